@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// Time is counted in whole frames of 1/60 s; microseconds are derived from the frame
+// count so that 60 frames are exactly one second and nothing drifts.
+using TimeUs = std::int64_t;
+constexpr int kFramesPerSecond = 60;
+
+constexpr TimeUs msToUs(double ms) { return static_cast<TimeUs>(ms * 1000.0 + (ms >= 0 ? 0.5 : -0.5)); }
+
+class Clock {
+ public:
+  std::int64_t frame() const { return frame_; }
+  TimeUs nowUs() const { return frame_ * 1'000'000 / kFramesPerSecond; }
+  double nowMs() const { return static_cast<double>(nowUs()) / 1000.0; }
+  static constexpr double frameSeconds() { return 1.0 / kFramesPerSecond; }
+  void advanceFrame() { ++frame_; }
+
+ private:
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "engine/display/display_object.h"
+
+namespace engine {
+
+// The root of the display tree. Scene views live in one layer near the back; objects a
+// scene creates on the stage itself go above that layer (or behind it, with toBack), so
+// a backdrop can sit behind the scenes and an overlay in front, as the game expects.
+class Stage {
+ public:
+  Stage();
+  Group& root() { return *root_; }
+  std::shared_ptr<Group> rootPtr() { return root_; }
+  Group& scenesLayer() { return *scenes_; }
+  std::shared_ptr<Group> scenesLayerPtr() { return scenes_; }
+
+  // Content area in content units across (width) and high (height), and the screen's
+  // pixel size as the window reports it.
+  double contentWidth() const { return contentW_; }
+  double contentHeight() const { return contentH_; }
+  void setContentSize(double w, double h) { contentW_ = w; contentH_ = h; }
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  void setPixelSize(int w, int h) { pixelW_ = w; pixelH_ = h; }
+  // Device pixels per content unit under letterbox scaling.
+  double contentScale() const;
+
+  template <class T, class... A>
+  std::shared_ptr<T> make(A&&... args) {
+    return root_->make<T>(std::forward<A>(args)...);
+  }
+
+ private:
+  std::shared_ptr<Group> root_;
+  std::shared_ptr<Group> scenes_;
+  double contentW_ = 480, contentH_ = 320;
+  int pixelW_ = 1136, pixelH_ = 640;
+};
+
+}  // namespace engine

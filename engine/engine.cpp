@@ -1,0 +1,101 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
+  timers_.setAfterFire([this] { endOfEvent(); });
+}
+
+void Engine::endOfEvent() {
+  if (!endOfEventHooks_.empty()) {
+    auto hooks = endOfEventHooks_;
+    for (auto& [id, fn] : hooks) fn();
+  }
+  scenes_->processRequests();
+}
+
+Engine::HookId Engine::onEndOfEvent(std::function<void()> hook) {
+  HookId id = nextHook_++;
+  endOfEventHooks_[id] = std::move(hook);
+  return id;
+}
+
+Engine::~Engine() { scenes_->shutdown(); }
+
+void Engine::requestCollect() {
+  ++collectRequests_;
+  auto hooks = collectHooks_;
+  for (auto& [id, fn] : hooks) fn();
+}
+
+Engine::HookId Engine::onCollect(std::function<void()> purge) {
+  HookId id = nextHook_++;
+  collectHooks_[id] = std::move(purge);
+  return id;
+}
+
+Engine::HookId Engine::addFrameSystem(int order, std::function<void()> update) {
+  HookId id = nextHook_++;
+  System s{order, id, std::move(update)};
+  if (inSystemPass_)
+    addedDuringPass_.push_back(std::move(s));  // joins from the next frame on
+  else
+    insertSystem(std::move(s));
+  return id;
+}
+
+void Engine::insertSystem(System s) {
+  auto pos = std::upper_bound(systems_.begin(), systems_.end(), s.order,
+                              [](int o, const System& x) { return o < x.order; });
+  systems_.insert(pos, std::move(s));
+}
+
+void Engine::removeFrameSystem(HookId id) {
+  for (auto& s : systems_)
+    if (s.id == id) s.update = nullptr;
+  for (auto& s : addedDuringPass_)
+    if (s.id == id) s.update = nullptr;
+}
+
+void Engine::runFrame() {
+  clock_.advanceFrame();
+  if (inputPump_) {
+    inputPump_();
+    endOfEvent();
+  }
+  timers_.fireDue();
+  bus_.dispatch("frame", FrameEvent{clock_.frame(), clock_.nowMs()});
+  endOfEvent();
+  // Systems removed during the pass are skipped and swept after it; systems added
+  // during the pass (a scene built by a request adds its world) join afterwards.
+  inSystemPass_ = true;
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (!systems_[i].update) continue;
+    auto fn = systems_[i].update;
+    fn();
+    endOfEvent();
+  }
+  inSystemPass_ = false;
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return !s.update; }),
+                 systems_.end());
+  for (auto& s : addedDuringPass_)
+    if (s.update) insertSystem(std::move(s));
+  addedDuringPass_.clear();
+  tweens_.update();
+  endOfEvent();
+  scenes_->update();
+  endOfEvent();
+}
+
+void Engine::runFrames(int n) {
+  for (int i = 0; i < n; ++i) runFrame();
+}
+
+void Engine::advanceMs(double ms) {
+  const TimeUs target = clock_.nowUs() + msToUs(ms);
+  while (clock_.nowUs() < target) runFrame();
+}
+
+}  // namespace engine

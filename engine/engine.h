@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/event_bus.h"
+#include "engine/core/random.h"
+#include "engine/core/timers.h"
+#include "engine/core/tweens.h"
+#include "engine/display/stage.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+// Payload of the "frame" event.
+struct FrameEvent {
+  std::int64_t frame = 0;
+  double timeMs = 0;
+};
+
+// Order in which per-frame systems run after the "frame" event.
+namespace frame_order {
+constexpr int physics = 100;    // step the worlds, deliver contacts
+constexpr int documents = 200;  // paths and animations of level documents
+}  // namespace frame_order
+
+// The composition root of the engine: one per running game (tests make one each).
+// A frame, in order: the clock advances; queued touches; due timers; the "frame" event;
+// the frame systems (physics, documents); tweens; the scene fade. Scene requests made
+// by any of them are carried out after each of these steps, never inside a handler.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Clock& clock() { return clock_; }
+  EventBus& bus() { return bus_; }
+  Timers& timers() { return timers_; }
+  Tweens& tweens() { return tweens_; }
+  Random& random() { return random_; }
+  Stage& stage() { return stage_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  // Platform flags the game switches; the window layer honours them.
+  void setActivityIndicator(bool on) { indicator_ = on; }
+  bool activityIndicator() const { return indicator_; }
+  void setMultitouch(bool on) { multitouch_ = on; }
+  bool multitouch() const { return multitouch_; }
+  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+  bool statusBarHidden() const { return statusBarHidden_; }
+
+  // A request to reclaim memory nothing uses: runs the registered purges (caches).
+  void requestCollect();
+  int collectRequests() const { return collectRequests_; }
+  using HookId = std::uint64_t;
+  HookId onCollect(std::function<void()> purge);
+  void removeCollectHook(HookId id) { collectHooks_.erase(id); }
+
+  // Per-frame systems (a physics world, a level document); removed by id.
+  HookId addFrameSystem(int order, std::function<void()> update);
+  void removeFrameSystem(HookId id);
+
+  // The input layer drains its queued touches here, first thing in each frame.
+  void setInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
+
+  void runFrame();
+  void runFrames(int n);
+  // Runs frames until at least ms milliseconds of virtual time have passed.
+  void advanceMs(double ms);
+  // Ends one event: runs the end-of-event hooks (the save store writes what the event
+  // committed) and carries out the scene requests it made. The frame loop calls it after
+  // each step; code that dispatches events of its own (touches, contacts) calls it after each.
+  void endOfEvent();
+  HookId onEndOfEvent(std::function<void()> hook);
+  void removeEndOfEventHook(HookId id) { endOfEventHooks_.erase(id); }
+
+ private:
+  Clock clock_;
+  EventBus bus_;
+  Timers timers_{clock_};
+  Tweens tweens_{clock_};
+  Random random_;
+  Stage stage_;
+  std::unique_ptr<SceneManager> scenes_;
+  bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
+  int collectRequests_ = 0;
+  HookId nextHook_ = 1;
+  std::map<HookId, std::function<void()>> collectHooks_;
+  std::map<HookId, std::function<void()>> endOfEventHooks_;
+  struct System {
+    int order;
+    HookId id;
+    std::function<void()> update;
+  };
+  std::vector<System> systems_;
+  std::vector<System> addedDuringPass_;
+  std::function<void()> inputPump_;
+  bool inSystemPass_ = false;
+  void insertSystem(System s);
+};
+
+}  // namespace engine

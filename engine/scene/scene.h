@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/timers.h"
+#include "engine/display/display_object.h"
+
+namespace engine {
+
+class Engine;
+
+// One scene of the game. The manager runs prepare and build when the scene is entered
+// while not loaded, start when the fade into it has ended, stop when the fade to the
+// next scene begins and release when the scene is removed (then it is destroyed).
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  virtual ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  virtual void prepare() {}
+  virtual void build(Group& view) { (void)view; }
+  virtual void start() {}
+  virtual void stop() {}
+  virtual void release() {}
+
+  Engine& engine() { return engine_; }
+  const std::string& name() const { return name_; }
+  // The scene's view group: what the camera moves and the fades cover.
+  Handle<Group> view() const { return Handle<Group>(view_); }
+  // Every timer the scene schedules through here is cancelled when the scene goes.
+  TimerRegistry& timers() { return timers_; }
+
+ private:
+  friend class SceneManager;
+  Engine& engine_;
+  std::string name_;
+  std::shared_ptr<Group> view_;
+  TimerRegistry timers_;
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>(Engine&)>;
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/scene/scene_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(const std::string& name, SceneFactory factory) {
+  factories_[name] = std::move(factory);
+}
+
+void SceneManager::gotoScene(const std::string& name, Effect effect, double ms) {
+  requests_.push_back(Request{false, name, effect, ms});
+}
+
+void SceneManager::removeScene(const std::string& name) { requests_.push_back(Request{true, name, Effect::none, 0}); }
+
+Scene* SceneManager::currentScene() const { return find(current_); }
+
+Scene* SceneManager::find(const std::string& name) const {
+  auto it = loaded_.find(name);
+  return it == loaded_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> SceneManager::loaded() const {
+  std::vector<std::string> out;
+  for (const auto& [name, scene] : loaded_) out.push_back(name);
+  return out;
+}
+
+void SceneManager::processRequests() {
+  if (processing_) return;  // a step that makes a request: it waits for this loop
+  processing_ = true;
+  while (!requests_.empty()) {
+    Request r = requests_.front();
+    requests_.pop_front();
+    if (r.remove)
+      destroy(r.name);
+    else
+      enter(r);
+  }
+  processing_ = false;
+}
+
+void SceneManager::destroy(const std::string& name) {
+  auto it = loaded_.find(name);
+  if (it == loaded_.end()) return;
+  if (fade_.active && (fade_.from == name || fade_.to == name)) finishFade();
+  it = loaded_.find(name);
+  if (it == loaded_.end()) return;
+  std::unique_ptr<Scene> scene = std::move(it->second);
+  loaded_.erase(it);
+  if (current_ == name) current_.clear();
+  scene->release();
+  scene.reset();  // cancels its timers and removes its view
+}
+
+void SceneManager::enter(const Request& r) {
+  if (!knows(r.name)) {
+    logLine("scene: no scene named \"" + r.name + "\"; staying in \"" + current_ + "\"");
+    return;
+  }
+  if (r.name == current_ && !fade_.active) return;
+  // A new entry while a fade runs: the running one is completed at once first.
+  if (fade_.active) finishFade();
+
+  Scene* next = find(r.name);
+  if (!next) {
+    std::unique_ptr<Scene> made = factories_[r.name](engine_);
+    if (!made) {
+      logLine("scene: the factory of \"" + r.name + "\" made nothing");
+      return;
+    }
+    made->name_ = r.name;
+    made->view_ = std::make_shared<Group>();
+    made->view_->setName(r.name);
+    made->view_->setVisible(false);
+    engine_.stage().scenesLayer().insert(made->view_);
+    next = made.get();
+    loaded_[r.name] = std::move(made);
+    next->prepare();
+    if (auto v = next->view_) next->build(*v);
+  } else {
+    next->view_->toFront();
+    next->view_->setVisible(false);
+  }
+
+  std::string from = current_;
+  if (Scene* old = find(from)) old->stop();
+  current_ = r.name;
+
+  if (r.effect == Effect::fade && r.ms > 0) {
+    fade_.active = true;
+    fade_.from = from;
+    fade_.to = r.name;
+    fade_.begin = engine_.clock().nowUs();
+    fade_.half = msToUs(r.ms / 2);
+    next->view_->setAlpha(0);
+    next->view_->setVisible(true);
+    if (Scene* old = find(from)) old->view_->setAlpha(1);
+    update();
+    return;
+  }
+  if (Scene* old = find(from)) old->view_->setVisible(false);
+  next->view_->setAlpha(1);
+  next->view_->setVisible(true);
+  next->start();
+}
+
+void SceneManager::update() {
+  if (!fade_.active) return;
+  TimeUs t = engine_.clock().nowUs() - fade_.begin;
+  Scene* old = find(fade_.from);
+  Scene* next = find(fade_.to);
+  if (t < fade_.half) {
+    double f = fade_.half > 0 ? static_cast<double>(t) / static_cast<double>(fade_.half) : 1;
+    if (old) old->view_->setAlpha(1 - f);
+    if (next) next->view_->setAlpha(0);
+    return;
+  }
+  if (old) {
+    old->view_->setVisible(false);
+    old->view_->setAlpha(1);
+  }
+  if (t < 2 * fade_.half) {
+    double f = static_cast<double>(t - fade_.half) / static_cast<double>(fade_.half);
+    if (next) next->view_->setAlpha(f);
+    return;
+  }
+  finishFade();
+}
+
+void SceneManager::finishFade() {
+  if (!fade_.active) return;
+  fade_.active = false;
+  if (Scene* old = find(fade_.from)) {
+    old->view_->setVisible(false);
+    old->view_->setAlpha(1);
+  }
+  Scene* next = find(fade_.to);
+  if (next) {
+    next->view_->setAlpha(1);
+    next->view_->setVisible(true);
+    next->start();
+  }
+}
+
+void SceneManager::shutdown() {
+  requests_.clear();
+  fade_.active = false;
+  while (!loaded_.empty()) destroy(loaded_.begin()->first);
+  current_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Engine;
+
+enum class Effect { none, fade };
+
+// Keeps the registry of scene factories and the loaded scenes. Entering and removing
+// scenes are requests: they are carried out between events, never inside a handler.
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine) : engine_(engine) {}
+  ~SceneManager();
+
+  void registerScene(const std::string& name, SceneFactory factory);
+  bool knows(const std::string& name) const { return factories_.count(name) != 0; }
+
+  void gotoScene(const std::string& name, Effect effect = Effect::none, double ms = 0);
+  void removeScene(const std::string& name);
+
+  const std::string& current() const { return current_; }
+  Scene* currentScene() const;
+  Scene* find(const std::string& name) const;
+  std::vector<std::string> loaded() const;
+  bool transitioning() const { return fade_.active; }
+
+  // Carried out by the engine after every event it dispatches.
+  void processRequests();
+  // Advances a running fade; runs the entered scene's start step when it ends.
+  void update();
+
+  // Destroys every loaded scene (release steps run), for the end of the program.
+  void shutdown();
+
+ private:
+  struct Request {
+    bool remove = false;
+    std::string name;
+    Effect effect = Effect::none;
+    double ms = 0;
+  };
+  struct Fade {
+    bool active = false;
+    std::string from, to;
+    TimeUs begin = 0, half = 0;
+  };
+  void enter(const Request& r);
+  void finishFade();
+  void destroy(const std::string& name);
+
+  Engine& engine_;
+  std::map<std::string, SceneFactory> factories_;
+  std::map<std::string, std::unique_ptr<Scene>> loaded_;
+  std::deque<Request> requests_;
+  std::string current_;
+  Fade fade_;
+  bool processing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Anchors the game library so it links before any game code exists.
