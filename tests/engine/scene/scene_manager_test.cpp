@@ -1,0 +1,141 @@
+#include "engine/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+
+namespace {
+
+// A scene that records its steps into a shared journal.
+class Probe : public engine::Scene {
+ public:
+  Probe(engine::Engine& e, std::vector<std::string>& journal) : Scene(e), journal_(journal) {}
+  ~Probe() override { journal_.push_back(name() + ".destroyed"); }
+  void prepare() override { journal_.push_back(name() + ".prepare"); }
+  void build(engine::Group& view) override {
+    journal_.push_back(name() + ".build");
+    view.make<engine::RectShape>(10, 10, engine::Color{});
+  }
+  void start() override { journal_.push_back(name() + ".start@" + std::to_string(engine().clock().frame())); }
+  void stop() override { journal_.push_back(name() + ".stop"); }
+  void release() override { journal_.push_back(name() + ".release"); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+struct SceneFixture : ::testing::Test {
+  std::vector<std::string> journal;  // outlives the engine: its shutdown releases scenes
+  std::vector<std::string> console;
+  engine::Engine e;
+  void SetUp() override {
+    engine::setLogSink([this](const std::string& l) { console.push_back(l); });
+    for (const char* n : {"a", "b", "transit"})
+      e.scenes().registerScene(n, [this](engine::Engine& en) { return std::make_unique<Probe>(en, journal); });
+  }
+  void TearDown() override { engine::setLogSink({}); }
+  engine::SceneManager& sm() { return e.scenes(); }
+};
+
+TEST_F(SceneFixture, EntryRunsPrepareBuildThenOldStopThenStartWhenTheFadeEnds) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  journal.clear();
+  sm().gotoScene("b", engine::Effect::fade, 1000);
+  EXPECT_TRUE(journal.empty()) << "a request is carried out between events, not at once";
+  e.endOfEvent();
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.prepare", "b.build", "a.stop"}));
+  EXPECT_EQ(sm().current(), "b");
+  e.advanceMs(1000);
+  EXPECT_EQ(journal.back(), "b.start@60");
+}
+
+TEST_F(SceneFixture, FadeCoversTheViewsHalfOutHalfIn) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  sm().gotoScene("b", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  auto a = sm().find("a")->view().lock();
+  auto b = sm().find("b")->view().lock();
+  e.advanceMs(250);
+  EXPECT_NEAR(a->alpha(), 0.5, 0.02);
+  EXPECT_TRUE(a->visible());
+  e.advanceMs(500);
+  EXPECT_FALSE(a->visible());
+  EXPECT_NEAR(b->alpha(), 0.5, 0.02);
+  e.advanceMs(250);
+  EXPECT_DOUBLE_EQ(b->alpha(), 1);
+}
+
+TEST_F(SceneFixture, ReenteringALoadedSceneRunsOnlyItsStart) {
+  sm().gotoScene("transit");
+  e.endOfEvent();
+  sm().gotoScene("a");
+  e.endOfEvent();
+  journal.clear();
+  sm().gotoScene("transit", engine::Effect::fade, 200);
+  e.endOfEvent();
+  e.advanceMs(200);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.stop", "transit.start@" + std::to_string(e.clock().frame())}));
+}
+
+TEST_F(SceneFixture, RemovalReleasesAndDestroysSoTheNextEntryPreparesAgain) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  sm().gotoScene("b");
+  e.endOfEvent();
+  int fired = 0;
+  sm().find("a")->timers().after(100, [&] { ++fired; });
+  sm().removeScene("a");
+  sm().removeScene("nothing-of-that-name");
+  e.endOfEvent();
+  EXPECT_EQ(sm().find("a"), nullptr);
+  EXPECT_EQ(journal[journal.size() - 2], "a.release");
+  EXPECT_EQ(journal.back(), "a.destroyed");
+  e.advanceMs(500);
+  EXPECT_EQ(fired, 0) << "a removed scene's timers go with it";
+  journal.clear();
+  sm().gotoScene("a");
+  e.endOfEvent();
+  EXPECT_EQ(journal.front(), "a.prepare");
+}
+
+TEST_F(SceneFixture, UnknownNameLogsAndLeavesTheCurrentSceneRunning) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  sm().gotoScene("story1", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  EXPECT_EQ(sm().current(), "a");
+  ASSERT_EQ(console.size(), 1u);
+  EXPECT_NE(console[0].find("story1"), std::string::npos);
+}
+
+TEST_F(SceneFixture, RequestsMadeInsideATimerAreCarriedOutAfterIt) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  std::string seenInside;
+  e.timers().schedule(10, [&] {
+    sm().gotoScene("b");
+    seenInside = sm().current();
+  });
+  e.runFrames(1);
+  EXPECT_EQ(seenInside, "a");
+  EXPECT_EQ(sm().current(), "b");
+}
+
+TEST_F(SceneFixture, ObjectsMadeOnTheStageSitAboveTheScenesAndBackdropsBehind) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  auto overlay = e.stage().make<engine::RectShape>(1, 1, engine::Color{});
+  auto backdrop = e.stage().make<engine::RectShape>(1, 1, engine::Color{});
+  backdrop->toBack();
+  auto& root = e.stage().root();
+  EXPECT_LT(root.indexOf(backdrop.get()), root.indexOf(&e.stage().scenesLayer()));
+  EXPECT_GT(root.indexOf(overlay.get()), root.indexOf(&e.stage().scenesLayer()));
+}
+
+}  // namespace
