@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/event_bus.h"
 #include "engine/core/random.h"
@@ -43,6 +44,7 @@ class Engine {
   Timers& timers() { return timers_; }
   Tweens& tweens() { return tweens_; }
   Random& random() { return random_; }
+  Audio& audio() { return audio_; }
   Stage& stage() { return stage_; }
   SceneManager& scenes() { return *scenes_; }
 
@@ -85,6 +87,7 @@ class Engine {
   Timers timers_{clock_};
   Tweens tweens_{clock_};
   Random random_;
+  Audio audio_{clock_};  // outlives the scenes, which dispose their sounds on the way out
   Stage stage_;
   std::unique_ptr<SceneManager> scenes_;
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// How many times a sound plays on its channel.
+struct Loops {
+  static constexpr int kEndless = -1;
+  int times = 1;  // 1 once, N N times, kEndless without end
+
+  static constexpr Loops once() { return {1}; }
+  static constexpr Loops count(int n) { return {n < 1 ? 1 : n}; }
+  static constexpr Loops endless() { return {kEndless}; }
+  constexpr bool isEndless() const { return times == kEndless; }
+  bool operator==(const Loops&) const = default;
+};
+
+// How the silent backend checks that a file is a sound: with the SDL_mixer decoder on the
+// dummy audio driver where it can, else (or when told to) by reading the file's headers.
+enum class SoundCheck { automatic, headerOnly };
+
+// A loaded sound as a backend holds it.
+class SoundData {
+ public:
+  explicit SoundData(std::string file, double lengthMs) : file_(std::move(file)), lengthMs_(lengthMs) {}
+  virtual ~SoundData() = default;
+  const std::string& file() const { return file_; }  // the name it was loaded by
+  double lengthMs() const { return lengthMs_; }
+
+ private:
+  std::string file_;
+  double lengthMs_;
+};
+
+// What the channels play through. Channels are 1-based; every call comes from the main thread.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual const char* name() const = 0;
+  // Null with a reason when the file cannot be read or decoded.
+  virtual std::shared_ptr<SoundData> load(const std::string& path, const std::string& file,
+                                          std::string& error) = 0;
+  virtual void play(int channel, const SoundData& sound, Loops loops) = 0;
+  virtual void pause(int channel) = 0;
+  virtual void resume(int channel) = 0;
+  virtual void stop(int channel) = 0;
+  virtual void stopAll() = 0;
+  virtual void setVolume(int channel, double volume) = 0;
+  // The handle is gone; the data itself goes with its last holder.
+  virtual void dispose(const std::string& file) = 0;
+};
+
+}  // namespace engine

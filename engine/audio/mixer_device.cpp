@@ -1,0 +1,66 @@
+#include "engine/audio/mixer_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "engine/audio/audio.h"
+
+namespace engine {
+
+namespace {
+std::mutex deviceMutex;
+std::weak_ptr<MixerDevice> current;
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkBytes = 2048;
+}  // namespace
+
+std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver, std::string& error) {
+  std::lock_guard lock(deviceMutex);
+  if (auto existing = current.lock()) return existing;
+
+  std::shared_ptr<MixerDevice> device(new MixerDevice());
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    // The override hint beats SDL_AUDIODRIVER from the environment; it is reset at once so a
+    // later real device is not pinned to the dummy driver.
+    if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (dummyDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (rc < 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    device->startedSubsystem_ = true;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  device->driver_ = driver ? driver : "";
+  if (dummyDriver && device->driver_ != "dummy") {
+    error = "audio runs on the " + device->driver_ + " driver, not the dummy one";
+    if (device->startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkBytes) < 0) {
+    error = Mix_GetError();
+    if (device->startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kAudioChannels);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  device->bytesPerSecond_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  current = device;
+  return device;
+}
+
+MixerDevice::~MixerDevice() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The process's one SDL_mixer output, shared by whatever needs it (the mixer backend plays on
+// it, the silent backend decodes with it). Closed when its last holder lets go.
+class MixerDevice {
+ public:
+  // dummyDriver: open on SDL's dummy driver, never on real hardware; fails if the audio
+  // subsystem already runs on a real driver. Null with a reason on failure.
+  static std::shared_ptr<MixerDevice> open(bool dummyDriver, std::string& error);
+  ~MixerDevice();
+  MixerDevice(const MixerDevice&) = delete;
+  MixerDevice& operator=(const MixerDevice&) = delete;
+
+  double bytesPerSecond() const { return bytesPerSecond_; }
+  const std::string& driver() const { return driver_; }
+
+ private:
+  MixerDevice() = default;
+  bool startedSubsystem_ = false;
+  double bytesPerSecond_ = 0;
+  std::string driver_;
+};
+
+}  // namespace engine
