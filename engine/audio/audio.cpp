@@ -30,7 +30,7 @@ bool insideFolder(const std::string& name) {
   return true;
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void Audio::attach(std::unique_ptr<AudioBackend> backend) {
     if (s.data) continue;
     std::string error;
     s.data = backend_->load(s.path, s.name, error);
-    if (!s.data) logLine("audio: sound " + quoted(s.name) + " cannot be decoded: " + error);
+    if (!s.data) logLine("audio: sound " + inQuotes(s.name) + " cannot be decoded: " + error);
   }
   for (int ch = 1; ch <= kAudioChannels; ++ch)
     if (channels_[ch - 1].volume != 1.0) backend_->setVolume(ch, channels_[ch - 1].volume);
@@ -94,17 +94,17 @@ std::shared_ptr<SoundData> Audio::shared(const std::string& path) const {
 
 SoundHandle Audio::load(const std::string& name) {
   if (!insideFolder(name)) {
-    logLine("audio: refused sound name " + quoted(name) + ": it must name a file inside the sound folder");
+    logLine("audio: refused sound name " + inQuotes(name) + ": it must name a file inside the sound folder");
     return {};
   }
   const std::string path = folder_ + "/" + name;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    logLine("audio: sound " + quoted(name) + " not found in " + folder_);
+    logLine("audio: sound " + inQuotes(name) + " not found in " + folder_);
     return {};
   }
   if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-    logLine("audio: sound " + quoted(name) + " cannot be read");
+    logLine("audio: sound " + inQuotes(name) + " cannot be read");
     return {};
   }
   auto data = shared(path);
@@ -112,7 +112,7 @@ SoundHandle Audio::load(const std::string& name) {
     std::string error;
     data = backend_->load(path, name, error);
     if (!data) {
-      logLine("audio: sound " + quoted(name) + " cannot be decoded: " + error);
+      logLine("audio: sound " + inQuotes(name) + " cannot be decoded: " + error);
       return {};
     }
   }
