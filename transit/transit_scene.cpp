@@ -1,0 +1,56 @@
+#include "transit/transit_scene.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+
+namespace transit {
+
+void TransitScene::start() {
+  engine().scenes().removeScene(std::string(row_.removedScene));
+  if (row_.indicatorOnStart) engine().setActivityIndicator(true);
+  if (row_.entryDelay > 0)
+    timers().after(row_.entryDelay, [this] { enterNext(); });
+  else
+    enterNext();
+  if (row_.collectOnStart) engine().requestCollect();
+}
+
+void TransitScene::stop() {
+  for (const ListenerRef& listener : row_.stopRemovals)
+    engine().bus().remove(std::string(listener.event), std::string(listener.global));
+  if (row_.indicatorOnStop) engine().setActivityIndicator(true);
+  if (row_.collectOnStop) engine().requestCollect();
+}
+
+void TransitScene::enterNext() {
+  engine::SceneManager& scenes = engine().scenes();
+  std::string target(row_.nextScene);
+  if (!scenes.knows(target)) {
+    // Scenes still to be written must not strand the player on an empty screen: fall back to
+    // the map, or else the title.
+    std::string fallback;
+    for (std::string_view candidate : {kMapScene, kTitleScene})
+      if (scenes.knows(std::string(candidate))) {
+        fallback = candidate;
+        break;
+      }
+    std::string line = "transit \"" + std::string(row_.name) + "\": no scene \"" + target + "\"";
+    engine::logLine(fallback.empty() ? line + ", nor \"" + std::string(kMapScene) + "\" or \"" +
+                                           std::string(kTitleScene) + "\" to fall back on"
+                                     : line + "; entering \"" + fallback + "\" instead");
+    if (fallback.empty()) return;
+    target = fallback;
+  }
+  scenes.gotoScene(target, engine::Effect::fade, row_.entryFade);
+}
+
+void registerTransitScenes(engine::SceneManager& scenes) {
+  for (const TransitRow& row : transitTable())
+    scenes.registerScene(std::string(row.name), [&row](engine::Engine& engine) {
+      return std::make_unique<TransitScene>(engine, row);
+    });
+}
+
+}  // namespace transit
