@@ -40,14 +40,13 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver, std::string& er
   device->driver_ = driver ? driver : "";
   if (dummyDriver && device->driver_ != "dummy") {
     error = "audio runs on the " + device->driver_ + " driver, not the dummy one";
-    if (device->startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkBytes) < 0) {
     error = Mix_GetError();
-    if (device->startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  device->opened_ = true;
   Mix_AllocateChannels(kAudioChannels);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -58,8 +57,10 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver, std::string& er
 }
 
 MixerDevice::~MixerDevice() {
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  if (opened_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
   if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -21,6 +21,7 @@ class MixerDevice {
  private:
   MixerDevice() = default;
   bool startedSubsystem_ = false;
+  bool opened_ = false;
   double bytesPerSecond_ = 0;
   std::string driver_;
 };
