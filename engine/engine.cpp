@@ -14,6 +14,13 @@ void Engine::endOfEvent() {
     for (auto& [id, fn] : hooks) fn();
   }
   scenes_->processRequests();
+  // Purges run after the scene requests, so a scene removed in the same event is already
+  // gone and its resources can be reclaimed.
+  if (collectPending_) {
+    collectPending_ = false;
+    auto hooks = collectHooks_;
+    for (auto& [id, fn] : hooks) fn();
+  }
 }
 
 Engine::HookId Engine::onEndOfEvent(std::function<void()> hook) {
@@ -26,8 +33,7 @@ Engine::~Engine() { scenes_->shutdown(); }
 
 void Engine::requestCollect() {
   ++collectRequests_;
-  auto hooks = collectHooks_;
-  for (auto& [id, fn] : hooks) fn();
+  collectPending_ = true;
 }
 
 Engine::HookId Engine::onCollect(std::function<void()> purge) {
