@@ -1,0 +1,106 @@
+#include "engine/document/asset_paths.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool isUnder(const fs::path& p, const fs::path& root) {
+  if (root.empty()) return false;
+  auto rel = p.lexically_relative(root);
+  if (rel.empty()) return false;
+  auto first = rel.begin();
+  return first == rel.end() || *first != "..";
+}
+}  // namespace
+
+AssetRoot::AssetRoot(const fs::path& root) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(root, ec);
+  if (ec) abs = root;
+  root_ = abs.lexically_normal();
+  if (!root_.empty() && root_.filename().empty()) root_ = root_.parent_path();  // drop a trailing '/'
+  canonical_ = fs::canonical(root_, ec);
+  if (ec) canonical_.clear();
+}
+
+bool AssetRoot::contains(const fs::path& p) const {
+  fs::path n = p.lexically_normal();
+  if (!isUnder(n, root_)) return false;
+  std::error_code ec;
+  if (!fs::exists(n, ec)) return true;  // nothing to follow yet
+  fs::path c = fs::canonical(n, ec);
+  if (ec) return false;
+  return isUnder(c, canonical_);
+}
+
+std::optional<AssetRoot::Resolved> AssetRoot::resolve(const fs::path& baseDir, const std::string& ref,
+                                                      std::string& why) const {
+  if (ref.empty()) {
+    why = "an empty file name";
+    return std::nullopt;
+  }
+  if (ref.find('\0') != std::string::npos) {
+    why = "a file name with a NUL character";
+    return std::nullopt;
+  }
+  fs::path r(ref);
+  if (r.is_absolute() || r.has_root_name() || r.has_root_directory()) {
+    why = "an absolute path (\"" + ref + "\"); paths must be relative";
+    return std::nullopt;
+  }
+  fs::path joined = (baseDir / r).lexically_normal();
+  if (!contains(joined)) {
+    why = "a path outside the assets folder (\"" + ref + "\")";
+    return std::nullopt;
+  }
+  Resolved out;
+  out.absolute = joined;
+  out.relative = joined.lexically_relative(root_).generic_string();
+  return out;
+}
+
+std::string AssetRoot::displayName(const fs::path& p) const {
+  fs::path n = p.lexically_normal();
+  if (isUnder(n, root_)) return n.lexically_relative(root_).generic_string();
+  return p.filename().string();
+}
+
+std::optional<std::string> readSmallFile(const fs::path& p, std::size_t maxBytes, std::string& why) {
+  std::error_code ec;
+  auto st = fs::status(p, ec);
+  if (ec || !fs::exists(st)) {
+    why = "not found";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(st)) {
+    why = "not a regular file";
+    return std::nullopt;
+  }
+  auto size = fs::file_size(p, ec);
+  if (ec) {
+    why = "unreadable";
+    return std::nullopt;
+  }
+  if (size > maxBytes) {
+    why = "too large (" + std::to_string(size) + " bytes)";
+    return std::nullopt;
+  }
+  std::ifstream in(p, std::ios::binary);
+  if (!in) {
+    why = "unreadable";
+    return std::nullopt;
+  }
+  std::string data(static_cast<std::size_t>(size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  if (static_cast<std::size_t>(in.gcount()) != size) {
+    why = "unreadable";
+    return std::nullopt;
+  }
+  return data;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Where a level document may read from: one folder (the assets folder), and nothing
+// outside it. Every file name a map or tileset gives is resolved against the file that
+// names it and refused when it is absolute or climbs out of the folder.
+class AssetRoot {
+ public:
+  AssetRoot() = default;
+  explicit AssetRoot(const std::filesystem::path& root);
+
+  const std::filesystem::path& path() const { return root_; }
+
+  struct Resolved {
+    std::filesystem::path absolute;  // for reading
+    std::string relative;            // from the root, with '/' (what the display layer gets)
+  };
+  // ref is relative to the folder baseDir (itself inside the root). On refusal returns
+  // nothing and says why.
+  std::optional<Resolved> resolve(const std::filesystem::path& baseDir, const std::string& ref,
+                                  std::string& why) const;
+  // Whether an absolute path lies inside the root (also after following links).
+  bool contains(const std::filesystem::path& p) const;
+  // Root-relative name for messages; the file name when it lies elsewhere.
+  std::string displayName(const std::filesystem::path& p) const;
+
+ private:
+  std::filesystem::path root_;       // absolute, lexically normal
+  std::filesystem::path canonical_;  // with links followed (empty if the root is missing)
+};
+
+// Reads a whole regular file of at most maxBytes. On failure returns nothing and says why.
+std::optional<std::string> readSmallFile(const std::filesystem::path& p, std::size_t maxBytes, std::string& why);
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/document/level_document.h"
+
+namespace engine {
+
+// Builds a LevelDocument from a Tiled map (the loader's inside; use DocumentLoader).
+class DocumentBuilder {
+ public:
+  static std::unique_ptr<LevelDocument> loadByName(Engine& engine, const DocumentConfig& config,
+                                                   const std::string& name, physics::World* world);
+  static std::unique_ptr<LevelDocument> loadFile(Engine& engine, const DocumentConfig& config,
+                                                 const std::filesystem::path& file, physics::World* world);
+  // The map's text as if read from file (which need not exist): for the fuzzer and tests.
+  static std::unique_ptr<LevelDocument> loadText(Engine& engine, const DocumentConfig& config,
+                                                 const std::filesystem::path& file, const std::string& text,
+                                                 physics::World* world);
+
+ private:
+  class Run;
+  static std::unique_ptr<LevelDocument> emptyDocument(Engine& engine, const std::string& file,
+                                                      const std::string& name, const std::string& why);
+};
+
+}  // namespace engine

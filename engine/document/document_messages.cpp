@@ -1,0 +1,15 @@
+#include "engine/document/document_messages.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+void DocumentMessages::add(const std::string& what) { addFor(file_, what); }
+
+void DocumentMessages::addFor(const std::string& otherFile, const std::string& what) {
+  std::string line = "document " + otherFile + ": " + what;
+  logLine(line);
+  lines_.push_back(std::move(line));
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/document/level_document.h"
+
+#include <algorithm>
+
+#include "engine/document/document_builder.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+void ParallaxLayer::moveBy(double dx, double dy) {
+  if (removed_ || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  x_ += dx;
+  y_ += dy;
+  if (paused_ || documentPaused_) return;
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    auto s = sprites_[i].lock();
+    if (!s) continue;
+    s->setPosition(s->x() + dx * factors_[i].first, s->y() + dy * factors_[i].second);
+  }
+}
+
+LevelDocument::LevelDocument(Engine& engine) : engine_(engine) {}
+
+LevelDocument::~LevelDocument() { remove(); }
+
+SpriteList LevelDocument::spritesByTag(const std::string& tag) const {
+  std::vector<Handle<DocumentSprite>> slots;
+  for (const auto& s : sprites_)
+    if (s->tag() == tag) slots.emplace_back(s);
+  return SpriteList(std::move(slots));
+}
+
+std::vector<std::string> LevelDocument::tags() const {
+  std::vector<std::string> out;
+  for (const auto& s : sprites_)
+    if (std::find(out.begin(), out.end(), s->tag()) == out.end()) out.push_back(s->tag());
+  return out;
+}
+
+std::shared_ptr<DocumentSprite> LevelDocument::spriteByObjectId(int id) const {
+  auto it = byObject_.find(id);
+  if (it == byObject_.end() || it->second->removed()) return nullptr;
+  return it->second;
+}
+
+std::shared_ptr<ParallaxLayer> LevelDocument::parallaxByName(const std::string& name) const {
+  for (const auto& p : parallax_)
+    if (p->name() == name) return p;
+  return nullptr;
+}
+
+std::shared_ptr<const DocumentPath> LevelDocument::pathByName(const std::string& name) const {
+  auto it = paths_->find(name);
+  return it == paths_->end() ? nullptr : it->second;
+}
+
+const DocumentJoint* LevelDocument::jointByName(const std::string& name) const {
+  for (const auto& j : joints_)
+    if (j.name == name) return &j;
+  return nullptr;
+}
+
+bool LevelDocument::inDocumentLayer(const DisplayObject& obj) const {
+  return layer_ && !removed_ && !obj.removed() && obj.parent() == layer_.get();
+}
+
+void LevelDocument::removeBackground() {
+  if (background_) background_->removeSelf();
+  background_.reset();
+}
+
+void LevelDocument::setDocumentPaused(bool paused) {
+  if (removed_) return;
+  paused_ = paused;
+  for (auto& p : parallax_) p->documentPaused_ = paused;
+}
+
+void LevelDocument::removeSprite(const Handle<DocumentSprite>& sprite) {
+  if (auto s = sprite.lock()) s->removeSelf();
+}
+
+void LevelDocument::remove() {
+  if (removed_) return;
+  removed_ = true;
+  if (frameSystem_) engine_.removeFrameSystem(frameSystem_);
+  frameSystem_ = 0;
+  for (auto& p : parallax_) {
+    p->removed_ = true;
+    p->sprites_.clear();
+    p->factors_.clear();
+  }
+  background_.reset();
+  if (layer_) layer_->removeSelf();
+  sprites_.clear();
+  byObject_.clear();
+}
+
+void LevelDocument::update() {
+  if (removed_) return;
+  const double dt = Clock::frameSeconds();
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    auto& s = sprites_[i];
+    if (s->removed()) continue;
+    if (paused_ && s->parent() == layer_.get()) continue;
+    s->advance(dt);
+  }
+}
+
+DocumentLoader::DocumentLoader(Engine& engine) : engine_(engine) {
+#ifdef GAME_ASSETS_DIR
+  config_.assetsRoot = GAME_ASSETS_DIR;
+#endif
+}
+
+std::unique_ptr<LevelDocument> DocumentLoader::load(const std::string& name, physics::World* world) const {
+  return DocumentBuilder::loadByName(engine_, config_, name, world);
+}
+
+std::unique_ptr<LevelDocument> DocumentLoader::loadFile(const std::filesystem::path& file, physics::World* world) const {
+  return DocumentBuilder::loadFile(engine_, config_, file, world);
+}
+
+}  // namespace engine

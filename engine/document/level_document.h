@@ -1,0 +1,181 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_object.h"
+#include "engine/display/handle.h"
+#include "engine/document/document_path.h"
+#include "engine/document/document_sprite.h"
+
+namespace engine {
+
+class Engine;
+namespace physics {
+class World;
+}
+
+// The sprites of one tag, 1-based in document order. A slot whose sprite has been removed
+// reads as empty; no later sprite moves up.
+class SpriteList {
+ public:
+  SpriteList() = default;
+  explicit SpriteList(std::vector<Handle<DocumentSprite>> slots) : slots_(std::move(slots)) {}
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  // Empty for position 0 and for positions past the end.
+  Handle<DocumentSprite> operator[](std::size_t position) const {
+    return position >= 1 && position <= slots_.size() ? slots_[position - 1] : Handle<DocumentSprite>();
+  }
+  std::shared_ptr<DocumentSprite> at(std::size_t position) const { return (*this)[position].lock(); }
+  const std::vector<Handle<DocumentSprite>>& slots() const { return slots_; }
+
+ private:
+  std::vector<Handle<DocumentSprite>> slots_;
+};
+
+// A layer of the map with a parallax factor. The game moves its position by a change
+// (the camera's); the layer moves each of its sprites by that change times its factor.
+// A paused layer still records its position but leaves its sprites where they are.
+class ParallaxLayer {
+ public:
+  ParallaxLayer(std::string name, double fx, double fy) : name_(std::move(name)), fx_(fx), fy_(fy) {}
+  const std::string& name() const { return name_; }
+  double factorX() const { return fx_; }
+  double factorY() const { return fy_; }
+  double x() const { return x_; }
+  double y() const { return y_; }
+  void moveBy(double dx, double dy);
+  // Moves by the difference to the position given.
+  void setPosition(double x, double y) { moveBy(x - x_, y - y_); }
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+  const std::vector<Handle<DocumentSprite>>& sprites() const { return sprites_; }
+
+ private:
+  friend class DocumentBuilder;
+  friend class LevelDocument;
+  std::string name_;
+  double fx_ = 1, fy_ = 1;
+  double x_ = 0, y_ = 0;
+  bool paused_ = false, documentPaused_ = false, removed_ = false;
+  std::vector<Handle<DocumentSprite>> sprites_;
+  std::vector<std::pair<double, double>> factors_;  // per sprite: the layer's, times nested layers'
+};
+
+// A joint as the document made it.
+struct DocumentJoint {
+  std::string name;  // the name it has in the physics world
+  int objectId = 0;
+  std::string kind;
+  int objectA = 0, objectB = 0;
+  Handle<DocumentSprite> a, b;
+  bool made = false;  // the physics world took it
+};
+
+// What every load of the game shares: where documents live and the game's tag names.
+struct DocumentConfig {
+  // The assets folder: nothing outside it is read, and image names are relative to it.
+  std::filesystem::path assetsRoot;
+  // Where a document NAME is found as NAME.tmj; empty: <assetsRoot>/documents.
+  std::filesystem::path documentsDir;
+  // The game's tag names; a class outside it is reported. Empty: every class is a tag.
+  std::vector<std::string> tags;
+  // The tag of a sprite whose object has no class.
+  std::string untaggedTag;
+};
+
+// A loaded level document: its sprites in the document's own layer (a group on top of the
+// stage root, never moved by a camera), its paths, parallax layers and joints. It moves
+// paths and animations once per frame through the engine's document frame system.
+class LevelDocument {
+ public:
+  ~LevelDocument();
+  LevelDocument(const LevelDocument&) = delete;
+  LevelDocument& operator=(const LevelDocument&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& file() const { return file_; }
+  // False when the document was missing or refused; it is empty then.
+  bool loaded() const { return loaded_; }
+  // Every console line the load gave.
+  const std::vector<std::string>& messages() const { return messages_; }
+
+  SpriteList spritesByTag(const std::string& tag) const;
+  // Tags in the order they first occur in the document.
+  std::vector<std::string> tags() const;
+  std::size_t spriteCount() const { return sprites_.size(); }
+  std::shared_ptr<DocumentSprite> spriteByObjectId(int id) const;
+
+  // Null when there is no such layer.
+  std::shared_ptr<ParallaxLayer> parallaxByName(const std::string& name) const;
+  const std::vector<std::shared_ptr<ParallaxLayer>>& parallaxLayers() const { return parallax_; }
+  std::shared_ptr<const DocumentPath> pathByName(const std::string& name) const;
+  const PathTable& paths() const { return *paths_; }
+  const DocumentJoint* jointByName(const std::string& name) const;
+  const std::vector<DocumentJoint>& joints() const { return joints_; }
+
+  // The document's own layer; reads empty once the document is removed.
+  Handle<Group> layer() const { return Handle<Group>(layer_); }
+  // Whether the sprite is still in the document's own layer (not taken into a view).
+  bool inDocumentLayer(const DisplayObject& obj) const;
+
+  Handle<RectShape> background() const { return Handle<RectShape>(background_); }
+  void removeBackground();
+
+  // Pauses or continues the animations and paths of the sprites still in the document's
+  // own layer, and the parallax layers. A sprite's own hold stays as it was.
+  void setDocumentPaused(bool paused);
+  bool documentPaused() const { return paused_; }
+
+  // Removes one sprite (its body goes with it); its slot reads empty from now on.
+  void removeSprite(const Handle<DocumentSprite>& sprite);
+  // Removes the document's own layer with every sprite still in it, its parallax layers
+  // and its frame system. Sprites a scene took into its view stay there, without paths or
+  // animations. Removing twice does nothing.
+  void remove();
+  bool removed() const { return removed_; }
+
+  // One frame of paths and animations (what the frame system runs).
+  void update();
+
+ private:
+  friend class DocumentBuilder;
+  explicit LevelDocument(Engine& engine);
+
+  Engine& engine_;
+  std::string name_, file_;
+  bool loaded_ = false, paused_ = false, removed_ = false;
+  std::uint64_t frameSystem_ = 0;
+  std::shared_ptr<Group> layer_;
+  std::shared_ptr<RectShape> background_;
+  std::vector<std::shared_ptr<DocumentSprite>> sprites_;  // document order
+  std::map<int, std::shared_ptr<DocumentSprite>> byObject_;
+  std::shared_ptr<PathTable> paths_ = std::make_shared<PathTable>();
+  std::vector<std::shared_ptr<ParallaxLayer>> parallax_;
+  std::vector<DocumentJoint> joints_;
+  std::vector<std::string> messages_;
+};
+
+// Loads documents for the game. Documents are found by name in the documents folder;
+// a document that is missing or refused logs why and comes back empty, never null.
+class DocumentLoader {
+ public:
+  explicit DocumentLoader(Engine& engine);
+  DocumentConfig& config() { return config_; }
+  const DocumentConfig& config() const { return config_; }
+
+  // NAME.tmj from the documents folder. Bodies and joints go into world (none when null).
+  std::unique_ptr<LevelDocument> load(const std::string& name, physics::World* world = nullptr) const;
+  // A map file anywhere inside the assets folder.
+  std::unique_ptr<LevelDocument> loadFile(const std::filesystem::path& file, physics::World* world = nullptr) const;
+
+ private:
+  Engine& engine_;
+  DocumentConfig config_;
+};
+
+}  // namespace engine
