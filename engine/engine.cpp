@@ -21,6 +21,8 @@ void Engine::endOfEvent() {
     auto hooks = collectHooks_;
     for (auto& [id, fn] : hooks) fn();
   }
+  // Last, so commits made by the scene steps this event ran land in its one transaction.
+  store_.flush();
 }
 
 Engine::HookId Engine::onEndOfEvent(std::function<void()> hook) {

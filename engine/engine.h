@@ -13,6 +13,7 @@
 #include "engine/core/tweens.h"
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/save_store.h"
 
 namespace engine {
 
@@ -47,6 +48,10 @@ class Engine {
   Audio& audio() { return audio_; }
   Stage& stage() { return stage_; }
   SceneManager& scenes() { return *scenes_; }
+  SaveStore& store() { return store_; }
+  // Keeps the save boxes in this folder from now on (in memory until then); false when
+  // the store has to stay in memory (the console says why).
+  bool openStore(const std::filesystem::path& folder) { return store_.open(folder); }
 
   // Platform flags the game switches; the window layer honours them.
   void setActivityIndicator(bool on) { indicator_ = on; }
@@ -74,9 +79,10 @@ class Engine {
   void runFrames(int n);
   // Runs frames until at least ms milliseconds of virtual time have passed.
   void advanceMs(double ms);
-  // Ends one event: runs the end-of-event hooks (the save store writes what the event
-  // committed) and carries out the scene requests it made. The frame loop calls it after
-  // each step; code that dispatches events of its own (touches, contacts) calls it after each.
+  // Ends one event: runs the end-of-event hooks, carries out the scene requests it made,
+  // then writes everything the event committed to the save store in one transaction. The
+  // frame loop calls it after each step; code that dispatches events of its own (touches,
+  // contacts) calls it after each.
   void endOfEvent();
   HookId onEndOfEvent(std::function<void()> hook);
   void removeEndOfEventHook(HookId id) { endOfEventHooks_.erase(id); }
@@ -88,6 +94,7 @@ class Engine {
   Tweens tweens_{clock_};
   Random random_;
   Audio audio_{clock_};  // outlives the scenes, which dispose their sounds on the way out
+  SaveStore store_;      // outlives the scenes, so what their release steps commit is written
   Stage stage_;
   std::unique_ptr<SceneManager> scenes_;
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
