@@ -12,6 +12,7 @@
 #include "engine/core/timers.h"
 #include "engine/core/tweens.h"
 #include "engine/display/stage.h"
+#include "engine/document/level_document.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/save_store.h"
 
@@ -48,6 +49,8 @@ class Engine {
   Audio& audio() { return audio_; }
   Stage& stage() { return stage_; }
   SceneManager& scenes() { return *scenes_; }
+  // Level documents (Tiled maps) by name; the game sets its tag names in config().
+  DocumentLoader& documents() { return documents_; }
   SaveStore& store() { return store_; }
   // Keeps the save boxes in this folder from now on (in memory until then); false when
   // the store has to stay in memory (the console says why).
@@ -97,6 +100,7 @@ class Engine {
   SaveStore store_;      // outlives the scenes, so what their release steps commit is written
   Stage stage_;
   std::unique_ptr<SceneManager> scenes_;
+  DocumentLoader documents_{*this};
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
   int collectRequests_ = 0;
   HookId nextHook_ = 1;
