@@ -1,0 +1,21 @@
+// The registered authoring sources: one line per document, LEVELDOC_SOURCE(NAME), where
+// levels/NAME.cpp defines void leveldoc::levels::NAME(Map&) and the document is
+// assets/documents/NAME.tmj. Append new documents at the end.
+#include "tools/leveldoc/leveldoc.h"
+
+namespace leveldoc::levels {
+
+#define LEVELDOC_SOURCE(NAME) Source{#NAME, [](Map& map) { void NAME(Map&); NAME(map); }}
+
+const std::vector<Source>& registered() {
+  static const std::vector<Source> all = {
+      LEVELDOC_SOURCE(demo),
+  };
+  return all;
+}
+
+}  // namespace leveldoc::levels
+
+namespace leveldoc {
+const std::vector<Source>& sources() { return levels::registered(); }
+}  // namespace leveldoc
