@@ -1,0 +1,4 @@
+#include "tools/assetgen/art.h"
+namespace assetgen {
+std::vector<Generator> hudGenerators() { return {}; }
+}

@@ -1,0 +1,4 @@
+#include "tools/assetgen/sound.h"
+namespace assetgen {
+std::vector<Generator> soundGenerators() { return {}; }
+}
