@@ -94,6 +94,9 @@ class Object {
  public:
   enum class Kind { tile, rect, polygon, polyline, point };
 
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
   int id() const { return id_; }
   Kind kind() const { return kind_; }
   const std::string& tag() const { return tag_; }
@@ -184,6 +187,9 @@ enum class JointType { pivot, weld, distance, rope, prismatic };
 
 class Layer {
  public:
+  Layer(const Layer&) = delete;
+  Layer& operator=(const Layer&) = delete;
+
   const std::string& name() const { return name_; }
   Map& map() const { return *map_; }
   bool isGroup() const { return group_; }

@@ -1,0 +1,326 @@
+#include "tools/leveldoc/leveldoc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "engine/document/level_document.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using leveldoc::Box;
+using leveldoc::Course;
+using leveldoc::Floor;
+using leveldoc::Map;
+using leveldoc::SheetRole;
+using leveldoc::SheetVariant;
+
+// --- reach checker ----------------------------------------------------------------------
+
+// Warnings of a course with a take-off floor A (x 0..1000, top 1000), one more floor B and
+// the hop A -> B; extra floors are there as possible ceilings.
+std::vector<std::string> hopWarnings(Floor b, double impulse = 30, std::vector<Floor> extra = {}) {
+  Course c;
+  c.reach.jumpImpulse = impulse;
+  auto a = c.addFloor({"A", 0, 1000, 1000, 1040, true});
+  b.name = "B";
+  auto ib = c.addFloor(b);
+  for (auto& f : extra) c.addFloor(f);
+  c.hop(a, ib);
+  return leveldoc::checkCourse(c);
+}
+
+TEST(LeveldocReach, HopsAgainstThePlayersReach) {
+  struct Case {
+    const char* what;
+    Floor b;
+    double impulse;
+    std::vector<Floor> extra;
+    const char* warning;  // a part of the one warning expected, or null for none
+  } cases[] = {
+      {"level gap of 600", {"", 1600, 2000, 1000, 1040}, 30, {}, nullptr},
+      {"level gap of 750", {"", 1750, 2000, 1000, 1040}, 30, {}, "a gap of 750"},
+      {"gap to the left", {"", -1000, -750, 1000, 1040}, 30, {}, "a gap of 750"},
+      {"step up 90 over a gap of 200", {"", 1200, 2000, 910, 950}, 30, {}, nullptr},
+      {"step up of 130", {"", 1000, 2000, 870, 910}, 30, {}, "a step up of 130"},
+      {"drop of 300 over 900", {"", 1900, 2500, 1300, 1340}, 30, {}, nullptr},
+      {"drop of 300 over 1100", {"", 2100, 2500, 1300, 1340}, 30, {}, "a gap of 1100"},
+      {"overlapping floor 80 above", {"", 500, 1500, 920, 936, false}, 30, {}, nullptr},
+      {"gap of 680 with a weaker jump", {"", 1680, 2000, 1000, 1040}, 27, {}, "a gap of 680"},
+      {"step up 90 with a weaker jump", {"", 1100, 2000, 910, 950}, 27, {}, "a step up of 90"},
+      {"solid ceiling 200 above the take-off",
+       {"", 1400, 2000, 1000, 1040},
+       30,
+       {{"C", 900, 1200, 760, 800, true}},
+       "C is a ceiling 200 units"},
+      {"one-way platform 200 above is no ceiling",
+       {"", 1400, 2000, 1000, 1040},
+       30,
+       {{"C", 900, 1200, 784, 800, false}},
+       nullptr},
+      {"solid 300 above leaves room", {"", 1400, 2000, 1000, 1040}, 30, {{"C", 900, 1200, 660, 700, true}}, nullptr},
+      {"ceiling away from the hop", {"", 1400, 2000, 1000, 1040}, 30, {{"C", 100, 400, 760, 800, true}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto w = hopWarnings(c.b, c.impulse, c.extra);
+    if (!c.warning) {
+      EXPECT_TRUE(w.empty()) << c.what << ": " << (w.empty() ? "" : w[0]);
+    } else {
+      ASSERT_EQ(w.size(), 1u) << c.what;
+      EXPECT_NE(w[0].find(c.warning), std::string::npos) << c.what << ": " << w[0];
+      EXPECT_EQ(w[0].rfind("A -> B", 0), 0u) << c.what << ": " << w[0];
+    }
+  }
+}
+
+TEST(LeveldocReach, TheDesignNumbersComeOut) {
+  leveldoc::Reach r;
+  EXPECT_NEAR(r.jumpSpeed(), 290, 1);
+  EXPECT_NEAR(r.apex(), 143, 1);
+  EXPECT_NEAR(r.maxStepUp(), 100, 1);
+  EXPECT_NEAR(r.maxGap(0), 700, 10);
+  EXPECT_GT(r.maxGap(-200), r.maxGap(0));
+  EXPECT_EQ(r.maxGap(r.maxStepUp() + 1), 0);
+}
+
+TEST(LeveldocReach, MarkersOutsideTheFollowRectangleAndEnemiesOffTheirFloor) {
+  Course c;
+  c.addFloor({"ground", 0, 1000, 1000, 1040, true});
+  c.markers.push_back({"goal", {900, 900, 960, 1000}});
+  c.markers.push_back({"out", {-6000, 3000, 1000, 3300}});  // reaches past the left bound
+  c.markers.push_back({"sky", {0, -7100, 50, -6900}});      // past the top
+  c.enemies.push_back({"walker", 100, 900, 950});
+  c.enemies.push_back({"floater", 100, 900, 900});  // 100 above the floor
+  c.enemies.push_back({"wanderer", 500, 1200, 950});  // walks off the floor's end
+  auto w = leveldoc::checkCourse(c);
+  std::vector<std::string> expected = {
+      "out: outside the follow rectangle", "sky: outside the follow rectangle",
+      "floater: not walking on a floor (its centre must be 50 above a floor top)",
+      "wanderer: not walking on a floor (its centre must be 50 above a floor top)"};
+  EXPECT_EQ(w, expected);
+
+  c.follow.left = -7000;  // a level with its own bound
+  c.follow.top = -8000;
+  EXPECT_EQ(leveldoc::checkCourse(c).size(), 2u);
+}
+
+// --- button sheet -----------------------------------------------------------------------
+
+TEST(LeveldocButtonSheet, OrderAndCountOfEachVariant) {
+  struct Case {
+    SheetVariant variant;
+    int extra;
+    std::size_t count;
+    std::size_t failedAt;
+    std::map<std::size_t, SheetRole> at;  // other positions worth pinning
+  } cases[] = {
+      {SheetVariant::standard,
+       0,
+       24,
+       24,
+       {{17, SheetRole::clearBanner}, {18, SheetRole::coinSlot}, {20, SheetRole::coinSlot}, {21, SheetRole::coinMark},
+        {23, SheetRole::coinMark}}},
+      {SheetVariant::goldMarks,
+       0,
+       27,
+       27,
+       {{17, SheetRole::clearBanner}, {21, SheetRole::coinMark}, {23, SheetRole::coinMark}, {24, SheetRole::goldMark},
+        {26, SheetRole::goldMark}}},
+      {SheetVariant::bonus, 0, 20, 20, {{17, SheetRole::clearBanner}, {18, SheetRole::coinSlot}, {19, SheetRole::coinMark}}},
+      {SheetVariant::noClear, 0, 17, 17, {}},
+      {SheetVariant::standard, 3, 27, 24, {{25, SheetRole::extra}, {27, SheetRole::extra}}},
+      {SheetVariant::noClear, 2, 19, 17, {{18, SheetRole::extra}, {19, SheetRole::extra}}},
+  };
+  // The first sixteen are the same on every sheet.
+  const SheetRole head[16] = {SheetRole::jumpPressed,  SheetRole::jump,   SheetRole::leftPressed,
+                              SheetRole::left,         SheetRole::rightPressed, SheetRole::right,
+                              SheetRole::heart1,       SheetRole::heart2, SheetRole::pausePressed,
+                              SheetRole::pause,        SheetRole::resume, SheetRole::spare,
+                              SheetRole::restart,      SheetRole::spare,  SheetRole::quit,
+                              SheetRole::spare};
+  for (const auto& c : cases) {
+    auto roles = leveldoc::sheetRoles(c.variant, c.extra);
+    SCOPED_TRACE(static_cast<int>(c.variant) * 100 + c.extra);
+    ASSERT_EQ(roles.size(), c.count);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(roles[i], head[i]) << "position " << i + 1;
+    EXPECT_EQ(std::count(roles.begin(), roles.end(), SheetRole::failedBanner), 1);
+    EXPECT_EQ(roles[c.failedAt - 1], SheetRole::failedBanner);
+    for (const auto& [pos, role] : c.at) EXPECT_EQ(roles[pos - 1], role) << "position " << pos;
+  }
+}
+
+// --- the kit against the engine's loader ------------------------------------------------
+
+// A throw-away assets folder with one small tileset: tile 0 a 40 by 20 block with two
+// collision shapes (the second a sensor), tiles 1 and 2 the frames of animation "spin"
+// defined on tile 1.
+struct KitAssets : ::testing::Test {
+  fs::path root = fs::temp_directory_path() / ("leveldoc_test_" + std::to_string(::getpid()));
+
+  void SetUp() override {
+    fs::create_directories(root / "documents" / "tilesets");
+    fs::create_directories(root / "images" / "tiles" / "kit");
+    for (const char* f : {"images/tiles/kit/block.png", "images/tiles/kit/spin1.png", "images/tiles/kit/spin2.png",
+                          "images/panel.png"})
+      std::ofstream(root / f) << "";
+    std::ofstream(root / "documents" / "tilesets" / "kit.tsj") << R"({
+ "type": "tileset", "name": "kit", "columns": 0, "tilecount": 3, "tilewidth": 40, "tileheight": 30,
+ "tiles": [
+  {"id": 0, "image": "../../images/tiles/kit/block.png", "imagewidth": 40, "imageheight": 20,
+   "objectgroup": {"type": "objectgroup", "objects": [
+     {"id": 1, "x": 0, "y": 0, "width": 40, "height": 10, "rotation": 0},
+     {"id": 2, "x": 0, "y": 10, "width": 40, "height": 10, "rotation": 0,
+      "properties": [{"name": "isSensor", "type": "bool", "value": true}]}]}},
+  {"id": 1, "image": "../../images/tiles/kit/spin1.png", "imagewidth": 30, "imageheight": 30,
+   "properties": [{"name": "animation", "type": "string", "value": "spin"}],
+   "animation": [{"tileid": 1, "duration": 100}, {"tileid": 2, "duration": 100}]},
+  {"id": 2, "image": "../../images/tiles/kit/spin2.png", "imagewidth": 30, "imageheight": 30}
+ ]})";
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::unique_ptr<engine::LevelDocument> load(const Map& map, engine::Engine& e, engine::physics::World* world) {
+    std::ofstream(root / "documents" / (map.name() + ".tmj"), std::ios::binary) << map.text();
+    e.documents().config().assetsRoot = root;
+    e.documents().config().tags = leveldoc::kTags;
+    e.documents().config().untaggedTag = "DEFAULT_TAG";
+    return e.documents().load(map.name(), world);
+  }
+};
+
+TEST_F(KitAssets, TheLoaderFindsSpritesWhereTheKitPutThem) {
+  Map map("kitmap", root);
+  map.size(1000, 600).background("#203040");
+  const auto& kit = map.tileset("kit");
+  auto& course = map.objects("course");
+  auto& turned = course.tile("SOLID", {&kit, 0}, {100, 200}).rotation(90).flipX().staticBody();
+  auto& rect = course.rect("JUMPLTF", {300, 200}, 60, 16).rotation(30).image("images/panel.png").staticBody();
+  auto& poly = course.polygon("SOLID", {{400, 300}, {500, 300}, {500, 250}}).staticBody().friction(0.5);
+  auto& spinner = course.animated("COLLECT", kit, "spin", {600, 100}).scale(2).dynamicBody().field("myName", "spinner");
+  auto& track = course.path("track", {{600, 100}, {800, 100}}, 4.0);
+  spinner.path(track).pathStart().pathRepeat(leveldoc::Repeat::loop).pathOrient(leveldoc::Orient::flip);
+  course.joint("hinge", leveldoc::JointType::pivot, turned, spinner, {120, 200}).field("collideConnected", true);
+  auto& far = map.group("far").parallax(0.5, 0.25);
+  auto& decor = far.objects("hills").tile("BG2", {&kit, 2}, {50, 50});
+  auto& hud = map.objects("hud");
+  auto& sheetFree = hud.rect("BUTTON", {20, 20}, 10, 10);
+
+  EXPECT_EQ(map.position(spinner), 1);
+  EXPECT_EQ(map.position(poly), 2);  // SOLID 1 is the turned block
+  EXPECT_EQ(turned.elementCount(), 2);
+  EXPECT_EQ(rect.elementCount(), 1);
+  EXPECT_EQ(decor.elementCount(), 0);
+
+  engine::Engine e;
+  engine::physics::World world(e);
+  auto doc = load(map, e, &world);
+  ASSERT_TRUE(doc->loaded());
+  for (const auto& m : doc->messages())
+    EXPECT_EQ(m.find("kitmap.tmj"), std::string::npos) << m;  // nothing about the map itself
+
+  struct Expect {
+    const leveldoc::Object* o;
+    const char* tag;
+    int position;
+  } sprites[] = {{&turned, "SOLID", 1}, {&rect, "JUMPLTF", 1}, {&poly, "SOLID", 2},
+                 {&spinner, "COLLECT", 1}, {&decor, "BG2", 1},  {&sheetFree, "BUTTON", 1}};
+  for (const auto& s : sprites) {
+    auto sp = doc->spritesByTag(s.tag).at(s.position);
+    ASSERT_TRUE(sp) << s.tag << " " << s.position;
+    EXPECT_EQ(sp->objectId(), s.o->id());
+    EXPECT_NEAR(sp->x(), s.o->centre().x, 0.01) << s.tag << " " << s.position;
+    EXPECT_NEAR(sp->y(), s.o->centre().y, 0.01) << s.tag << " " << s.position;
+  }
+  auto block = doc->spritesByTag("SOLID").at(1);
+  EXPECT_NEAR(block->rotation(), 90, 1e-9);
+  EXPECT_LT(block->xScale(), 0);
+  auto* body = engine::physics::bodyOf(*block);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->elementCount(), 2);
+  EXPECT_FALSE(body->elementOwnSensor(1));
+  EXPECT_TRUE(body->elementOwnSensor(2));
+
+  auto spin = doc->spritesByTag("COLLECT").at(1);
+  EXPECT_EQ(spin->animationName(), "spin");
+  EXPECT_TRUE(spin->animationPlaying());
+  EXPECT_NEAR(spin->width(), 60, 1e-9);
+  EXPECT_EQ(spin->pathName(), "track");
+  EXPECT_TRUE(spin->pathRunning());
+  EXPECT_EQ(spin->pathSettings().repeat, engine::PathSettings::Repeat::loop);
+  EXPECT_NEAR(spin->pathTime(), 4, 1e-9);
+  EXPECT_EQ(doc->joints().size(), 1u);
+  ASSERT_NE(doc->jointByName("hinge"), nullptr);
+  auto layer = doc->parallaxByName("far");
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->sprites().size(), 1u);
+  EXPECT_TRUE(doc->background());
+}
+
+TEST_F(KitAssets, SameSourceSameBytes) {
+  auto build = [&](Map& map) {
+    const auto& kit = map.tileset("kit");
+    auto& l = map.objects("a");
+    leveldoc::solidGround(l, 0, 333.3333, 500.1 / 3, 40).name("ground");
+    l.tile("FG", {&kit, 1}, {1.0 / 3, 2.0 / 3}).rotation(33.3).field("weight", 0.1 + 0.2).field("count", 3);
+  };
+  Map a("same", root), b("same", root);
+  build(a);
+  build(b);
+  EXPECT_EQ(a.text(), b.text());
+  EXPECT_EQ(a.text().find("0.30000000000000004"), std::string::npos);
+  EXPECT_NE(a.text().find("\"value\": 0.3"), std::string::npos);
+}
+
+TEST_F(KitAssets, AuthoringMistakesAreRefused) {
+  Map map("bad", root);
+  const auto& kit = map.tileset("kit");
+  auto& l = map.objects("a");
+  auto& plain = l.rect("SOLID", {0, 0}, 10, 10);
+  l.path("p", {{0, 0}, {10, 0}});
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"unknown tag", [&] { l.rect("SOILD", {0, 0}, 10, 10); }},
+      {"second path of one name", [&] { l.path("p", {{0, 0}, {5, 5}}); }},
+      {"path of one point", [&] { l.path("q", {{0, 0}}); }},
+      {"thin ground", [&] { leveldoc::solidGround(l, 0, 100, 0, 19); }},
+      {"thick platform", [&] { leveldoc::oneWayPlatform(l, 0, 100, 0, 17); }},
+      {"animation the tileset lacks", [&] { l.tile("FG", {&kit, 0}, {0, 0}).animation("run"); }},
+      {"unknown tile", [&] { l.tile("FG", {&kit, 7}, {0, 0}); }},
+      {"joint without bodies", [&] { l.joint("j", leveldoc::JointType::weld, plain, plain, {0, 0}); }},
+      {"missing image", [&] { plain.image("images/none.png"); }},
+      {"missing tileset", [&] { map.tileset("none"); }},
+      {"objects on a group", [&] { map.group("g").rect("SOLID", {0, 0}, 1, 1); }},
+  };
+  for (const auto& c : cases) EXPECT_THROW(c.act(), std::runtime_error) << c.what;
+}
+
+// --- the registered documents -------------------------------------------------------------
+
+// Every registered document loads without a single message from the loader.
+TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
+  for (const auto& source : leveldoc::sources()) {
+    SCOPED_TRACE(source.name);
+    engine::Engine e;
+    engine::physics::World world(e);
+    e.documents().config().assetsRoot = GAME_ASSETS_DIR;
+    e.documents().config().tags = leveldoc::kTags;
+    e.documents().config().untaggedTag = "DEFAULT_TAG";
+    auto doc = e.documents().load(source.name, &world);
+    ASSERT_TRUE(doc->loaded());
+    EXPECT_EQ(doc->messages(), std::vector<std::string>{});
+    Map map(source.name, GAME_ASSETS_DIR);
+    source.build(map);
+    EXPECT_EQ(doc->spriteCount(), map.sprites().size());
+  }
+}
+
+}  // namespace
