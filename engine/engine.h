@@ -13,6 +13,7 @@
 #include "engine/core/tweens.h"
 #include "engine/display/stage.h"
 #include "engine/document/level_document.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/save_store.h"
 
@@ -48,6 +49,7 @@ class Engine {
   Random& random() { return random_; }
   Audio& audio() { return audio_; }
   Stage& stage() { return stage_; }
+  Input& input() { return input_; }
   SceneManager& scenes() { return *scenes_; }
   // Level documents (Tiled maps) by name; the game sets its tag names in config().
   DocumentLoader& documents() { return documents_; }
@@ -116,6 +118,7 @@ class Engine {
   std::function<void()> inputPump_;
   bool inSystemPass_ = false;
   void insertSystem(System s);
+  Input input_{*this};  // last: it installs itself as the input pump
 };
 
 }  // namespace engine

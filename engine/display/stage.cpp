@@ -8,7 +8,12 @@ Stage::Stage() : root_(std::make_shared<Group>()), scenes_(std::make_shared<Grou
 
 double Stage::contentScale() const {
   if (contentW_ <= 0 || contentH_ <= 0) return 1;
-  return std::min(pixelW_ / contentW_, pixelH_ / contentH_);
+  return std::min(pixelHeight() / contentW_, pixelWidth() / contentH_);
+}
+
+void Stage::applyContentSettings(const ContentSettings& s) {
+  setContentSize(s.width, s.height);
+  suffixes_ = s.imageSuffixes;
 }
 
 }  // namespace engine

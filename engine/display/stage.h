@@ -1,6 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "engine/display/content.h"
 #include "engine/display/display_object.h"
 
 namespace engine {
@@ -16,15 +19,22 @@ class Stage {
   Group& scenesLayer() { return *scenes_; }
   std::shared_ptr<Group> scenesLayerPtr() { return scenes_; }
 
-  // Content area in content units across (width) and high (height), and the screen's
-  // pixel size as the window reports it.
+  // Content area in content units across (width) and high (height).
   double contentWidth() const { return contentW_; }
   double contentHeight() const { return contentH_; }
   void setContentSize(double w, double h) { contentW_ = w; contentH_ = h; }
-  int pixelWidth() const { return pixelW_; }
-  int pixelHeight() const { return pixelH_; }
+  // Size and image-suffix table together, as chosen once at start-up.
+  void applyContentSettings(const ContentSettings& s);
+  const std::vector<ImageSuffix>& imageSuffixes() const { return suffixes_; }
+  void setImageSuffixes(std::vector<ImageSuffix> s) { suffixes_ = std::move(s); }
+
+  // The screen's pixel size, given either way round. As the screen-shape tests read it,
+  // the pixel height is the long side and the pixel width the short side.
   void setPixelSize(int w, int h) { pixelW_ = w; pixelH_ = h; }
-  // Device pixels per content unit under letterbox scaling.
+  int pixelWidth() const { return std::min(pixelW_, pixelH_); }
+  int pixelHeight() const { return std::max(pixelW_, pixelH_); }
+  // Device pixels per content unit under letterbox scaling, the content area lying
+  // across the long side.
   double contentScale() const;
 
   template <class T, class... A>
@@ -37,6 +47,7 @@ class Stage {
   std::shared_ptr<Group> scenes_;
   double contentW_ = 480, contentH_ = 320;
   int pixelW_ = 1136, pixelH_ = 640;
+  std::vector<ImageSuffix> suffixes_;
 };
 
 }  // namespace engine

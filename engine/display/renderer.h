@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/display/content.h"
+#include "engine/display/display_object.h"
+#include "engine/display/texture_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+// Draws the stage through one SDL renderer: the tree in child order (first at the back),
+// skipping hidden subtrees, alpha multiplied down the tree, tint multiplying colour, each
+// object through its world transform, so rotation, anchors and mirrors come out the same
+// on every target. The content area is letterboxed into the output, centred and not
+// clipped, so objects outside it show in the margins. An image that cannot be loaded is
+// drawn as a magenta box of its size.
+class Renderer {
+ public:
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool ok() const { return sdl_ != nullptr; }
+  // Clears to the background, draws the tree, then the activity indicator when it is on.
+  void draw();
+  void setBackground(Color c) { background_ = c; }
+
+  int outputWidth() const;
+  int outputHeight() const;
+  Letterbox letterbox() const;
+
+  TextureCache& textures() { return *cache_; }
+  void setAssetsRoot(std::string root) { cache_->setAssetsRoot(std::move(root)); }
+  // Frees the textures that no image in the tree names (hidden ones count as named).
+  void sweepTextures();
+
+  SDL_Renderer* sdl() const { return sdl_; }
+
+ protected:
+  explicit Renderer(Engine& engine);
+  // Subclasses hand over the SDL renderer they made (owned from then on).
+  void attach(SDL_Renderer* r);
+  void release();
+
+ private:
+  void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
+  void drawQuad(const Affine& m, double w, double h, Color c, double alpha, const TextureCache::Texture* tex,
+                const Image::Source* src);
+  void drawIndicator();
+
+  Engine& engine_;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<TextureCache> cache_;
+  std::uint64_t collectHook_ = 0;
+  Color background_{0, 0, 0, 1};
+  int outW_ = 0, outH_ = 0;
+  double scale_ = 1;
+  std::uint64_t draws_ = 0;
+};
+
+// Draws into a memory surface with SDL's software renderer: screenshots and tests, with
+// no window and no display (works with SDL_VIDEODRIVER=dummy).
+class OffscreenRenderer : public Renderer {
+ public:
+  OffscreenRenderer(Engine& engine, int width, int height);
+  ~OffscreenRenderer() override;
+
+  struct Pixel {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Pixel&) const = default;
+  };
+  // The colour at (x, y) of what was drawn last; outside the surface reads as all zero.
+  Pixel pixel(int x, int y) const;
+  bool savePng(const std::string& path) const;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+// Draws into an SDL window, accelerated when the platform allows it.
+class WindowRenderer : public Renderer {
+ public:
+  WindowRenderer(Engine& engine, SDL_Window* window);
+  ~WindowRenderer() override;
+  void present();
+  bool accelerated() const { return accelerated_; }
+  bool vsync() const { return vsync_; }
+
+ private:
+  bool accelerated_ = false, vsync_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/display/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+// At most this many frames are run to catch up after a stall (a dragged window, a slow
+// load); the rest of the lost time is dropped rather than played back at speed.
+constexpr double kMaxCatchUpFrames = 5;
+}  // namespace
+
+std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config) {
+  // Mouse and fingers are told apart here, so SDL must not fake one from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logLine(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.width, config.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) {
+    logLine(std::string("no window could be opened (") + SDL_GetError() + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  std::unique_ptr<Window> win(new Window(engine, w));
+  if (!win->renderer_->ok()) return nullptr;
+  win->renderer_->setBackground(config.background);
+
+  Stage& stage = engine.stage();
+  stage.setPixelSize(win->renderer_->outputWidth(), win->renderer_->outputHeight());
+  if (config.content) stage.applyContentSettings(config.content(stage.pixelWidth(), stage.pixelHeight()));
+  return win;
+}
+
+Window::Window(Engine& engine, SDL_Window* window)
+    : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)) {}
+
+Window::~Window() {
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  IMG_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::run() {
+  lastCounter_ = SDL_GetPerformanceCounter();
+  accumulated_ = 0;
+  while (step()) {
+  }
+  return 0;
+}
+
+bool Window::step() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) handle(ev);
+  if (quit_) return false;
+
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastCounter_ == 0) lastCounter_ = now;
+  accumulated_ += static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  const double frame = Clock::frameSeconds();
+  accumulated_ = std::min(accumulated_, kMaxCatchUpFrames * frame);
+  while (accumulated_ >= frame) {
+    engine_.runFrame();
+    accumulated_ -= frame;
+  }
+
+  renderer_->draw();
+  renderer_->present();
+  if (!renderer_->vsync()) {
+    const double wait = frame - accumulated_;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  return true;
+}
+
+void Window::windowToContent(double wx, double wy, double& cx, double& cy) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const int pw = renderer_->outputWidth(), ph = renderer_->outputHeight();
+  const double px = ww > 0 ? wx * pw / ww : wx, py = wh > 0 ? wy * ph / wh : wy;
+  renderer_->letterbox().toContent(px, py, cx, cy);
+}
+
+int Window::fingerTouchId(std::int64_t finger, bool allocate) {
+  auto it = fingers_.find(finger);
+  if (it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  return fingers_[finger] = nextFinger_++;
+}
+
+void Window::cancelAllTouches() {
+  Input& in = engine_.input();
+  for (auto& [id, pos] : lastPos_) in.queue(id, TouchPhase::cancelled, pos.first, pos.second);
+  lastPos_.clear();
+  mouseDown_ = false;
+  fingers_.clear();
+}
+
+void Window::send(int id, TouchPhase phase, double cx, double cy) {
+  engine_.input().queue(id, phase, cx, cy);
+  if (phase == TouchPhase::ended || phase == TouchPhase::cancelled)
+    lastPos_.erase(id);
+  else
+    lastPos_[id] = {cx, cy};
+}
+
+void Window::handle(const SDL_Event& ev) {
+  double cx = 0, cy = 0;
+  switch (ev.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAllTouches();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+      mouseDown_ = true;
+      windowToContent(ev.button.x, ev.button.y, cx, cy);
+      send(0, TouchPhase::began, cx, cy);
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      windowToContent(ev.motion.x, ev.motion.y, cx, cy);
+      send(0, TouchPhase::moved, cx, cy);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      windowToContent(ev.button.x, ev.button.y, cx, cy);
+      send(0, TouchPhase::ended, cx, cy);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const bool down = ev.type == SDL_FINGERDOWN, up = ev.type == SDL_FINGERUP;
+      const int id = fingerTouchId(ev.tfinger.fingerId, down);
+      if (id < 0) break;
+      // Finger positions come as fractions of the window.
+      const double px = ev.tfinger.x * renderer_->outputWidth(), py = ev.tfinger.y * renderer_->outputHeight();
+      renderer_->letterbox().toContent(px, py, cx, cy);
+      send(id, down ? TouchPhase::began : up ? TouchPhase::ended : TouchPhase::moved, cx, cy);
+      if (up) fingers_.erase(ev.tfinger.fingerId);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (ev.key.repeat) break;
+      engine_.input().queueKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/display/content.h"
+#include "engine/display/renderer.h"
+#include "engine/input/touch.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+
+struct WindowConfig {
+  std::string title;
+  int width = 1136, height = 640;  // landscape; the size decides the screen shape
+  // Picks the content settings from the screen's pixel size (width the short side,
+  // height the long side), once, before anything is drawn.
+  std::function<ContentSettings(int pixelWidth, int pixelHeight)> content;
+  Color background{0, 0, 0, 1};
+};
+
+// The desktop window and the program's main loop. Real time is fed into the engine's
+// fixed 1/60 s frames; the left mouse button is touch 0 and each finger a touch of its
+// own, both mapped through the letterbox to content coordinates.
+class Window {
+ public:
+  // Null (after one console line) when there is no display to open a window on.
+  static std::unique_ptr<Window> open(Engine& engine, const WindowConfig& config);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Runs frames and draws until the window is closed; returns the exit code.
+  int run();
+  // One pass of the loop: events, due frames, drawing. False once the window was closed.
+  bool step();
+
+  WindowRenderer& renderer() { return *renderer_; }
+  // Window coordinates (as SDL reports the mouse) to content coordinates.
+  void windowToContent(double wx, double wy, double& cx, double& cy) const;
+
+ private:
+  Window(Engine& engine, SDL_Window* window);
+  void handle(const SDL_Event& ev);
+  int fingerTouchId(std::int64_t finger, bool allocate);
+  void cancelAllTouches();
+  void send(int id, TouchPhase phase, double cx, double cy);
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowRenderer> renderer_;
+  bool quit_ = false, mouseDown_ = false;
+  std::map<std::int64_t, int> fingers_;
+  std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
+  int nextFinger_ = 1;  // touch 0 is the mouse
+  std::uint64_t lastCounter_ = 0;
+  double accumulated_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/display_object.h"
+#include "engine/input/touch.h"
+
+namespace engine {
+
+class Engine;
+
+// Touches in content coordinates, delivered one at a time as events of their own.
+//
+// A touch goes first to the objects under it, front first (a group counts as hit where
+// one of its visible children is), then to the screen listeners; the first listener that
+// returns true stops it. Hidden objects, and objects under a hidden parent, take no touch.
+// A touch id with a focus goes to the focused object alone (hidden or moved away as it
+// may be), then to the screen listeners; the focus ends with the touch.
+// With multitouch off, a touch that begins while another is down is dropped whole.
+class Input {
+ public:
+  explicit Input(Engine& engine);
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // --- delivery ------------------------------------------------------------------
+  // Queued touches are dispatched at the start of the next frame, in order. A move that
+  // follows a queued move of the same touch replaces it.
+  void queue(int id, TouchPhase phase, double x, double y);
+  std::size_t queued() const { return queue_.size(); }
+  // Dispatches at once and ends the event (for tests and tools).
+  void touch(int id, TouchPhase phase, double x, double y);
+  void tap(int id, double x, double y);  // began then ended at one point
+
+  // --- screen listeners --------------------------------------------------------------
+  ListenerId addScreenListener(TouchListener fn);
+  void removeScreenListener(ListenerId id);
+  std::size_t screenListenerCount() const { return screen_.size(); }
+
+  // --- focus ---------------------------------------------------------------------------
+  // Every later phase of the touch goes to obj; null releases the focus.
+  void setFocus(DisplayObject* obj, int touchId);
+  DisplayObject* focus(int touchId) const;
+
+  // Touches down now (began and not yet ended or cancelled).
+  std::size_t activeTouches() const { return active_.size(); }
+
+  // --- keys ------------------------------------------------------------------------------
+  // The game maps key names ("Left", "Space" ...) to its own buttons. Repeats are dropped.
+  using KeyHandler = std::function<void(const std::string& key, bool down)>;
+  void setKeyHandler(KeyHandler fn) { keyHandler_ = std::move(fn); }
+  void queueKey(const std::string& name, bool down);  // delivered with the queued touches
+  void key(const std::string& name, bool down);       // at once, ending the event
+
+ private:
+  struct Pending {
+    int id = 0;
+    TouchPhase phase = TouchPhase::began;
+    double x = 0, y = 0;
+    std::string key;  // a key event when not empty
+    bool down = false;
+  };
+  void dispatch(const Pending& p);
+  void drain();
+
+  Engine& engine_;
+  std::deque<Pending> queue_;
+  std::vector<std::pair<ListenerId, TouchListener>> screen_;
+  ListenerId nextListener_ = 1;
+  std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  struct Start {
+    double x, y;
+  };
+  std::map<int, Start> active_;
+  std::set<int> dropped_;
+  KeyHandler keyHandler_;
+};
+
+}  // namespace engine

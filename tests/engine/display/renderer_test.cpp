@@ -1,0 +1,199 @@
+#include "engine/display/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "tests/engine/display/image_files.h"
+
+namespace {
+
+using engine::Color;
+using engine::OffscreenRenderer;
+using display_test::Rgb;
+
+::testing::AssertionResult near(OffscreenRenderer::Pixel p, Rgb want, int tolerance = 3) {
+  auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (off(p.r, want.r) || off(p.g, want.g) || off(p.b, want.b))
+    return ::testing::AssertionFailure() << "got (" << int(p.r) << "," << int(p.g) << "," << int(p.b) << ") want ("
+                                         << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+  return ::testing::AssertionSuccess();
+}
+
+constexpr Rgb kBackground{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
+
+// Content 100 by 50 drawn at 2 pixels per unit into 200 by 100: no margins.
+struct RenderFixture : ::testing::Test {
+  display_test::AssetsFolder assets{"renderer"};
+  engine::Engine e;
+  std::unique_ptr<OffscreenRenderer> r;
+  void SetUp() override {
+    e.stage().setContentSize(100, 50);
+    // Left half red, right half blue; a white one for tints.
+    assets.write("images/halves.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    assets.solid("images/white.png", 8, 8, kWhite);
+    // A sheet of two frames, red then green.
+    assets.write("images/sheet.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kGreen; });
+    useRenderer(200, 100);
+  }
+  void useRenderer(int w, int h) {
+    r = std::make_unique<OffscreenRenderer>(e, w, h);
+    ASSERT_TRUE(r->ok());
+    r->setAssetsRoot(assets.root());
+  }
+  // The pixel at content point (x, y).
+  OffscreenRenderer::Pixel at(double x, double y) {
+    auto lb = r->letterbox();
+    double px, py;
+    lb.toPixels(x, y, px, py);
+    return r->pixel(static_cast<int>(px), static_cast<int>(py));
+  }
+  engine::Group& root() { return e.stage().root(); }
+};
+
+TEST_F(RenderFixture, ShapesAndImagesLandWhereTheirTransformsPutThem) {
+  auto rect = root().make<engine::RectShape>(20, 10, Color{0, 1, 0, 1});
+  rect->setPosition(20, 10);  // centred: covers 10..30 by 5..15
+  auto topLeft = root().make<engine::RectShape>(10, 10, Color{0, 0, 1, 1});
+  topLeft->setAnchor(0, 0);
+  topLeft->setPosition(60, 30);  // covers 60..70 by 30..40
+  auto tall = root().make<engine::RectShape>(30, 4, Color{1, 0, 0, 1});
+  tall->setPosition(85, 25);
+  tall->setRotation(90);  // now 4 across, 30 high
+  r->draw();
+  EXPECT_TRUE(near(at(20, 10), kGreen));
+  EXPECT_TRUE(near(at(12, 6), kGreen));
+  EXPECT_TRUE(near(at(35, 10), kBackground));
+  EXPECT_TRUE(near(at(61, 31), kBlue));
+  EXPECT_TRUE(near(at(59, 29), kBackground));
+  EXPECT_TRUE(near(at(85, 14), kRed)) << "rotated upright";
+  EXPECT_TRUE(near(at(95, 25), kBackground)) << "no longer across";
+}
+
+TEST_F(RenderFixture, NegativeScaleMirrorsAnImage) {
+  auto plain = root().make<engine::Image>("halves.png", 20, 10);
+  plain->setPosition(25, 25);
+  auto mirrored = root().make<engine::Image>("halves.png", 20, 10);
+  mirrored->setPosition(75, 25);
+  mirrored->setXScale(-1);
+  r->draw();
+  EXPECT_TRUE(near(at(19, 25), kRed));
+  EXPECT_TRUE(near(at(31, 25), kBlue));
+  EXPECT_TRUE(near(at(69, 25), kBlue)) << "mirrored: blue on the left";
+  EXPECT_TRUE(near(at(81, 25), kRed));
+}
+
+TEST_F(RenderFixture, AlphaMultipliesDownTheTreeAndTintMultipliesColour) {
+  auto group = root().make<engine::Group>();
+  group->setAlpha(0.5);
+  auto half = group->make<engine::RectShape>(10, 10, Color{1, 1, 1, 1});
+  half->setPosition(10, 10);
+  auto quarter = group->make<engine::RectShape>(10, 10, Color{1, 1, 1, 1});
+  quarter->setPosition(30, 10);
+  quarter->setAlpha(0.5);
+  auto tinted = root().make<engine::Image>("white.png", 10, 10);
+  tinted->setPosition(50, 10);
+  tinted->setTint({1, 0.5, 0, 1});
+  auto tintedRect = root().make<engine::RectShape>(10, 10, Color{0, 1, 1, 1});
+  tintedRect->setPosition(70, 10);
+  tintedRect->setTint({1, 0, 1, 1});
+  r->draw();
+  EXPECT_TRUE(near(at(10, 10), {128, 128, 128}, 4));
+  EXPECT_TRUE(near(at(30, 10), {64, 64, 64}, 4));
+  EXPECT_TRUE(near(at(50, 10), {255, 128, 0}, 4));
+  EXPECT_TRUE(near(at(70, 10), {0, 0, 255}));
+}
+
+TEST_F(RenderFixture, HiddenObjectsAndEverythingUnderAHiddenGroupAreNotDrawn) {
+  auto shown = root().make<engine::RectShape>(10, 10, Color{1, 0, 0, 1});
+  shown->setPosition(10, 10);
+  auto hidden = root().make<engine::RectShape>(10, 10, Color{1, 0, 0, 1});
+  hidden->setPosition(30, 10);
+  hidden->setVisible(false);
+  auto group = root().make<engine::Group>();
+  group->setVisible(false);
+  group->make<engine::RectShape>(10, 10, Color{1, 0, 0, 1})->setPosition(50, 10);
+  r->draw();
+  EXPECT_TRUE(near(at(10, 10), kRed));
+  EXPECT_TRUE(near(at(30, 10), kBackground));
+  EXPECT_TRUE(near(at(50, 10), kBackground));
+}
+
+TEST_F(RenderFixture, LaterChildrenDrawInFrontAndToFrontToBackReorder) {
+  auto a = root().make<engine::RectShape>(20, 20, Color{1, 0, 0, 1});
+  auto b = root().make<engine::RectShape>(20, 20, Color{0, 0, 1, 1});
+  a->setPosition(50, 25);
+  b->setPosition(50, 25);
+  r->draw();
+  EXPECT_TRUE(near(at(50, 25), kBlue));
+  a->toFront();
+  r->draw();
+  EXPECT_TRUE(near(at(50, 25), kRed));
+  a->toBack();
+  r->draw();
+  EXPECT_TRUE(near(at(50, 25), kBlue));
+}
+
+TEST_F(RenderFixture, ASourceRectangleCutsOneFrameOutOfASheet) {
+  auto frame2 = root().make<engine::Image>("sheet.png", 10, 10);
+  frame2->setSource({10, 0, 10, 10});
+  frame2->setPosition(50, 25);
+  r->draw();
+  EXPECT_TRUE(near(at(46, 25), kGreen));
+  EXPECT_TRUE(near(at(54, 25), kGreen));
+}
+
+TEST_F(RenderFixture, ALetterboxShowsObjectsOutsideTheContentAreaInItsMargins) {
+  useRenderer(300, 100);  // 2 pixels per unit, 50-pixel margins left and right
+  auto lb = r->letterbox();
+  EXPECT_DOUBLE_EQ(lb.scale, 2);
+  EXPECT_DOUBLE_EQ(lb.offsetX, 50);
+  EXPECT_DOUBLE_EQ(lb.offsetY, 0);
+  auto left = root().make<engine::RectShape>(10, 10, Color{1, 0, 0, 1});
+  left->setPosition(-15, 25);
+  auto right = root().make<engine::RectShape>(10, 10, Color{0, 0, 1, 1});
+  right->setPosition(115, 25);
+  auto origin = root().make<engine::RectShape>(2, 2, Color{0, 1, 0, 1});
+  origin->setAnchor(0, 0);
+  r->draw();
+  EXPECT_TRUE(near(r->pixel(20, 50), kRed)) << "x = -15 is pixel 20, in the left margin";
+  EXPECT_TRUE(near(r->pixel(280, 50), kBlue)) << "x = 115 is pixel 280, in the right margin";
+  EXPECT_TRUE(near(r->pixel(51, 1), kGreen)) << "content origin at the margin's edge";
+  EXPECT_TRUE(near(r->pixel(48, 1), kBackground));
+}
+
+TEST_F(RenderFixture, AScreenshotSavesWhatWasDrawn) {
+  root().make<engine::RectShape>(10, 10, Color{0, 0, 1, 1})->setPosition(50, 25);
+  r->draw();
+  const std::string path = assets.root() + "/shot.png";
+  ASSERT_TRUE(r->savePng(path));
+  SDL_Surface* s = IMG_Load(path.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 200);
+  EXPECT_EQ(s->h, 100);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  auto* px = static_cast<std::uint8_t*>(rgba->pixels) + 50 * rgba->pitch + 100 * 4;
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[2], 255);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(RenderFixture, TheActivityIndicatorShowsInTheLowerRightCornerWhileOn) {
+  auto litPixels = [&] {
+    int lit = 0;
+    for (int y = 50; y < 100; ++y)
+      for (int x = 150; x < 200; ++x)
+        if (r->pixel(x, y).r > 0) ++lit;
+    return lit;
+  };
+  r->draw();
+  EXPECT_EQ(litPixels(), 0);
+  e.setActivityIndicator(true);
+  r->draw();
+  EXPECT_GT(litPixels(), 20);
+  EXPECT_TRUE(near(r->pixel(20, 20), kBackground)) << "only the corner";
+}
+
+}  // namespace
