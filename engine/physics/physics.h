@@ -181,8 +181,10 @@ class Body final : public ObjectLink {
   Body(World& world, DisplayObject& obj, std::weak_ptr<DisplayObject> weak);
   void applySensor(bool on);
   World& world_;
-  DisplayObject* object_;
+  DisplayObject* object_;    // null once the object has gone
+  const DisplayObject* key_;  // the world's key for this body; never read through
   std::weak_ptr<DisplayObject> weak_;
+  std::uint64_t serial_;
   b2Body* body_ = nullptr;
   std::vector<b2Fixture*> elements_;
   std::vector<bool> ownSensor_;
@@ -231,7 +233,10 @@ class Joint {
   std::string name_;
   JointType type_ = JointType::pivot;
   Handle<DisplayObject> a_, b_;
+  const DisplayObject* bodyA_ = nullptr;
+  const DisplayObject* bodyB_ = nullptr;
   b2Joint* joint_ = nullptr;
+  bool doomed_ = false;
 };
 
 // One physics world per scene. It steps once per frame (1/60 s, 8 velocity and 3 position
@@ -302,10 +307,14 @@ class World {
   class Callbacks;
 
   void defer(std::function<void()> op);
-  void runQueued();
-  void dispatch(std::vector<PendingEvent>& events, const std::shared_ptr<bool>& alive);
-  bool deliverAll(const std::shared_ptr<bool>& alive);
+  // Runs op on the body now, or after the step while the world is busy (or locked).
+  void deferFor(Body* b, std::function<void(Body&)> op);
+  void whenUnlocked(Body* b, std::function<void(Body&)> op);
+  Body* liveBody(const DisplayObject* key, std::uint64_t serial) const;
+  bool settle(const std::shared_ptr<bool>& alive);
+  bool dispatch(std::vector<PendingEvent>& events, const std::shared_ptr<bool>& alive);
   void syncObjects();
+  void removeBodyOf(const DisplayObject* key);
   void destroyBody(Body* body);
   bool createBody(DisplayObject& obj, const BodyDef& def);
   bool createJoint(const JointDef& def, std::string* error);
@@ -318,6 +327,7 @@ class World {
   std::unique_ptr<Callbacks> callbacks_;
   std::unique_ptr<b2World> world_;
   std::uint64_t frameSystem_ = 0;
+  std::uint64_t nextSerial_ = 0;
   State state_ = State::stopped;
   bool busy_ = false;
   std::shared_ptr<bool> alive_;

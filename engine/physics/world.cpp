@@ -1,0 +1,924 @@
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+
+namespace engine::physics {
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Rounds of "apply queued changes, deliver what they caused" after one step; only a
+// listener that keeps undoing and redoing its own changes gets near it.
+constexpr int kMaxSettleRounds = 64;
+
+constexpr double kPi = 3.14159265358979323846;
+float toMetres(double units) { return static_cast<float>(units / unitsPerMetre); }
+double toUnits(float metres) { return static_cast<double>(metres) * unitsPerMetre; }
+float toRadians(double deg) { return static_cast<float>(deg * kPi / 180.0); }
+double toDegrees(float rad) { return static_cast<double>(rad) * 180.0 / kPi; }
+
+b2BodyType toB2(BodyType t) {
+  switch (t) {
+    case BodyType::staticBody: return b2_staticBody;
+    case BodyType::kinematicBody: return b2_kinematicBody;
+    case BodyType::dynamicBody: return b2_dynamicBody;
+  }
+  return b2_dynamicBody;
+}
+
+BodyType fromB2(b2BodyType t) {
+  switch (t) {
+    case b2_staticBody: return BodyType::staticBody;
+    case b2_kinematicBody: return BodyType::kinematicBody;
+    case b2_dynamicBody: return BodyType::dynamicBody;
+  }
+  return BodyType::dynamicBody;
+}
+
+Body* bodyFromB2(b2Body* b) { return reinterpret_cast<Body*>(b->GetUserData().pointer); }
+int elementFromB2(b2Fixture* f) { return static_cast<int>(f->GetUserData().pointer); }
+
+double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+  return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+         (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+double shoelace(const std::vector<b2Vec2>& p) {
+  double a = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const b2Vec2& u = p[i];
+    const b2Vec2& v = p[(i + 1) % p.size()];
+    a += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+  }
+  return a / 2;
+}
+
+// Box2D quietly replaces a polygon it cannot use by a 2 m box, so every shape is checked
+// here first. A convex polygon's own area equals its hull's; a concave or self-crossing
+// one's does not.
+bool polygonToB2(const std::vector<Point>& corners, b2PolygonShape& out, std::string& why) {
+  if (corners.size() < 3 || corners.size() > static_cast<std::size_t>(b2_maxPolygonVertices)) {
+    why = "a polygon needs 3 to " + std::to_string(b2_maxPolygonVertices) + " corners, not " +
+          std::to_string(corners.size());
+    return false;
+  }
+  std::vector<b2Vec2> pts;
+  for (const Point& c : corners) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) {
+      why = "a polygon corner is not a number";
+      return false;
+    }
+    pts.emplace_back(toMetres(c.x), toMetres(c.y));
+  }
+  for (std::size_t i = 0; i < pts.size(); ++i)
+    for (std::size_t j = i + 1; j < pts.size(); ++j)
+      if (b2DistanceSquared(pts[i], pts[j]) < b2_linearSlop * b2_linearSlop) {
+        why = "two polygon corners coincide";
+        return false;
+      }
+  std::vector<b2Vec2> sorted = pts;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::vector<b2Vec2> hull(2 * sorted.size());
+  std::size_t k = 0;
+  for (const b2Vec2& p : sorted) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+    hull[k++] = p;
+  }
+  for (std::size_t i = sorted.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+    hull[k++] = sorted[i];
+  }
+  hull.resize(k > 0 ? k - 1 : 0);
+  const double hullArea = hull.size() >= 3 ? shoelace(hull) : 0;
+  if (hull.size() < 3 || hullArea < 4 * b2_linearSlop * b2_linearSlop) {
+    why = "a polygon has no area";
+    return false;
+  }
+  if (std::fabs(std::fabs(shoelace(pts)) - hullArea) > 1e-6 * std::max(1.0, hullArea)) {
+    why = "a polygon is not convex";
+    return false;
+  }
+  out.Set(hull.data(), static_cast<int32>(hull.size()));
+  return true;
+}
+
+bool elementToB2(const ElementDef& e, b2PolygonShape& out, std::string& why) {
+  if (e.shape == ElementDef::Shape::polygon) return polygonToB2(e.points, out, why);
+  if (!std::isfinite(e.width) || !std::isfinite(e.height) || !std::isfinite(e.offsetX) ||
+      !std::isfinite(e.offsetY) || toMetres(e.width) < 2 * b2_linearSlop ||
+      toMetres(e.height) < 2 * b2_linearSlop) {
+    why = "a rectangle needs a width and height of at least " +
+          std::to_string(2 * b2_linearSlop * unitsPerMetre) + " units";
+    return false;
+  }
+  out.SetAsBox(toMetres(e.width / 2), toMetres(e.height / 2), b2Vec2(toMetres(e.offsetX), toMetres(e.offsetY)),
+               0);
+  return true;
+}
+
+bool checkDef(const BodyDef& def, std::string& why) {
+  if (def.elements.empty()) {
+    why = "a body needs at least one element";
+    return false;
+  }
+  for (std::size_t i = 0; i < def.elements.size(); ++i) {
+    b2PolygonShape s;
+    if (!elementToB2(def.elements[i], s, why)) {
+      why = "element " + std::to_string(i + 1) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+void fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+}
+
+}  // namespace
+
+// --- names ------------------------------------------------------------------------
+
+const char* bodyTypeName(BodyType t) {
+  switch (t) {
+    case BodyType::staticBody: return "static";
+    case BodyType::dynamicBody: return "dynamic";
+    case BodyType::kinematicBody: return "kinematic";
+  }
+  return "?";
+}
+
+bool bodyTypeFromName(const std::string& name, BodyType& out) {
+  for (BodyType t : {BodyType::staticBody, BodyType::dynamicBody, BodyType::kinematicBody})
+    if (name == bodyTypeName(t)) {
+      out = t;
+      return true;
+    }
+  return false;
+}
+
+const char* contactPhaseName(ContactPhase p) { return p == ContactPhase::began ? "began" : "ended"; }
+
+const char* jointTypeName(JointType t) {
+  switch (t) {
+    case JointType::pivot: return "pivot";
+    case JointType::weld: return "weld";
+    case JointType::distance: return "distance";
+    case JointType::rope: return "rope";
+    case JointType::prismatic: return "prismatic";
+  }
+  return "?";
+}
+
+bool jointTypeFromName(const std::string& name, JointType& out) {
+  if (name == "revolute") {
+    out = JointType::pivot;
+    return true;
+  }
+  for (JointType t : {JointType::pivot, JointType::weld, JointType::distance, JointType::rope, JointType::prismatic})
+    if (name == jointTypeName(t)) {
+      out = t;
+      return true;
+    }
+  return false;
+}
+
+// --- elements ---------------------------------------------------------------------
+
+ElementDef ElementDef::rect(double w, double h, double ox, double oy) {
+  ElementDef e;
+  e.width = w;
+  e.height = h;
+  e.offsetX = ox;
+  e.offsetY = oy;
+  return e;
+}
+
+ElementDef ElementDef::polygon(std::vector<Point> corners) {
+  ElementDef e;
+  e.shape = Shape::polygon;
+  e.points = std::move(corners);
+  return e;
+}
+
+ElementDef ElementDef::ownBox(const DisplayObject& obj) {
+  const double w = obj.width(), h = obj.height();
+  return rect(w, h, (0.5 - obj.anchorX()) * w, (0.5 - obj.anchorY()) * h);
+}
+
+ElementDef& ElementDef::withMaterial(double d, double f, double b) {
+  density = d;
+  friction = f;
+  bounce = b;
+  return *this;
+}
+
+ElementDef& ElementDef::asSensor(bool on) {
+  sensor = on;
+  return *this;
+}
+
+const Fields& ContactEvent::otherFields() const {
+  static const Fields empty;
+  return otherKeep_ ? otherKeep_->fields() : empty;
+}
+
+// --- the world's inner parts -----------------------------------------------------------
+
+struct World::Listeners {
+  std::weak_ptr<DisplayObject> obj;
+  ContactListener function, table;
+  std::vector<std::pair<std::string, ContactListener>> named;
+  PreContactListener pre;
+};
+
+struct World::PendingEvent {
+  ContactPhase phase = ContactPhase::began;
+  std::shared_ptr<DisplayObject> a, b;  // null for an object already being destroyed
+  int elementA = 0, elementB = 0;
+};
+
+class World::Callbacks : public b2ContactListener, public b2DestructionListener {
+ public:
+  explicit Callbacks(World& w) : w_(w) {}
+
+  void BeginContact(b2Contact* c) override { record(c, ContactPhase::began); }
+  void EndContact(b2Contact* c) override { record(c, ContactPhase::ended); }
+
+  void PreSolve(b2Contact* c, const b2Manifold*) override {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    Body* ba = bodyFromB2(fa->GetBody());
+    Body* bb = bodyFromB2(fb->GetBody());
+    const PreContactListener* la = w_.preListenerOf(ba->object_);
+    const PreContactListener* lb = w_.preListenerOf(bb->object_);
+    if (!la && !lb) return;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    bool disabled = false;
+    auto ask = [&](const PreContactListener* fn, Body* self, b2Fixture* fs, Body* other, b2Fixture* fo, float sign) {
+      if (!fn) return;
+      PreContactEvent ev;
+      ev.self = Handle<DisplayObject>(self->weak_.lock());
+      ev.other = Handle<DisplayObject>(other->weak_.lock());
+      ev.selfElement = elementFromB2(fs);
+      ev.otherElement = elementFromB2(fo);
+      const b2Vec2 ps = self->body_->GetPosition(), po = other->body_->GetPosition();
+      const b2Vec2 vs = self->body_->GetLinearVelocity(), vo = other->body_->GetLinearVelocity();
+      ev.selfX = toUnits(ps.x);
+      ev.selfY = toUnits(ps.y);
+      ev.otherX = toUnits(po.x);
+      ev.otherY = toUnits(po.y);
+      ev.selfVx = toUnits(vs.x);
+      ev.selfVy = toUnits(vs.y);
+      ev.otherVx = toUnits(vo.x);
+      ev.otherVy = toUnits(vo.y);
+      ev.normalX = sign * wm.normal.x;
+      ev.normalY = sign * wm.normal.y;
+      PreContactListener call = *fn;  // it may replace itself
+      call(ev);
+      if (ev.disabled()) disabled = true;
+    };
+    ask(la, ba, fa, bb, fb, 1.0f);
+    lb = w_.preListenerOf(bb->object_);
+    ask(lb, bb, fb, ba, fa, -1.0f);
+    if (disabled) c->SetEnabled(false);
+  }
+
+  void SayGoodbye(b2Joint* joint) override {
+    for (auto& [name, j] : w_.joints_)
+      if (j->joint_ == joint) j->joint_ = nullptr;
+  }
+  void SayGoodbye(b2Fixture*) override {}
+
+ private:
+  void record(b2Contact* c, ContactPhase phase) {
+    if (w_.state_ == State::stopped) return;  // a stopped world reports nothing
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    PendingEvent ev;
+    ev.phase = phase;
+    ev.a = bodyFromB2(fa->GetBody())->weak_.lock();
+    ev.b = bodyFromB2(fb->GetBody())->weak_.lock();
+    ev.elementA = elementFromB2(fa);
+    ev.elementB = elementFromB2(fb);
+    w_.events_.push_back(std::move(ev));
+  }
+  World& w_;
+};
+
+// --- Body -------------------------------------------------------------------------
+
+Body::Body(World& world, DisplayObject& obj, std::weak_ptr<DisplayObject> weak)
+    : world_(world), object_(&obj), key_(&obj), weak_(std::move(weak)), serial_(++world.nextSerial_) {}
+
+Body::~Body() {
+  if (object_ && object_->link() == this) object_->setLink(nullptr);
+}
+
+Handle<DisplayObject> Body::handle() const { return Handle<DisplayObject>(weak_.lock()); }
+
+BodyType Body::type() const { return fromB2(body_->GetType()); }
+
+void Body::setType(BodyType t) {
+  world_.deferFor(this, [t](Body& b) {
+    // Box2D ends the body's contacts on a type change; they begin again on the next step.
+    b.body_->SetType(toB2(t));
+  });
+}
+
+bool Body::elementOwnSensor(int index) const {
+  if (index < 1 || index > elementCount()) return false;
+  return ownSensor_[static_cast<std::size_t>(index - 1)];
+}
+
+bool Body::elementIsSensor(int index) const {
+  if (index < 1 || index > elementCount()) return false;
+  return elements_[static_cast<std::size_t>(index - 1)]->IsSensor();
+}
+
+void Body::setSensor(bool on) {
+  world_.deferFor(this, [on](Body& b) { b.applySensor(on); });
+}
+
+void Body::applySensor(bool on) {
+  sensorSwitch_ = on;
+  for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i]->SetSensor(on || ownSensor_[i]);
+}
+
+bool Body::fixedRotation() const { return body_->IsFixedRotation(); }
+void Body::setFixedRotation(bool on) {
+  world_.whenUnlocked(this, [on](Body& b) { b.body_->SetFixedRotation(on); });
+}
+bool Body::bullet() const { return body_->IsBullet(); }
+void Body::setBullet(bool on) {
+  world_.whenUnlocked(this, [on](Body& b) { b.body_->SetBullet(on); });
+}
+double Body::gravityScale() const { return body_->GetGravityScale(); }
+void Body::setGravityScale(double s) {
+  world_.whenUnlocked(this, [s](Body& b) { b.body_->SetGravityScale(static_cast<float>(s)); });
+}
+
+Point Body::linearVelocity() const {
+  const b2Vec2 v = body_->GetLinearVelocity();
+  return {toUnits(v.x), toUnits(v.y)};
+}
+
+void Body::setLinearVelocity(double vx, double vy) {
+  world_.whenUnlocked(this, [vx, vy](Body& b) { b.body_->SetLinearVelocity(b2Vec2(toMetres(vx), toMetres(vy))); });
+}
+
+void Body::applyLinearImpulse(double ix, double iy) {
+  world_.whenUnlocked(this, [ix, iy](Body& b) {
+    b.body_->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), true);
+  });
+}
+
+double Body::angularVelocity() const { return toDegrees(body_->GetAngularVelocity()); }
+
+void Body::setAngularVelocity(double deg) {
+  world_.whenUnlocked(this, [deg](Body& b) { b.body_->SetAngularVelocity(toRadians(deg)); });
+}
+
+double Body::mass() const { return body_->GetMass(); }
+
+Point Body::position() const {
+  const b2Vec2 p = body_->GetPosition();
+  return {toUnits(p.x), toUnits(p.y)};
+}
+
+std::vector<TouchingContact> Body::touching() const {
+  std::vector<TouchingContact> out;
+  for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) {
+    b2Contact* c = ce->contact;
+    if (!c->IsTouching()) continue;
+    const bool selfIsA = c->GetFixtureA()->GetBody() == body_;
+    b2Fixture* fs = selfIsA ? c->GetFixtureA() : c->GetFixtureB();
+    b2Fixture* fo = selfIsA ? c->GetFixtureB() : c->GetFixtureA();
+    TouchingContact t;
+    t.selfElement = elementFromB2(fs);
+    t.otherElement = elementFromB2(fo);
+    t.other = bodyFromB2(fo->GetBody())->handle();
+    t.sensor = fs->IsSensor() || fo->IsSensor();
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+void Body::objectMoved(DisplayObject& obj) {
+  if (doomed_ || &obj != object_) return;
+  const double x = obj.x(), y = obj.y(), rotation = obj.rotation();
+  world_.whenUnlocked(this, [x, y, rotation](Body& b) {
+    // A teleport: Box2D keeps the velocity and finds the new contacts on the next step.
+    b.body_->SetTransform(b2Vec2(toMetres(x), toMetres(y)), toRadians(rotation));
+    b.body_->SetAwake(true);
+    // Asked inside the step, it comes after the step moved the object back to the body.
+    if (b.object_) b.object_->setPositionFromBody(x, y, rotation);
+  });
+}
+
+void Body::objectRemoved(DisplayObject& obj) {
+  if (&obj != object_) return;
+  // The object may be in its destructor: forget it now, whenever the body goes.
+  if (obj.link() == this) obj.setLink(nullptr);
+  object_ = nullptr;
+  world_.listeners_.erase(key_);
+  world_.removeBodyOf(key_);
+}
+
+Body* bodyOf(const DisplayObject& obj) {
+  auto* b = dynamic_cast<Body*>(obj.link());
+  return b ? b->world().body(obj) : nullptr;
+}
+
+// --- World ------------------------------------------------------------------------
+
+World::World(Engine& engine)
+    : engine_(engine),
+      callbacks_(std::make_unique<Callbacks>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, 9.8f))),
+      alive_(std::make_shared<bool>(true)) {
+  world_->SetContactListener(callbacks_.get());
+  world_->SetDestructionListener(callbacks_.get());
+  // Sleeping bodies stop reporting contacts with bodies the game teleports; the worlds
+  // are small, so nothing sleeps.
+  world_->SetAllowSleeping(false);
+  frameSystem_ = engine_.addFrameSystem(frame_order::physics, [this] { update(); });
+}
+
+World::~World() {
+  *alive_ = false;
+  engine_.removeFrameSystem(frameSystem_);
+  for (auto& [key, b] : bodies_)
+    if (b->object_ && b->object_->link() == b.get()) b->object_->setLink(nullptr);
+  joints_.clear();
+  world_.reset();  // frees every body and joint without calling back
+  bodies_.clear();
+  listeners_.clear();
+  events_.clear();
+  queue_.clear();
+}
+
+void World::start() {
+  defer([this] { state_ = State::running; });
+}
+
+void World::pause() {
+  defer([this] {
+    if (state_ == State::running) state_ = State::paused;
+  });
+}
+
+void World::stop() {
+  defer([this] {
+    state_ = State::stopped;
+    events_.clear();
+  });
+}
+
+Point World::gravity() const {
+  const b2Vec2 g = world_->GetGravity();
+  return {g.x, g.y};
+}
+
+void World::setGravity(double gx, double gy) { world_->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy))); }
+
+void World::defer(std::function<void()> op) {
+  if (busy_)
+    queue_.push_back(std::move(op));
+  else
+    op();
+}
+
+void World::deferFor(Body* b, std::function<void(Body&)> op) {
+  const DisplayObject* key = b->key_;
+  const std::uint64_t serial = b->serial_;
+  defer([this, key, serial, op = std::move(op)] {
+    if (Body* live = liveBody(key, serial)) op(*live);
+  });
+}
+
+void World::whenUnlocked(Body* b, std::function<void(Body&)> op) {
+  if (!world_->IsLocked()) {
+    op(*b);
+    return;
+  }
+  const DisplayObject* key = b->key_;
+  const std::uint64_t serial = b->serial_;
+  queue_.push_back([this, key, serial, op = std::move(op)] {
+    if (Body* live = liveBody(key, serial)) op(*live);
+  });
+}
+
+Body* World::liveBody(const DisplayObject* key, std::uint64_t serial) const {
+  auto it = bodies_.find(key);
+  if (it == bodies_.end() || it->second->serial_ != serial || it->second->doomed_) return nullptr;
+  return it->second.get();
+}
+
+bool World::addBody(DisplayObject& obj, const BodyDef& def, std::string* error) {
+  std::weak_ptr<DisplayObject> weak = obj.weak_from_this();
+  if (weak.expired()) {
+    fail(error, "the object is not held by a shared_ptr");
+    return false;
+  }
+  if (obj.removed()) {
+    fail(error, "the object has been removed");
+    return false;
+  }
+  if (obj.link() || body(obj)) {
+    fail(error, dynamic_cast<Body*>(obj.link()) ? "the object already has a body" : "the object is linked elsewhere");
+    return false;
+  }
+  std::string why;
+  if (!checkDef(def, why)) {
+    fail(error, why);
+    return false;
+  }
+  if (!busy_) return createBody(obj, def);
+  queue_.push_back([this, weak, def] {
+    auto obj = weak.lock();
+    if (obj && !obj->removed() && !obj->link()) createBody(*obj, def);
+  });
+  return true;
+}
+
+bool World::createBody(DisplayObject& obj, const BodyDef& def) {
+  std::unique_ptr<Body> body(new Body(*this, obj, obj.weak_from_this()));
+  b2BodyDef bd;
+  bd.type = toB2(def.type);
+  bd.position.Set(toMetres(obj.x()), toMetres(obj.y()));
+  bd.angle = toRadians(obj.rotation());
+  bd.fixedRotation = def.fixedRotation;
+  bd.bullet = def.bullet;
+  bd.gravityScale = static_cast<float>(def.gravityScale);
+  bd.allowSleep = false;
+  bd.userData.pointer = reinterpret_cast<uintptr_t>(body.get());
+  body->body_ = world_->CreateBody(&bd);
+  for (std::size_t i = 0; i < def.elements.size(); ++i) {
+    const ElementDef& e = def.elements[i];
+    b2PolygonShape shape;
+    std::string why;
+    elementToB2(e, shape, why);  // checked by addBody
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    // A sensor is a marker, not matter: the player's foot sensor must not add to its mass.
+    fd.density = e.sensor ? 0.0f : static_cast<float>(e.density);
+    fd.friction = static_cast<float>(e.friction);
+    fd.restitution = static_cast<float>(e.bounce);
+    fd.isSensor = e.sensor;
+    fd.userData.pointer = i + 1;
+    body->elements_.push_back(body->body_->CreateFixture(&fd));
+    body->ownSensor_.push_back(e.sensor);
+  }
+  obj.setLink(body.get());
+  bodies_[&obj] = std::move(body);
+  return true;
+}
+
+Body* World::body(const DisplayObject& obj) const {
+  auto it = bodies_.find(&obj);
+  return (it == bodies_.end() || it->second->doomed_) ? nullptr : it->second.get();
+}
+
+void World::removeBody(DisplayObject& obj) {
+  if (!body(obj)) return;
+  removeBodyOf(&obj);
+}
+
+void World::removeBodyOf(const DisplayObject* key) {
+  auto it = bodies_.find(key);
+  if (it == bodies_.end() || it->second->doomed_) return;
+  Body* b = it->second.get();
+  if (!busy_) {
+    destroyBody(b);
+    return;
+  }
+  b->doomed_ = true;
+  const std::uint64_t serial = b->serial_;
+  queue_.push_back([this, key, serial] {
+    auto it = bodies_.find(key);
+    if (it != bodies_.end() && it->second->serial_ == serial) destroyBody(it->second.get());
+  });
+}
+
+void World::destroyBody(Body* b) {
+  destroyJointsOf(b);
+  if (b->object_ && b->object_->link() == b) b->object_->setLink(nullptr);
+  // Box2D ends every touching contact here ("ended" for the other side); the record must
+  // stay until it has.
+  world_->DestroyBody(b->body_);
+  b->body_ = nullptr;
+  bodies_.erase(b->key_);
+}
+
+std::vector<Handle<DisplayObject>> World::objectsWithBodies() const {
+  std::vector<Handle<DisplayObject>> out;
+  for (const auto& [key, b] : bodies_)
+    if (!b->doomed_ && b->object_) out.push_back(b->handle());
+  return out;
+}
+
+// --- listeners --------------------------------------------------------------------
+
+World::Listeners* World::listenersOf(const DisplayObject& obj, bool create) {
+  auto it = listeners_.find(&obj);
+  if (it != listeners_.end()) {
+    auto live = it->second->obj.lock();
+    // An entry for an object that is gone (its address may be someone else's now).
+    if (live.get() != &obj || live->removed()) {
+      listeners_.erase(it);
+      it = listeners_.end();
+    }
+  }
+  if (it != listeners_.end()) return it->second.get();
+  if (!create || obj.removed()) return nullptr;
+  auto weak = std::const_pointer_cast<DisplayObject>(obj.shared_from_this());
+  auto entry = std::make_unique<Listeners>();
+  entry->obj = weak;
+  Listeners* raw = entry.get();
+  listeners_[&obj] = std::move(entry);
+  return raw;
+}
+
+const PreContactListener* World::preListenerOf(const DisplayObject* obj) const {
+  if (!obj) return nullptr;
+  auto it = listeners_.find(obj);
+  if (it == listeners_.end() || !it->second->pre) return nullptr;
+  auto live = it->second->obj.lock();
+  if (live.get() != obj || live->removed()) return nullptr;
+  return &it->second->pre;
+}
+
+void World::setContactListener(DisplayObject& obj, ListenerKind kind, ContactListener fn) {
+  if (obj.weak_from_this().expired()) return;
+  if (Listeners* l = listenersOf(obj, true)) (kind == ListenerKind::function ? l->function : l->table) = std::move(fn);
+}
+
+void World::addContactListener(DisplayObject& obj, const std::string& name, ContactListener fn) {
+  if (obj.weak_from_this().expired()) return;
+  Listeners* l = listenersOf(obj, true);
+  if (!l) return;
+  for (auto& [n, f] : l->named)
+    if (n == name) {
+      f = std::move(fn);
+      return;
+    }
+  l->named.emplace_back(name, std::move(fn));
+}
+
+void World::removeContactListener(DisplayObject& obj, ListenerKind kind) {
+  if (Listeners* l = listenersOf(obj, false)) (kind == ListenerKind::function ? l->function : l->table) = nullptr;
+}
+
+void World::removeContactListener(DisplayObject& obj, const std::string& name) {
+  if (Listeners* l = listenersOf(obj, false))
+    l->named.erase(std::remove_if(l->named.begin(), l->named.end(), [&](const auto& p) { return p.first == name; }),
+                   l->named.end());
+}
+
+void World::setPreContactListener(DisplayObject& obj, PreContactListener fn) {
+  if (obj.weak_from_this().expired()) return;
+  if (Listeners* l = listenersOf(obj, true)) l->pre = std::move(fn);
+}
+
+// --- the frame --------------------------------------------------------------------
+
+void World::update() {
+  if (state_ != State::running) return;
+  const std::shared_ptr<bool> alive = alive_;
+  // What removals and type changes ended since the last step happened before it.
+  if (!settle(alive)) return;
+  if (state_ != State::running) return;
+  busy_ = true;
+  world_->Step(kStep, kVelocityIterations, kPositionIterations);
+  syncObjects();
+  busy_ = false;
+  settle(alive);
+}
+
+void World::syncObjects() {
+  for (auto& [key, b] : bodies_) {
+    if (b->doomed_ || !b->object_ || b->object_->removed() || b->body_->GetType() == b2_staticBody) continue;
+    const b2Vec2 p = b->body_->GetPosition();
+    b->object_->setPositionFromBody(toUnits(p.x), toUnits(p.y), toDegrees(b->body_->GetAngle()));
+  }
+}
+
+bool World::settle(const std::shared_ptr<bool>& alive) {
+  for (int round = 0; round < kMaxSettleRounds; ++round) {
+    if (events_.empty() && queue_.empty()) return true;
+    std::vector<PendingEvent> events;
+    events.swap(events_);
+    busy_ = true;
+    if (!dispatch(events, alive)) return false;
+    busy_ = false;
+    std::vector<std::function<void()>> ops;
+    ops.swap(queue_);
+    for (auto& op : ops) op();  // may end contacts: their events go round again
+  }
+  logLine("physics: changes made by contact listeners did not settle after " + std::to_string(kMaxSettleRounds) +
+          " rounds; the rest waits for the next step");
+  return true;
+}
+
+bool World::dispatch(std::vector<PendingEvent>& events, const std::shared_ptr<bool>& alive) {
+  for (PendingEvent& pe : events) {
+    for (int side = 0; side < 2; ++side) {
+      const std::shared_ptr<DisplayObject>& self = side == 0 ? pe.a : pe.b;
+      const std::shared_ptr<DisplayObject>& other = side == 0 ? pe.b : pe.a;
+      if (!self || self->removed()) continue;
+      if (!listenersOf(*self, false)) continue;
+      ContactEvent ev;
+      ev.phase = pe.phase;
+      ev.self = Handle<DisplayObject>(self);
+      ev.selfElement = side == 0 ? pe.elementA : pe.elementB;
+      ev.other = other ? Handle<DisplayObject>(other) : Handle<DisplayObject>();
+      ev.otherElement = side == 0 ? pe.elementB : pe.elementA;
+      ev.otherKeep_ = other;
+      bool ran = false;
+      // Looked up afresh before each call: a listener may remove or replace the others.
+      auto call = [&](const ContactListener& fn) {
+        if (!fn || self->removed()) return;
+        ContactListener copy = fn;
+        ran = true;
+        copy(ev);
+      };
+      if (Listeners* l = listenersOf(*self, false)) call(l->function);
+      if (Listeners* l = listenersOf(*self, false)) call(l->table);
+      std::vector<std::string> names;
+      if (Listeners* l = listenersOf(*self, false))
+        for (auto& [n, f] : l->named) names.push_back(n);
+      for (const std::string& n : names) {
+        Listeners* l = listenersOf(*self, false);
+        if (!l) break;
+        for (auto& [name, fn] : l->named)
+          if (name == n) {
+            call(fn);
+            break;
+          }
+      }
+      if (ran) {
+        engine_.endOfEvent();
+        if (!*alive) return false;  // the world's scene went with that event
+      }
+    }
+  }
+  return true;
+}
+
+// --- joints -----------------------------------------------------------------------
+
+bool World::addJoint(const JointDef& def, std::string* error) {
+  if (def.name.empty()) {
+    fail(error, "a joint needs a name");
+    return false;
+  }
+  if (joints_.count(def.name)) {
+    fail(error, "a joint named \"" + def.name + "\" exists");
+    return false;
+  }
+  auto a = def.a.lock(), b = def.b.lock();
+  if (!a || !b || !body(*a) || !body(*b)) {
+    fail(error, "joint \"" + def.name + "\": both objects need bodies in this world");
+    return false;
+  }
+  if (a == b) {
+    fail(error, "joint \"" + def.name + "\" joins a body to itself");
+    return false;
+  }
+  if (!busy_) return createJoint(def, error);
+  queue_.push_back([this, def] { createJoint(def, nullptr); });
+  return true;
+}
+
+bool World::createJoint(const JointDef& def, std::string* error) {
+  auto a = def.a.lock(), b = def.b.lock();
+  Body* ba = a ? body(*a) : nullptr;
+  Body* bb = b ? body(*b) : nullptr;
+  if (!ba || !bb || joints_.count(def.name)) {
+    fail(error, "joint \"" + def.name + "\" cannot be made");
+    return false;
+  }
+  b2Body* A = ba->body_;
+  b2Body* B = bb->body_;
+  const b2Vec2 pa(toMetres(def.anchorA.x), toMetres(def.anchorA.y));
+  const b2Vec2 pb(toMetres(def.anchorB.x), toMetres(def.anchorB.y));
+  b2Joint* made = nullptr;
+  switch (def.type) {
+    case JointType::pivot: {
+      b2RevoluteJointDef jd;
+      jd.Initialize(A, B, pa);
+      jd.collideConnected = def.collideConnected;
+      jd.enableLimit = def.limit;
+      jd.lowerAngle = toRadians(def.lower);
+      jd.upperAngle = toRadians(def.upper);
+      jd.enableMotor = def.motor;
+      jd.motorSpeed = toRadians(def.motorSpeed);
+      jd.maxMotorTorque = static_cast<float>(def.maxMotorForce);
+      made = world_->CreateJoint(&jd);
+      break;
+    }
+    case JointType::weld: {
+      b2WeldJointDef jd;
+      jd.Initialize(A, B, pa);
+      jd.collideConnected = def.collideConnected;
+      if (def.frequencyHz > 0)
+        b2AngularStiffness(jd.stiffness, jd.damping, static_cast<float>(def.frequencyHz),
+                           static_cast<float>(def.dampingRatio), A, B);
+      made = world_->CreateJoint(&jd);
+      break;
+    }
+    case JointType::distance:
+    case JointType::rope: {
+      b2DistanceJointDef jd;
+      jd.Initialize(A, B, pa, pb);
+      jd.collideConnected = def.collideConnected;
+      if (def.length > 0) jd.length = toMetres(def.length);
+      jd.length = std::max(jd.length, b2_linearSlop);
+      if (def.type == JointType::rope) {
+        // Slack below its length, taut at it.
+        jd.minLength = 0;
+        jd.maxLength = jd.length;
+      } else if (def.frequencyHz > 0) {
+        b2LinearStiffness(jd.stiffness, jd.damping, static_cast<float>(def.frequencyHz),
+                          static_cast<float>(def.dampingRatio), A, B);
+        jd.minLength = 0;
+        jd.maxLength = b2_maxFloat;
+      } else {
+        jd.minLength = jd.maxLength = jd.length;
+      }
+      made = world_->CreateJoint(&jd);
+      break;
+    }
+    case JointType::prismatic: {
+      b2Vec2 axis(static_cast<float>(def.axis.x), static_cast<float>(def.axis.y));
+      if (axis.Normalize() < b2_epsilon) axis.Set(1, 0);
+      b2PrismaticJointDef jd;
+      jd.Initialize(A, B, pa, axis);
+      jd.collideConnected = def.collideConnected;
+      jd.enableLimit = def.limit;
+      jd.lowerTranslation = toMetres(def.lower);
+      jd.upperTranslation = toMetres(def.upper);
+      jd.enableMotor = def.motor;
+      jd.motorSpeed = toMetres(def.motorSpeed);
+      jd.maxMotorForce = static_cast<float>(def.maxMotorForce);
+      made = world_->CreateJoint(&jd);
+      break;
+    }
+  }
+  auto j = std::make_unique<Joint>();
+  j->name_ = def.name;
+  j->type_ = def.type;
+  j->a_ = def.a;
+  j->b_ = def.b;
+  j->joint_ = made;
+  j->bodyA_ = ba->key_;
+  j->bodyB_ = bb->key_;
+  joints_[def.name] = std::move(j);
+  return true;
+}
+
+Joint* World::joint(const std::string& name) const {
+  auto it = joints_.find(name);
+  return (it == joints_.end() || it->second->doomed_) ? nullptr : it->second.get();
+}
+
+void World::removeJoint(const std::string& name) {
+  auto it = joints_.find(name);
+  if (it == joints_.end() || it->second->doomed_) return;
+  if (!busy_) {
+    destroyJoint(name);
+    return;
+  }
+  it->second->doomed_ = true;
+  Joint* j = it->second.get();
+  queue_.push_back([this, name, j] {
+    auto it = joints_.find(name);
+    if (it != joints_.end() && it->second.get() == j) destroyJoint(name);
+  });
+}
+
+void World::destroyJoint(const std::string& name) {
+  auto it = joints_.find(name);
+  if (it == joints_.end()) return;
+  if (it->second->joint_) world_->DestroyJoint(it->second->joint_);
+  joints_.erase(it);
+}
+
+void World::destroyJointsOf(Body* b) {
+  std::vector<std::string> names;
+  for (auto& [name, j] : joints_)
+    if (j->bodyA_ == b->key_ || j->bodyB_ == b->key_) names.push_back(name);
+  for (const std::string& n : names) destroyJoint(n);
+}
+
+}  // namespace engine::physics
