@@ -1,0 +1,134 @@
+#include "levels/dt2/dt2_level.h"
+
+#include "runtime/contact_rules.h"
+#include "runtime/level_camera.h"
+#include "runtime/role_writers.h"
+#include "transit/transit_table.h"
+
+namespace levels {
+
+using game::CollectSpec;
+using game::HudPoint;
+using game::KeptList;
+using game::RosterStep;
+using game::ScreenShape;
+using game::SpriteTag;
+
+namespace {
+
+RosterStep list(SpriteTag tag, bool intoView, KeptList keep = KeptList::none, std::vector<game::RoleWriter> roles = {}) {
+  return {RosterStep::Kind::list, tag, intoView, keep, std::move(roles)};
+}
+RosterStep special(RosterStep::Kind kind, SpriteTag tag, bool intoView = true) { return {kind, tag, intoView, KeptList::none, {}}; }
+
+HudPoint at(double fx, double fy, double dy = 0) { return {fx, 0, fy, dy}; }
+HudPoint abs(double x, double y) { return {0, x, 0, y}; }
+
+game::LevelConfig make() {
+  game::LevelConfig c;
+  c.scene = "dt2";
+  c.document = "dt2";
+  const auto t = transit::levelTransits("dt2");
+  c.loadScene = std::string(t.load);
+  c.reloadScene = std::string(t.reload);
+  c.returnScene = std::string(t.toMap);
+
+  c.sounds = {{"mallp1.mp3", 1, 0.35, true},     {"jump.wav", 4, 0.3},           {"heart.wav", 5, 0.3},
+              {"coins2.wav", 6, 0.3},           {"field.wav", 8, 0.5},          {"coins3.wav", 9, 0.3},
+              {"enemydestroyed.wav", 10, 0.2},  {"collision1.wav", 13, 0.3},    {"defeat1.wav", 14, 0.5},
+              {"charcollision.wav", 15, 0.3}};
+
+  c.backdrop = {"skybg1024u2.png", -85, 0, 1.5};
+  c.pauseImage = "pauseimage2.png";
+  c.pauseLayout = {{ScreenShape::ratioUnder160, -70, 0, 1.4},
+                   {ScreenShape::ratioOver177, -110, 0, 1.35},
+                   {ScreenShape::ratioUnder170, -70, 0, 1.45},
+                   {ScreenShape::ratioOther, -70, 0, 1.4}};
+
+  using K = RosterStep::Kind;
+  c.roster = {
+      list(SpriteTag::LEVELSWITCH, false),
+      list(SpriteTag::NORMAL, false),
+      list(SpriteTag::SPAWN, true, KeptList::spawn),
+      list(SpriteTag::CHALLENGE, true, KeptList::challenge),
+      list(SpriteTag::BG3, true),
+      list(SpriteTag::BGG2, true, KeptList::none, {game::greyTint(120.0 / 255.0)}),
+      list(SpriteTag::BG2, true),
+      list(SpriteTag::SWRBG, true),
+      list(SpriteTag::DEFAULT_TAG, true),
+      list(SpriteTag::TESTBG, true),
+      list(SpriteTag::DEFAULTOVER, true),
+      list(SpriteTag::HIGH, false, KeptList::high),
+      list(SpriteTag::JUMPLTF, true, KeptList::none, {game::nameAll("jumpltf", "passthru")}),
+      list(SpriteTag::SOLID, true, KeptList::none, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
+      list(SpriteTag::MOVEP, true, KeptList::none, {game::nameAll("movep", "passthru")}),
+      list(SpriteTag::MORE2, true, KeptList::none, {game::namePositions({{1, "out"}, {2, "goal"}}, "passthru")}),
+      list(SpriteTag::SLIDET, true, KeptList::none, {game::nameAll("asdf"), game::bodyForFirst(1, 0.2, 0)}),
+      special(K::buttons, SpriteTag::BUTTON, false),
+      special(K::collect, SpriteTag::COLLECT),
+      special(K::balls, SpriteTag::ABALL),
+      special(K::enemies, SpriteTag::ENEMY),
+      special(K::player, SpriteTag::MAINCHAR),
+      special(K::parallax, SpriteTag::DEFAULT_TAG),
+      list(SpriteTag::FG, true),
+      list(SpriteTag::FG2, true),
+      special(K::countedHigh, SpriteTag::LS2REMOVE),
+      list(SpriteTag::EFFECT, true),
+  };
+
+  c.hud = {
+      {ScreenShape::ratioOver177, at(1.0, 0.11), at(0, 0.11), at(0.035, 0.11), at(0.98, 1, -40), at(0.02, 1, -40),
+       at(0.25, 1, -40), abs(350, 50), abs(350, 155), abs(350, 270)},
+      {ScreenShape::pixels1024x768, at(0.93, 0.09), at(0.046, 0.09), at(0.083, 0.09), at(0.92, 0.895), at(0.09, 0.895),
+       at(0.25, 0.895), abs(350, 60), abs(350, 180), abs(350, 300)},
+      {ScreenShape::ratioUnder160, at(0.925, 0.1), at(0.05, 0.1), at(0.085, 0.1), at(0.91, 0.89), at(0.09, 0.89),
+       at(0.28, 0.89), abs(350, 60), abs(350, 180), abs(350, 300)},
+      {ScreenShape::ratioUnder170, at(1.0, 0.11), at(-0.01, 0.11), at(0.025, 0.11), at(0.98, 0.88), at(0.02, 0.88),
+       at(0.23, 0.88), abs(350, 60), abs(350, 180), abs(350, 300)},
+      {ScreenShape::ratioOther, at(1.04, 0.1), at(-0.07, 0.11), at(-0.035, 0.11), at(1.03, 0.89), at(-0.025, 0.89),
+       at(0.23, 0.89), abs(350, 60), abs(350, 180), abs(350, 300)},
+  };
+
+  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""},
+               {2, CollectSpec::Kind::coin, "dt2silver1", "lv7s1"},
+               {3, CollectSpec::Kind::coin, "dt2silver2", "lv7s2"},
+               {4, CollectSpec::Kind::coin, "dt2silver3", "lv7s3"}};
+  c.balls = {{"aball", 551, 145, true},
+             {"aball2", -2000, -1702, false},
+             {"aball3", -2305, -2608, false},
+             {"aball4", 551, 200, false},
+             {"aball5", -4000, -3612, false}};
+  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
+               {1, 2, "test3time", "test3time3", "test3time3b"},
+               {1, 3, "test4time", "test4time4", "test4time4"},
+               {1, 4, "test41time", "test41time41", "test41time41"},
+               {1, 5, "test5time", "test5time5", "test5time5"}};
+  for (int k = 6; k <= 12; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+
+  c.camera.offsets = game::defaultCameraOffsets();
+  c.camera.stopRule = false;  // level 7 keeps its camera for the whole scene
+
+  c.revealKey = "owm8anim";
+  c.guardKey = "owm8animMall";
+  c.guardDelayMs = 210;
+
+  c.rules = game::standardRules(c.collect);
+
+  c.requirements.tags = {{SpriteTag::BUTTON, 24}, {SpriteTag::COLLECT, 4}, {SpriteTag::ABALL, 5},
+                         {SpriteTag::ENEMY, 12},  {SpriteTag::MAINCHAR, 1}, {SpriteTag::MORE2, 2},
+                         {SpriteTag::SPAWN, 15},  {SpriteTag::HIGH, 4},     {SpriteTag::CHALLENGE, 4}};
+  c.requirements.animations = {
+      {SpriteTag::MAINCHAR, 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"}},
+      {SpriteTag::ENEMY, 0, {"enemy1attack1", "enemy1run", "enemy1defeat"}}};
+  c.requirements.parallaxLayers = {"Parallax_1"};
+  return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const game::LevelConfig> dt2Config() {
+  static const auto config = std::make_shared<const game::LevelConfig>(make());
+  return config;
+}
+
+}  // namespace levels

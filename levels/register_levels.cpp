@@ -1,0 +1,14 @@
+#include "levels/register_levels.h"
+
+#include "levels/dt2/dt2_level.h"
+
+namespace levels {
+
+void registerLevelScenes(engine::SceneManager& scenes, const game::LevelServices& services) {
+  auto dt2 = dt2Config();
+  scenes.registerScene(dt2->scene, [dt2, services](engine::Engine& e) {
+    return std::make_unique<game::LevelScene>(e, dt2, services);
+  });
+}
+
+}  // namespace levels

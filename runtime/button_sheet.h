@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+
+#include "engine/document/level_document.h"
+
+namespace game {
+
+// Where each role sits in a level's BUTTON list. Most levels use these positions; a level
+// that keeps its failed banner elsewhere says so.
+struct ButtonPositions {
+  std::size_t jumpPressed = 1, jump = 2, leftPressed = 3, left = 4, rightPressed = 5, right = 6;
+  std::size_t heart1 = 7, heart2 = 8, pausePressed = 9, pause = 10, resume = 11, restart = 13, quit = 15;
+  std::size_t spares[3] = {12, 14, 16};
+  std::size_t clearBanner = 17;
+  std::size_t coinSlots[3] = {18, 19, 20};
+  std::size_t coinMarks[3] = {21, 22, 23};
+  std::size_t failedBanner = 24;
+};
+
+// The BUTTON sprites taken by position; never put into the view, so they stay fixed.
+struct ButtonSheet {
+  engine::SpriteList list;
+  ButtonPositions at;
+  engine::Handle<engine::DocumentSprite> operator[](std::size_t position) const { return list[position]; }
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/event_bus.h"
+#include "engine/display/display_object.h"
+#include "engine/document/level_document.h"
+#include "runtime/level_config.h"
+
+namespace game {
+
+// Scrolls a level: each frame it puts the view so that the player stands at the screen
+// shape's offset point, while play is enabled and the player is inside the follow
+// rectangle, and moves the parallax layer by the view's change. With the stop rule it
+// leaves the frame event for good the first time that gate fails.
+class LevelCamera {
+ public:
+  struct Inputs {
+    std::function<engine::Handle<engine::DisplayObject>()> player;
+    std::function<bool()> playEnabled;
+    engine::Group* view = nullptr;
+    std::shared_ptr<engine::ParallaxLayer> parallax;
+  };
+  LevelCamera(engine::EventBus& bus, CameraConfig config, PixelSize pixels, Inputs inputs);
+  ~LevelCamera();
+
+  static constexpr const char* kListenerName = "levelCamera";
+  void registerOnFrame();
+  void unregister();
+  bool registered() const { return registered_; }
+  void onFrame();
+
+  double ox() const { return ox_; }
+  double oy() const { return oy_; }
+
+ private:
+  engine::EventBus& bus_;
+  CameraConfig config_;
+  Inputs in_;
+  double ox_ = 0, oy_ = 0;
+  double rememberedX_ = 0, rememberedY_ = 0;
+  bool registered_ = false;
+};
+
+// Level 7's offsets, in their test order.
+std::vector<CameraOffsets> defaultCameraOffsets();
+
+}  // namespace game

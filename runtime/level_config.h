@@ -1,0 +1,213 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/button_sheet.h"
+#include "runtime/screen_shape.h"
+#include "runtime/sprite_tag.h"
+
+namespace engine::physics {
+class ContactEvent;
+}
+
+namespace game {
+
+class LevelScene;
+
+// --- sounds and images -------------------------------------------------------------------------
+
+struct SoundSpec {
+  std::string file;
+  int channel = 0;
+  std::optional<double> volume;  // unset: the channel keeps the volume it was last given
+  bool music = false;            // played looped on its channel by the build
+};
+
+// An image sized to the content area, its top-left corner at (x, y), scaled across.
+struct ScreenImage {
+  std::string file;
+  double x = 0, y = 0;
+  double xScale = 1;
+};
+struct ScreenImageRow {
+  ScreenShape shape;
+  double x = 0, y = 0, xScale = 1;
+};
+
+// --- the roster ----------------------------------------------------------------------------------
+
+// The lists the runtime keeps for the whole scene; others serve only the build.
+enum class KeptList { none, spawn, challenge, high, collect, aball, enemy, crate, button, more };
+
+// A role writer names and shapes the sprites of one roster step.
+using RoleWriter = std::function<void(LevelScene&, const engine::SpriteList&)>;
+
+struct RosterStep {
+  enum class Kind {
+    list,        // fetch the tag, write roles, insert into the view when asked
+    buttons,     // the button sheet's first part
+    collect,     // hearts and coins
+    balls,       // attack balls
+    enemies,     // enemies
+    player,      // the player list
+    parallax,    // the parallax layer by name
+    countedHigh  // HIGH sprites 1..n into the view, n = the count of `tag`'s list
+  };
+  Kind kind = Kind::list;
+  SpriteTag tag = SpriteTag::DEFAULT_TAG;
+  bool intoView = true;
+  KeptList keep = KeptList::none;
+  std::vector<RoleWriter> roles;
+};
+
+// --- collectibles, balls, enemies -------------------------------------------------------------------
+
+struct CollectSpec {
+  enum class Kind { heart, coin };
+  std::size_t position = 0;  // in the COLLECT list
+  Kind kind = Kind::coin;
+  std::string myName;        // "cheart", "cheart2", "dt2silver1"
+  std::string saveKey;       // coins: the key that says it was taken
+};
+
+struct BallSpec {
+  std::string myName;  // "aball", "aball2", ...
+  double parkY = 0;    // hidden here from the build
+  double showY = 0;    // shown here by the attack sequence
+  bool makeSensor = false;
+};
+
+struct EnemySpec {
+  int lives = 0;          // 1: the first stomp starts the attack sequence
+  std::size_t ball = 0;   // aballList position of its ball; 0 for none
+  std::string mainHandle; // the last step (and, here, the 50 ms step)
+  std::string showHandle; // the 1250 ms step
+  std::string endHandle;  // the 4200 ms step
+};
+
+// --- the HUD and the camera ---------------------------------------------------------------------
+
+struct HudPoint {
+  double fx = 0;  // x = fx * W + dx
+  double dx = 0;
+  double fy = 0;  // y = fy * H + dy
+  double dy = 0;
+};
+struct HudRow {
+  ScreenShape shape;
+  HudPoint pause, heart1, heart2, jump, left, right, resume, restart, quit;
+};
+
+struct CameraOffsets {
+  ScreenShape shape;
+  double ox = 0, oy = 0;
+};
+struct FollowRect {
+  double left = -5000, top = -7000, right = 17000, bottom = 3400;  // all strict
+  bool contains(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
+};
+struct CameraConfig {
+  FollowRect follow;
+  std::vector<CameraOffsets> offsets;  // in test order; the first that holds wins
+  bool stopRule = false;               // unregister for good once the gate fails
+  std::string parallaxLayer = "Parallax_1";
+};
+
+// --- contact rules ---------------------------------------------------------------------------------
+
+// One named step of the player's contact handler.
+struct ContactRule {
+  std::string name;
+  std::function<void(LevelScene&, const engine::physics::ContactEvent&)> run;
+};
+
+// --- requirements ---------------------------------------------------------------------------------
+
+struct TagRequirement {
+  SpriteTag tag;
+  std::size_t atLeast = 0;
+};
+struct AnimationRequirement {
+  SpriteTag tag;
+  std::size_t position = 0;  // 0: every sprite of the tag
+  std::vector<std::string> animations;
+};
+// What the scene's document must hold.
+struct LevelRequirements {
+  std::vector<TagRequirement> tags;
+  std::vector<AnimationRequirement> animations;
+  std::vector<std::string> parallaxLayers;
+};
+
+// --- hooks ------------------------------------------------------------------------------------------
+
+struct LevelHooks {
+  std::function<void(LevelScene&)> afterBuild;   // after the HUD, before the camera
+  std::function<void(LevelScene&)> onPause;      // after the runtime's pause treatment
+  std::function<void(LevelScene&)> onResume;     // after the runtime's resume
+  std::function<void(LevelScene&)> onTeardown;   // before the sprites go
+};
+
+// --- the whole level ---------------------------------------------------------------------------------
+
+struct LevelConfig {
+  std::string scene;     // "dt2"
+  std::string document;  // "dt2"
+  std::string loadScene, reloadScene, returnScene;
+  double quitDelayMs = 2000, quitFadeMs = 1000, restartFadeMs = 2000;
+
+  std::vector<SoundSpec> sounds;
+  std::vector<int> pausedChannels = {1, 8, 10};
+
+  ScreenImage backdrop;
+  std::string pauseImage;
+  std::vector<ScreenImageRow> pauseLayout;  // test order
+
+  std::vector<RosterStep> roster;
+  ButtonPositions buttons;
+  double pauseButtonScale = 0.75;
+  struct Place {
+    double x = 0, y = 0;
+  };
+  Place clearBannerAt{390, 39}, failedBannerAt{353, 63};
+  Place coinSlotsAt[3] = {{321, 86}, {389, 86}, {460, 86}};
+  Place clearBannerClear{350, 39};
+  Place coinSlotsClear[3] = {{281, 86}, {350, 86}, {420, 86}};
+  bool heart2Hidden = false;  // one life at the start
+  std::vector<HudRow> hud;    // test order
+
+  std::vector<CollectSpec> collect;
+  std::vector<BallSpec> balls;
+  std::vector<EnemySpec> enemies;
+  std::vector<std::string> groundNames = {"jumpltf", "solid", "car1", "car2", "movep"};
+
+  // The player.
+  double startX = -183, startY = 184;
+  double playerScale = 0.85;
+  double jumpImpulse = -30;
+  double slideVx = -300, slideVy = 300;
+  double runSpeed = 8.5;  // units per frame
+  int lives = 2;
+
+  // Enemy bodies: an enemy that hurt the player with its body becomes kinematic.
+  bool hurtEnemyTurnsKinematic = true;
+  // While enemycoll holds, every enemy is a sensor until 2250 ms later.
+  bool enemycollMakesAllSensors = true;
+
+  // Lists the pause treatment, resume and teardown walk.
+  std::size_t pauseCollect = 4, pauseHigh = 4, pauseChallenge = 4, pauseSpawn = 15;
+
+  CameraConfig camera;
+
+  // The unlock handshake; empty keys for a level without it.
+  std::string revealKey, guardKey;
+  double guardDelayMs = 210;
+
+  std::vector<ContactRule> rules;
+  LevelRequirements requirements;
+  LevelHooks hooks;
+};
+
+}  // namespace game

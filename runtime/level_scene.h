@@ -1,0 +1,138 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/document/level_document.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
+#include "runtime/level_camera.h"
+#include "runtime/level_config.h"
+#include "runtime/level_saves.h"
+#include "runtime/level_state.h"
+#include "runtime/player_list.h"
+
+namespace game {
+
+// What start-up hands every level scene: the save store and where documents are found.
+struct LevelServices {
+  std::shared_ptr<LevelSaves> saves;
+  engine::DocumentConfig documents;
+};
+
+// The level runtime: one scene class that every level is made from, driven by the level's
+// configuration and hooks. Rules, hooks and tests reach its state and helpers here.
+class LevelScene : public engine::Scene {
+ public:
+  LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config, LevelServices services);
+  ~LevelScene() override;
+
+  void prepare() override;
+  void build(engine::Group& view) override;
+  void start() override;
+  void stop() override;
+  void release() override;
+
+  // --- what rules, hooks and tests read -------------------------------------------------------
+  const LevelConfig& config() const { return *config_; }
+  LevelState& state() { return state_; }
+  const LevelState& state() const { return state_; }
+  LevelPhase phase() const { return state_.phase; }
+  LevelSaves& saves() { return *services_.saves; }
+  engine::physics::World& world() { return *world_; }
+  engine::LevelDocument* document() { return document_.get(); }
+  engine::Group* sceneView() { return sceneView_; }
+  LevelCamera* camera() { return camera_.get(); }
+
+  PlayerList crate;
+  ButtonSheet buttonList;
+  engine::SpriteList collectList, aballList, enemyList, spawnList, challengeList, highList, moreList;
+  std::shared_ptr<engine::ParallaxLayer> parallax;
+  engine::Handle<engine::Image> backdrop, pauseOverlay;
+
+  engine::Handle<engine::DocumentSprite> player() const { return crate.player(); }
+  engine::Handle<engine::DocumentSprite> enemy(int k) const { return enemyList[static_cast<std::size_t>(k)]; }
+  engine::Handle<engine::DocumentSprite> ball(int k) const { return aballList[static_cast<std::size_t>(k)]; }
+  int enemyCount() const { return static_cast<int>(config_->enemies.size()); }
+
+  // --- helpers the rules use ---------------------------------------------------------------------
+  void playSound(const std::string& file);
+  // Runs the animation; while a menu is up it stays held on its first frame.
+  void playerAnimation(const std::string& name);
+  void face(int direction);  // -1 left, 1 right
+  void showControls();       // left, right, jump; not while a menu is up or the run is over
+  void hideControls();
+  void showDirections();     // left and right only, under the same rule
+  void hideDirections();
+  void stopWalking();        // move 0, crateMain off
+  void setSensor(const engine::Handle<engine::DocumentSprite>& s, bool on);
+  // An enemy that a "no longer a sensor" step may touch: still there and walking.
+  bool enemyIsWalking(int k) const;
+
+  engine::TimerHandle& handleNamed(const std::string& name);
+  engine::TimerId after(double ms, std::function<void()> fn);
+  engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
+
+  // --- sequences and flows -------------------------------------------------------------------------
+  void hurt(int enemy, bool byBall);
+  void playerDefeat(int enemy);
+  void stomp(int enemy);
+  void enemyFreeze();
+  void scheduleFailedScreen();
+  void failCheck();
+  void fallOut();
+  void clearFlow();
+  // The pause treatment: the pause menu, or (result) the fail and clear screens' base.
+  void pauseTreatment(bool result);
+  void resumeLevel();
+  void teardown();
+  void quitLevelToMap();
+  void restartLevel();
+
+  // --- the player's own listeners ---------------------------------------------------------------------
+  void passThroughRule(engine::physics::PreContactEvent& ev);
+  void footContactCounter(const engine::physics::ContactEvent& ev);
+  void levelContactHandler(const engine::physics::ContactEvent& ev);
+  bool jumpTouch(const engine::TouchEvent& ev);
+  bool leftTouch(const engine::TouchEvent& ev);
+  bool rightTouch(const engine::TouchEvent& ev);
+  bool isGround(const std::string& myName) const;
+
+  // What the scene could not find in its document at load.
+  const std::vector<std::string>& missingRequirements() const { return missing_; }
+
+ private:
+  void runRoster();
+  void buildButtonsFirstPart();
+  void buildCollect(const engine::SpriteList& list);
+  void buildBalls(const engine::SpriteList& list);
+  void buildEnemies(const engine::SpriteList& list);
+  void buildPlayer(const engine::SpriteList& list);
+  void wireHud();
+  void wirePlayer();
+  void removeScreenImages();
+  void removeBusListeners();
+  void attackSequence(int k);
+  void defeatSequence(int k);
+  void failedScreen();
+  void setPhase(LevelPhase p);
+  engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
+
+  std::shared_ptr<const LevelConfig> config_;
+  LevelServices services_;
+  LevelState state_;
+  std::unique_ptr<engine::physics::World> world_;
+  std::unique_ptr<engine::LevelDocument> document_;
+  engine::Group* sceneView_ = nullptr;
+  std::unique_ptr<LevelCamera> camera_;
+  std::map<std::string, engine::SoundHandle> sounds_;
+  std::vector<std::string> missing_;
+  bool tornDown_ = false;
+};
+
+// Takes a sprite's role string ("myName") off its fields.
+std::string roleOf(const engine::DisplayObject& obj);
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/timers.h"
+#include "engine/document/level_document.h"
+
+namespace game {
+
+enum class LevelPhase {
+  phaseLoading,
+  phasePlaying,
+  phaseHurt,
+  phasePaused,
+  phaseDefeated,
+  phaseFailed,
+  phaseCleared,
+  phaseLeaving,
+};
+std::string_view phaseName(LevelPhase phase);
+
+// The running level's globals. A fresh one comes with every scene object, so nothing
+// carries over from an earlier entry.
+struct LevelState {
+  LevelPhase phase = LevelPhase::phaseLoading;
+  bool alive = true;
+  bool playEnabled = true;
+  int clife = 2;
+  bool cvisible = false;
+  bool enemycoll = false;
+  bool charinjump = false;
+  bool crateslide = false;
+  bool slidecoll = false;
+  bool hdefeat = false;
+  bool meteo1active = true;
+  // enemyactivetime[K] is enemy K's sequence flag (index 0 unused).
+  std::vector<bool> enemyactivetime;
+  // The attack-ball list's one harm flag.
+  bool isActive = false;
+
+  // Timer handles by their names: test2time, test2time2, ..., testendpause, timer1s4.
+  std::map<std::string, engine::TimerHandle> handles;
+
+  // HUD sprites held by name.
+  engine::Handle<engine::DocumentSprite> heart1, heart2, rightBtn, rightBtn2, leftBtn, leftBtn2, jumpBtn, jumpBtn2,
+      pause2sBtn, pause2sBtn2, resumeBtn, restartBtn, quitBtn;
+
+  // --- what the runtime adds to keep its own flows sound -----------------------------------
+  LevelPhase phaseBeforePause = LevelPhase::phasePlaying;
+  bool menuUp = false;            // pause menu, failed or clear screen on show
+  bool failedScreenDue = false;   // the defeat has scheduled its failed screen
+  bool slideJumpUsed = false;     // the slide's extra jump impulse was given
+  bool controlsDueAtResume = false;
+
+  bool sequenceFlag(int enemy) const {
+    return enemy >= 1 && static_cast<std::size_t>(enemy) < enemyactivetime.size() && enemyactivetime[enemy];
+  }
+  engine::TimerHandle& handle(const std::string& name) { return handles[name]; }
+};
+
+// "enemyactivetime", "enemyactivetime2", ...
+std::string sequenceFlagName(int enemy);
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "runtime/role_writers.h"
+
+#include "engine/physics/physics.h"
+#include "runtime/level_scene.h"
+
+namespace game {
+
+RoleWriter nameAll(std::string myName, std::string collType) {
+  return [myName, collType](LevelScene&, const engine::SpriteList& list) {
+    for (std::size_t i = 1; i <= list.size(); ++i)
+      if (auto s = list.at(i)) {
+        s->fields().set("myName", myName);
+        if (!collType.empty()) s->fields().set("collType", collType);
+      }
+  };
+}
+
+RoleWriter namePositions(std::vector<std::pair<std::size_t, std::string>> names, std::string collType) {
+  return [names, collType](LevelScene&, const engine::SpriteList& list) {
+    for (const auto& [pos, name] : names)
+      if (auto s = list.at(pos)) s->fields().set("myName", name);
+    if (!collType.empty())
+      for (std::size_t i = 1; i <= list.size(); ++i)
+        if (auto s = list.at(i)) s->fields().set("collType", collType);
+  };
+}
+
+RoleWriter bodyForFirst(double density, double friction, double bounce) {
+  return [density, friction, bounce](LevelScene& level, const engine::SpriteList& list) {
+    auto s = list.at(1);
+    if (!s || level.world().body(*s)) return;
+    engine::physics::BodyDef def;
+    // A body the build asks for without naming its type is ground: static.
+    def.type = engine::physics::BodyType::staticBody;
+    def.elements.push_back(engine::physics::ElementDef::ownBox(*s).withMaterial(density, friction, bounce));
+    level.world().addBody(*s, def);
+  };
+}
+
+RoleWriter greyTint(double factor) {
+  return [factor](LevelScene&, const engine::SpriteList& list) {
+    for (std::size_t i = 1; i <= list.size(); ++i)
+      if (auto s = list.at(i)) {
+        auto c = s->tint();
+        s->setTint({c.r * factor, c.g * factor, c.b * factor, c.a});
+      }
+  };
+}
+
+}  // namespace game

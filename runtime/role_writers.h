@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/level_config.h"
+
+namespace game {
+
+// Every sprite of the step: myName, and collType when given ("passthru").
+RoleWriter nameAll(std::string myName, std::string collType = "");
+// Sprites by position: myName; every sprite of the step gets collType when given.
+RoleWriter namePositions(std::vector<std::pair<std::size_t, std::string>> names, std::string collType = "");
+// A static body for sprite 1 where the document gave it none; one request per sprite of
+// the list, as the levels make it (the first one is the one that counts).
+RoleWriter bodyForFirst(double density, double friction, double bounce);
+// Every colour channel multiplied by the factor.
+RoleWriter greyTint(double factor);
+
+}  // namespace game
