@@ -254,7 +254,10 @@ bool DocumentBuilder::Run::build(const std::string& text) {
     msgs_.add("not valid JSON; refused");
     return false;
   }
-  if (!map.is_object() || tiled::str(map, "type") != "map" || !tiled::array(map, "layers")) {
+  // Tiled writes "type": "map"; files of older versions lack it but have an orientation.
+  bool typed = tiled::str(map, "type") == "map";
+  bool older = !tiled::member(map, "type") && tiled::member(map, "orientation");
+  if (!map.is_object() || !(typed || older) || !tiled::array(map, "layers")) {
     msgs_.add("not a Tiled map (no \"type\": \"map\" with \"layers\"); refused");
     return false;
   }
@@ -719,7 +722,8 @@ void DocumentBuilder::Run::makeBody(DocumentSprite& s, const Properties& props, 
     def.elements.push_back(e.def);
   }
   if (def.elements.empty()) {
-    msgs_.add(desc + ": no usable body element; no body");
+    // Each refused element has been told already.
+    if (elements.empty()) msgs_.add(desc + ": nothing to shape a body from; no body");
     return;
   }
   if (!world_) {

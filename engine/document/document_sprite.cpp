@@ -75,10 +75,10 @@ void DocumentSprite::advanceAnimation(double ms) {
   const auto& frames = current_->frames;
   elapsedMs_ += ms;
   bool changed = false;
-  // Frame durations are at least 1 ms, so a frame of 1/60 s passes a bounded number of them.
   for (int guard = 0; guard < 1000; ++guard) {
+    // A frame lasts its whole duration in 1/60 s frames; the slack absorbs rounding.
     double d = frames[static_cast<std::size_t>(frame_)].durationMs;
-    if (elapsedMs_ < d) break;
+    if (elapsedMs_ + 1e-6 < d) break;
     elapsedMs_ -= d;
     if (frame_ + 1 < static_cast<int>(frames.size())) {
       ++frame_;

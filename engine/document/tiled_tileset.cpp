@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <set>
 
 namespace engine::tiled {
@@ -88,10 +89,16 @@ TileShape readShape(const json& o, const std::string& owner, DocumentMessages& m
 }
 
 void readTiles(Tileset& ts, const json& j, const fs::path& dir, ImageCheck& images, DocumentMessages& msgs) {
-  const json* tiles = array(j, "tiles");
-  if (!tiles) return;
-  for (const auto& t : *tiles) {
+  const json* tiles = member(j, "tiles");
+  if (!tiles || !(tiles->is_array() || tiles->is_object())) return;
+  for (auto it = tiles->begin(); it != tiles->end(); ++it) {
+    const json& t = *it;
     auto id = integer(t, "id", 0, kMaxTiles);
+    if (!id && tiles->is_object()) {  // older files key the tiles by id
+      char* end = nullptr;
+      long k = std::strtol(it.key().c_str(), &end, 10);
+      if (end && *end == '\0' && !it.key().empty() && k >= 0 && k <= kMaxTiles) id = k;
+    }
     if (!id) {
       msgs.addFor(ts.file, "a tile without a valid id; left out");
       continue;
@@ -124,7 +131,7 @@ void readTiles(Tileset& ts, const json& j, const fs::path& dir, ImageCheck& imag
           msgs.addFor(ts.file, owner + ": an animation frame of " + std::to_string(ms) + " ms; 100 ms used");
           ms = 100;
         }
-        tile.frames.emplace_back(static_cast<int>(*fid), ms);
+        tile.frames.emplace_back(static_cast<int>(*fid), std::max(ms, 1.0));
       }
     ts.tiles[tile.id] = std::move(tile);
   }

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/document/asset_paths.h"
+#include "engine/physics/physics.h"
+#include "tests/engine/document/document_test_support.h"
+
+using document_testing::DocumentTest;
+using document_testing::fixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BadInputTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    useRoot(fixtures() / "bad");  // ../tilesets and ../images lie outside it
+  }
+};
+
+struct BadFile {
+  const char* name;
+  bool loaded;
+  std::vector<const char*> said;  // what the one message must name
+};
+
+TEST_F(BadInputTest, EachFaultGivesOneMessageNamingTheFileAndTheObject) {
+  const BadFile cases[] = {
+      {"garbage", false, {"garbage.tmj", "not valid JSON"}},
+      {"truncated", false, {"truncated.tmj", "not valid JSON"}},
+      {"notamap", false, {"notamap.tmj", "not a Tiled map"}},
+      {"isometric", false, {"isometric.tmj", "orientation \"isometric\""}},
+      {"missing-tileset", true, {"object 1 \"e1\"", "\"tilesets/gone.tsj\" not found"}},
+      {"xml-tileset", true, {"object 1 \"e1\"", "\"hero.tsx\" is an XML tileset"}},
+      {"missing-image", true, {"object 1 \"sign\"", "image \"images/none.png\" not found"}},
+      {"missing-tile-image", true, {"missing-tile-image.tmj", "tile 0", "image \"images/none.png\" not found"}},
+      {"missing-path", true, {"object 1 \"walker\"", "path \"nowhere\" not found"}},
+      {"missing-object", true, {"object 2 \"hinge\"", "object 999"}},
+      {"escape-tileset", true, {"object 1 \"e1\"", "outside the assets folder"}},
+      {"escape-image", true, {"object 1 \"sign\"", "outside the assets folder"}},
+      {"absolute-image", true, {"object 1 \"sign\"", "an absolute path"}},
+      {"bad-number", true, {"object 1 \"e1\"", "x is not a usable number"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::physics::World world(engine);
+    auto doc = load(c.name, &world);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->loaded(), c.loaded);
+    ASSERT_EQ(console.size(), 1u) << ::testing::PrintToString(console);
+    EXPECT_EQ(console[0].rfind(std::string("document ") + c.name + ".tmj: ", 0), 0u) << console[0];
+    for (const char* what : c.said) EXPECT_NE(console[0].find(what), std::string::npos) << console[0];
+    if (!c.loaded) {
+      EXPECT_EQ(doc->spriteCount(), 0u);
+    }
+  }
+}
+
+TEST_F(BadInputTest, RepairsKeepEveryPositionAScenesIndexes) {
+  auto doc = load("missing-tileset");
+  auto enemies = doc->spritesByTag("ENEMY");
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_EQ(enemies.at(2)->name(), "e2");
+  EXPECT_EQ(enemies.at(2)->file(), "");
+  EXPECT_EQ(doc->spritesByTag("ENEMY").at(1)->hasPath(), false);
+}
+
+TEST_F(BadInputTest, AnEscapingReferenceIsNeverRead) {
+  // ../tilesets/hero.tsj is a good tileset: had it been read, the sprite would show its image.
+  auto doc = load("escape-tileset");
+  EXPECT_EQ(doc->spritesByTag("ENEMY").at(1)->file(), "");
+  EXPECT_FALSE(doc->spritesByTag("ENEMY").at(1)->hasAnimation("hrun"));
+}
+
+TEST_F(BadInputTest, ALinkOutOfTheAssetsFolderIsRefused) {
+  fs::path root = fs::temp_directory_path() / ("document-link-test-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "tilesets");
+  fs::create_symlink(fixtures() / "tilesets" / "hero.tsj", root / "tilesets" / "linked.tsj");
+  {
+    std::ofstream map(root / "linked.tmj");
+    map << R"({"type":"map","orientation":"orthogonal","tilesets":[{"firstgid":1,"source":"tilesets/linked.tsj"}],
+               "layers":[{"type":"objectgroup","name":"l","objects":[{"id":1,"name":"e1","type":"ENEMY","gid":1,
+               "x":0,"y":0,"width":32,"height":64}]}]})";
+  }
+  useRoot(root);
+  auto doc = load("linked");
+  EXPECT_EQ(doc->spritesByTag("ENEMY").at(1)->file(), "");
+  ASSERT_EQ(console.size(), 1u) << ::testing::PrintToString(console);
+  EXPECT_NE(console[0].find("outside the assets folder"), std::string::npos) << console[0];
+  doc.reset();
+  fs::remove_all(root);
+}
+
+TEST(AssetRootTest, ResolvesInsideTheRootOnly) {
+  engine::AssetRoot root(fixtures());
+  struct Case {
+    const char* base;
+    const char* ref;
+    const char* resolved;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"tilesets", "../images/tiles/hero/crate.png", "images/tiles/hero/crate.png"},
+      {"", "tilesets/./hero.tsj", "tilesets/hero.tsj"},
+      {"bad", "../order.tmj", "order.tmj"},
+      {"", "../documents/order.tmj", "order.tmj"},  // leaves and comes back in: still inside
+      {"", "../order.tmj", nullptr},
+      {"tilesets", "../../x.png", nullptr},
+      {"", "/etc/passwd", nullptr},
+      {"", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ref);
+    std::string why;
+    auto r = root.resolve(root.path() / c.base, c.ref, why);
+    if (c.resolved) {
+      ASSERT_TRUE(r) << why;
+      EXPECT_EQ(r->relative, c.resolved);
+    } else {
+      EXPECT_FALSE(r);
+      EXPECT_FALSE(why.empty());
+    }
+  }
+}
+
+// Tiled's own example maps: made for other purposes, they load without a crash, and what
+// the level format does not read is said clearly.
+struct Example {
+  const char* file;
+  bool loaded;
+  const char* said;  // one of the messages says this
+};
+
+TEST_F(DocumentTest, TiledsOwnExamplesLoadWithClearMessages) {
+  const Example cases[] = {
+      {"desert.tmj", true, "a tile layer, which is not read"},
+      {"hexagonal-mini.tmj", false, "orientation \"hexagonal\""},
+      {"isometric_grass_and_water.tmj", false, "orientation \"isometric\""},
+      {"isometric_staggered_grass_and_water.tmj", false, "orientation \"staggered\""},
+      {"orthogonal-outside.tmj", true, "a tile layer, which is not read"},
+      {"perspective_walls.tmj", true, "is an XML tileset"},
+      {"rpg/island.tmj", true, "is an XML tileset"},
+      {"sewers.tmj", true, "a tile layer, which is not read"},
+      {"sewer_automap/rule_001.tmj", true, "a tile layer, which is not read"},
+      {"test_hexagonal_tile_60x60x30.tmj", false, "orientation \"hexagonal\""},
+      {"sticker-knight/map/sandbox.tmj", true, "a template instance, which is not read"},
+      {"sticker-knight/map/sandbox-embedded.tmj", true, "not found; shown without it"},
+      {"sticker-knight/ui/title.json", true, "not found; shown without it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    console.clear();
+    engine::physics::World world(engine);
+    auto doc = engine.documents().loadFile(fixtures() / "tiled-examples" / c.file, &world);
+    EXPECT_EQ(doc->loaded(), c.loaded) << ::testing::PrintToString(console);
+    EXPECT_FALSE(console.empty());
+    bool found = false;
+    for (const auto& line : console) {
+      EXPECT_EQ(line.rfind(std::string("document tiled-examples/") + c.file + ": ", 0), 0u) << line;
+      found = found || line.find(c.said) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << ::testing::PrintToString(console);
+    engine.runFrames(2);
+  }
+}
+
+TEST_F(DocumentTest, TheStickerKnightSampleGivesSpritesAndBodies) {
+  engine::physics::World world(engine);
+  auto doc = engine.documents().loadFile(fixtures() / "tiled-examples/sticker-knight/map/sandbox-embedded.tmj", &world);
+  ASSERT_TRUE(doc->loaded());
+  EXPECT_GT(doc->spriteCount(), 100u);
+  EXPECT_EQ(world.bodyCount(), 20u);
+  EXPECT_TRUE(doc->parallaxByName("parallax") == nullptr);  // named so, but without a factor
+}
+
+}  // namespace
