@@ -4,11 +4,9 @@
 
 namespace levels {
 
-void registerLevelScenes(engine::SceneManager& scenes, const game::LevelServices& services) {
+void registerLevelScenes(engine::SceneManager& scenes) {
   auto dt2 = dt2Config();
-  scenes.registerScene(dt2->scene, [dt2, services](engine::Engine& e) {
-    return std::make_unique<game::LevelScene>(e, dt2, services);
-  });
+  scenes.registerScene(dt2->scene, [dt2](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, dt2); });
 }
 
 }  // namespace levels

@@ -4,8 +4,7 @@
 
 namespace levels {
 
-// Registers every level scene under its name. Start-up calls it once, with the save store
-// and the document settings the levels share.
-void registerLevelScenes(engine::SceneManager& scenes, const game::LevelServices& services);
+// Registers every level scene under its name; start-up calls it once.
+void registerLevelScenes(engine::SceneManager& scenes);
 
 }  // namespace levels

@@ -25,7 +25,7 @@ ContactRule coinRule(const CollectSpec& coin) {
             if (!s || !s->fields().flag("active")) return;
             s->setVisible(false);
             s->fields().set("active", false);
-            if (!coin.saveKey.empty()) level.saves().commitValue(coin.saveKey, true);
+            if (!coin.saveKey.empty()) level.saves().commit(coin.saveKey, true);
             level.playSound("coins2.wav");
           }};
 }

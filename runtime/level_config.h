@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document/requirements.h"
 #include "runtime/button_sheet.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
@@ -123,24 +124,6 @@ struct ContactRule {
   std::function<void(LevelScene&, const engine::physics::ContactEvent&)> run;
 };
 
-// --- requirements ---------------------------------------------------------------------------------
-
-struct TagRequirement {
-  SpriteTag tag;
-  std::size_t atLeast = 0;
-};
-struct AnimationRequirement {
-  SpriteTag tag;
-  std::size_t position = 0;  // 0: every sprite of the tag
-  std::vector<std::string> animations;
-};
-// What the scene's document must hold.
-struct LevelRequirements {
-  std::vector<TagRequirement> tags;
-  std::vector<AnimationRequirement> animations;
-  std::vector<std::string> parallaxLayers;
-};
-
 // --- hooks ------------------------------------------------------------------------------------------
 
 struct LevelHooks {
@@ -206,7 +189,8 @@ struct LevelConfig {
   double guardDelayMs = 210;
 
   std::vector<ContactRule> rules;
-  LevelRequirements requirements;
+  // What the document must hold; checked at load, one console message for all it lacks.
+  engine::DocumentRequirements requirements;
   LevelHooks hooks;
 };
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "runtime/level_requirements.h"
 
 namespace game {
 
@@ -66,9 +65,8 @@ std::string sequenceFlagName(int enemy) {
   return enemy == 1 ? "enemyactivetime" : "enemyactivetime" + std::to_string(enemy);
 }
 
-LevelScene::LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config, LevelServices services)
-    : Scene(engine), config_(std::move(config)), services_(std::move(services)) {
-  if (!services_.saves) services_.saves = std::make_shared<MemorySaves>();
+LevelScene::LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config)
+    : Scene(engine), config_(std::move(config)), boxes_(engine.store()) {
   state_.enemyactivetime.assign(config_->enemies.size() + 1, false);
   state_.clife = config_->lives;
   for (const auto& e : config_->enemies)
@@ -105,12 +103,15 @@ void LevelScene::setPhase(LevelPhase p) { state_.phase = p; }
 
 void LevelScene::prepare() {
   auto& eng = engine();
-  auto& saves = *services_.saves;
+  auto seed = [this](const std::string& key, bool value) {
+    boxes_.openUnseeded({key});
+    boxes_.box(key).seedValue(key, value);
+  };
   for (const auto& c : config_->collect)
-    if (c.kind == CollectSpec::Kind::coin && !c.saveKey.empty()) saves.seedValue(c.saveKey, false);
+    if (c.kind == CollectSpec::Kind::coin && !c.saveKey.empty()) seed(c.saveKey, false);
   after(1000, [this] { engine().setActivityIndicator(false); });
-  if (!config_->revealKey.empty()) saves.seedValue(config_->revealKey, false);
-  if (!config_->guardKey.empty()) saves.seedValue(config_->guardKey, true);
+  if (!config_->revealKey.empty()) seed(config_->revealKey, false);
+  if (!config_->guardKey.empty()) seed(config_->guardKey, true);
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();
@@ -155,17 +156,12 @@ void LevelScene::prepare() {
 
 void LevelScene::build(engine::Group& view) {
   sceneView_ = &view;
-  engine::DocumentLoader loader(engine());
-  loader.config() = services_.documents;
-  document_ = loader.load(config_->document, world_.get());
-  if (!document_->loaded()) engine::logLine("level " + config_->scene + ": document \"" + config_->document + "\" did not load");
+  document_ = engine().documents().load(config_->document, world_.get());
   document_->removeBackground();
-  missing_ = missingFrom(*document_, config_->requirements);
-  if (!missing_.empty()) {
-    std::string line = "level " + config_->scene + ": document \"" + config_->document + "\" lacks ";
-    for (std::size_t i = 0; i < missing_.size(); ++i) line += (i ? ", " : "") + missing_[i];
-    engine::logLine(line + "; the level plays on without it");
-  }
+  // A document that lacks what the level declares says so once; the level plays on
+  // without the missing parts, since every position it touches is checked first.
+  missing_ = config_->requirements.check(*document_);
+  if (!missing_.empty()) engine::logLine("level " + config_->scene + ": " + missing_);
 
   for (const auto& s : config_->sounds)
     if (s.music) {
@@ -311,7 +307,7 @@ void LevelScene::buildCollect(const engine::SpriteList& list) {
     auto s = list.at(c.position);
     if (!s) continue;
     s->fields().set("myName", c.myName);
-    bool taken = c.kind == CollectSpec::Kind::coin && !c.saveKey.empty() && services_.saves->valueEquals(c.saveKey, true);
+    bool taken = c.kind == CollectSpec::Kind::coin && !c.saveKey.empty() && boxes_.is(c.saveKey, true);
     s->setVisible(!taken);
     s->fields().set("active", !taken);
   }
@@ -818,13 +814,19 @@ void LevelScene::clearFlow() {
   setVisible(st.heart1, false);
   setVisible(st.heart2, false);
   if (auto o = pauseOverlay.lock()) o->setVisible(true);
-  if (!config_->guardKey.empty() && services_.saves->valueEquals(config_->guardKey, true)) {
-    if (!config_->revealKey.empty()) services_.saves->commitValue(config_->revealKey, true);
-    // The guard write belongs to the application: it lands even when the scene has gone.
-    std::shared_ptr<LevelSaves> saves = services_.saves;
+  if (!config_->guardKey.empty() && boxes_.is(config_->guardKey, true)) {
+    if (!config_->revealKey.empty()) boxes_.commit(config_->revealKey, true);
+    // The guard write belongs to the application and goes through the store, not the
+    // scene: it lands even when quit or restart has removed the scene meanwhile.
+    engine::Engine& eng = engine();
     const std::string guard = config_->guardKey;
-    const engine::TimerId id = engine().timers().schedule(
-        config_->guardDelayMs, [saves, guard] { saves->commitValue(guard, false); }, 1, engine::kAppOwner);
+    const engine::TimerId id = eng.timers().schedule(
+        config_->guardDelayMs,
+        [&eng, guard] {
+          engine::SaveBox box = eng.store().openSaveBox(guard);
+          box.commitValue(guard, false);
+        },
+        1, engine::kAppOwner);
     handleNamed("timer1s4").add(id);
   }
   const auto& at = buttonList.at;

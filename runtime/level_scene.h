@@ -10,23 +10,17 @@
 #include "engine/scene/scene.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_config.h"
-#include "runtime/level_saves.h"
+#include "runtime/save_keys.h"
 #include "runtime/level_state.h"
 #include "runtime/player_list.h"
 
 namespace game {
 
-// What start-up hands every level scene: the save store and where documents are found.
-struct LevelServices {
-  std::shared_ptr<LevelSaves> saves;
-  engine::DocumentConfig documents;
-};
-
 // The level runtime: one scene class that every level is made from, driven by the level's
 // configuration and hooks. Rules, hooks and tests reach its state and helpers here.
 class LevelScene : public engine::Scene {
  public:
-  LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config, LevelServices services);
+  LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config);
   ~LevelScene() override;
 
   void prepare() override;
@@ -40,7 +34,7 @@ class LevelScene : public engine::Scene {
   LevelState& state() { return state_; }
   const LevelState& state() const { return state_; }
   LevelPhase phase() const { return state_.phase; }
-  LevelSaves& saves() { return *services_.saves; }
+  SaveBoxes& saves() { return boxes_; }
   engine::physics::World& world() { return *world_; }
   engine::LevelDocument* document() { return document_.get(); }
   engine::Group* sceneView() { return sceneView_; }
@@ -100,8 +94,8 @@ class LevelScene : public engine::Scene {
   bool rightTouch(const engine::TouchEvent& ev);
   bool isGround(const std::string& myName) const;
 
-  // What the scene could not find in its document at load.
-  const std::vector<std::string>& missingRequirements() const { return missing_; }
+  // The console message of what the document lacked at load; empty when it held all.
+  const std::string& missingRequirements() const { return missing_; }
 
  private:
   void runRoster();
@@ -121,14 +115,14 @@ class LevelScene : public engine::Scene {
   engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
 
   std::shared_ptr<const LevelConfig> config_;
-  LevelServices services_;
+  SaveBoxes boxes_;
   LevelState state_;
   std::unique_ptr<engine::physics::World> world_;
   std::unique_ptr<engine::LevelDocument> document_;
   engine::Group* sceneView_ = nullptr;
   std::unique_ptr<LevelCamera> camera_;
   std::map<std::string, engine::SoundHandle> sounds_;
-  std::vector<std::string> missing_;
+  std::string missing_;
   bool tornDown_ = false;
 };
 

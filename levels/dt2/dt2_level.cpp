@@ -114,13 +114,14 @@ game::LevelConfig make() {
 
   c.rules = game::standardRules(c.collect);
 
-  c.requirements.tags = {{SpriteTag::BUTTON, 24}, {SpriteTag::COLLECT, 4}, {SpriteTag::ABALL, 5},
-                         {SpriteTag::ENEMY, 12},  {SpriteTag::MAINCHAR, 1}, {SpriteTag::MORE2, 2},
-                         {SpriteTag::SPAWN, 15},  {SpriteTag::HIGH, 4},     {SpriteTag::CHALLENGE, 4}};
-  c.requirements.animations = {
-      {SpriteTag::MAINCHAR, 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"}},
-      {SpriteTag::ENEMY, 0, {"enemy1attack1", "enemy1run", "enemy1defeat"}}};
-  c.requirements.parallaxLayers = {"Parallax_1"};
+  auto& req = c.requirements;
+  for (auto [tag, n] : {std::pair{SpriteTag::BUTTON, 24}, {SpriteTag::COLLECT, 4}, {SpriteTag::ABALL, 5},
+                        {SpriteTag::ENEMY, 12}, {SpriteTag::MAINCHAR, 1}, {SpriteTag::MORE2, 2},
+                        {SpriteTag::SPAWN, 15}, {SpriteTag::HIGH, 4}, {SpriteTag::CHALLENGE, 4}})
+    req.sprites(std::string(game::tagName(tag)), static_cast<std::size_t>(n));
+  req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
+  for (std::size_t k = 1; k <= 12; ++k) req.animations("ENEMY", k, {"enemy1attack1", "enemy1run", "enemy1defeat"});
+  req.parallaxLayers({"Parallax_1"});
   return c;
 }
 
