@@ -19,6 +19,7 @@ using leveldoc::Box;
 using leveldoc::Course;
 using leveldoc::Floor;
 using leveldoc::Map;
+using leveldoc::Object;
 using leveldoc::SheetRole;
 using leveldoc::SheetVariant;
 
@@ -160,7 +161,7 @@ TEST(LeveldocButtonSheet, OrderAndCountOfEachVariant) {
 
 // A throw-away assets folder with one small tileset: tile 0 a 40 by 20 block with two
 // collision shapes (the second a sensor), tiles 1 and 2 the frames of animation "spin"
-// defined on tile 1.
+// defined on tile 1, tile 3 with only an ellipse, which the loader does not read.
 struct KitAssets : ::testing::Test {
   fs::path root = fs::temp_directory_path() / ("leveldoc_test_" + std::to_string(::getpid()));
 
@@ -181,7 +182,10 @@ struct KitAssets : ::testing::Test {
   {"id": 1, "image": "../../images/tiles/kit/spin1.png", "imagewidth": 30, "imageheight": 30,
    "properties": [{"name": "animation", "type": "string", "value": "spin"}],
    "animation": [{"tileid": 1, "duration": 100}, {"tileid": 2, "duration": 100}]},
-  {"id": 2, "image": "../../images/tiles/kit/spin2.png", "imagewidth": 30, "imageheight": 30}
+  {"id": 2, "image": "../../images/tiles/kit/spin2.png", "imagewidth": 30, "imageheight": 30},
+  {"id": 3, "image": "../../images/tiles/kit/block.png", "imagewidth": 20, "imageheight": 20,
+   "objectgroup": {"type": "objectgroup", "objects": [
+     {"id": 1, "x": 0, "y": 0, "width": 20, "height": 20, "rotation": 0, "ellipse": true}]}}
  ]})";
   }
   void TearDown() override { fs::remove_all(root); }
@@ -209,6 +213,7 @@ TEST_F(KitAssets, TheLoaderFindsSpritesWhereTheKitPutThem) {
   course.joint("hinge", leveldoc::JointType::pivot, turned, spinner, {120, 200}).field("collideConnected", true);
   auto& far = map.group("far").parallax(0.5, 0.25);
   auto& decor = far.objects("hills").tile("BG2", {&kit, 2}, {50, 50});
+  auto& round = course.tile("FG", {&kit, 3}, {900, 300}).staticBody();
   auto& hud = map.objects("hud");
   auto& sheetFree = hud.rect("BUTTON", {20, 20}, 10, 10);
 
@@ -217,13 +222,18 @@ TEST_F(KitAssets, TheLoaderFindsSpritesWhereTheKitPutThem) {
   EXPECT_EQ(turned.elementCount(), 2);
   EXPECT_EQ(rect.elementCount(), 1);
   EXPECT_EQ(decor.elementCount(), 0);
+  EXPECT_EQ(round.elementCount(), 0);
+  auto warnings = map.check();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("FG 1: no body", 0), 0u) << warnings[0];
 
   engine::Engine e;
   engine::physics::World world(e);
   auto doc = load(map, e, &world);
   ASSERT_TRUE(doc->loaded());
+  // The only messages are about the ellipse the loader does not read.
   for (const auto& m : doc->messages())
-    EXPECT_EQ(m.find("kitmap.tmj"), std::string::npos) << m;  // nothing about the map itself
+    EXPECT_NE(m.find("object " + std::to_string(round.id()) + " "), std::string::npos) << m;
 
   struct Expect {
     const leveldoc::Object* o;
@@ -246,6 +256,7 @@ TEST_F(KitAssets, TheLoaderFindsSpritesWhereTheKitPutThem) {
   EXPECT_EQ(body->elementCount(), 2);
   EXPECT_FALSE(body->elementOwnSensor(1));
   EXPECT_TRUE(body->elementOwnSensor(2));
+  EXPECT_EQ(engine::physics::bodyOf(*doc->spritesByTag("FG").at(1)), nullptr);
 
   auto spin = doc->spritesByTag("COLLECT").at(1);
   EXPECT_EQ(spin->animationName(), "spin");
@@ -305,7 +316,9 @@ TEST_F(KitAssets, AuthoringMistakesAreRefused) {
 
 // --- the registered documents -------------------------------------------------------------
 
-// Every registered document loads without a single message from the loader.
+// Every registered document loads without a loader message the kit did not foresee: the only
+// ones allowed are about tiles with collision shapes the loader does not read, which the
+// kit's check warns about where they leave a body without elements.
 TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
   for (const auto& source : leveldoc::sources()) {
     SCOPED_TRACE(source.name);
@@ -316,10 +329,17 @@ TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
     e.documents().config().untaggedTag = "DEFAULT_TAG";
     auto doc = e.documents().load(source.name, &world);
     ASSERT_TRUE(doc->loaded());
-    EXPECT_EQ(doc->messages(), std::vector<std::string>{});
     Map map(source.name, GAME_ASSETS_DIR);
     source.build(map);
     EXPECT_EQ(doc->spriteCount(), map.sprites().size());
+    std::vector<std::string> foreseen;
+    for (const Object* o : map.sprites())
+      if (o->kind() == Object::Kind::tile && o->tile().info().refusedShapes > 0)
+        foreseen.push_back("object " + std::to_string(o->id()) + " ");
+    for (const auto& m : doc->messages()) {
+      bool known = std::any_of(foreseen.begin(), foreseen.end(), [&](const std::string& f) { return m.find(f) != std::string::npos; });
+      EXPECT_TRUE(known) << m;
+    }
   }
 }
 

@@ -108,6 +108,12 @@ Tileset Tileset::load(const std::filesystem::path& assetsRoot, const std::string
             t.animation = p["value"].get<std::string>();
       if (e.contains("objectgroup") && e["objectgroup"].contains("objects"))
         for (const auto& s : e["objectgroup"]["objects"]) {
+          bool read = !s.value("ellipse", false) && !s.value("point", false) && !s.contains("polyline") &&
+                      !s.contains("text");
+          if (!read) {
+            ++t.refusedShapes;
+            continue;
+          }
           ++t.shapes;
           if (s.contains("properties") && s["properties"].is_array())
             for (const auto& p : s["properties"])
@@ -179,7 +185,7 @@ const json* Object::property(const std::string& name) const {
 
 int Object::elementCount() const {
   if (!hasBody()) return 0;
-  if (kind_ == Kind::tile && tile_.info().shapes > 0) return tile_.info().shapes;
+  if (kind_ == Kind::tile && (tile_.info().shapes > 0 || tile_.info().refusedShapes > 0)) return tile_.info().shapes;
   return 1;
 }
 
@@ -569,7 +575,11 @@ std::vector<std::string> Map::check() const {
     }
   for (auto& m : c.markers)
     if (const Object* o = findObject(m.objectId)) m = {label(m.objectId, m.name), o->box(), m.objectId};
-  return checkCourse(c);
+  auto out = checkCourse(c);
+  for (const Object* o : sprites())
+    if (o->hasBody() && o->elementCount() == 0)
+      out.push_back(label(o->id(), "") + ": no body: its tile's collision shapes are all of kinds the loader does not read");
+  return out;
 }
 
 json Map::toJson() const {
@@ -808,6 +818,24 @@ TileRef SheetImages::of(SheetRole role) const {
   return t;
 }
 
+SheetImages hudImages(const Tileset& hud) {
+  using R = SheetRole;
+  static const std::pair<R, const char*> frames[] = {
+      {R::jumpPressed, "btnjump_pressed"},   {R::jump, "btnjump"},
+      {R::leftPressed, "btnleft_pressed"},   {R::left, "btnleft"},
+      {R::rightPressed, "btnright_pressed"}, {R::right, "btnright"},
+      {R::heart1, "hearticon"},              {R::heart2, "hearticon"},
+      {R::pausePressed, "btnpause_pressed"}, {R::pause, "btnpause"},
+      {R::resume, "btnresume"},              {R::restart, "btnrestart"},
+      {R::quit, "btnquit"},                  {R::clearBanner, "banner_clear"},
+      {R::coinSlot, "coinslot"},             {R::coinMark, "coinmark_silver"},
+      {R::goldMark, "coinmark_gold"},        {R::failedBanner, "banner_failed"}};
+  SheetImages images;
+  for (const auto& [role, frame] : frames) images.byRole[role] = {&hud, hud.imageTile(frame).id};
+  images.spare = {&hud, hud.imageTile("spare").id};
+  return images;
+}
+
 std::vector<Object*> buttonSheet(Layer& layer, const SheetImages& images, SheetVariant variant, int extra) {
   using R = SheetRole;
   // Where each role stands on a 480 by 320 screen; banners, slots and marks at the places
@@ -843,7 +871,7 @@ std::vector<Object*> buttonSheet(Layer& layer, const SheetImages& images, SheetV
       case R::extra: at = {170 + 40.0 * extras++, 180}; break;
     }
     Object& o = layer.tile("BUTTON", images.of(role), at);
-    o.name(std::string(sheetRoleName(role)) + " " + std::to_string(i + 1));
+    o.name(sheetRoleName(role));
     out.push_back(&o);
   }
   return out;

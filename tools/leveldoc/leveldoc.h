@@ -46,8 +46,9 @@ struct TileInfo {
   double width = 0, height = 0;
   std::string type;       // the tile's class
   std::string animation;  // the named animation it defines, if any
-  int shapes = 0;         // collision shapes: the elements of a body made from it
+  int shapes = 0;         // rectangle and polygon collision shapes: a body's elements
   int sensorShapes = 0;   // of which carry isSensor true
+  int refusedShapes = 0;  // ellipses, points, polylines, texts: the loader leaves them out
 };
 
 class Tileset {
@@ -331,7 +332,8 @@ class Map {
   // Declares a hop of the route from one floor made by the helpers to another.
   Map& hop(const Object& from, const Object& to);
   // The reach checker over the course as the map now has it (names and bounds taken from
-  // the objects: a sprite's name, else "TAG N").
+  // the objects: a sprite's name, else "TAG N"), and a warning for every body that would
+  // get no element.
   std::vector<std::string> check() const;
 
   json toJson() const;
@@ -425,6 +427,8 @@ struct SheetImages {
   TileRef spare;
   TileRef of(SheetRole role) const;
 };
+// The images of the generated "hud" tileset, found by their frame names.
+SheetImages hudImages(const Tileset& hud);
 // Places the sheet as BUTTON sprites in screen coordinates (for a 480 by 320 screen; the game
 // places them again per screen shape), in sheet order, at the end of `layer`. No bodies.
 std::vector<Object*> buttonSheet(Layer& layer, const SheetImages& images, SheetVariant variant = SheetVariant::standard,
