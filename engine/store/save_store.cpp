@@ -368,7 +368,8 @@ bool SaveStore::open(const fs::path& folder) {
   if (folder.empty()) return memoryOnly("no folder to keep it in");
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(folder, ec)) return memoryOnly("cannot use folder " + folder.string());
+  if (ec || !fs::is_directory(folder, ec))
+    return memoryOnly("cannot use folder " + folder.string() + " (" + (ec ? ec.message() : "not a folder") + ")");
   std::string why;
   if (!folderWritable(folder, why)) return memoryOnly("folder " + folder.string() + " is not writable (" + why + ")");
 
