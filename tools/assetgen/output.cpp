@@ -165,7 +165,7 @@ void TilesetWriter::finish() {
         o["y"] = s.y;
         objects.push_back(o);
       }
-      jt["objectgroup"] = {{"draworder", "index"}, {"id", 2}, {"name", ""}, {"objects", objects}, {"opacity", 1},
+      jt["objectgroup"] = {{"draworder", "index"}, {"name", ""}, {"objects", objects}, {"opacity", 1},
                            {"type", "objectgroup"}, {"visible", true}, {"x", 0}, {"y", 0}};
     }
     if (anim) {
