@@ -20,8 +20,21 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
   // Mouse and fingers are told apart here, so SDL must not fake one from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a display SDL would fall back to its headless drivers and the game would run
+  // unseen; those are only for runs that ask for them by name (the tests).
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const bool headlessAskedFor = requested && *requested;
+#if defined(__linux__)
+  if (!headlessAskedFor) SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logLine(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!headlessAskedFor && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    logLine("no display to open a window on (only the headless video driver \"" + driver + "\" started)");
     return nullptr;
   }
   SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
