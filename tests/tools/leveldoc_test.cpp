@@ -332,6 +332,15 @@ TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
     Map map(source.name, GAME_ASSETS_DIR);
     source.build(map);
     EXPECT_EQ(doc->spriteCount(), map.sprites().size());
+    for (const Object* o : map.sprites()) {
+      auto sp = doc->spriteByObjectId(o->id());
+      ASSERT_TRUE(sp) << "object " << o->id();
+      EXPECT_EQ(sp->tag(), o->tag());
+      EXPECT_NEAR(sp->x(), o->centre().x, 0.01) << "object " << o->id();
+      EXPECT_NEAR(sp->y(), o->centre().y, 0.01) << "object " << o->id();
+      auto* body = engine::physics::bodyOf(*sp);
+      EXPECT_EQ(body ? body->elementCount() : 0, o->elementCount()) << "object " << o->id();
+    }
     std::vector<std::string> foreseen;
     for (const Object* o : map.sprites())
       if (o->kind() == Object::Kind::tile && o->tile().info().refusedShapes > 0)
