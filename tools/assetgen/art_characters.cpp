@@ -294,13 +294,13 @@ void mapChar(Canvas& cv, int view, double ph) {  // view 0 side (faces right), 1
   } else {
     if (view == 1) {
       for (double ex : {-3.6, 3.6}) {
-        p.part(ellipsePoly(head + Vec{ex, 1}, 1.9, 2.5), rgb(0xffffff), 0.5);
-        p.flat(circlePoly(head + Vec{ex, 1.5}, 1.1), kInk);
+        p.part(ellipsePoly(head + Vec{ex, 3}, 1.8, 2.3), rgb(0xffffff), 0.5);
+        p.flat(circlePoly(head + Vec{ex, 3.4}, 1.05), kInk);
       }
-      p.line(head + Vec{-2, 6}, head + Vec{2, 6}, 0.9, kInk);
+      p.line(head + Vec{-2, 7.2}, head + Vec{2, 7.2}, 0.9, kInk);
     }
     p.part(arcBand(head, 0, 10.8, kPi * 0.97, kPi * 2.03), L.cap);
-    if (view == 1) p.part(ellipsePoly(head + Vec{0, -1.2}, 9, 2.2), shade(L.cap, 0.8));
+    if (view == 1) p.part(ellipsePoly(head + Vec{0, -1.4}, 9.5, 1.6), shade(L.cap, 0.8));
     if (view == 2) p.flat(roundRectPoly(13.5, head.y - 5, 5, 3, 1), shade(L.cap, 0.75));
   }
   p.flat(arcBand(head, 7, 8.8, kPi * 1.2, kPi * 1.5), L.capHi);
