@@ -100,12 +100,12 @@ void readTiles(Tileset& ts, const json& j, const fs::path& dir, ImageCheck& imag
       if (end && *end == '\0' && !it.key().empty() && k >= 0 && k <= kMaxTiles) id = k;
     }
     if (!id) {
-      msgs.addFor(ts.file, "a tile without a valid id; left out");
+      msgs.addFor(ts.file, ts.label + "a tile without a valid id; left out");
       continue;
     }
     Tile tile;
     tile.id = static_cast<int>(*id);
-    std::string owner = "tile " + std::to_string(tile.id);
+    std::string owner = ts.label + "tile " + std::to_string(tile.id);
     tile.cls = className(t);
     tile.props = readProperties(t, owner, msgs, ts.file);
     std::string image = str(t, "image");
@@ -143,7 +143,7 @@ void buildAnimations(Tileset& ts, DocumentMessages& msgs) {
     const Property* name = findProperty(tile.props, "animation");
     if (!name || tile.frames.empty()) continue;
     const std::string* n = std::get_if<std::string>(&name->value);
-    std::string owner = "tile " + std::to_string(id);
+    std::string owner = ts.label + "tile " + std::to_string(id);
     if (!n || n->empty()) {
       msgs.addFor(ts.file, owner + ": property \"animation\" is not a name; the animation is not named");
       continue;
@@ -178,7 +178,7 @@ void buildAnimations(Tileset& ts, DocumentMessages& msgs) {
 void readTileset(Tileset& ts, const json& j, const fs::path& dir, const AssetRoot& root, DocumentMessages& msgs) {
   ImageCheck images(root, msgs, ts.file);
   std::string align = str(j, "objectalignment", "unspecified");
-  if (!setOrigin(ts, align)) msgs.addFor(ts.file, "object alignment \"" + align + "\" is unknown; bottom left used");
+  if (!setOrigin(ts, align)) msgs.addFor(ts.file, ts.label + "object alignment \"" + align + "\" is unknown; bottom left used");
   ts.tileCount = integer(j, "tilecount", 0, kMaxTiles).value_or(0);
   std::string sheetImage = str(j, "image");
   if (!sheetImage.empty()) {
@@ -193,7 +193,7 @@ void readTileset(Tileset& ts, const json& j, const fs::path& dir, const AssetRoo
       ts.whyNot = "is a tile sheet without columns or tile size";
       return;
     }
-    ts.sheetImage.file = images.resolve(dir, sheetImage, "sheet");
+    ts.sheetImage.file = images.resolve(dir, sheetImage, ts.label + "sheet");
   }
   readTiles(ts, j, dir, images, msgs);
   buildAnimations(ts, msgs);
@@ -237,6 +237,7 @@ Tileset loadTileset(const json& entry, const fs::path& mapDir, const AssetRoot& 
   }
   ts.firstGid = *first;
   if (source.empty()) {
+    ts.label = "tileset \"" + str(entry, "name") + "\" ";
     if (!member(entry, "tiles") && !member(entry, "image")) {
       ts.whyNot = "has neither a source file nor tiles";
       return ts;

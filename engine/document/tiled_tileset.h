@@ -65,6 +65,7 @@ struct Tile {
 struct Tileset {
   std::string source;  // as the map names it ("tilesets/hero.tsj"), or "embedded"
   std::string file;    // for messages: root-relative file, or the map's for an embedded one
+  std::string label;   // for messages: "tileset \"NAME\" " for an embedded one, else ""
   bool ok = false;
   std::string whyNot;
   mutable bool reported = false;  // the failure has been told once
