@@ -8,7 +8,7 @@ if(TARGET docinfo)
   endfunction()
   docinfo_test(summary 0 "--assets;${_docs};${_docs}/motion.tmj"
                "\"loaded\": true;\"ENEMY\": {[^}]*\"count\": 2;\"name\": \"Parallax_1\";\"name\": \"patrol\";\"hjump\"")
-  docinfo_test(messages 0 "--assets;${_docs};${_docs}/order.tmj" "object 8 .*ENEMIES.{1,3} is not one of the game's tags")
+  docinfo_test(messages 0 "--assets;${_docs};${_docs}/order.tmj" "object 8 .*ENEMIES...is not one of the game's tags")
   docinfo_test(refused 2 "--assets;${_docs}/bad;${_docs}/bad/garbage.tmj" "\"loaded\": false;not valid JSON")
   docinfo_test(missing 2 "${_docs}/no-such-map.tmj" "\"loaded\": false;not found")
   docinfo_test(help 0 "--help" "usage: docinfo")
