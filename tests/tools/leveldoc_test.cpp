@@ -214,6 +214,9 @@ TEST_F(KitAssets, TheLoaderFindsSpritesWhereTheKitPutThem) {
   auto& far = map.group("far").parallax(0.5, 0.25);
   auto& decor = far.objects("hills").tile("BG2", {&kit, 2}, {50, 50});
   auto& round = course.tile("FG", {&kit, 3}, {900, 300}).staticBody();
+  auto& own = map.embeddedTileset("own");
+  int plate = own.addTile("images/panel.png", 50, 30, {{{0, 10, 50, 30}}, {{0, 0, 50, 10}, true}, {{20, 0, 30, 5}}});
+  auto& pressed = course.tile("MORE", {&own, plate}, {700, 400}).flipY().staticBody();
   auto& hud = map.objects("hud");
   auto& sheetFree = hud.rect("BUTTON", {20, 20}, 10, 10);
 
@@ -257,6 +260,15 @@ TEST_F(KitAssets, TheLoaderFindsSpritesWhereTheKitPutThem) {
   EXPECT_FALSE(body->elementOwnSensor(1));
   EXPECT_TRUE(body->elementOwnSensor(2));
   EXPECT_EQ(engine::physics::bodyOf(*doc->spritesByTag("FG").at(1)), nullptr);
+  auto plateSprite = doc->spriteByObjectId(pressed.id());
+  ASSERT_TRUE(plateSprite);
+  EXPECT_NEAR(plateSprite->y(), 400, 0.01);
+  auto* plateBody = engine::physics::bodyOf(*plateSprite);
+  ASSERT_NE(plateBody, nullptr);
+  ASSERT_EQ(plateBody->elementCount(), 3);
+  EXPECT_FALSE(plateBody->elementOwnSensor(1));
+  EXPECT_TRUE(plateBody->elementOwnSensor(2));
+  EXPECT_FALSE(plateBody->elementOwnSensor(3));
 
   auto spin = doc->spritesByTag("COLLECT").at(1);
   EXPECT_EQ(spin->animationName(), "spin");

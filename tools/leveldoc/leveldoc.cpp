@@ -125,6 +125,64 @@ Tileset Tileset::load(const std::filesystem::path& assetsRoot, const std::string
   return ts;
 }
 
+int Tileset::addTile(const std::string& imageAssetPath, double width, double height, std::vector<Shape> shapes) {
+  if (!embedded_) fail("tileset " + name_ + " comes from its file; add tiles to an embedded one");
+  if (!std::filesystem::exists(assetsRoot_ / imageAssetPath)) fail("no file " + imageAssetPath + " in the assets folder");
+  TileInfo t;
+  t.id = static_cast<int>(span_);
+  t.image = "../" + imageAssetPath;  // relative to the map
+  t.width = width;
+  t.height = height;
+  t.shapes = static_cast<int>(shapes.size());
+  for (const auto& sh : shapes) t.sensorShapes += sh.sensor ? 1 : 0;
+  tiles_[t.id] = t;
+  shapes_[t.id] = std::move(shapes);
+  ++span_;
+  return t.id;
+}
+
+json Tileset::embeddedJson() const {
+  json j;
+  double w = 0, h = 0;
+  json tiles = json::array();
+  for (const auto& [id, t] : tiles_) {
+    w = std::max(w, t.width);
+    h = std::max(h, t.height);
+    json e{{"id", id}, {"image", t.image}, {"imagewidth", num(t.width)}, {"imageheight", num(t.height)}};
+    auto it = shapes_.find(id);
+    if (it != shapes_.end() && !it->second.empty()) {
+      json objects = json::array();
+      int sid = 1;
+      for (const auto& sh : it->second) {
+        json o{{"id", sid++},
+               {"name", ""},
+               {"type", ""},
+               {"rotation", 0},
+               {"visible", true},
+               {"x", num(sh.box.left)},
+               {"y", num(sh.box.top)},
+               {"width", num(sh.box.width())},
+               {"height", num(sh.box.height())}};
+        if (sh.sensor) o["properties"] = json::array({{{"name", "isSensor"}, {"type", "bool"}, {"value", true}}});
+        objects.push_back(o);
+      }
+      e["objectgroup"] = {{"draworder", "index"}, {"name", ""}, {"objects", objects}, {"opacity", 1},
+                          {"type", "objectgroup"}, {"visible", true}, {"x", 0}, {"y", 0}};
+    }
+    tiles.push_back(e);
+  }
+  j["name"] = name_;
+  j["columns"] = 0;
+  j["grid"] = {{"height", 1}, {"orientation", "orthogonal"}, {"width", 1}};
+  j["margin"] = 0;
+  j["spacing"] = 0;
+  j["tilecount"] = span_;
+  j["tilewidth"] = num(w);
+  j["tileheight"] = num(h);
+  j["tiles"] = tiles;
+  return j;
+}
+
 const TileInfo* Tileset::findTile(int id) const {
   auto it = tiles_.find(id);
   return it == tiles_.end() ? nullptr : &it->second;
@@ -469,6 +527,17 @@ const Tileset& Map::tileset(const std::string& name) {
   return *tilesets_.back();
 }
 
+Tileset& Map::embeddedTileset(const std::string& name) {
+  for (const auto& ts : tilesets_)
+    if (ts->name() == name) fail("tileset name " + name + " is used twice");
+  auto ts = std::make_unique<Tileset>();
+  ts->name_ = name;
+  ts->embedded_ = true;
+  ts->assetsRoot_ = assetsRoot_;
+  tilesets_.push_back(std::move(ts));
+  return *tilesets_.back();
+}
+
 std::int64_t Map::firstGid(const Tileset& ts) const {
   std::int64_t gid = 1;
   for (const auto& t : tilesets_) {
@@ -599,8 +668,11 @@ json Map::toJson() const {
   m["nextobjectid"] = nextObjectId_;
   m["nextlayerid"] = nextLayerId_;
   m["tilesets"] = json::array();
-  for (const auto& ts : tilesets_)
-    m["tilesets"].push_back({{"firstgid", firstGid(*ts)}, {"source", "tilesets/" + ts->name() + ".tsj"}});
+  for (const auto& ts : tilesets_) {
+    json entry = ts->embedded() ? ts->embeddedJson() : json{{"source", "tilesets/" + ts->name() + ".tsj"}};
+    entry["firstgid"] = firstGid(*ts);
+    m["tilesets"].push_back(entry);
+  }
   m["layers"] = json::array();
   for (const auto& l : layers_) m["layers"].push_back(l->toJson());
   return m;

@@ -70,11 +70,26 @@ class Tileset {
   // Where a tile object's x, y lies in its box, as fractions (bottom-left: 0, 1).
   Point origin() const { return origin_; }
 
+  // A tileset written into the map itself (Map::embeddedTileset), for a tile the generated
+  // tilesets lack: an image of the assets folder with its own collision rectangles, in the
+  // image's units from its top-left corner. Returns the new tile's id.
+  struct Shape {
+    Box box;
+    bool sensor = false;
+  };
+  bool embedded() const { return embedded_; }
+  int addTile(const std::string& imageAssetPath, double width, double height, std::vector<Shape> shapes = {});
+  json embeddedJson() const;
+
  private:
+  friend class Map;
   std::string name_;
   std::map<int, TileInfo> tiles_;
   std::int64_t span_ = 0;
   Point origin_{0, 1};
+  bool embedded_ = false;
+  std::filesystem::path assetsRoot_;
+  std::map<int, std::vector<Shape>> shapes_;  // embedded tiles' shapes
 };
 
 // A tile of a tileset, as an object shows it.
@@ -312,6 +327,8 @@ class Map {
   Map& background(const std::string& rgb);  // "#RRGGBB"
 
   const Tileset& tileset(const std::string& name);
+  // A new tileset kept inside the map; fill it with Tileset::addTile.
+  Tileset& embeddedTileset(const std::string& name);
 
   Layer& objects(const std::string& name);
   Layer& group(const std::string& name);

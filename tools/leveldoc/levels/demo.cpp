@@ -17,6 +17,10 @@ void demo(Map& map) {
   const Tileset& markers = map.tileset("markers");
   const Tileset& hud = map.tileset("hud");
   auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
+  // A tile no generated tileset has: a block whose body is a solid base and a sensor on top.
+  Tileset& own = map.embeddedTileset("demo");
+  int pressBlock = own.addTile("images/tiles/street/block.png", 64, 64,
+                               {{{0, 16, 64, 64}}, {{0, 0, 64, 16}, true}});
 
   // The course floors (content units, y down).
   const double groundTop = 800, lowTop = 950;
@@ -69,6 +73,8 @@ void demo(Map& map) {
       .pathRepeat(Repeat::pingpong);
 
   Layer& props = course.objects("props");
+  // Two elements, the second a sensor: a step with a pressure plate on top.
+  props.tile("MORE", {&own, pressBlock}, {600, groundTop - 32}).staticBody().field("myName", "plate");
   // A hanging sign: a dynamic plank on a pivot under a static block, swinging at most 30°.
   Object& bracket = props.tile("DEFAULTOVER", frame(street, "block"), {1900, 420}).staticBody();
   Object& sign = props.rect("DEFAULT_TAG", {1900, 500}, 120, 16)
