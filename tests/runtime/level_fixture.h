@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -185,6 +186,27 @@ class LevelTest : public ::testing::Test {
     ASSERT_TRUE(e);
     putPlayer(e->x(), e->y() - 50 - 50 - 8);
     eng.advanceMs(200);
+  }
+  // Runs frame by frame until the test holds; the time it held at, or -1.
+  double runUntil(const std::function<bool()>& test, double maxMs = 10000) {
+    const double end = eng.clock().nowMs() + maxMs;
+    while (eng.clock().nowMs() < end) {
+      if (test()) return eng.clock().nowMs();
+      eng.runFrame();
+    }
+    return test() ? eng.clock().nowMs() : -1;
+  }
+  double now() { return eng.clock().nowMs(); }
+  // Stomps enemy K and moves the player away; the time of the stomp.
+  double stompAndStepAside(int k) {
+    auto e = enemy(k);
+    EXPECT_TRUE(e);
+    if (!e) return -1;
+    putPlayer(e->x(), e->y() - 110);
+    const double t = runUntil([&] { return st().sequenceFlag(k); }, 1000);
+    EXPECT_GE(t, 0);
+    putPlayer(0, kGroundTop - 45);
+    return t;
   }
   std::vector<engine::PlayRecord> plays() { return eng.audio().takePlays(); }
   static bool played(const std::vector<engine::PlayRecord>& p, const std::string& file) {
