@@ -46,7 +46,7 @@ void SceneManager::processRequests() {
   processing_ = false;
 }
 
-void SceneManager::destroy(const std::string& name) {
+void SceneManager::destroy(std::string name) {
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return;
   if (fade_.active && (fade_.from == name || fade_.to == name)) finishFade();

@@ -56,7 +56,7 @@ class SceneManager {
   };
   void enter(const Request& r);
   void finishFade();
-  void destroy(const std::string& name);
+  void destroy(std::string name);  // by value: callers pass keys of the map it erases from
 
   Engine& engine_;
   std::map<std::string, SceneFactory> factories_;
