@@ -138,7 +138,8 @@ class Body final : public ObjectLink {
   Handle<DisplayObject> handle() const;
 
   BodyType type() const;
-  // Queued while the world is stepping or delivering events.
+  // Queued while the world is stepping or delivering events. The body's contacts end at
+  // once and begin again after the next step.
   void setType(BodyType t);
 
   int elementCount() const { return static_cast<int>(elements_.size()); }
@@ -249,6 +250,7 @@ class Joint {
 // stop) are queued and carried out in order once the step's events are delivered; the
 // "ended" events they cause are delivered right after. Events caused outside a step (an
 // object removed by a timer) wait for the next step of a running world and come first.
+// Sensor pairs report like solid ones; only pairs with at least one dynamic body meet.
 class World {
  public:
   enum class State { stopped, running, paused };
