@@ -344,12 +344,21 @@ TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
     Map map(source.name, GAME_ASSETS_DIR);
     source.build(map);
     EXPECT_EQ(doc->spriteCount(), map.sprites().size());
+    // Layer offsets shift the sprites of their layer and of the layers nested in it.
+    std::map<int, leveldoc::Point> shift;
+    std::function<void(const leveldoc::Layer&, leveldoc::Point)> walk = [&](const leveldoc::Layer& l, leveldoc::Point d) {
+      d = {d.x + l.offsetX(), d.y + l.offsetY()};
+      for (const auto& o : l.objectList()) shift[o->id()] = d;
+      for (const auto& child : l.layers()) walk(*child, d);
+    };
+    for (const auto& l : map.layers()) walk(*l, {0, 0});
     for (const Object* o : map.sprites()) {
       auto sp = doc->spriteByObjectId(o->id());
       ASSERT_TRUE(sp) << "object " << o->id();
       EXPECT_EQ(sp->tag(), o->tag());
-      EXPECT_NEAR(sp->x(), o->centre().x, 0.01) << "object " << o->id();
-      EXPECT_NEAR(sp->y(), o->centre().y, 0.01) << "object " << o->id();
+      EXPECT_NEAR(sp->x(), o->centre().x + shift[o->id()].x, 0.01) << "object " << o->id();
+      EXPECT_NEAR(sp->y(), o->centre().y + shift[o->id()].y, 0.01) << "object " << o->id();
+      EXPECT_NEAR(sp->rotation(), o->rotationDegrees(), 1e-9) << "object " << o->id();
       auto* body = engine::physics::bodyOf(*sp);
       EXPECT_EQ(body ? body->elementCount() : 0, o->elementCount()) << "object " << o->id();
     }

@@ -169,6 +169,7 @@ class Object {
   Point centre() const { return centre_; }
   double width() const { return width_; }
   double height() const { return height_; }
+  double rotationDegrees() const { return rotation_; }
   // The axis-aligned bounds, rotation included.
   Box box() const;
   const std::vector<Point>& points() const { return points_; }  // polygons and polylines, absolute
@@ -211,6 +212,9 @@ class Layer {
   bool isGroup() const { return group_; }
   double parallaxX() const { return px_; }
   double parallaxY() const { return py_; }
+  // The layer's own shift of its sprites (nested layers add theirs).
+  double offsetX() const { return dx_; }
+  double offsetY() const { return dy_; }
 
   Layer& parallax(double fx, double fy);
   Layer& offset(double dx, double dy);
@@ -341,6 +345,7 @@ class Map {
   // Every sprite in document order: "TAG N  id I  name  (layer)".
   std::string listing() const;
   std::vector<const Object*> sprites() const;
+  const std::vector<std::unique_ptr<Layer>>& layers() const { return layers_; }
   std::vector<const Object*> spritesByTag(const std::string& tag) const;
   const Object* findObject(int id) const;
 

@@ -34,9 +34,11 @@ void demo(Map& map) {
 
   // --- scenery: a group of two layers, walked in place ------------------------------------
   Layer& scenery = map.group("scenery");
-  Layer& trees = scenery.objects("trees");
+  // The trees' layer is shifted 6 units down, so their roots sink into the ground.
+  Layer& trees = scenery.objects("trees").offset(0, 6);
   trees.tile("BG3", frame(street, "tree"), {300, groundTop - 60});
   trees.tile("BG3", frame(street, "tree"), {1700, groundTop - 60}).flipX();
+  trees.tile("BG3", frame(street, "tree"), {2480, 812}).rotation(-12);  // leaning on the slope
   Layer& lamps = scenery.objects("lamps").opacity(0.9);
   for (double x : {700.0, 1500.0, 2150.0}) lamps.tile("DEFAULTOVER", frame(street, "lamp"), {x, groundTop - 60});
   // Birds fly a loop over the course, turning with the line.
