@@ -611,7 +611,7 @@ std::string Map::listing() const {
       out << (o.kind() == Object::Kind::polyline ? "path" : "joint");
     out << "  id " << o.id();
     if (!o.objectName().empty()) out << "  \"" << o.objectName() << '"';
-    if (const json* my = o.property("myName")) out << "  myName " << my->get<std::string>();
+    if (const json* my = o.property("myName"); my && my->is_string()) out << "  myName " << my->get<std::string>();
     out << "  (" << l.name() << ")\n";
   });
   return out.str();
