@@ -152,15 +152,26 @@ void TilesetWriter::finish() {
       int oid = 1;
       for (const TileShape& s : t.shapes) {
         ordered_json o;
-        if (s.ellipse) o["ellipse"] = true;
-        o["height"] = s.h;
+        // Round shapes go out as octagons: bodies are polygons, and an octagon rolls and
+        // touches like the disc it stands for.
+        const bool octagon = s.ellipse;
+        o["height"] = octagon ? 0.0 : s.h;
         o["id"] = oid++;
         o["name"] = "";
+        if (octagon) {
+          ordered_json pts = ordered_json::array();
+          for (int i = 0; i < 8; ++i) {
+            const double a = (i + 0.5) * 3.14159265358979323846 / 4;
+            auto r3 = [](double v) { return std::round(v * 1000) / 1000; };
+            pts.push_back({{"x", r3(s.w / 2 + s.w / 2 * std::cos(a))}, {"y", r3(s.h / 2 + s.h / 2 * std::sin(a))}});
+          }
+          o["polygon"] = pts;
+        }
         if (s.sensor) o["properties"] = ordered_json::array({{{"name", "isSensor"}, {"type", "bool"}, {"value", true}}});
         o["rotation"] = 0;
         o["type"] = "";
         o["visible"] = true;
-        o["width"] = s.w;
+        o["width"] = octagon ? 0.0 : s.w;
         o["x"] = s.x;
         o["y"] = s.y;
         objects.push_back(o);
