@@ -66,7 +66,8 @@ class Engine {
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
   bool statusBarHidden() const { return statusBarHidden_; }
 
-  // A request to reclaim memory nothing uses: runs the registered purges (caches).
+  // A request to reclaim memory nothing uses: the registered purges (caches) run at the
+  // end of the current event, after its scene requests.
   void requestCollect();
   int collectRequests() const { return collectRequests_; }
   using HookId = std::uint64_t;
@@ -105,6 +106,7 @@ class Engine {
   DocumentLoader documents_{*this};
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
   int collectRequests_ = 0;
+  bool collectPending_ = false;
   HookId nextHook_ = 1;
   std::map<HookId, std::function<void()>> collectHooks_;
   std::map<HookId, std::function<void()>> endOfEventHooks_;
