@@ -1,0 +1,206 @@
+#include "app/harness/game_harness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "app/content_settings.h"
+#include "app/startup.h"
+#include "engine/core/log.h"
+#include "engine/display/renderer.h"
+#include "engine/engine.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path makeTemporaryFolder() {
+  std::string pattern = (fs::temp_directory_path() / "skyrun-saves-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+// Whole numbers print as integers ("timeMs":1000, "width":490).
+nlohmann::ordered_json number(double v) {
+  if (std::floor(v) == v && std::fabs(v) < 1e15) return static_cast<std::int64_t>(v);
+  return v;
+}
+
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(Options options) : options_(std::move(options)) {
+  engine::setLogSink([this](const std::string& line) {
+    console_.push_back(line);
+    if (options_.onConsole) options_.onConsole(line);
+  });
+  saveFolder_ = options_.saveFolder;
+  if (saveFolder_.empty()) {
+    saveFolder_ = makeTemporaryFolder();
+    ownsSaveFolder_ = !saveFolder_.empty();
+    if (!ownsSaveFolder_) engine::logLine("harness: no temporary folder for the save boxes could be made");
+  }
+
+  engine_ = std::make_unique<engine::Engine>();
+  engine::Engine& e = *engine_;
+  e.audio().useRecorder();
+  if (!options_.assetsRoot.empty()) {
+    e.documents().config().assetsRoot = options_.assetsRoot;
+    e.audio().setSoundFolder((options_.assetsRoot / "sounds").string());
+  }
+  // What the window does at launch: the pixel size decides the content settings.
+  e.stage().setPixelSize(options_.screenWidth, options_.screenHeight);
+  e.stage().applyContentSettings(displayContentSettings(e.stage().pixelWidth(), e.stage().pixelHeight()));
+  // The screen lies across its long side, as on a device held sideways.
+  renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
+  if (!options_.assetsRoot.empty()) renderer_->setAssetsRoot(options_.assetsRoot.string());
+
+  StartupOptions start;
+  start.saveFolder = saveFolder_;
+  start.randomSeed = options_.randomSeed;
+  start.moreScenes = options_.moreScenes;
+  startGame(e, start);
+}
+
+GameHarness::~GameHarness() {
+  renderer_.reset();
+  engine_.reset();  // scenes release and the store closes before its folder goes
+  if (ownsSaveFolder_) {
+    std::error_code ec;
+    fs::remove_all(saveFolder_, ec);
+  }
+  engine::setLogSink({});
+}
+
+// --- time --------------------------------------------------------------------------------
+
+void GameHarness::runFrames(int n) { engine_->runFrames(n); }
+
+void GameHarness::advanceMs(double ms) { engine_->advanceMs(ms); }
+
+bool GameHarness::waitForScene(const std::string& name, double timeoutMs) {
+  const double end = nowMs() + timeoutMs;
+  auto& scenes = engine_->scenes();
+  while (true) {
+    if (scenes.current() == name && !scenes.transitioning()) return true;
+    if (nowMs() >= end) return false;
+    engine_->runFrame();
+  }
+}
+
+double GameHarness::nowMs() const { return engine_->clock().nowMs(); }
+
+// --- scenes and saves -------------------------------------------------------------------------
+
+void GameHarness::enterScene(const std::string& name) {
+  engine_->scenes().gotoScene(name, engine::Effect::none);
+  engine_->endOfEvent();
+}
+
+void GameHarness::commitSaves(const std::map<std::string, bool>& values) {
+  engine_->store().commitKeys(values);
+  engine_->store().flush();
+}
+
+// --- touches -----------------------------------------------------------------------------
+
+std::shared_ptr<engine::DocumentSprite> GameHarness::sprite(const std::string& tag, std::size_t position) {
+  auto in = inspector();
+  engine::LevelDocument* doc = in ? in->inspectedDocument() : nullptr;
+  if (!doc) return nullptr;
+  return doc->spritesByTag(tag).at(position);
+}
+
+GameHarness::Point GameHarness::centreOf(const engine::DisplayObject& obj) {
+  Point p;
+  obj.worldTransform().apply(obj.width() / 2, obj.height() / 2, p.x, p.y);
+  return p;
+}
+
+void GameHarness::touch(engine::TouchPhase phase, Point at, int id) { engine_->input().touch(id, phase, at.x, at.y); }
+
+void GameHarness::tap(Point at, int id) {
+  touch(engine::TouchPhase::began, at, id);
+  runFrames(1);
+  touch(engine::TouchPhase::ended, at, id);
+}
+
+void GameHarness::hold(Point at, double ms, int id) {
+  touch(engine::TouchPhase::began, at, id);
+  advanceMs(ms);
+  touch(engine::TouchPhase::ended, at, id);
+}
+
+// --- state -------------------------------------------------------------------------------
+
+std::string GameHarness::currentScene() const { return engine_->scenes().current(); }
+
+std::vector<std::string> GameHarness::loadedScenes() const { return engine_->scenes().loaded(); }
+
+std::map<std::string, bool> GameHarness::savedValues() const {
+  std::map<std::string, bool> out;
+  for (const auto& v : engine_->store().storedValues()) out[v.key] = v.value;
+  return out;
+}
+
+std::vector<engine::PlayRecord> GameHarness::takeSounds() { return engine_->audio().takePlays(); }
+
+bool GameHarness::indicator() const { return engine_->activityIndicator(); }
+
+double GameHarness::contentWidth() const { return engine_->stage().contentWidth(); }
+
+double GameHarness::contentHeight() const { return engine_->stage().contentHeight(); }
+
+ScreenShape GameHarness::screenShape() const {
+  return contentSettingsFor({engine_->stage().pixelWidth(), engine_->stage().pixelHeight()}).shape;
+}
+
+std::unique_ptr<Inspectable> GameHarness::inspector() {
+  engine::Scene* scene = engine_->scenes().currentScene();
+  return scene ? inspect(*scene) : nullptr;
+}
+
+nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
+  nlohmann::ordered_json j;
+  j["label"] = label;
+  j["timeMs"] = number(nowMs());
+  j["scene"] = currentScene();
+  j["loaded"] = loadedScenes();
+  nlohmann::ordered_json save = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : savedValues()) save[key] = value;
+  j["save"] = save;
+  nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+  for (const auto& p : takeSounds()) sounds.push_back({{"channel", p.channel}, {"file", p.file}, {"loops", p.loops.times}});
+  j["sounds"] = sounds;
+  j["indicator"] = indicator();
+  j["content"] = {{"width", number(contentWidth())}, {"height", number(contentHeight())}};
+  j["screenShape"] = std::string(shapeName(screenShape()));
+  if (auto in = inspector()) {
+    nlohmann::ordered_json blocks = in->describe();
+    if (blocks.is_object())
+      for (auto it = blocks.begin(); it != blocks.end(); ++it) j[it.key()] = it.value();
+  }
+  return j;
+}
+
+bool GameHarness::screenshot(const fs::path& file) {
+  if (!renderer_ || !renderer_->ok()) {
+    engine::logLine("screenshot not taken: no off-screen renderer");
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  renderer_->draw();
+  return renderer_->savePng(file.string());
+}
+
+bool GameHarness::consoleHas(const std::string& text) const {
+  for (const auto& line : console_)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace game

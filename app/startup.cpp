@@ -1,0 +1,55 @@
+#include "app/startup.h"
+
+#include <chrono>
+
+#include "app/content_settings.h"
+#include "app/scene_registry.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "runtime/sprite_tag.h"
+#include "transit/transit_table.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kOrganisation = "skyrun";
+constexpr const char* kApplication = "skyrun";
+}  // namespace
+
+engine::ContentSettings displayContentSettings(int pixelWidth, int pixelHeight) {
+  const ContentSettings s = contentSettingsFor({pixelWidth, pixelHeight});
+  // The table is upright; the display wants the sizes across the long side.
+  engine::ContentSettings c{static_cast<double>(s.contentHeight), static_cast<double>(s.contentWidth), {}};
+  for (const auto& row : s.suffixes) c.imageSuffixes.push_back({row.suffix, row.minScale});
+  return c;
+}
+
+void startGame(engine::Engine& engine, const StartupOptions& options) {
+  engine.setStatusBarHidden(true);
+
+  const std::uint64_t seed =
+      options.randomSeed ? *options.randomSeed
+                         : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  engine.random().seed(seed);
+  auto& documents = engine.documents().config();
+  documents.tags = allTagNames();
+  documents.untaggedTag = std::string(tagName(SpriteTag::DEFAULT_TAG));
+  // Scenes open their own boxes; here the store only learns where the boxes live. Without
+  // a usable folder it stays in memory (the console says why) and the game still runs.
+  const std::filesystem::path folder =
+      options.saveFolder.empty() ? engine::SaveStore::userDataFolder(kOrganisation, kApplication) : options.saveFolder;
+  if (folder.empty())
+    engine::logLine("start-up: the platform offers no user-data folder; progress is kept in memory only");
+  else
+    engine.openStore(folder);
+  registerAllScenes(engine.scenes());
+  if (options.moreScenes) options.moreScenes(engine.scenes());
+
+  engine.requestCollect();
+  engine.setMultitouch(true);
+  // The one entry of the game without a fade.
+  engine.scenes().gotoScene(std::string(transit::kTitleScene), engine::Effect::none);
+  engine.endOfEvent();
+}
+
+}  // namespace game

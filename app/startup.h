@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "engine/display/content.h"
+
+namespace engine {
+class Engine;
+class SceneManager;
+}
+
+namespace game {
+
+// The content settings of a screen in the form the display takes them (sizes across the
+// long side), chosen from its pixel size at launch. Either side may be the long one.
+engine::ContentSettings displayContentSettings(int pixelWidth, int pixelHeight);
+
+struct StartupOptions {
+  // Where the save boxes live; empty: the platform's user-data folder for the game.
+  std::filesystem::path saveFolder;
+  // Seed of the random source; empty: taken from the clock.
+  std::optional<std::uint64_t> randomSeed;
+  // Registered after the game's own scenes, so a test can stand in for one of them.
+  std::function<void(engine::SceneManager&)> moreScenes;
+};
+
+// Brings the game up and enters the title scene. The content settings must already be on
+// the stage (the window, or the harness, applies them from the screen's pixel size).
+void startGame(engine::Engine& engine, const StartupOptions& options = {});
+
+}  // namespace game

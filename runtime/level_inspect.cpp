@@ -1,0 +1,66 @@
+#include "runtime/level_inspect.h"
+
+#include <cmath>
+
+#include "engine/physics/physics.h"
+
+namespace game {
+
+namespace {
+
+// Snapshots are compared as text; hundredths keep them stable and readable.
+double rounded(double v) {
+  const double r = std::round(v * 100.0) / 100.0;
+  return r == 0 ? 0 : r;  // no "-0"
+}
+
+}  // namespace
+
+engine::LevelDocument* LevelInspector::inspectedDocument() { return level_.document(); }
+
+nlohmann::ordered_json LevelInspector::describe() {
+  const LevelState& st = level_.state();
+  nlohmann::ordered_json level;
+  level["phase"] = std::string(phaseName(st.phase));
+  level["clife"] = st.clife;
+  level["alive"] = st.alive;
+  level["playEnabled"] = st.playEnabled;
+  level["hdefeat"] = st.hdefeat;
+  level["cvisible"] = st.cvisible;
+  level["canJump"] = level_.crate.canJump;
+  if (auto p = level_.player().lock()) {
+    level["player"] = {{"x", rounded(p->x())},
+                       {"y", rounded(p->y())},
+                       {"xScale", rounded(p->xScale())},
+                       {"animation", p->animationName()}};
+  } else {
+    level["player"] = nullptr;
+  }
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+  const engine::SpriteList& list = level_.buttonList.list;
+  for (std::size_t i = 1; i <= list.size(); ++i)
+    if (auto b = list.at(i); b && b->visibleInTree()) buttons.push_back(i);
+  level["visibleButtons"] = buttons;
+  return {{"level", level}};
+}
+
+bool LevelInspector::movePlayer(double x, double y) {
+  auto p = level_.player().lock();
+  if (!p) return false;
+  p->setPosition(x, y);  // the body follows
+  if (auto* body = engine::physics::bodyOf(*p)) body->setLinearVelocity(0, 0);
+  return true;
+}
+
+bool LevelInspector::movePlayerTo(const engine::DisplayObject& sprite) {
+  auto p = level_.player().lock();
+  if (!p) return false;
+  // The sprite's centre on the stage, then into the frame the player is placed in.
+  double sx = 0, sy = 0;
+  sprite.worldTransform().apply(sprite.width() / 2, sprite.height() / 2, sx, sy);
+  double x = sx, y = sy;
+  if (const engine::Group* parent = p->parent()) parent->worldTransform().inverse().apply(sx, sy, x, y);
+  return movePlayer(x, y);
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+// scenario: runs the game from start-up without a window and applies a script of touches
+// and waits, printing a JSON line of state per snapshot step.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/harness/game_harness.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: scenario [--screen WxH] [--save-dir DIR] [--screenshot PATH] FILE.json\n"
+    "\n"
+    "Runs the game from start-up on the virtual clock, without a window, and applies the\n"
+    "steps of FILE (a JSON array; see docs/scenario-format.md). Each snapshot step prints\n"
+    "one JSON line of state on stdout; console lines go to stderr.\n"
+    "\n"
+    "  --screen WxH       device pixels of the screen (default 1136x640)\n"
+    "  --save-dir DIR     folder of the save boxes, kept afterwards (default: a fresh\n"
+    "                     temporary folder, removed afterwards)\n"
+    "  --screenshot PATH  with each snapshot, write the frame as PNG; {label} in PATH\n"
+    "                     stands for the snapshot's label\n"
+    "  --help             this text\n"
+    "\n"
+    "exit codes: 0 the script ran; 1 bad command line or a file not read or written;\n"
+    "2 a malformed script or a target not found (the message names the step);\n"
+    "3 a waitFor timed out\n";
+
+int usage(const std::string& why) {
+  std::cerr << "scenario: " << why << "\n\n" << kUsage;
+  return scenario::kExitError;
+}
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (i != x && !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  if (x > 5 || s.size() - x - 1 > 5) return false;  // 99999 pixels is plenty
+  w = std::stoi(s.substr(0, x));
+  h = std::stoi(s.substr(x + 1));
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  game::GameHarness::Options options;
+  scenario::RunOptions run;
+  std::string file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return scenario::kExitOk;
+    } else if (a == "--screen") {
+      if (!value(v) || !parseScreen(v, options.screenWidth, options.screenHeight))
+        return usage("--screen wants WxH in pixels, e.g. 1136x640");
+    } else if (a == "--save-dir") {
+      if (!value(v) || v.empty()) return usage("--save-dir wants a folder");
+      options.saveFolder = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return usage("--screenshot wants a file name");
+      run.screenshotPattern = v;
+    } else if (!a.empty() && a[0] == '-') {
+      return usage("unknown option " + a);
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      return usage("one script at a time");
+    }
+  }
+  if (file.empty()) return usage("no script given");
+
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (!in || !(text << in.rdbuf())) {
+    std::cerr << "scenario: cannot read " << file << '\n';
+    return scenario::kExitError;
+  }
+  const scenario::Script script = scenario::parse(text.str());
+  if (!script.ok()) {
+    std::cerr << "scenario: " << file << ": " << script.error << '\n';
+    return scenario::kExitBadScript;
+  }
+
+  // No window and no sound device, whatever the environment asks for.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  options.onConsole = [](const std::string& line) { std::cerr << line << '\n'; };
+  game::GameHarness harness(options);
+  return scenario::run(script, harness, run, std::cout, std::cerr);
+}

@@ -1,0 +1,364 @@
+#include "tools/scenario/scenario.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/harness/game_harness.h"
+#include "engine/document/document_sprite.h"
+#include "engine/engine.h"
+#include "runtime/save_keys.h"
+#include "runtime/sprite_tag.h"
+
+namespace scenario {
+
+using json = nlohmann::json;
+
+namespace {
+
+struct KindInfo {
+  const char* name;
+  Step::Kind kind;
+  std::set<std::string> extras;  // the other keys the step may carry
+};
+
+const std::vector<KindInfo>& kinds() {
+  static const std::vector<KindInfo> table = {
+      {"wait", Step::Kind::wait, {}},
+      {"waitFor", Step::Kind::waitFor, {"timeout"}},
+      {"touch", Step::Kind::touch, {"phase", "id"}},
+      {"tap", Step::Kind::tap, {"id"}},
+      {"hold", Step::Kind::hold, {"ms", "id"}},
+      {"snapshot", Step::Kind::snapshot, {}},
+      {"enter", Step::Kind::enter, {}},
+      {"setSave", Step::Kind::setSave, {}},
+      {"movePlayer", Step::Kind::movePlayer, {}},
+  };
+  return table;
+}
+
+// Text of a JSON value for a message, kept short.
+std::string shown(const json& v) {
+  std::string s = v.dump(-1, ' ', true, json::error_handler_t::replace);
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+// The deepest nesting of arrays and objects, counted on the raw text (strings skipped),
+// so a script nested beyond reason is refused before the parser recurses into it.
+int nestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"')
+      inString = true;
+    else if (c == '[' || c == '{')
+      deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}')
+      --depth;
+  }
+  return deepest;
+}
+
+class StepReader {
+ public:
+  StepReader(const json& j, std::size_t number) : j_(j), number_(number) {}
+
+  std::string read(Step& out) {
+    if (!j_.is_object()) return fail("a step must be an object, not " + shown(j_));
+    const KindInfo* info = nullptr;
+    for (const auto& k : kinds())
+      if (j_.contains(k.name)) {
+        if (info) return fail(std::string("has two step keys, \"") + info->name + "\" and \"" + k.name + "\"");
+        info = &k;
+      }
+    if (!info) {
+      std::string keys;
+      for (auto it = j_.begin(); it != j_.end(); ++it) keys += (keys.empty() ? "\"" : ", \"") + it.key() + "\"";
+      return fail("no step key among " + (keys.empty() ? std::string("its keys (it has none)") : keys));
+    }
+    kind_ = info->name;
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (it.key() != info->name && !info->extras.count(it.key())) return fail("unknown key \"" + it.key() + "\"");
+    out.kind = info->kind;
+    const json& v = j_[info->name];
+    switch (info->kind) {
+      case Step::Kind::wait: return number(v, "the time", out.ms);
+      case Step::Kind::waitFor: {
+        if (!v.is_object() || v.size() != 1 || !v.contains("scene"))
+          return fail("wants {\"scene\": NAME}, not " + shown(v));
+        if (auto e = name(v["scene"], "the scene", out.name); !e.empty()) return e;
+        out.ms = kDefaultTimeoutMs;
+        return j_.contains("timeout") ? number(j_["timeout"], "the timeout", out.ms) : "";
+      }
+      case Step::Kind::touch: {
+        if (!j_.contains("phase")) return fail("needs a \"phase\": began, moved, ended or cancelled");
+        if (auto e = phase(j_["phase"], out.phase); !e.empty()) return e;
+        if (auto e = touchId(out.id); !e.empty()) return e;
+        return target(v, out.target);
+      }
+      case Step::Kind::tap:
+        if (auto e = touchId(out.id); !e.empty()) return e;
+        return target(v, out.target);
+      case Step::Kind::hold:
+        if (!j_.contains("ms")) return fail("needs \"ms\", how long to hold");
+        if (auto e = number(j_["ms"], "the time", out.ms); !e.empty()) return e;
+        if (auto e = touchId(out.id); !e.empty()) return e;
+        return target(v, out.target);
+      case Step::Kind::snapshot: return name(v, "the label", out.name);
+      case Step::Kind::enter: return name(v, "the scene", out.name);
+      case Step::Kind::setSave: return saves(v, out.save);
+      case Step::Kind::movePlayer: return target(v, out.target);
+    }
+    return fail("cannot be read");
+  }
+
+ private:
+  std::string fail(const std::string& what) const {
+    return "step " + std::to_string(number_) + (kind_.empty() ? "" : " (" + kind_ + ")") + ": " + what;
+  }
+
+  std::string number(const json& v, const std::string& what, double& out) const {
+    if (!v.is_number()) return fail(what + " must be a number of milliseconds, not " + shown(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < 0 || d > kMaxMs)
+      return fail(what + " must lie between 0 and " + std::to_string(static_cast<int>(kMaxMs)) + " ms, not " + shown(v));
+    out = d;
+    return "";
+  }
+
+  std::string whole(const json& v, const std::string& what, int lo, int hi, int& out) const {
+    if (!v.is_number()) return fail(what + " must be a whole number, not " + shown(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d || d < lo || d > hi)
+      return fail(what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                  shown(v));
+    out = static_cast<int>(d);
+    return "";
+  }
+
+  std::string name(const json& v, const std::string& what, std::string& out) const {
+    if (!v.is_string() || v.get_ref<const std::string&>().empty())
+      return fail(what + " must be a non-empty string, not " + shown(v));
+    out = v.get<std::string>();
+    return "";
+  }
+
+  std::string touchId(int& out) const {
+    out = 1;
+    return j_.contains("id") ? whole(j_["id"], "the touch id", 0, kMaxTouchId, out) : "";
+  }
+
+  std::string phase(const json& v, engine::TouchPhase& out) const {
+    static const std::pair<const char*, engine::TouchPhase> phases[] = {{"began", engine::TouchPhase::began},
+                                                                        {"moved", engine::TouchPhase::moved},
+                                                                        {"ended", engine::TouchPhase::ended},
+                                                                        {"cancelled", engine::TouchPhase::cancelled}};
+    if (v.is_string())
+      for (const auto& [n, p] : phases)
+        if (v.get_ref<const std::string&>() == n) {
+          out = p;
+          return "";
+        }
+    return fail("the phase must be began, moved, ended or cancelled, not " + shown(v));
+  }
+
+  std::string target(const json& v, Target& out) const {
+    if (!v.is_object()) return fail("the target must be {\"tag\": TAG, \"index\": N} or {\"x\": X, \"y\": Y}, not " + shown(v));
+    if (v.contains("tag")) {
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.key() != "tag" && it.key() != "index") return fail("unknown key \"" + it.key() + "\" in the target");
+      if (!v["tag"].is_string()) return fail("the tag must be a string, not " + shown(v["tag"]));
+      const auto& tag = v["tag"].get_ref<const std::string&>();
+      const auto tags = game::allTagNames();
+      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) return fail("unknown tag " + shown(v["tag"]));
+      out.isSprite = true;
+      out.tag = tag;
+      out.index = 1;
+      return v.contains("index") ? whole(v["index"], "the index", 1, 100000, out.index) : "";
+    }
+    if (v.size() != 2 || !v.contains("x") || !v.contains("y"))
+      return fail("the target must be {\"tag\": TAG, \"index\": N} or {\"x\": X, \"y\": Y}, not " + shown(v));
+    for (const char* axis : {"x", "y"}) {
+      const json& c = v[axis];
+      constexpr double kFar = 1e6;
+      if (!c.is_number() || !std::isfinite(c.get<double>()) || std::fabs(c.get<double>()) > kFar)
+        return fail(std::string(axis) + " must be a number within a million units, not " + shown(c));
+    }
+    out.isSprite = false;
+    out.x = v["x"].get<double>();
+    out.y = v["y"].get<double>();
+    return "";
+  }
+
+  std::string saves(const json& v, std::map<std::string, bool>& out) const {
+    if (!v.is_object() || v.empty()) return fail("wants an object of save keys and true or false, not " + shown(v));
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (!game::findSaveKey(it.key())) return fail("\"" + it.key() + "\" is not a save key");
+      if (!it.value().is_boolean()) return fail("the value of \"" + it.key() + "\" must be true or false, not " + shown(it.value()));
+      out[it.key()] = it.value().get<bool>();
+    }
+    return "";
+  }
+
+  const json& j_;
+  std::size_t number_;
+  std::string kind_;
+};
+
+}  // namespace
+
+const char* kindName(Step::Kind kind) {
+  for (const auto& k : kinds())
+    if (k.kind == kind) return k.name;
+  return "?";
+}
+
+Script parse(std::string_view text) {
+  Script script;
+  try {
+    if (nestingDepth(text) > kMaxDepth) {
+      script.error = "the script nests deeper than " + std::to_string(kMaxDepth) + " levels";
+      return script;
+    }
+    json doc;
+    try {
+      doc = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+      std::string what = e.what();
+      if (auto cut = what.find("] "); what.rfind("[json.exception", 0) == 0 && cut != std::string::npos) what = what.substr(cut + 2);
+      script.error = "not valid JSON: " + what;
+      return script;
+    }
+    if (!doc.is_array()) {
+      script.error = "a script is a JSON array of steps, not " + shown(doc);
+      return script;
+    }
+    std::size_t n = 0;
+    for (const json& j : doc) {
+      Step step;
+      if (auto e = StepReader(j, ++n).read(step); !e.empty()) {
+        script.error = e;
+        script.steps.clear();
+        return script;
+      }
+      script.steps.push_back(std::move(step));
+    }
+  } catch (const std::exception& e) {
+    // Nothing above should throw once the text parsed; if it does, the script is refused.
+    script.steps.clear();
+    script.error = std::string("the script cannot be read: ") + e.what();
+  }
+  return script;
+}
+
+std::string screenshotPath(const std::string& pattern, const std::string& label) {
+  std::string safe;
+  for (unsigned char c : label) safe += (std::isalnum(c) || c == '-' || c == '_') ? static_cast<char>(c) : '_';
+  if (safe.empty()) safe = "_";
+  std::string out = pattern;
+  const std::string key = "{label}";
+  for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + safe.size()))
+    out.replace(at, key.size(), safe);
+  return out;
+}
+
+int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
+        std::ostream& err) {
+  if (!script.ok()) {
+    err << script.error << '\n';
+    return kExitBadScript;
+  }
+  std::size_t n = 0;
+  for (const Step& step : script.steps) {
+    ++n;
+    auto fail = [&](const std::string& what) {
+      err << "step " << n << " (" << kindName(step.kind) << "): " << what << '\n';
+    };
+    // The point a touch goes to, or an error.
+    auto point = [&](const Target& t) -> std::optional<game::GameHarness::Point> {
+      if (!t.isSprite) return game::GameHarness::Point{t.x, t.y};
+      auto in = harness.inspector();
+      if (!in || !in->inspectedDocument()) {
+        fail("the current scene \"" + harness.currentScene() + "\" has no level document to find " + t.tag + " in");
+        return std::nullopt;
+      }
+      auto s = harness.sprite(t.tag, static_cast<std::size_t>(t.index));
+      if (!s) {
+        fail("the current scene \"" + harness.currentScene() + "\" has no " + t.tag + " sprite " + std::to_string(t.index));
+        return std::nullopt;
+      }
+      return game::GameHarness::centreOf(*s);
+    };
+    switch (step.kind) {
+      case Step::Kind::wait: harness.advanceMs(step.ms); break;
+      case Step::Kind::waitFor:
+        if (!harness.waitForScene(step.name, step.ms)) {
+          fail("\"" + step.name + "\" was not current within " + std::to_string(static_cast<long long>(step.ms)) +
+               " ms (current: \"" + harness.currentScene() + "\")");
+          return kExitTimeout;
+        }
+        break;
+      case Step::Kind::touch:
+      case Step::Kind::tap:
+      case Step::Kind::hold: {
+        auto p = point(step.target);
+        if (!p) return kExitBadScript;
+        if (step.kind == Step::Kind::touch)
+          harness.touch(step.phase, *p, step.id);
+        else if (step.kind == Step::Kind::tap)
+          harness.tap(*p, step.id);
+        else
+          harness.hold(*p, step.ms, step.id);
+        break;
+      }
+      case Step::Kind::snapshot: {
+        out << harness.snapshot(step.name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
+        if (!options.screenshotPattern.empty()) {
+          const std::string file = screenshotPath(options.screenshotPattern, step.name);
+          if (!harness.screenshot(file)) {
+            fail("the screenshot could not be written to " + file);
+            return kExitError;
+          }
+        }
+        break;
+      }
+      case Step::Kind::enter: harness.enterScene(step.name); break;
+      case Step::Kind::setSave: harness.commitSaves(step.save); break;
+      case Step::Kind::movePlayer: {
+        auto in = harness.inspector();
+        bool moved = false;
+        if (in && step.target.isSprite) {
+          auto s = harness.sprite(step.target.tag, static_cast<std::size_t>(step.target.index));
+          if (!s) {
+            fail("the current scene \"" + harness.currentScene() + "\" has no " + step.target.tag + " sprite " +
+                 std::to_string(step.target.index));
+            return kExitBadScript;
+          }
+          moved = in->movePlayerTo(*s);
+        } else if (in) {
+          moved = in->movePlayer(step.target.x, step.target.y);
+        }
+        if (!moved) {
+          fail("the current scene \"" + harness.currentScene() + "\" has no player to move");
+          return kExitBadScript;
+        }
+        break;
+      }
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace scenario

@@ -1,0 +1,71 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/touch.h"
+
+namespace game {
+class GameHarness;
+}
+
+namespace scenario {
+
+// Where a step touches, or where it puts the player: a sprite of the current scene's
+// document (by tag and 1-based position) or a point.
+struct Target {
+  bool isSprite = false;
+  std::string tag;
+  int index = 1;
+  double x = 0, y = 0;
+};
+
+struct Step {
+  enum class Kind { wait, waitFor, touch, tap, hold, snapshot, enter, setSave, movePlayer };
+  Kind kind = Kind::wait;
+  double ms = 0;            // wait, hold; the timeout of waitFor
+  std::string name;         // waitFor and enter: the scene; snapshot: the label
+  Target target;            // touch, tap, hold, movePlayer
+  engine::TouchPhase phase = engine::TouchPhase::began;
+  int id = 1;               // touch, tap, hold
+  std::map<std::string, bool> save;  // setSave
+};
+
+const char* kindName(Step::Kind kind);
+
+// Limits that keep any script, however odd, finite and cheap to refuse.
+constexpr double kMaxMs = 600000;      // ten minutes of game time per step
+constexpr double kDefaultTimeoutMs = 10000;
+constexpr int kMaxTouchId = 1000;
+constexpr int kMaxDepth = 32;          // of nested arrays and objects
+
+struct Script {
+  std::vector<Step> steps;
+  std::string error;  // empty when the script was read; else what is wrong, naming the step
+  bool ok() const { return error.empty(); }
+};
+
+// Reads a script; never throws, whatever the text.
+Script parse(std::string_view text);
+
+struct RunOptions {
+  // With a snapshot step the frame is written here too; "{label}" stands for the label.
+  std::string screenshotPattern;
+};
+
+// 1: the command line was wrong, or a file could not be read or written.
+enum ExitCode { kExitOk = 0, kExitError = 1, kExitBadScript = 2, kExitTimeout = 3 };
+
+// Runs the steps on the harness, printing one JSON line per snapshot to out and what went
+// wrong to err. Returns the exit code.
+int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
+        std::ostream& err);
+
+// "{label}" replaced by the label, each character that is not a letter, digit, '-' or '_'
+// becoming '_', so a label never leads the file into another folder.
+std::string screenshotPath(const std::string& pattern, const std::string& label);
+
+}  // namespace scenario
