@@ -10,6 +10,8 @@ namespace leveldoc::levels {
 const std::vector<Source>& registered() {
   static const std::vector<Source> all = {
       LEVELDOC_SOURCE(demo),
+      LEVELDOC_SOURCE(dt2),
+      LEVELDOC_SOURCE(title),
   };
   return all;
 }
