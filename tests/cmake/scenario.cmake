@@ -1,0 +1,28 @@
+# The scenario runner: its parser and runner are tested in game_tests; the program itself
+# runs here on the scripts in tests/scenarios.
+if(TARGET game_tests AND TARGET scenario_runner)
+  target_link_libraries(game_tests PRIVATE scenario_runner)
+endif()
+if(TARGET scenario)
+  set(_scripts ${CMAKE_CURRENT_SOURCE_DIR}/scenarios)
+  set(_work ${CMAKE_CURRENT_BINARY_DIR}/scenario_runs)
+  function(scenario_test name code args expect)
+    add_test(NAME scenario.${name}
+             COMMAND ${CMAKE_COMMAND} -DSCENARIO=$<TARGET_FILE:scenario> "-DARGS=${args}" -DEXPECT_CODE=${code}
+                     "-DEXPECT=${expect}" "-DFILES=${ARGN}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/scenario_check.cmake)
+  endfunction()
+  # Until the title scene exists, start-up stays in no scene and the console says why.
+  scenario_test(title 0 "${_scripts}/title.json"
+                "\"label\":\"title\",\"timeMs\":1000,\"scene\":(\"titlescreen\"|\"\".*no scene named \"titlescreen\")")
+  scenario_test(saves 0 "--save-dir;${_work}/saves;${_scripts}/saves.json"
+                "\"save\":{\"lv7s1\":true,\"owm1\":false}" ${_work}/saves/saves.db)
+  scenario_test(level 0 "--screen;1024x768;--screenshot;${_work}/shots/{label}.png;${_scripts}/level.json"
+                "\"scene\":\"dt2\",\"loaded\":\\[\"dt2\"\\].*\"content\":{\"width\":478,\"height\":362},\"screenShape\":\"ratioUnder160\",\"level\":{\"phase\":\"phasePlaying\""
+                ${_work}/shots/in_level.png)
+  scenario_test(malformed 2 "${_scripts}/malformed.json" "malformed.json: step 3 \\(tap\\): unknown tag \"BUTTONS\"")
+  scenario_test(timeout 3 "${_scripts}/timeout.json" "\"label\":\"before\";step 2 \\(waitFor\\): \"spc1\" was not current within 300 ms")
+  scenario_test(help 0 "--help" "usage: scenario")
+  scenario_test(no_script 1 "" "no script given")
+  scenario_test(bad_screen 1 "--screen;wide;${_scripts}/title.json" "--screen wants WxH")
+  scenario_test(missing_file 1 "${_scripts}/no-such-script.json" "cannot read")
+endif()

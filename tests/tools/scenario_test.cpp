@@ -1,0 +1,246 @@
+#include "tools/scenario/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/game_test.h"
+
+namespace {
+
+using scenario::Step;
+
+TEST(ScenarioParse, ReadsEveryKindOfStep) {
+  const auto s = scenario::parse(R"([
+    {"wait": 250},
+    {"waitFor": {"scene": "dt2"}, "timeout": 4000},
+    {"waitFor": {"scene": "spc1"}},
+    {"touch": {"tag": "BUTTON", "index": 2}, "phase": "moved", "id": 3},
+    {"tap": {"x": 10.5, "y": -4}},
+    {"hold": {"tag": "BUTTON"}, "ms": 600},
+    {"snapshot": "after jump"},
+    {"enter": "dt2load"},
+    {"setSave": {"lv7s1": true, "unlok": false}},
+    {"movePlayer": {"x": 100, "y": 200}}
+  ])");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.steps.size(), 10u);
+  EXPECT_EQ(s.steps[0].ms, 250);
+  EXPECT_EQ(s.steps[1].name, "dt2");
+  EXPECT_EQ(s.steps[1].ms, 4000);
+  EXPECT_EQ(s.steps[2].ms, scenario::kDefaultTimeoutMs);
+  EXPECT_TRUE(s.steps[3].target.isSprite);
+  EXPECT_EQ(s.steps[3].target.tag, "BUTTON");
+  EXPECT_EQ(s.steps[3].target.index, 2);
+  EXPECT_EQ(s.steps[3].phase, engine::TouchPhase::moved);
+  EXPECT_EQ(s.steps[3].id, 3);
+  EXPECT_FALSE(s.steps[4].target.isSprite);
+  EXPECT_EQ(s.steps[4].target.x, 10.5);
+  EXPECT_EQ(s.steps[4].target.y, -4);
+  EXPECT_EQ(s.steps[4].id, 1);
+  EXPECT_EQ(s.steps[5].target.index, 1);
+  EXPECT_EQ(s.steps[5].ms, 600);
+  EXPECT_EQ(s.steps[6].name, "after jump");
+  EXPECT_EQ(s.steps[7].kind, Step::Kind::enter);
+  EXPECT_EQ(s.steps[8].save, (std::map<std::string, bool>{{"lv7s1", true}, {"unlok", false}}));
+  EXPECT_EQ(s.steps[9].kind, Step::Kind::movePlayer);
+  EXPECT_TRUE(scenario::parse("[]").ok());
+}
+
+TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
+  struct Case {
+    const char* text;
+    const char* message;  // a part of the error
+  } cases[] = {
+      {R"({"wait": 5})", "a script is a JSON array"},
+      {R"([{"wait": 5})", "not valid JSON"},
+      {"", "not valid JSON"},
+      {"[{\"snapshot\": \"\xff\"}]", "not valid JSON"},
+      {R"([1])", "step 1: a step must be an object"},
+      {R"([{}])", "step 1: no step key"},
+      {R"([{"wait": 5}, {"wiat": 5}])", "step 2: no step key among \"wiat\""},
+      {R"([{"wait": 5, "tap": {"x": 1, "y": 2}}])", "step 1: has two step keys"},
+      {R"([{"wait": 5, "ms": 3}])", "step 1 (wait): unknown key \"ms\""},
+      {R"([{"wait": -1}])", "step 1 (wait): the time must lie between"},
+      {R"([{"wait": "5"}])", "step 1 (wait): the time must be a number"},
+      {R"([{"wait": 1e300}])", "step 1 (wait): the time must lie between"},
+      {R"([{"wait": true}])", "step 1 (wait): the time must be a number"},
+      {R"([{"waitFor": "dt2"}])", "step 1 (waitFor): wants {\"scene\": NAME}"},
+      {R"([{"waitFor": {"scene": "dt2", "x": 1}}])", "step 1 (waitFor): wants"},
+      {R"([{"waitFor": {"scene": ""}}])", "step 1 (waitFor): the scene must be a non-empty string"},
+      {R"([{"waitFor": {"scene": "dt2"}, "timeout": null}])", "step 1 (waitFor): the timeout must be a number"},
+      {R"([{"touch": {"x": 1, "y": 2}}])", "step 1 (touch): needs a \"phase\""},
+      {R"([{"touch": {"x": 1, "y": 2}, "phase": "down"}])", "step 1 (touch): the phase must be"},
+      {R"([{"touch": {"x": 1, "y": 2}, "phase": "began", "id": -1}])", "step 1 (touch): the touch id must be"},
+      {R"([{"tap": {"x": 1, "y": 2}, "id": 1.5}])", "step 1 (tap): the touch id must be a whole number"},
+      {R"([{"tap": {"tag": "BUTTONS", "index": 2}}])", "step 1 (tap): unknown tag \"BUTTONS\""},
+      {R"([{"tap": {"tag": 15}}])", "step 1 (tap): the tag must be a string"},
+      {R"([{"tap": {"tag": "BUTTON", "index": 0}}])", "step 1 (tap): the index must be a whole number from 1"},
+      {R"([{"tap": {"tag": "BUTTON", "index": 2.5}}])", "step 1 (tap): the index must be a whole number"},
+      {R"([{"tap": {"tag": "BUTTON", "x": 2}}])", "step 1 (tap): unknown key \"x\" in the target"},
+      {R"([{"tap": {"x": 1}}])", "step 1 (tap): the target must be"},
+      {R"([{"tap": {"x": 1, "y": "2"}}])", "step 1 (tap): y must be a number"},
+      {R"([{"tap": {"x": 1e9, "y": 2}}])", "step 1 (tap): x must be a number within"},
+      {R"([{"tap": [1, 2]}])", "step 1 (tap): the target must be"},
+      {R"([{"hold": {"x": 1, "y": 2}}])", "step 1 (hold): needs \"ms\""},
+      {R"([{"hold": {"x": 1, "y": 2}, "ms": 9e9}])", "step 1 (hold): the time must lie between"},
+      {R"([{"snapshot": ""}])", "step 1 (snapshot): the label must be a non-empty string"},
+      {R"([{"snapshot": 3}])", "step 1 (snapshot): the label must be"},
+      {R"([{"enter": null}])", "step 1 (enter): the scene must be"},
+      {R"([{"setSave": {"lv7s1": "yes"}}])", "step 1 (setSave): the value of \"lv7s1\" must be true or false"},
+      {R"([{"setSave": {"lv99s1": true}}])", "step 1 (setSave): \"lv99s1\" is not a save key"},
+      {R"([{"setSave": {}}])", "step 1 (setSave): wants an object"},
+      {R"([{"movePlayer": "crate"}])", "step 1 (movePlayer): the target must be"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto s = scenario::parse(c.text);
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.steps.empty());
+    EXPECT_NE(s.error.find(c.message), std::string::npos) << s.error;
+  }
+}
+
+TEST(ScenarioParse, RefusesNestingBeyondReasonWithoutRecursingIntoIt) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const auto s = scenario::parse(deep);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.error.find("nests deeper"), std::string::npos) << s.error;
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(scenario::parse(R"([{"snapshot": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["}])").ok());
+}
+
+TEST(ScenarioParse, LabelsCannotLeadAScreenshotIntoAnotherFolder) {
+  EXPECT_EQ(scenario::screenshotPath("out/{label}.png", "after jump"), "out/after_jump.png");
+  EXPECT_EQ(scenario::screenshotPath("out/{label}/{label}.png", "../../etc"), "out/______etc/______etc.png");
+  EXPECT_EQ(scenario::screenshotPath("shot.png", "a"), "shot.png");
+}
+
+// Runs a script on a fresh game; what it printed and returned.
+class ScenarioRun : public game_testing::GameTest {
+ protected:
+  int run(const std::string& text, const scenario::RunOptions& runOptions = {}) {
+    out.str("");
+    err.str("");
+    lines.clear();
+    const int code = scenario::run(scenario::parse(text), game(), runOptions, out, err);
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return code;
+  }
+  std::ostringstream out, err;
+  std::vector<nlohmann::json> lines;
+};
+
+TEST_F(ScenarioRun, ASnapshotAfterAWaitShowsTheScreenTheTitleAndTheTime) {
+  ASSERT_EQ(run(R"([{"wait": 1000}, {"snapshot": "title"}])"), scenario::kExitOk) << err.str();
+  ASSERT_EQ(lines.size(), 1u);
+  const auto& j = lines[0];
+  EXPECT_EQ(j["label"], "title");
+  EXPECT_EQ(j["timeMs"], 1000);
+  if (game().engine().scenes().knows("titlescreen")) {
+    EXPECT_EQ(j["scene"], "titlescreen");
+  } else {
+    EXPECT_EQ(j["scene"], "");
+    EXPECT_TRUE(game().consoleHas("no scene named \"titlescreen\""));
+  }
+  EXPECT_EQ(j["content"], nlohmann::json({{"width", 490}, {"height", 320}}));
+  EXPECT_EQ(j["screenShape"], "ratioOver177");
+  EXPECT_EQ(j["indicator"], false);
+  EXPECT_TRUE(j["save"].is_object());
+  EXPECT_TRUE(j["sounds"].is_array());
+  EXPECT_TRUE(j["loaded"].is_array());
+}
+
+TEST_F(ScenarioRun, CommittedKeysShowInTheNextSnapshot) {
+  ASSERT_EQ(run(R"([{"setSave": {"lv7s1": true, "owm1": false}}, {"snapshot": "saved"}])"), scenario::kExitOk) << err.str();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["save"]["lv7s1"], true);
+  EXPECT_EQ(lines[0]["save"]["owm1"], false);
+  EXPECT_EQ(game().savedValues()["lv7s1"], true);
+}
+
+TEST_F(ScenarioRun, EnteringALevelsLoadTransitLeadsIntoTheLevel) {
+  ASSERT_EQ(run(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}, "timeout": 5000}, {"wait": 100},
+                    {"snapshot": "in"}])"),
+            scenario::kExitOk)
+      << err.str();
+  ASSERT_EQ(lines.size(), 1u);
+  const auto& j = lines[0];
+  EXPECT_EQ(j["scene"], "dt2");
+  EXPECT_EQ(j["loaded"], nlohmann::json({"dt2"}));  // the load transit is gone
+  ASSERT_TRUE(j.contains("level"));
+  EXPECT_EQ(j["level"]["phase"], "phasePlaying");
+  // The level's music began on its way in.
+  bool music = false;
+  for (const auto& s : j["sounds"]) music = music || s["channel"] == 1;
+  EXPECT_TRUE(music) << j["sounds"].dump();
+  // Without the level's document there is no player; once dt2 is drawn it has one.
+  if (!j["level"]["player"].is_null()) {
+    EXPECT_TRUE(j["level"]["player"].contains("animation"));
+    EXPECT_FALSE(j["level"]["visibleButtons"].empty());
+  }
+}
+
+TEST_F(ScenarioRun, TouchesAndMovesReachTheLevel) {
+  const int code = run(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
+      {"movePlayer": {"x": 300, "y": 100}}, {"snapshot": "moved"},
+      {"tap": {"tag": "BUTTON", "index": 10}}, {"snapshot": "paused"}])");
+  // The game's own dt2 document may still be short of its player or buttons.
+  if (code == scenario::kExitBadScript &&
+      (err.str().find("has no player") != std::string::npos || err.str().find("has no BUTTON") != std::string::npos))
+    GTEST_SKIP() << err.str();
+  ASSERT_EQ(code, scenario::kExitOk) << err.str();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["level"]["player"]["x"], 300);
+  EXPECT_EQ(lines[0]["level"]["player"]["y"], 100);
+  EXPECT_EQ(lines[1]["level"]["phase"], "phasePaused");
+}
+
+TEST_F(ScenarioRun, AWaitForThatTimesOutStopsTheScriptWithThree) {
+  ASSERT_EQ(run(R"([{"snapshot": "a"}, {"waitFor": {"scene": "dt2"}, "timeout": 500}, {"snapshot": "b"}])"),
+            scenario::kExitTimeout);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_NE(err.str().find("step 2 (waitFor): \"dt2\" was not current within 500 ms"), std::string::npos) << err.str();
+  EXPECT_GE(game().nowMs(), 500);
+  EXPECT_LT(game().nowMs(), 520);
+}
+
+TEST_F(ScenarioRun, TargetsThatAreNotThereStopTheScriptWithTwo) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"([{"tap": {"tag": "BUTTON", "index": 2}}])", "step 1 (tap): the current scene \"\" has no level document"},
+      {R"([{"movePlayer": {"x": 1, "y": 2}}])", "step 1 (movePlayer): the current scene \"\" has no player"},
+      {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"hold": {"tag": "BUTTON", "index": 900}, "ms": 10}])",
+       "step 3 (hold): the current scene \"dt2\" has no BUTTON sprite 900"},
+      {R"([{"wait": 1}, {"wiat": 1}])", "step 2: no step key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(run(c.text), scenario::kExitBadScript);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    TearDown();
+  }
+}
+
+TEST_F(ScenarioRun, SnapshotsWriteTheFrameWhereTheLabelSays) {
+  const auto dir = std::filesystem::path(TEST_BINARY_DIR) / "scenario_shots";
+  std::filesystem::remove_all(dir);
+  scenario::RunOptions o;
+  o.screenshotPattern = (dir / "{label}.png").string();
+  ASSERT_EQ(run(R"([{"snapshot": "one"}, {"wait": 100}, {"snapshot": "two"}])", o), scenario::kExitOk) << err.str();
+  EXPECT_TRUE(std::filesystem::exists(dir / "one.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "two.png"));
+
+  // A file that cannot be written is a failure, not a quiet success.
+  std::filesystem::create_directories(dir / "blocked.png");
+  o.screenshotPattern = (dir / "blocked.png").string();
+  EXPECT_EQ(run(R"([{"snapshot": "x"}])", o), scenario::kExitError);
+  EXPECT_NE(err.str().find("step 1 (snapshot): the screenshot could not be written"), std::string::npos) << err.str();
+}
+
+}  // namespace
