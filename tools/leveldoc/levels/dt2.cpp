@@ -32,11 +32,13 @@ void dt2(Map& map) {
   // Floor tops, one per storey.
   const double street = 250, roofs = -1652, terrace = -2558, top = -3562;
 
-  // --- at the back: a far skyline. Its layer scrolls with the course and the parallax
-  // factor takes most of that back, so it drifts at a fraction of the course's pace.
-  Layer& far = map.objects("Parallax_1").parallax(-0.7, -0.92);
+  // --- at the back: a far skyline. Its sprites scroll with the course and the layer's
+  // factor takes the scrolling back: across they drift at 0.3 of the course's pace, up and
+  // down they keep their place on screen, so their y is a screen height (rising from behind
+  // the street line).
+  Layer& far = map.objects("Parallax_1").parallax(-0.7, -1);
   for (int i = 0; i < 16; ++i)
-    far.tile("BG3", frame(town, "skyline"), {-900 + 560.0 * i, -180 + (i % 3) * 40.0}).scale(1.6 + (i % 2) * 0.3);
+    far.tile("BG3", frame(town, "skyline"), {-300 + 300.0 * i, 130 + (i % 3) * 25.0}).scale(1.1 + (i % 2) * 0.2);
 
   Layer& scenery = map.objects("scenery");
   // Buildings behind each storey.
