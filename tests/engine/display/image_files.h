@@ -3,6 +3,7 @@
 // test states the pixels it expects next to the file it draws.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +17,10 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
+// One folder per test, since ctest runs the tests side by side.
 class AssetsFolder {
  public:
+  AssetsFolder() : AssetsFolder(currentTestName()) {}
   explicit AssetsFolder(const std::string& name)
       : root_(std::filesystem::path(TEST_BINARY_DIR) / "display-assets" / name) {
     std::filesystem::remove_all(root_);
@@ -51,6 +54,10 @@ class AssetsFolder {
   }
 
  private:
+  static std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+  }
   std::filesystem::path root_;
 };
 

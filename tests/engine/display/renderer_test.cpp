@@ -25,7 +25,7 @@ constexpr Rgb kBackground{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0,
 
 // Content 100 by 50 drawn at 2 pixels per unit into 200 by 100: no margins.
 struct RenderFixture : ::testing::Test {
-  display_test::AssetsFolder assets{"renderer"};
+  display_test::AssetsFolder assets;
   engine::Engine e;
   std::unique_ptr<OffscreenRenderer> r;
   void SetUp() override {

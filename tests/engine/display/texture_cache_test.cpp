@@ -23,7 +23,7 @@ bool is(OffscreenRenderer::Pixel p, Rgb c) {
 }
 
 struct CacheFixture : ::testing::Test {
-  display_test::AssetsFolder assets{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  display_test::AssetsFolder assets;
   std::vector<std::string> console;
   engine::Engine e;
   std::unique_ptr<OffscreenRenderer> r;
