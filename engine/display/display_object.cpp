@@ -134,14 +134,15 @@ void DisplayObject::removeTouchListener(ListenerId id) {
 bool DisplayObject::dispatchTouch(const TouchEvent& ev) {
   auto keep = shared_from_this();
   auto copy = touchListeners_;
-  for (auto& [id, fn] : copy) {
+  for (auto& entry : copy) {
     if (removed_) break;
+    const ListenerId id = entry.first;
     // A listener removed by an earlier one in this dispatch no longer runs.
     bool still = std::any_of(touchListeners_.begin(), touchListeners_.end(), [&](const auto& p) { return p.first == id; });
     if (!still) continue;
     TouchEvent e = ev;
     e.target = this;
-    if (fn(e)) return true;
+    if (entry.second(e)) return true;
   }
   return false;
 }

@@ -134,11 +134,12 @@ void Input::dispatch(const Pending& p) {
   if (!handled && !screen_.empty()) {
     auto copy = screen_;
     ev.target = nullptr;
-    for (auto& [id, fn] : copy) {
+    for (auto& entry : copy) {
+      const ListenerId id = entry.first;
       // One removed by an earlier listener of this dispatch no longer runs.
       bool still = std::any_of(screen_.begin(), screen_.end(), [&](const auto& l) { return l.first == id; });
       if (!still) continue;
-      if (fn(ev)) break;
+      if (entry.second(ev)) break;
     }
   }
   if (ends) {
