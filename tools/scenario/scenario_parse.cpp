@@ -6,9 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/harness/game_harness.h"
-#include "engine/document/document_sprite.h"
-#include "engine/engine.h"
 #include "runtime/save_keys.h"
 #include "runtime/sprite_tag.h"
 
@@ -271,94 +268,6 @@ std::string screenshotPath(const std::string& pattern, const std::string& label)
   for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + safe.size()))
     out.replace(at, key.size(), safe);
   return out;
-}
-
-int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
-        std::ostream& err) {
-  if (!script.ok()) {
-    err << script.error << '\n';
-    return kExitBadScript;
-  }
-  std::size_t n = 0;
-  for (const Step& step : script.steps) {
-    ++n;
-    auto fail = [&](const std::string& what) {
-      err << "step " << n << " (" << kindName(step.kind) << "): " << what << '\n';
-    };
-    // The point a touch goes to, or an error.
-    auto point = [&](const Target& t) -> std::optional<game::GameHarness::Point> {
-      if (!t.isSprite) return game::GameHarness::Point{t.x, t.y};
-      auto in = harness.inspector();
-      if (!in || !in->inspectedDocument()) {
-        fail("the current scene \"" + harness.currentScene() + "\" has no level document to find " + t.tag + " in");
-        return std::nullopt;
-      }
-      auto s = harness.sprite(t.tag, static_cast<std::size_t>(t.index));
-      if (!s) {
-        fail("the current scene \"" + harness.currentScene() + "\" has no " + t.tag + " sprite " + std::to_string(t.index));
-        return std::nullopt;
-      }
-      return game::GameHarness::centreOf(*s);
-    };
-    switch (step.kind) {
-      case Step::Kind::wait: harness.advanceMs(step.ms); break;
-      case Step::Kind::waitFor:
-        if (!harness.waitForScene(step.name, step.ms)) {
-          fail("\"" + step.name + "\" was not current within " + std::to_string(static_cast<long long>(step.ms)) +
-               " ms (current: \"" + harness.currentScene() + "\")");
-          return kExitTimeout;
-        }
-        break;
-      case Step::Kind::touch:
-      case Step::Kind::tap:
-      case Step::Kind::hold: {
-        auto p = point(step.target);
-        if (!p) return kExitBadScript;
-        if (step.kind == Step::Kind::touch)
-          harness.touch(step.phase, *p, step.id);
-        else if (step.kind == Step::Kind::tap)
-          harness.tap(*p, step.id);
-        else
-          harness.hold(*p, step.ms, step.id);
-        break;
-      }
-      case Step::Kind::snapshot: {
-        out << harness.snapshot(step.name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!options.screenshotPattern.empty()) {
-          const std::string file = screenshotPath(options.screenshotPattern, step.name);
-          if (!harness.screenshot(file)) {
-            fail("the screenshot could not be written to " + file);
-            return kExitError;
-          }
-        }
-        break;
-      }
-      case Step::Kind::enter: harness.enterScene(step.name); break;
-      case Step::Kind::setSave: harness.commitSaves(step.save); break;
-      case Step::Kind::movePlayer: {
-        auto in = harness.inspector();
-        bool moved = false;
-        if (in && step.target.isSprite) {
-          auto s = harness.sprite(step.target.tag, static_cast<std::size_t>(step.target.index));
-          if (!s) {
-            fail("the current scene \"" + harness.currentScene() + "\" has no " + step.target.tag + " sprite " +
-                 std::to_string(step.target.index));
-            return kExitBadScript;
-          }
-          moved = in->movePlayerTo(*s);
-        } else if (in) {
-          moved = in->movePlayer(step.target.x, step.target.y);
-        }
-        if (!moved) {
-          fail("the current scene \"" + harness.currentScene() + "\" has no player to move");
-          return kExitBadScript;
-        }
-        break;
-      }
-    }
-  }
-  return kExitOk;
 }
 
 }  // namespace scenario
