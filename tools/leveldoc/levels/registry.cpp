@@ -12,6 +12,12 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(demo),
       LEVELDOC_SOURCE(dt2),
       LEVELDOC_SOURCE(title),
+      LEVELDOC_SOURCE(story1),
+      LEVELDOC_SOURCE(story2),
+      LEVELDOC_SOURCE(story3),
+      LEVELDOC_SOURCE(story4),
+      LEVELDOC_SOURCE(story5),
+      LEVELDOC_SOURCE(story5begin),
   };
   return all;
 }

@@ -1,0 +1,8 @@
+// A closing story: see closing_story.h for what its pictures tell.
+#include "tools/leveldoc/levels/closing_story.h"
+
+namespace leveldoc::levels {
+
+void story5(Map& map) { storykit::closingStory(map, /*withGold=*/true); }
+
+}  // namespace leveldoc::levels

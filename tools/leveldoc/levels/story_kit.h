@@ -1,0 +1,37 @@
+#pragma once
+// What the six story documents share. A story's code puts its view so that the hero, placed
+// at (1107, 180), shows a little left of the screen's middle: on every screen shape the
+// picture spans about x 880..1390 and y -10..300 of these documents. Sprites that enter or
+// leave the picture start or end outside that box.
+#include <string>
+
+#include "tools/leveldoc/leveldoc.h"
+
+namespace leveldoc::levels::storykit {
+
+constexpr double kLeft = 880, kRight = 1390, kTop = -10, kBottom = 300;
+constexpr double kMidX = (kLeft + kRight) / 2, kMidY = (kTop + kBottom) / 2;
+constexpr double kHeroX = 1107, kHeroY = 180;
+
+inline TileRef frame(const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; }
+
+// A loose image stretched over the whole picture, with some margin for camera shapes.
+inline Object& backdrop(Layer& layer, const std::string& tag, const std::string& image, double margin = 60) {
+  return layer.rect(tag, {kMidX, kMidY}, kRight - kLeft + 2 * margin, kBottom - kTop + 2 * margin).image(image);
+}
+
+// BUTTON 1 to 7: a story uses only the seventh, its skip button, which the code places and
+// shows; the other six stay hidden.
+inline void storyButtons(Map& map) {
+  const Tileset& hud = map.tileset("hud");
+  Layer& buttons = map.objects("buttons");
+  for (int i = 1; i <= 6; ++i) buttons.tile("BUTTON", frame(hud, "spare"), {40.0 * i, 30}).hidden();
+  buttons.tile("BUTTON", frame(hud, "btnskip"), {430, 290});
+}
+
+// The hero, standing where the code puts it, breathing; no body, so it stays there.
+inline Object& storyHero(Layer& layer, const Tileset& player, const std::string& idle = "hahmoidle") {
+  return layer.animated("MAINCHAR", player, idle, {kHeroX, kHeroY});
+}
+
+}  // namespace leveldoc::levels::storykit
