@@ -33,8 +33,9 @@ inline void useGameAssets(engine::Engine& eng) {
 }
 
 struct RecordedTouch {
-  double timeMs;
-  std::string button;  // "left", "right", "jump", "pause", ...
+  std::int64_t frame;
+  std::string button;  // "left", "right", "jump"
+  int id;
   engine::TouchPhase phase;
 };
 
@@ -64,8 +65,9 @@ class Autopilot {
   void touch(const std::string& name, const engine::Handle<engine::DocumentSprite>& button, engine::TouchPhase phase) {
     auto b = button.lock();
     if (!b) return;
-    touches.push_back({now(), name, phase});
-    eng_.input().touch(1 + static_cast<int>(name.size()), phase, b->x(), b->y());
+    const int id = name == "left" ? 1 : name == "right" ? 2 : 3;
+    touches.push_back({eng_.clock().frame(), name, id, phase});
+    eng_.input().touch(id, phase, b->x(), b->y());
   }
   void hold(int dir) {
     if (dir == held_) return;
@@ -102,6 +104,11 @@ class Autopilot {
       frame();
     }
     return test();
+  }
+  // Runs on whatever happens.
+  void runMs(double ms) {
+    const double end = now() + ms;
+    while (now() < end) frame();
   }
   void waitMs(double ms) {
     const double end = now() + ms;
