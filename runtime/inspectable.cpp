@@ -1,5 +1,8 @@
 #include "runtime/inspectable.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "runtime/level_inspect.h"
 
 namespace game {
@@ -20,6 +23,12 @@ class Forward : public Inspectable {
 };
 
 }  // namespace
+
+nlohmann::ordered_json snapshotNumber(double v) {
+  const double r = std::round(v * 100.0) / 100.0;
+  if (std::fabs(r) < 1e15 && std::floor(r) == r) return static_cast<std::int64_t>(r);  // also no "-0"
+  return r;
+}
 
 std::unique_ptr<Inspectable> inspect(engine::Scene& scene) {
   if (auto* own = dynamic_cast<Inspectable*>(&scene)) return std::make_unique<Forward>(*own);

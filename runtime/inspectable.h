@@ -30,6 +30,10 @@ class Inspectable {
   virtual bool movePlayerTo(const engine::DisplayObject& sprite) = 0;
 };
 
+// A number as snapshots show it: rounded to hundredths, whole ones as integers, so lines
+// compare as text across runs.
+nlohmann::ordered_json snapshotNumber(double v);
+
 // The inspector of a scene: the scene itself when it is Inspectable, the adapter for the
 // scene classes that have one, else null.
 std::unique_ptr<Inspectable> inspect(engine::Scene& scene);

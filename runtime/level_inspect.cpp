@@ -1,20 +1,8 @@
 #include "runtime/level_inspect.h"
 
-#include <cmath>
-
 #include "engine/physics/physics.h"
 
 namespace game {
-
-namespace {
-
-// Snapshots are compared as text; hundredths keep them stable and readable.
-double rounded(double v) {
-  const double r = std::round(v * 100.0) / 100.0;
-  return r == 0 ? 0 : r;  // no "-0"
-}
-
-}  // namespace
 
 engine::LevelDocument* LevelInspector::inspectedDocument() { return level_.document(); }
 
@@ -29,9 +17,9 @@ nlohmann::ordered_json LevelInspector::describe() {
   level["cvisible"] = st.cvisible;
   level["canJump"] = level_.crate.canJump;
   if (auto p = level_.player().lock()) {
-    level["player"] = {{"x", rounded(p->x())},
-                       {"y", rounded(p->y())},
-                       {"xScale", rounded(p->xScale())},
+    level["player"] = {{"x", snapshotNumber(p->x())},
+                       {"y", snapshotNumber(p->y())},
+                       {"xScale", snapshotNumber(p->xScale())},
                        {"animation", p->animationName()}};
   } else {
     level["player"] = nullptr;

@@ -22,12 +22,6 @@ fs::path makeTemporaryFolder() {
   return pattern;
 }
 
-// Whole numbers print as integers ("timeMs":1000, "width":490).
-nlohmann::ordered_json number(double v) {
-  if (std::floor(v) == v && std::fabs(v) < 1e15) return static_cast<std::int64_t>(v);
-  return v;
-}
-
 }  // namespace
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
@@ -166,7 +160,12 @@ std::unique_ptr<Inspectable> GameHarness::inspector() {
 nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   nlohmann::ordered_json j;
   j["label"] = label;
-  j["timeMs"] = number(nowMs());
+  // Exact: the clock counts whole microseconds. Whole milliseconds print as integers.
+  const double ms = nowMs();
+  if (std::floor(ms) == ms)
+    j["timeMs"] = static_cast<std::int64_t>(ms);
+  else
+    j["timeMs"] = ms;
   j["scene"] = currentScene();
   j["loaded"] = loadedScenes();
   nlohmann::ordered_json save = nlohmann::ordered_json::object();
@@ -176,7 +175,7 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   for (const auto& p : takeSounds()) sounds.push_back({{"channel", p.channel}, {"file", p.file}, {"loops", p.loops.times}});
   j["sounds"] = sounds;
   j["indicator"] = indicator();
-  j["content"] = {{"width", number(contentWidth())}, {"height", number(contentHeight())}};
+  j["content"] = {{"width", snapshotNumber(contentWidth())}, {"height", snapshotNumber(contentHeight())}};
   j["screenShape"] = std::string(shapeName(screenShape()));
   if (auto in = inspector()) {
     nlohmann::ordered_json blocks = in->describe();

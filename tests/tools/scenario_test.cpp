@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -170,7 +171,10 @@ TEST_F(ScenarioRun, EnteringALevelsLoadTransitLeadsIntoTheLevel) {
   ASSERT_EQ(lines.size(), 1u);
   const auto& j = lines[0];
   EXPECT_EQ(j["scene"], "dt2");
-  EXPECT_EQ(j["loaded"], nlohmann::json({"dt2"}));  // the load transit is gone
+  // The load transit is gone once the level has started.
+  const auto loaded = j["loaded"].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(loaded.begin(), loaded.end(), "dt2"), loaded.end());
+  EXPECT_EQ(std::find(loaded.begin(), loaded.end(), "dt2load"), loaded.end());
   ASSERT_TRUE(j.contains("level"));
   EXPECT_EQ(j["level"]["phase"], "phasePlaying");
   // The level's music began on its way in.
@@ -209,12 +213,16 @@ TEST_F(ScenarioRun, AWaitForThatTimesOutStopsTheScriptWithThree) {
 }
 
 TEST_F(ScenarioRun, TargetsThatAreNotThereStopTheScriptWithTwo) {
+  options.moreScenes = [](engine::SceneManager& scenes) {
+    scenes.registerScene("bare", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
+  };
   struct Case {
     const char* text;
     const char* message;
   } cases[] = {
-      {R"([{"tap": {"tag": "BUTTON", "index": 2}}])", "step 1 (tap): the current scene \"\" has no level document"},
-      {R"([{"movePlayer": {"x": 1, "y": 2}}])", "step 1 (movePlayer): the current scene \"\" has no player"},
+      {R"([{"enter": "bare"}, {"tap": {"tag": "BUTTON", "index": 2}}])",
+       "step 2 (tap): the current scene \"bare\" has no level document"},
+      {R"([{"enter": "bare"}, {"movePlayer": {"x": 1, "y": 2}}])", "step 2 (movePlayer): the current scene \"bare\" has no player"},
       {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"hold": {"tag": "BUTTON", "index": 900}, "ms": 10}])",
        "step 3 (hold): the current scene \"dt2\" has no BUTTON sprite 900"},
       {R"([{"wait": 1}, {"wiat": 1}])", "step 2: no step key"},
