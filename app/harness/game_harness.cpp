@@ -114,6 +114,12 @@ GameHarness::Point GameHarness::centreOf(const engine::DisplayObject& obj) {
   return p;
 }
 
+std::optional<GameHarness::Point> GameHarness::centreOf(const std::string& tag, std::size_t position) {
+  auto s = sprite(tag, position);
+  if (!s) return std::nullopt;
+  return centreOf(*s);
+}
+
 void GameHarness::touch(engine::TouchPhase phase, Point at, int id) { engine_->input().touch(id, phase, at.x, at.y); }
 
 void GameHarness::tap(Point at, int id) {

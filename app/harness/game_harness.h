@@ -77,6 +77,8 @@ class GameHarness {
   std::shared_ptr<engine::DocumentSprite> sprite(const std::string& tag, std::size_t position);
   // Where a sprite's centre lies on screen, in content coordinates.
   static Point centreOf(const engine::DisplayObject& obj);
+  // The same for sprite(tag, position); empty when there is no such sprite.
+  std::optional<Point> centreOf(const std::string& tag, std::size_t position);
   // Each touch is dispatched at once, as its own event.
   void touch(engine::TouchPhase phase, Point at, int id = 1);
   void tap(Point at, int id = 1);  // began, one frame, ended

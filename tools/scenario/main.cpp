@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/harness/game_harness.h"
+#include "engine/engine.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -27,7 +28,8 @@ const char* kUsage =
     "                     stands for the snapshot's label\n"
     "  --help             this text\n"
     "\n"
-    "exit codes: 0 the script ran; 1 bad command line or a file not read or written;\n"
+    "exit codes: 0 the script ran; 1 bad command line, a file not read or written, or a\n"
+    "save folder that cannot be used;\n"
     "2 a malformed script or a target not found (the message names the step);\n"
     "3 a waitFor timed out\n";
 
@@ -100,5 +102,9 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   options.onConsole = [](const std::string& line) { std::cerr << line << '\n'; };
   game::GameHarness harness(options);
+  if (!options.saveFolder.empty() && !harness.engine().store().persistent()) {
+    std::cerr << "scenario: the save boxes cannot be kept in " << options.saveFolder.string() << '\n';
+    return scenario::kExitError;
+  }
   return scenario::run(script, harness, run, std::cout, std::cerr);
 }
