@@ -101,6 +101,7 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double p
     drawQuad(m, obj.width(), obj.height(), {f.r * tint.r, f.g * tint.g, f.b * tint.b, 1}, alpha * f.a * tint.a,
              nullptr, nullptr);
   } else if (auto* img = dynamic_cast<const Image*>(&obj)) {
+    if (img->file().empty()) return;  // markers and invisible sensors have no picture
     const auto* tex = cache_->get(img->file(), scale_, engine_.stage().imageSuffixes());
     if (tex)
       drawQuad(m, obj.width(), obj.height(), tint, alpha * tint.a, tex, &img->source());

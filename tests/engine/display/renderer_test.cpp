@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -118,6 +120,16 @@ TEST_F(RenderFixture, HiddenObjectsAndEverythingUnderAHiddenGroupAreNotDrawn) {
   EXPECT_TRUE(near(at(10, 10), kRed));
   EXPECT_TRUE(near(at(30, 10), kBackground));
   EXPECT_TRUE(near(at(50, 10), kBackground));
+}
+
+TEST_F(RenderFixture, AnImageWithoutAFileDrawsNothingAndSaysNothing) {
+  std::vector<std::string> console;
+  engine::setLogSink([&](const std::string& l) { console.push_back(l); });
+  root().make<engine::Image>("", 20, 20)->setPosition(10, 10);
+  r->draw();
+  engine::setLogSink({});
+  EXPECT_TRUE(near(at(10, 10), kBackground));
+  EXPECT_TRUE(console.empty());
 }
 
 TEST_F(RenderFixture, LaterChildrenDrawInFrontAndToFrontToBackReorder) {
