@@ -411,6 +411,22 @@ void StoryScene::storyTeardown(bool skipForm) {
   timers().after(kExitDelayMs, [&eng, next] { eng.scenes().gotoScene(next, engine::Effect::fade, kExitFadeMs); });
 }
 
+// --- inspection -----------------------------------------------------------------------------------------------
+
+engine::LevelDocument* StoryScene::inspectedDocument() {
+  return document_ && !document_->removed() ? document_.get() : nullptr;
+}
+
+nlohmann::ordered_json StoryScene::describe() {
+  nlohmann::ordered_json story;
+  story["scene"] = script_.scene;
+  story["live"] = storyLive_;
+  story["tornDown"] = tornDown_;
+  auto b = skipButton_.lock();
+  story["skipShown"] = b && b->visibleInTree();
+  return {{"story", story}};
+}
+
 // --- registry ---------------------------------------------------------------------------------------------------
 
 const std::vector<const CutSceneScript*>& allStoryScripts() {

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/save_store.h"
+#include "runtime/inspectable.h"
 #include "story/cut_scene_script.h"
 
 namespace story {
@@ -17,7 +18,7 @@ namespace story {
 // story's document and music, runs the timeline on one-shot timers, shows the skip button
 // for a while after each touch, and ends with one teardown and the way out to its return
 // scene 1000 ms later.
-class StoryScene : public engine::Scene {
+class StoryScene : public engine::Scene, public game::Inspectable {
  public:
   static constexpr const char* kCameraListener = "storyCamera";
   static constexpr const char* kHideHandle = "timerSkip";
@@ -49,6 +50,13 @@ class StoryScene : public engine::Scene {
   int heroGroundContacts() const { return heroCanJump_; }
 
   void storyTeardown(bool skipForm);
+
+  // --- for the harness and the scenario runner ----------------------------------------------
+  engine::LevelDocument* inspectedDocument() override;
+  nlohmann::ordered_json describe() override;
+  // The hero never moves.
+  bool movePlayer(double, double) override { return false; }
+  bool movePlayerTo(const engine::DisplayObject&) override { return false; }
 
  private:
   bool storyTouch(const engine::TouchEvent& ev);
