@@ -1,0 +1,42 @@
+// libFuzzer target: any bytes as a scenario script. The parser must refuse or accept
+// without throwing, and what it accepts must stay inside the runner's limits; a label
+// must never lead a screenshot out of its folder.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& detail = {}) {
+  std::fprintf(stderr, "scenario_fuzz: %s %s\n", what, detail.c_str());
+  std::abort();
+}
+
+bool withinLimits(double ms) { return std::isfinite(ms) && ms >= 0 && ms <= scenario::kMaxMs; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const scenario::Script script = scenario::parse(text);
+  if (!script.ok()) {
+    if (!script.steps.empty()) fail("a refused script kept steps");
+    return 0;
+  }
+  for (const auto& step : script.steps) {
+    if (!withinLimits(step.ms)) fail("a time outside the limits was accepted");
+    if (step.id < 0 || step.id > scenario::kMaxTouchId) fail("a touch id outside the limits was accepted");
+    if (step.kind == scenario::Step::Kind::snapshot) {
+      const std::string path = scenario::screenshotPath("shots/{label}.png", step.name);
+      if (path.find('/', 6) != std::string::npos || path.find("..") != std::string::npos)
+        fail("a label leads out of the screenshot folder:", path);
+    }
+  }
+  return 0;
+}
