@@ -1,6 +1,7 @@
 #include "app/scene_registry.h"
 
 #include "levels/register_levels.h"
+#include "map/map_scene.h"
 #include "story/story_scene.h"
 #include "transit/transit_scene.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void registerAllScenes(engine::SceneManager& scenes) {
   transit::registerTransitScenes(scenes);
   levels::registerLevelScenes(scenes);
+  worldmap::registerMapScene(scenes);
   story::registerStoryScenes(scenes);
   // The title, the world map and the story scenes each add their own line here as they
   // arrive. Until the title exists, entering it leaves a console line and no scene.

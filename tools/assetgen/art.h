@@ -74,5 +74,6 @@ std::vector<Generator> characterGenerators();
 std::vector<Generator> itemGenerators();
 std::vector<Generator> worldGenerators();
 std::vector<Generator> hudGenerators();
+std::vector<Generator> mapExtraGenerators();
 
 }  // namespace assetgen

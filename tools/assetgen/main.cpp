@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Generator> all;
-  for (auto* group : {&characterGenerators, &itemGenerators, &worldGenerators, &hudGenerators, &soundGenerators})
+  for (auto* group : {&characterGenerators, &itemGenerators, &worldGenerators, &hudGenerators, &mapExtraGenerators, &soundGenerators})
     for (Generator& g : (*group)()) all.push_back(std::move(g));
   if (list) {
     for (const Generator& g : all) std::puts(g.name.c_str());

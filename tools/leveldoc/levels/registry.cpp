@@ -18,6 +18,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(story4),
       LEVELDOC_SOURCE(story5),
       LEVELDOC_SOURCE(story5begin),
+      LEVELDOC_SOURCE(owmap),
   };
   return all;
 }

@@ -1,0 +1,165 @@
+// The map's controls: left, right and jump hold the movement table on the frame event, go
+// shows its pressed look, the two mode switches choose normal or challenge mode; and the
+// HUD layout per screen shape.
+#include "engine/engine.h"
+#include "map/map_scene.h"
+
+namespace worldmap {
+
+using engine::TouchEvent;
+using engine::TouchPhase;
+
+namespace {
+
+bool isRelease(TouchPhase p) { return p == TouchPhase::ended || p == TouchPhase::cancelled; }
+
+}  // namespace
+
+void MapScene::registerCrateMain() {
+  engine().bus().add("frame", "crateMain", [this](const engine::BusEvent&) { crateMain(); });
+}
+
+void MapScene::removeCrateMain() { engine().bus().remove("frame", "crateMain"); }
+
+void MapScene::armLaunch() {
+  auto go = buttons_.at(button::go);
+  if (!go || launchListener_) return;
+  launchListener_ = go->addTouchListener([this](const TouchEvent& ev) { return launchLocationLevel(ev); });
+}
+
+void MapScene::disarmLaunch() {
+  if (auto go = buttons_.at(button::go); go && launchListener_) go->removeTouchListener(launchListener_);
+  launchListener_ = 0;
+}
+
+void MapScene::armPause() {
+  auto pause = buttons_.at(button::pause);
+  if (!pause || pauseListener_) return;
+  pauseListener_ = pause->addTouchListener([this](const TouchEvent& ev) { return pauseMap(ev); });
+}
+
+void MapScene::disarmPause() {
+  if (auto pause = buttons_.at(button::pause); pause && pauseListener_) pause->removeTouchListener(pauseListener_);
+  pauseListener_ = 0;
+}
+
+void MapScene::wireControls() {
+  auto listen = [this](std::size_t p, bool (MapScene::*handler)(const TouchEvent&)) {
+    if (auto b = buttons_.at(p)) b->addTouchListener([this, handler](const TouchEvent& ev) { return (this->*handler)(ev); });
+  };
+  for (std::size_t p : {button::goPressed, button::challengePressed, button::normalPressed, button::normalSwitch,
+                        button::jumpPressed, button::jump, button::rightPressed, button::leftPressed, button::pausePressed})
+    setVisible(buttons_[p], false);
+  for (std::size_t p : {button::challengePressed, button::challengeSwitch, button::normalPressed, button::normalSwitch})
+    if (auto b = buttons_.at(p)) b->setScale(0.8, 0.8);
+  for (std::size_t p : {button::pausePressed, button::pause})
+    if (auto b = buttons_.at(p)) b->setScale(0.85, 0.85);
+  listen(button::go, &MapScene::goControlTouch);
+  armLaunch();
+  listen(button::challengeSwitch, &MapScene::challengeSwitchTouch);
+  listen(button::normalSwitch, &MapScene::normalSwitchTouch);
+  listen(button::jump, &MapScene::jumpControlTouch);
+  listen(button::right, &MapScene::rightControlTouch);
+  listen(button::left, &MapScene::leftControlTouch);
+  armPause();
+  listen(button::resume, &MapScene::resumeMap);
+  listen(button::quit, &MapScene::quitMapToTitle);
+}
+
+void MapScene::layOutHud() {
+  auto& stage = engine().stage();
+  const double w = stage.contentWidth(), h = stage.contentHeight();
+  for (const HudItem& item : hudLayout(pixels_)) {
+    const engine::SpriteList& l = item.group == HudGroup::button ? buttons_ : item.group == HudGroup::panel ? hudPanel_ : light_;
+    const MapPoint at = item.place.at(w, h);
+    for (std::size_t p : item.positions)
+      if (auto s = l.at(p)) s->setPosition(at.x, at.y);
+  }
+}
+
+// --- the holds ---------------------------------------------------------------------------------
+
+bool MapScene::directionTouch(const TouchEvent& ev, int direction, std::size_t pressed) {
+  if (ev.phase == TouchPhase::began && mapActive_ && globals_->lvAnim1st == false && uusipositio_) {
+    engine().input().setFocus(ev.target, ev.id);
+    move_ = direction;
+    setVisible(buttons_[pressed], true);
+    registerCrateMain();
+  } else if (isRelease(ev.phase) || !uusipositio_) {
+    engine().input().setFocus(nullptr, ev.id);
+    setVisible(buttons_[pressed], false);
+    removeCrateMain();
+  }
+  return false;
+}
+
+bool MapScene::leftControlTouch(const TouchEvent& ev) { return directionTouch(ev, -1, button::leftPressed); }
+bool MapScene::rightControlTouch(const TouchEvent& ev) { return directionTouch(ev, 1, button::rightPressed); }
+
+bool MapScene::jumpControlTouch(const TouchEvent& ev) {
+  if (ev.phase == TouchPhase::began && mapActive_ && globals_->lvAnim1st == false && uusipositio_) {
+    engine().input().setFocus(ev.target, ev.id);
+    move_ = 2;
+    jump_ = 1;
+    setVisible(buttons_[button::jump], false);
+    registerCrateMain();
+  } else if (isRelease(ev.phase)) {
+    engine().input().setFocus(nullptr, ev.id);
+    move_ = 0;
+    jump_ = 0;
+    setVisible(buttons_[button::jump], true);
+    removeCrateMain();
+  }
+  return false;
+}
+
+bool MapScene::goControlTouch(const TouchEvent& ev) {
+  if (ev.phase == TouchPhase::began && mapActive_ && uusipositio_ && globals_->lvAnim1st == false) {
+    move_ = 0;
+    engine().input().setFocus(ev.target, ev.id);
+    setVisible(buttons_[button::goPressed], true);
+    registerCrateMain();
+  } else if (isRelease(ev.phase) || (!uusipositio_ && globals_->lvAnim1st == false)) {
+    engine().input().setFocus(nullptr, ev.id);
+    move_ = 0;
+    setVisible(buttons_[button::goPressed], false);
+    removeCrateMain();
+  }
+  return false;
+}
+
+// The face shown is the one of the press on offer: the challenge switch in normal mode, the
+// normal switch in challenge mode. A release after a refused press leaves it so, since the
+// mode has not changed.
+void MapScene::showSwitchFace() {
+  setVisible(buttons_[button::challengePressed], false);
+  setVisible(buttons_[button::normalPressed], false);
+  setVisible(buttons_[button::challengeSwitch], !challengelevel_);
+  setVisible(buttons_[button::normalSwitch], challengelevel_);
+}
+
+bool MapScene::switchTouch(const TouchEvent& ev, bool toChallenge) {
+  if (ev.phase == TouchPhase::began && mapActive_ && unlock_ && uusipositio_) {
+    engine().input().setFocus(ev.target, ev.id);
+    move_ = 0;
+    challengelevel_ = toChallenge;
+    if (toChallenge)
+      engine().audio().play(2, switchChallengeSound_);
+    else
+      engine().audio().play(3, switchNormalSound_);
+    setVisible(buttons_[toChallenge ? button::challengePressed : button::normalPressed], true);
+    setVisible(buttons_[toChallenge ? button::challengeSwitch : button::normalSwitch], false);
+    registerCrateMain();
+  } else if (isRelease(ev.phase) || !uusipositio_) {
+    engine().input().setFocus(nullptr, ev.id);
+    move_ = 0;
+    showSwitchFace();
+    removeCrateMain();
+  }
+  return false;
+}
+
+bool MapScene::challengeSwitchTouch(const TouchEvent& ev) { return switchTouch(ev, true); }
+bool MapScene::normalSwitchTouch(const TouchEvent& ev) { return switchTouch(ev, false); }
+
+}  // namespace worldmap

@@ -1,0 +1,129 @@
+// The spot panel: the character's contacts with the spot sensors keep the current spot,
+// name its level on the panel and show the coins taken in the current mode.
+#include <string>
+
+#include "engine/engine.h"
+#include "map/map_scene.h"
+
+namespace worldmap {
+
+namespace {
+
+// k for "locationk", k = 1..23; 0 for any other name.
+int sensorNumber(const std::string& name) {
+  static const std::string prefix = "location";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+  int k = 0;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || k > 100) return 0;
+    k = k * 10 + (name[i] - '0');
+  }
+  return k >= 1 && k <= 23 ? k : 0;
+}
+
+}  // namespace
+
+void MapScene::lightPanel(bool lit) {
+  const auto& alpha = litAlpha();
+  for (std::size_t k = 1; k <= 8; ++k) fade(light_[k], lit ? alpha[k] : 0);
+  for (std::size_t p : {panel::glow, panel::glow2}) fade(hudPanel_[p], lit ? 0.9 : 0);
+}
+
+bool MapScene::silverMark(int spot, int k) const {
+  if (spot < 1 || spot > 23) return false;
+  return silver_[static_cast<std::size_t>(spot)][static_cast<std::size_t>(k)];
+}
+
+bool MapScene::goldMark(int spot, int k) const {
+  if (spot < 1 || spot > 23) return false;
+  return gold_[static_cast<std::size_t>(spot)][static_cast<std::size_t>(k)];
+}
+
+// The marks an arrival shows: levels 1 to 21 by their keys; spot 22 only its gold mark 2
+// (the bonus level's gold coin), in challenge mode; the bridge top none.
+void MapScene::showMarksOf(int spot, bool challenge) {
+  if (spot >= 1 && spot <= 21) {
+    for (int k = 1; k <= 3; ++k) {
+      const bool taken = challenge ? goldMark(spot, k) : silverMark(spot, k);
+      if (taken) setVisible(hudPanel_[(challenge ? panel::goldMark1 : panel::silverMark1) + static_cast<std::size_t>(k - 1)], true);
+    }
+  } else if (spot == 22 && challenge) {
+    setVisible(hudPanel_[panel::goldMark1], false);
+    if (goldMark(22, 2)) setVisible(hudPanel_[panel::goldMark1 + 1], true);
+  }
+}
+
+void MapScene::arrive(const SensorRow& row) {
+  location_ = row.spot;
+  if (row.backdrop) fade(hudPanel_[row.backdrop], 0.85);
+  for (std::size_t c : row.captions)
+    if (c) fade(hudPanel_[c], 1);
+  switch (row.extra) {
+    case SensorExtra::unlockWhenUnlocked:
+      if (key("unlok")) unlock_ = true;
+      break;
+    case SensorExtra::finalLevel:
+      unlock_ = false;
+      setVisible(hudPanel_[panel::lockIcon], true);
+      break;
+    case SensorExtra::bridgeTop:
+      unlock_ = false;
+      setVisible(hudPanel_[panel::lockIcon], true);
+      fade(hudPanel_[panel::backdrop], 0);
+      fade(hudPanel_[panel::bridgeCaption], 1);
+      fade(hudPanel_[panel::bridgeCaptionAlt], 0);
+      break;
+    case SensorExtra::none: break;
+  }
+  showMarksOf(row.spot, coinchal_);
+}
+
+void MapScene::leave(const SensorRow& row) {
+  location_ = 0;
+  if (row.extra != SensorExtra::bridgeTop || key("unlok"))
+    for (std::size_t k = 0; k < 6; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+  if (row.backdrop) fade(hudPanel_[row.backdrop], 0);
+  for (std::size_t c : row.captions)
+    if (c) fade(hudPanel_[c], 0);
+  switch (row.extra) {
+    case SensorExtra::finalLevel:
+      if (key("unlok")) setVisible(hudPanel_[panel::lockIcon], false);
+      break;
+    case SensorExtra::bridgeTop:
+      if (key("unlok")) {
+        unlock_ = true;
+        setVisible(hudPanel_[panel::lockIcon], false);
+      }
+      for (std::size_t p : {panel::backdrop, panel::bridgeCaption, panel::bridgeCaptionAlt}) fade(hudPanel_[p], 0);
+      break;
+    default: break;
+  }
+}
+
+void MapScene::onContact(const engine::physics::ContactEvent& ev) {
+  const bool began = ev.phase == engine::physics::ContactPhase::began;
+  // The walking step reads the spot as it was when the event came.
+  if (location_ && *location_ == 0) {
+    if (began) {
+      lightPanel(true);
+      for (std::size_t k = 0; k < 6; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+      armPause();
+      setVisible(buttons_[button::pause], true);
+      setVisible(buttons_[button::go], true);
+    } else if (globals_->lvAnim1st == false) {
+      lightPanel(false);
+      setVisible(buttons_[button::pause], false);
+      setVisible(buttons_[button::go], false);
+      disarmPause();
+    }
+  }
+  const int k = sensorNumber(ev.otherFields().str("myName"));
+  if (k == 0) return;
+  const SensorRow& row = sensorTable()[static_cast<std::size_t>(k)];
+  if (began)
+    arrive(row);
+  else
+    leave(row);
+}
+
+}  // namespace worldmap

@@ -1,0 +1,424 @@
+#include "map/map_scene.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "runtime/sprite_tag.h"
+#include "transit/transit_table.h"
+
+namespace worldmap {
+
+using engine::DocumentSprite;
+using game::SpriteTag;
+
+namespace {
+
+constexpr const char* kCrateMain = "crateMain";
+constexpr const char* kFollowCamera = "followCamera";
+
+// The 193 keys the map reads, in families.
+std::vector<std::string> mapKeys() {
+  std::vector<std::string> keys;
+  for (int n = 1; n <= 21; ++n)
+    for (int k = 1; k <= 3; ++k) keys.push_back(game::silverCoinKey(n, k));
+  for (int n = 1; n <= 21; ++n)
+    for (int k = 1; k <= 3; ++k) keys.push_back(game::goldCoinKey(n, k));
+  keys.push_back("lv22g2");
+  for (int n = 1; n <= 21; ++n) keys.push_back(game::restartSpotKey(n));
+  keys.push_back("unlok");
+  keys.push_back("b2unlok");
+  keys.push_back(game::unlockedKey(1));
+  for (int n = 2; n <= 22; ++n) keys.push_back(game::unlockedKey(n));
+  for (int n = 2; n <= 22; ++n) keys.push_back(game::revealKey(n));
+  return keys;
+}
+
+// Snapshots are compared as text; hundredths keep them stable.
+double rounded(double v) {
+  const double r = std::round(v * 100.0) / 100.0;
+  return r == 0 ? 0 : r;
+}
+
+std::string tag(SpriteTag t) { return std::string(game::tagName(t)); }
+
+}  // namespace
+
+engine::DocumentRequirements mapRequirements() {
+  engine::DocumentRequirements r;
+  const std::pair<SpriteTag, std::size_t> counts[] = {
+      {SpriteTag::MORE2, 3},       {SpriteTag::ENEMY, 4},      {SpriteTag::HIGH, 2},      {SpriteTag::LEVELSWITCH, 72},
+      {SpriteTag::LS2REMOVE, 46},  {SpriteTag::ABALL, 62},     {SpriteTag::SLIDET, 4},    {SpriteTag::MOVEP, 63},
+      {SpriteTag::MAINCHAR, 1},    {SpriteTag::MORE, 2},       {SpriteTag::COLLECT, 30},  {SpriteTag::SPAWN, 36},
+      {SpriteTag::BUTTON, 20},     {SpriteTag::NORMAL, 23},    {SpriteTag::CHALLENGE, 57}, {SpriteTag::EFFECT, 8},
+  };
+  for (const auto& [t, n] : counts) r.sprites(tag(t), n);
+  r.animations(tag(SpriteTag::MAINCHAR), 1, {"hmap2idle", "hmap2run", "hmap2runbm", "hmap2runfm"});
+  return r;
+}
+
+MapScene::MapScene(engine::Engine& engine, std::shared_ptr<MapGlobals> globals)
+    : Scene(engine), globals_(std::move(globals)), boxes_(engine.store()) {
+  for (engine::TimerHandle* h : {&timer1_, &timer1s4owm_, &timer5b1owmspc_, &meteohightimespc_}) h->bind(engine.timers());
+}
+
+MapScene::~MapScene() {
+  // Nothing the map registered may call into it once it is gone.
+  engine().bus().remove("frame", kCrateMain);
+  engine().bus().remove("frame", kFollowCamera);
+  if (auto o = pauseOverlay_.lock()) o->removeSelf();
+  blink_.reset();
+  if (mapLoader_) mapLoader_->remove();
+}
+
+game::PixelSize MapScene::pixels() const {
+  auto& stage = const_cast<MapScene*>(this)->engine().stage();
+  return {stage.pixelWidth(), stage.pixelHeight()};
+}
+
+bool MapScene::crateMainRegistered() const { return const_cast<MapScene*>(this)->engine().bus().has("frame", kCrateMain); }
+bool MapScene::followCameraRegistered() const {
+  return const_cast<MapScene*>(this)->engine().bus().has("frame", kFollowCamera);
+}
+
+// --- scene steps ---------------------------------------------------------------------------------
+
+void MapScene::prepare() {
+  auto& eng = engine();
+  eng.setActivityIndicator(false);
+  timers().after(1000, [this] { engine().setActivityIndicator(false); });
+  boxes_.openSeeded(mapKeys());
+
+  auto& stage = eng.stage();
+  const PauseOverlayPlace place = pauseOverlayPlace(pixels());
+  auto overlay = stage.make<engine::Image>(kPauseImage, stage.contentWidth(), stage.contentHeight());
+  overlay->setAnchor(0, 0);
+  overlay->setPosition(place.x, place.y);
+  overlay->setXScale(place.xScale);
+  overlay->toFront();
+  overlay->setVisible(false);
+  pauseOverlay_ = overlay;
+
+  // The map sets no gravity of its own; its character has none (see setUpCharacter).
+  world_ = std::make_unique<engine::physics::World>(eng);
+  world_->start();
+  world_->pause();
+  eng.setMultitouch(true);
+  mapActive_ = true;
+
+  switchChallengeSound_ = eng.audio().load(kSwitchSound);
+  switchNormalSound_ = eng.audio().load(kSwitchSound);
+  music_ = eng.audio().load(kMapMusic);
+  eng.audio().setVolume(1, 0.35);
+  challengelevel_ = false;
+}
+
+engine::SpriteList MapScene::take(SpriteTag t, bool intoView) {
+  engine::SpriteList list = mapLoader_->spritesByTag(tag(t));
+  if (intoView)
+    for (std::size_t i = 1; i <= list.size(); ++i)
+      if (auto s = list.at(i)) sceneView_->insert(s);
+  return list;
+}
+
+void MapScene::build(engine::Group& view) {
+  sceneView_ = &view;
+  pixels_ = pixels();
+  mapLoader_ = engine().documents().load(kMapDocument, world_.get());
+  mapLoader_->removeBackground();
+  missing_ = mapRequirements().check(*mapLoader_);
+  if (!missing_.empty()) engine::logLine("map: " + missing_);
+
+  engine().audio().play(1, music_, engine::Loops::endless());
+  engine().audio().resume(1);
+
+  // The roster, back to front.
+  engine::SpriteList backdrops = take(SpriteTag::SWRBG, true);
+  for (std::size_t i = 1; i <= backdrops.size(); ++i)
+    if (auto s = backdrops.at(i)) s->fields().set("collType", std::string("passthru"));
+  take(SpriteTag::BG3, true);
+  more2_ = take(SpriteTag::MORE2, true);
+  take(SpriteTag::BG2, true);
+  enemy_ = take(SpriteTag::ENEMY, true);
+  take(SpriteTag::DEFAULT_TAG, true);
+  highList_ = take(SpriteTag::HIGH, true);
+  pathDots_ = take(SpriteTag::LEVELSWITCH, true);
+  take(SpriteTag::DEFAULTOVER, true);
+  locations_ = take(SpriteTag::LS2REMOVE, true);
+  aball_ = take(SpriteTag::ABALL, true);
+
+  high_ = take(SpriteTag::SLIDET, true);
+  startBlink();
+
+  revealSprites_ = take(SpriteTag::MOVEP, true);
+  setAlpha(revealSprites_[1], 0);
+  setAlpha(revealSprites_[2], 0);
+
+  crate_ = take(SpriteTag::MAINCHAR, true);
+  setUpCharacter();
+
+  take(SpriteTag::FG, true);
+  more_ = take(SpriteTag::MORE, true);
+  take(SpriteTag::FG2, true);
+  collect_ = take(SpriteTag::COLLECT, true);
+  spawn_ = take(SpriteTag::SPAWN, true);
+
+  buttons_ = take(SpriteTag::BUTTON, false);
+  nameButtons();
+
+  normalocations_ = take(SpriteTag::NORMAL, true);
+  for (std::size_t k = 1; k <= normalocations_.size() && k <= 23; ++k)
+    if (auto s = normalocations_.at(k)) s->fields().set("myName", "location" + std::to_string(k));
+
+  hudPanel_ = take(SpriteTag::CHALLENGE, false);
+  light_ = take(SpriteTag::EFFECT, false);
+  take(SpriteTag::RANDOM2T, true);
+
+  // Lock state.
+  if (key("unlok")) {
+    unlock_ = true;
+    for (std::size_t d : {69u, 70u}) {
+      setAlpha(pathDots_[d], 1);
+      setVisible(pathDots_[d], true);
+    }
+    setVisible(hudPanel_[panel::glow2], false);
+    setVisible(hudPanel_[panel::lockIcon], false);
+  } else {
+    unlock_ = false;
+  }
+  setVisible(hudPanel_[panel::glow2], false);
+  if (!key("unlok")) setVisible(hudPanel_[panel::lockIcon], true);
+
+  coinchal_ = false;
+  bridge_ = true;
+  for (int n = 1; n <= 21 && bridge_; ++n)
+    for (int k = 1; k <= 3; ++k)
+      if (!key(game::silverCoinKey(n, k)) || !key(game::goldCoinKey(n, k))) {
+        bridge_ = false;
+        break;
+      }
+  bridge2_ = key("b2unlok");
+  jumpbridge_ = false;
+  jumpBtnVisible_ = false;
+  takeMarks();
+
+  if (auto c = crate_.at(1))
+    world_->setContactListener(*c, engine::physics::ListenerKind::table,
+                               [this](const engine::physics::ContactEvent& ev) { onContact(ev); });
+  uusipositio_ = true;
+  cratemoving_ = false;
+  jump_ = 0;
+  move_ = 0;
+
+  armReveals();
+  openLocations();
+  hideFreshMap();
+  gate(kBridgeTop) = false;
+  playReveals();
+  gate(kBridgeTop) = unlock_ && bridge_;
+
+  wireControls();
+  layOutHud();
+
+  engine().bus().add("frame", kFollowCamera, [this](const engine::BusEvent&) { followCamera(); });
+}
+
+void MapScene::setUpCharacter() {
+  auto c = crate_.at(1);
+  if (!c) return;
+  c->fields().set("myName", std::string("crate"));
+  // The character walks on timed legs, not by physics: a dynamic body (so the static spot
+  // sensors report it) that gravity leaves alone and that never turns.
+  if (auto* body = engine::physics::bodyOf(*c)) {
+    if (body->type() != engine::physics::BodyType::dynamicBody) body->setType(engine::physics::BodyType::dynamicBody);
+    body->setGravityScale(0);
+    body->setFixedRotation(true);
+    body->setLinearVelocity(0, 0);
+  }
+  const auto& spots = restartPositions();
+  for (int n = 1; n <= 21; ++n)
+    if (key(game::restartSpotKey(n))) c->setPosition(spots[static_cast<std::size_t>(n)].x, spots[static_cast<std::size_t>(n)].y);
+  c->runAnimation("hmap2idle");
+}
+
+void MapScene::nameButtons() {
+  const std::pair<std::size_t, const char*> roles[] = {
+      {1, "button"},    {2, "button2"},   {9, "button5"},   {10, "button6"},  {11, "button7"},
+      {12, "button8"},  {13, "button9"},  {14, "button10"}, {15, "button11"}, {16, "button12"},
+      {17, "button13"}, {18, "button14"}, {19, "button15"}, {20, "button16"},
+  };
+  for (const auto& [p, role] : roles)
+    if (auto b = buttons_.at(p))
+      for (const char* field : {"myName", "collType", "objType"}) b->fields().set(field, std::string(role));
+  for (std::size_t p : {11u, 15u, 16u, 17u, 18u, 20u}) setVisible(buttons_[p], false);
+}
+
+void MapScene::takeMarks() {
+  for (int n = 1; n <= 21; ++n)
+    for (int k = 1; k <= 3; ++k) {
+      silver_[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] = key(game::silverCoinKey(n, k));
+      gold_[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] = key(game::goldCoinKey(n, k));
+    }
+  silver_[22] = {false, false, false, false};
+  gold_[22] = {false, true, key("lv22g2"), false};
+  silver_[23] = {false, true, false, false};
+  gold_[23] = {false, true, false, false};
+}
+
+void MapScene::startBlink() {
+  game::BlinkCycle::Spec spec;
+  spec.tickMs = 224;
+  spec.offDelayMs = 640;
+  spec.onDelayMs = 500;
+  spec.groupSize = [this] { return high_.size(); };
+  spec.off = [this](std::size_t) {
+    for (std::size_t i : {4u, 3u, 2u, 1u}) setVisible(high_[i], false);
+  };
+  spec.on = [this](std::size_t) {
+    for (std::size_t i : {1u, 2u, 3u, 4u}) setVisible(high_[i], true);
+  };
+  blink_ = std::make_unique<game::BlinkCycle>(timers(), timer5b1owmspc_, meteohightimespc_, std::move(spec));
+  blink_->start();
+  for (std::size_t i = 1; i <= 4; ++i)
+    if (auto s = high_.at(i)) s->setTint({248 / 255.0, 200 / 255.0, 8 / 255.0, 0.8});
+}
+
+void MapScene::start() {
+  engine().setActivityIndicator(false);
+  if (world_) world_->start();
+  for (std::string_view name : transit::transitsRemovedByMapStart()) engine().scenes().removeScene(std::string(name));
+}
+
+void MapScene::stop() {
+  if (mapLoader_) {
+    mapLoader_->setDocumentPaused(true);
+    mapLoader_->remove();
+    mapLoader_.reset();
+  }
+  mapActive_ = false;
+  engine().bus().remove("frame", kFollowCamera);
+  engine().bus().remove("frame", kCrateMain);
+  engine().setActivityIndicator(true);
+  if (blink_) blink_->stop();
+  timer1_.cancel();
+  timer1s4owm_.cancel();
+  engine().requestCollect();
+}
+
+void MapScene::release() {
+  engine().requestCollect();
+  if (auto v = view().lock()) v->removeSelf();
+  mapActive_ = false;
+}
+
+// --- camera ---------------------------------------------------------------------------------------
+
+void MapScene::followCamera() {
+  auto c = crate_.at(1);
+  if (!c) return;
+  const double x = c->x(), y = c->y();
+  if (mapActive_ && x > -700 && x < 17000 && y > -4000 && y < 3400) {
+    const CameraOffset off = cameraOffset(pixels_);
+    sceneView_->setPosition(off.x - x, off.y - y);
+    if (off.unitScale) sceneView_->setScale(1, 1);
+    return;
+  }
+  engine().bus().remove("frame", kFollowCamera);
+}
+
+// --- helpers -----------------------------------------------------------------------------------------
+
+void MapScene::tween(const Sprite& s, engine::TweenSpec spec) {
+  if (auto p = s.lock()) engine().tweens().to(std::weak_ptr<engine::Tweenable>(p), std::move(spec));
+}
+
+void MapScene::fade(const Sprite& s, double alpha, double ms) {
+  engine::TweenSpec spec;
+  spec.alpha = alpha;
+  spec.timeMs = ms;
+  tween(s, std::move(spec));
+}
+
+void MapScene::setVisible(const Sprite& s, bool on) {
+  if (auto p = s.lock()) p->setVisible(on);
+}
+
+void MapScene::setAlpha(const Sprite& s, double alpha) {
+  if (auto p = s.lock()) p->setAlpha(alpha);
+}
+
+void MapScene::removeSprite(const Sprite& s) {
+  if (auto p = s.lock()) {
+    p->holdPath();
+    p->holdAnimation();
+    p->removeSelf();
+  }
+}
+
+const engine::SpriteList& MapScene::list(Family f) const {
+  switch (f) {
+    case Family::pathDots: return pathDots_;
+    case Family::locations: return locations_;
+    case Family::high: return highList_;
+  }
+  return pathDots_;
+}
+
+// --- what the harness sees -----------------------------------------------------------------------
+
+nlohmann::ordered_json MapScene::describe() {
+  nlohmann::ordered_json m;
+  m["location"] = location_ ? nlohmann::ordered_json(*location_) : nlohmann::ordered_json(nullptr);
+  m["uusipositio"] = uusipositio_;
+  m["mapActive"] = mapActive_;
+  m["challengelevel"] = challengelevel_;
+  m["unlock"] = unlock_;
+  m["bridge"] = bridge_;
+  m["lvAnim1st"] = globals_->lvAnim1st ? nlohmann::ordered_json(*globals_->lvAnim1st) : nlohmann::ordered_json(nullptr);
+  nlohmann::ordered_json gates = nlohmann::ordered_json::array();
+  for (int n = 2; n <= kBridgeTop; ++n)
+    if ((n <= 22 || n == kBridgeTop) && globals_->gateOpen(n)) gates.push_back(n);
+  m["openGates"] = gates;
+  if (auto c = crate_.at(1))
+    m["character"] = {{"x", rounded(c->x())}, {"y", rounded(c->y())}, {"xScale", rounded(c->xScale())},
+                      {"animation", c->animationName()}};
+  else
+    m["character"] = nullptr;
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+  for (std::size_t i = 1; i <= buttons_.size(); ++i)
+    if (auto b = buttons_.at(i); b && b->visibleInTree()) buttons.push_back(i);
+  m["visibleButtons"] = buttons;
+  // The panel as the player reads it: shown items (marks and lock by visibility, the rest
+  // by alpha).
+  nlohmann::ordered_json shown = nlohmann::ordered_json::array();
+  for (std::size_t i = 1; i <= hudPanel_.size() && i <= panel::count; ++i)
+    if (auto p = hudPanel_.at(i); p && p->visibleInTree() && p->alpha() > 0.01) shown.push_back(i);
+  m["panel"] = shown;
+  return {{"map", m}};
+}
+
+bool MapScene::movePlayer(double x, double y) {
+  auto c = crate_.at(1);
+  if (!c) return false;
+  c->setPosition(x, y);
+  return true;
+}
+
+bool MapScene::movePlayerTo(const engine::DisplayObject& sprite) {
+  auto c = crate_.at(1);
+  if (!c) return false;
+  double sx = 0, sy = 0;
+  sprite.worldTransform().apply(sprite.width() / 2, sprite.height() / 2, sx, sy);
+  double x = sx, y = sy;
+  if (const engine::Group* parent = c->parent()) parent->worldTransform().inverse().apply(sx, sy, x, y);
+  return movePlayer(x, y);
+}
+
+void registerMapScene(engine::SceneManager& scenes) {
+  auto globals = std::make_shared<MapGlobals>();
+  scenes.registerScene(std::string(transit::kMapScene), [globals](engine::Engine& e) {
+    return std::make_unique<MapScene>(e, globals);
+  });
+}
+
+}  // namespace worldmap

@@ -1,0 +1,315 @@
+#include "map/map_tables.h"
+
+namespace worldmap {
+
+using game::ScreenShape;
+
+std::string_view strideAnimation(Stride s) {
+  switch (s) {
+    case Stride::run: return "hmap2run";
+    case Stride::up: return "hmap2runbm";
+    case Stride::down: return "hmap2runfm";
+  }
+  return "hmap2run";
+}
+
+const std::vector<Walk>& movementTable() {
+  constexpr Stride run = Stride::run, up = Stride::up, down = Stride::down;
+  constexpr int R = 1, L = -1;
+  constexpr Control right = Control::right, left = Control::left;
+  static const std::vector<Walk> table = {
+      {1, 2, right, 2, {{50, 2000, 443, 144, run, R}}, 2050, R},
+      {2, 1, left, 0, {{50, 2000, 120, 144, run, L}}, 2050, R},
+      {2, 3, right, 3, {{50, 1000, 602, 144, run, R}, {1050, 1550, 602, -61, up, R}, {2600, 1500, 875, -61, run, R}}, 4100, R},
+      {3, 2, left, 0, {{50, 1500, 602, -61, run, L}, {1550, 1550, 602, 144, down, L}, {3100, 1000, 455, 144, run, L}}, 4100, L},
+      {3, 4, right, 4, {{50, 2000, 1269, -61, run, R}, {2050, 1050, 1418, -146, run, R}}, 3100, R},
+      {4, 3, left, 0, {{50, 1050, 1269, -61, run, L}, {1100, 2000, 889, -61, run, L}}, 3100, L},
+      {4, 5, right, 5, {{50, 1300, 1606, -258, run, R}, {1350, 1050, 1875, -258, run, R}}, 2400, R},
+      {5, 4, left, 0, {{50, 1500, 1606, -258, run, L}, {1550, 1050, 1433, -146, run, L}}, 2600, L},
+      {5, 6, right, 6, {{50, 1700, 2341, -258, run, R}}, 1750, R},
+      {6, 5, left, 0, {{50, 1700, 1889, -258, run, L}}, 1750, L},
+      {6, 7, right, 7, {{50, 2000, 2916, -258, run, R}}, 2050, R},
+      {7, 6, left, 0, {{50, 2000, 2355, -258, run, L}}, 2050, L},
+      {7, 8, right, 8, {{50, 2000, 3416, -258, run, R}}, 2050, R},
+      {8, 7, left, 0, {{50, 2000, 2931, -258, run, L}}, 2050, L},
+      {8, 9, right, 9, {{50, 1300, 3732, -258, run, R}, {1400, 1050, 3732, -384, up, R}}, 2450, R},
+      {9, 8, right, 0, {{50, 1500, 3732, -258, down, L}, {1550, 1050, 3431, -258, run, L}}, 2600, L},
+      {9, 10, left, 10, {{50, 500, 3655, -384, run, L}, {550, 1350, 3655, -614, up, L}, {1950, 750, 3532, -614, run, L}}, 2800, L},
+      {10, 9, right, 0, {{50, 750, 3655, -614, run, R}, {850, 1550, 3655, -384, down, R}, {2450, 550, 3733, -384, run, R}}, 3000, R},
+      {10, 11, left, 11, {{50, 950, 3309, -614, run, L}}, 1000, L},
+      {11, 10, right, 0, {{50, 950, 3519, -614, run, R}}, 1000, R},
+      {11, 12, left, 12, {{50, 900, 3099, -614, run, L}}, 950, L},
+      {12, 11, right, 0, {{50, 900, 3295, -614, run, R}}, 950, R},
+      {12, 13, left, 13, {{50, 750, 2959, -614, run, L}, {850, 1300, 2959, -836, up, L}}, 2150, L},
+      {13, 12, right, 0, {{50, 1300, 2959, -614, down, R}, {1400, 750, 3085, -614, run, R}}, 2150, R},
+      {13, 14, left, 14, {{50, 850, 2772, -836, run, L}, {950, 1300, 2772, -1123, up, L}, {2300, 500, 2660, -1123, run, L}}, 2800, L},
+      {14, 13, right, 0, {{50, 500, 2772, -1123, run, R}, {600, 1300, 2772, -836, down, R}, {1950, 850, 2946, -836, run, R}}, 2850, R},
+      {14, 15, left, 15, {{50, 550, 2537, -1123, run, L}, {600, 3000, 2537, -2045, up, L}, {3750, 500, 2630, -2045, run, R}}, 4250, R},
+      {15, 14, left, 0, {{50, 500, 2537, -2045, run, L}, {600, 3000, 2537, -1123, down, R}, {3650, 550, 2645, -1123, run, R}}, 4200, R},
+      {15, 16, right, 16, {{50, 750, 3019, -2045, run, R}}, 800, R},
+      {16, 15, left, 0, {{50, 750, 2644, -2045, run, L}}, 800, L},
+      {16, 17, right, 17, {{50, 300, 3089, -2045, run, R}, {350, 4000, 3089, -3224, up, R}, {4400, 750, 3230, -3224, run, R}}, 5150, R},
+      {17, 16, left, 0, {{50, 750, 3089, -3224, run, L}, {800, 4000, 3086, -2045, down, R}, {4850, 300, 3037, -2045, run, L}}, 5150, L},
+      {17, 18, right, 18, {{50, 550, 3348, -3224, run, R}}, 600, R},
+      {18, 17, left, 0, {{50, 550, 3244, -3224, run, L}}, 600, L, WalkExtra::hideJumpOnArrival},
+      {18, 19, right, 19, {{50, 550, 3463, -3224, run, R}}, 600, R, WalkExtra::jumpByBridgeMode},
+      {19, 18, left, 0, {{50, 550, 3362, -3224, run, L}}, 600, L, WalkExtra::hideJumpOnArrival},
+      {19, 20, right, 20, {{50, 550, 3605, -3224, run, R}}, 600, R, WalkExtra::hideJumpOnFirstLeg},
+      {20, 19, left, 0, {{50, 550, 3477, -3224, run, L}}, 600, L, WalkExtra::jumpByBridgeMode},
+      {19, 30, Control::jump, 30, {{50, 650, 3463, -3369, up, R}}, 700, R, WalkExtra::jumpPointsDown},
+      {30, 19, Control::jumpDown, 0, {{50, 650, 3463, -3224, down, L}}, 700, R, WalkExtra::jumpPointsUp},
+      {20, 21, right, 21, {{50, 550, 3724, -3224, run, R}}, 600, R},
+      {21, 20, left, 0, {{50, 550, 3619, -3224, run, L}}, 600, L},
+      {21, 22, right, 22, {{50, 850, 3913, -3224, run, R}}, 900, R},
+      {22, 21, left, 0, {{50, 850, 3737, -3224, run, L}}, 900, L},
+  };
+  return table;
+}
+
+const std::array<MapPoint, 22>& restartPositions() {
+  static const std::array<MapPoint, 22> table = {{{0, 0},
+                                                  {120, 144},
+                                                  {443, 144},
+                                                  {875, -61},
+                                                  {1418, -146},
+                                                  {1875, -258},
+                                                  {2341, -258},
+                                                  {2916, -258},
+                                                  {3416, -258},
+                                                  {3732, -384},
+                                                  {3522, -614},
+                                                  {3300, -614},
+                                                  {3089, -614},
+                                                  {2949, -836},
+                                                  {2647, -1123},
+                                                  {2630, -2045},
+                                                  {3019, -2045},
+                                                  {3230, -3224},
+                                                  {3348, -3224},
+                                                  {3463, -3224},
+                                                  {3605, -3224},
+                                                  {3724, -3224}}};
+  return table;
+}
+
+const std::array<SensorRow, 24>& sensorTable() {
+  static const std::array<SensorRow, 24> table = [] {
+    std::array<SensorRow, 24> t{};
+    for (int k = 1; k <= 21; ++k) {
+      SensorExtra extra = (k == 19 || k == 21) ? SensorExtra::unlockWhenUnlocked : SensorExtra::none;
+      t[static_cast<std::size_t>(k)] = {k, panel::backdrop, {panel::caption1(k), panel::caption2(k)}, extra};
+    }
+    t[22] = {22, panel::finalBackdrop, {panel::caption1(22), panel::caption2(22)}, SensorExtra::finalLevel};
+    t[23] = {kBridgeSensor, 0, {0, 0}, SensorExtra::bridgeTop};
+    return t;
+  }();
+  return table;
+}
+
+const std::array<double, 9>& litAlpha() {
+  static const std::array<double, 9> table = {0, 0.5, 0.5, 0.7, 0.5, 0.5, 0.5, 0.7, 0.5};
+  return table;
+}
+
+const std::vector<LocationRow>& locationTable() {
+  using F = Family;
+  static const std::vector<LocationRow> table = {
+      {2, {1, 2}, {1, 2}, {{F::pathDots, {3, 8}, 0}}, true},
+      {3, {3, 8}, {3}, {{F::pathDots, {9, 18}, 0}, {F::locations, {4, 4}, 0}}, true},
+      {4, {9, 12}, {4}, {}, false},
+      {5, {13, 16}, {5}, {}, false},
+      {6, {17, 18}, {6}, {}, false},
+      {7, {19, 20}, {7}, {}, false},
+      {8, {21, 22}, {8}, {}, false},
+      {9, {23, 26}, {9}, {}, false},
+      {10, {27, 32}, {10}, {}, false},
+      {11, {33, 34}, {11}, {}, false},
+      {12, {35, 36}, {12}, {}, false},
+      {13, {37, 40}, {13}, {}, false},
+      {14, {41, 46}, {14}, {}, false},
+      {15, {47, 52}, {15}, {}, false},
+      {16, {53, 54}, {16}, {}, false},
+      {17, {55, 60}, {17}, {}, false},
+      {18, {61, 62}, {18}, {}, false},
+      {19, {63, 64}, {19}, {{F::high, {1, 1}, 1}}, false},
+      {20, {65, 66}, {20}, {{F::high, {1, 1}, 1}, {F::pathDots, {67, 72}, 0}}, false},
+      {21, {67, 68}, {21}, {{F::high, {1, 1}, 1}, {F::pathDots, {69, 72}, 0}}, false},
+      {22, {69, 70}, {23}, {{F::high, {1, 1}, 1}, {F::pathDots, {71, 72}, 0}}, false},
+  };
+  return table;
+}
+
+const LocationRow& locationRow(int n) { return locationTable()[static_cast<std::size_t>(n - 2)]; }
+
+const std::vector<RevealRow>& revealTable() {
+  // n, drop y, pair x, drop fade, dots and marker fade, final step, dimmed dot, HIGH[2], HIGH[1]
+  static const std::vector<RevealRow> table = {
+      {2, 300, {445, -300}, 3000, 2500, 5500, 2, false, false},
+      {3, 300, {800, 0}, 1000, 2500, 5500, {}, false, false},
+      {4, 150, {1200, 400}, 1000, 2500, 5500, {}, false, false},
+      {5, 200, {1800, 1000}, 1000, 2500, 5500, {}, false, false},
+      {6, 0, {2200, 1400}, 1000, 2500, 5500, {}, false, false},
+      {7, 0, {2700, 1900}, 1000, 2500, 5500, {}, false, false},
+      {8, 0, {3400, 2500}, 1000, 2500, 5500, {}, false, false},
+      {9, 0, {3800, 3000}, 1000, 2500, 6500, {}, true, false},
+      {10, -100, {4100, 3300}, 1000, 2500, 5500, {}, false, false},
+      {11, -300, {3900, 3100}, 1000, 2500, 5500, {}, false, false},
+      {12, -300, {3700, 2900}, 1000, 2500, 5500, {}, false, false},
+      {13, -300, {3700, 2900}, 1000, 2500, 5500, {}, false, false},
+      {14, -600, {3400, 2500}, 1000, 2500, 5500, {}, false, false},
+      {15, -900, {3000, 2200}, 1000, 2500, 5500, {}, false, false},
+      {16, -1800, {3000, 2200}, 1000, 2500, 5500, {}, false, false},
+      {17, -1800, {3400, 2600}, 1000, 2500, 5500, {}, false, false},
+      {18, -2950, {3600, 2800}, 1000, 2500, 5500, {}, false, false},
+      {19, -2950, {3700, 2900}, 1000, 3500, 6500, {}, false, true},
+      {20, -2950, {3800, 3000}, 1000, 2500, 5500, {}, false, false},
+      {21, -2950, {4000, 3200}, 1000, 2500, 5500, {}, false, false},
+      {22, -2950, {4100, 3300}, 1000, 2500, 5500, {}, false, false},
+  };
+  return table;
+}
+
+const std::vector<LaunchRow>& launchTable() {
+  static const std::vector<LaunchRow> table = {
+      {1, false, 1, 1000, "urb1load"},          {1, true, 1, 1000, "urb1loadChal"},
+      {2, false, 2, 1000, "urb2load"},          {2, true, 2, 1000, "urb2loadChal"},
+      {3, false, 3, 1000, "mallp1load"},        {3, true, 3, 1000, "mallp1loadChal"},
+      {4, false, 4, 2000, "urb3load"},          {4, true, 4, 1000, "urb3loadChal"},
+      {5, false, 5, 1000, "urb4load"},          {5, true, 5, 1000, "urb4loadChal"},
+      {6, false, 6, 1000, "dt1load"},           {6, true, 6, 1000, "dt1loadChal"},
+      {7, false, 7, 1000, "dt2load"},           {7, true, 7, 1000, "dt2loadChal"},
+      {8, false, 8, 1000, "constr1load"},       {8, true, 8, 1000, "constr1loadChal"},
+      {9, false, 9, 1000, "constr2load"},       {9, true, 9, 1000, "constr2loadChal"},
+      {10, false, 10, 1000, "swr1load"},        {10, true, 10, 1000, "swr1loadChal"},
+      {11, false, 11, 1000, "swr2load"},        {11, true, 11, 1000, "swr2loadChal"},
+      {12, false, 12, 1000, "dt3load"},         {12, true, 12, 1000, "dt3loadChal"},
+      {13, false, 13, 1000, "dt4load"},         {13, true, 13, 1000, "dt4loadChal"},
+      {14, false, 14, 1000, "sky1load"},        {14, true, 14, 1000, "sky1loadChal"},
+      {15, false, 15, 1000, "sky2load"},        {15, true, 15, 1000, "sky2loadChal"},
+      {16, false, 16, 1000, "spc0load"},        {16, true, 16, 1000, "spc0loadChal"},
+      {17, false, 17, 1000, "spc1load"},        {17, true, 17, 1000, "spc1loadChal"},
+      {18, false, 18, 1000, "spc2load"},        {18, true, 18, 1000, "spc2loadChal"},
+      {19, false, 19, 1000, "spc3load"},        {19, true, 19, 1000, "spc3loadChal"},
+      {20, false, 20, 1000, "spc4load"},        {20, true, 20, 1000, "spc4loadChal"},
+      {21, false, 21, 1000, "spc5load"},        {21, true, 21, 1000, "spc5loadChal"},
+      {22, false, 21, 1000, "spc7load"},        {22, true, 21, 1000, "spc7f2load"},
+      {kBridgeTop, false, 19, 1000, "spc6load"}, {kBridgeTop, true, 19, 1000, "spc6load"},
+  };
+  return table;
+}
+
+const LaunchRow* findLaunchRow(int spot, bool challenge) {
+  for (const LaunchRow& row : launchTable())
+    if (row.spot == spot && row.challenge == challenge) return &row;
+  return nullptr;
+}
+
+const PauseRow& pauseRow(std::optional<int> spot) {
+  static const std::vector<PauseRow> rows = [] {
+    std::vector<PauseRow> r(kBridgeTop + 1);
+    for (int n = 1; n <= 21; ++n) {
+      const std::size_t a = panel::caption1(n), b = panel::caption2(n);
+      r[static_cast<std::size_t>(n)] = {{a, b}, {a, b}};
+    }
+    // Spot 21 also clears the first two panel items of spot 22; spots 22 and 30 clear both
+    // the spot-22 and the bridge-top captions.
+    r[21].zeroed = {42, 43, 44, 45};
+    r[22] = {{42, 43, 44, 45, 46, 47, 48}, {44, 45, 46}};
+    r[kBridgeSensor] = {{42, 43, 44, 45, 46, 47}, {47}};
+    r[kBridgeTop] = r[kBridgeSensor];
+    return r;
+  }();
+  static const PauseRow none;
+  if (!spot || *spot < 1 || *spot > kBridgeTop || (*spot > kBridgeSensor && *spot != kBridgeTop)) return none;
+  return rows[static_cast<std::size_t>(*spot)];
+}
+
+// --- screen shapes ----------------------------------------------------------------------------
+
+namespace {
+
+// The column of a layout row for the screen: the map's test order, first match wins.
+std::size_t shapeColumn(game::PixelSize px) {
+  std::size_t i = 0;
+  for (ScreenShape s : kMapShapeOrder) {
+    if (game::shapeHolds(s, px)) return i;
+    ++i;
+  }
+  return kMapShapeOrder.size() - 1;
+}
+
+HudPlace abs(double x, double y) { return {0, x, 0, y}; }
+HudPlace rel(double wf, double hf) { return {wf, 0, hf, 0}; }
+HudPlace bottom(double wf, double fromBottom) { return {wf, 0, 1, -fromBottom}; }
+
+struct LayoutRow {
+  HudGroup group;
+  std::vector<std::size_t> positions;
+  std::array<HudPlace, 5> places;  // in kMapShapeOrder
+};
+
+std::vector<std::size_t> firstCaptions() {
+  std::vector<std::size_t> v;
+  for (int n = 1; n <= 22; ++n) v.push_back(panel::caption1(n));
+  return v;
+}
+std::vector<std::size_t> secondCaptions() {
+  std::vector<std::size_t> v;
+  for (int n = 1; n <= 22; ++n) v.push_back(panel::caption2(n));
+  return v;
+}
+
+const std::vector<LayoutRow>& layoutRows() {
+  using G = HudGroup;
+  // Columns: pixels1024x768, ratioOver177, ratioUnder160, ratioUnder170, ratioOther.
+  static const std::vector<LayoutRow> rows = {
+      {G::button, {14, 13}, {rel(0.94, 0.11), rel(1, 0.11), rel(0.93, 0.11), rel(1, 0.11), rel(1.05, 0.11)}},
+      {G::button, {4, 3, 6, 5}, {rel(0.5, 0.11), rel(0.45, 0.11), rel(0.55, 0.11), rel(0.45, 0.11), rel(0.45, 0.12)}},
+      {G::panel, {panel::lockIcon},
+       {rel(0.5, 0.115), rel(0.45, 0.115), rel(0.55, 0.115), rel(0.45, 0.115), rel(0.45, 0.125)}},
+      {G::button, {2, 1}, {bottom(0.93, 33), bottom(0.99, 35), bottom(0.91, 36), bottom(0.99, 35), bottom(1.03, 40)}},
+      {G::button, {8}, {rel(0.45, 0.91), bottom(0.5, 35), bottom(0.61, 36), bottom(0.5, 35), bottom(0.4, 40)}},
+      {G::button, {12, 11}, {rel(0.07, 0.91), bottom(0.025, 35), bottom(0.09, 36), bottom(0.02, 35), bottom(-0.02, 40)}},
+      {G::button, {10, 9}, {rel(0.25, 0.91), bottom(0.25, 35), bottom(0.3, 36), bottom(0.27, 35), bottom(0.2, 40)}},
+      {G::button, {15}, {abs(350, 60), abs(350, 60), abs(350, 60), abs(350, 60), abs(350, 60)}},
+      {G::button, {20}, {abs(350, 300), abs(350, 260), abs(350, 300), abs(350, 290), abs(350, 300)}},
+      {G::panel, {panel::backdrop}, {abs(107, 39), abs(86, 39), abs(127, 39), abs(85, 39), abs(65, 39)}},
+      {G::panel, {panel::finalBackdrop}, {abs(107, 39), abs(86, 39), abs(127, 39), abs(84, 39), abs(65, 39)}},
+      {G::panel, firstCaptions(), {abs(106, 14), abs(85, 14), abs(126, 14), abs(84, 14), abs(64, 14)}},
+      {G::panel, secondCaptions(), {abs(106, 62), abs(85, 62), abs(126, 62), abs(84, 62), abs(64, 62)}},
+      {G::panel, {panel::bridgeCaption, panel::bridgeCaptionAlt},
+       {abs(106, 38), abs(85, 38), abs(126, 38), abs(84, 38), abs(64, 38)}},
+      {G::panel, {52, 55}, {abs(63, 38), abs(43, 38), abs(84, 38), abs(41, 38), abs(21, 38)}},
+      {G::panel, {53, 56}, {abs(107, 38), abs(86, 38), abs(128, 38), abs(85, 38), abs(66, 38)}},
+      {G::panel, {54, 57}, {abs(151, 38), abs(130, 38), abs(172, 38), abs(129, 38), abs(110, 38)}},
+      {G::light, {1}, {abs(36, 36), abs(16, 36), abs(57, 36), abs(-85, 36), abs(-5, 36)}},
+      {G::light, {2}, {abs(178, 36), abs(106, 36), abs(198, 36), abs(156, 36), abs(136, 36)}},
+      {G::light, {3}, {abs(107, 22), abs(86, 22), abs(127, 22), abs(85, 22), abs(65, 22)}},
+      {G::light, {4}, {abs(107, 51), abs(86, 51), abs(127, 51), abs(85, 51), abs(65, 51)}},
+  };
+  return rows;
+}
+
+}  // namespace
+
+CameraOffset cameraOffset(game::PixelSize px) {
+  static const std::array<CameraOffset, 5> column = {{{210, 215, false}, {270, 175, false}, {255, 215, false},
+                                                      {255, 215, false}, {230, 175, true}}};
+  return column[shapeColumn(px)];
+}
+
+std::vector<HudItem> hudLayout(game::PixelSize px) {
+  const std::size_t c = shapeColumn(px);
+  std::vector<HudItem> items;
+  for (const LayoutRow& row : layoutRows()) items.push_back({row.group, row.positions, row.places[c]});
+  return items;
+}
+
+PauseOverlayPlace pauseOverlayPlace(game::PixelSize px) {
+  return game::pickByShape<PauseOverlayPlace>(px, {{ScreenShape::ratioUnder160, {-70, 0, 1.4}},
+                                                   {ScreenShape::ratioOver177, {-110, 0, 1.35}},
+                                                   {ScreenShape::ratioUnder170, {-70, 0, 1.45}},
+                                                   {ScreenShape::ratioOther, {-70, 0, 1.4}}});
+}
+
+}  // namespace worldmap

@@ -1,0 +1,153 @@
+// The movement table: crateMain starts at most one walk per frame and keeps the marks,
+// markers, bridge dots, jump control and the gate of spot 22 in line with the mode.
+#include "engine/engine.h"
+#include "map/map_scene.h"
+
+namespace worldmap {
+
+bool MapScene::controlHeld(Control c) const {
+  switch (c) {
+    case Control::right: return move_ == 1;
+    case Control::left: return move_ == -1;
+    case Control::jump: return move_ == 2;
+    case Control::jumpDown: return jump_ == 1;
+  }
+  return false;
+}
+
+void MapScene::crateMain() {
+  // A walk starts only from a spot the character stands at: a hold that outlasts its walk,
+  // or a sensor reached before the walk's arrival step, must not start a second walk over
+  // the one under way.
+  if (uusipositio_ && location_) {
+    for (const Walk& walk : movementTable()) {
+      if (!controlHeld(walk.control) || *location_ != walk.from) continue;
+      if (walk.gate != 0 && !globals_->gateOpen(walk.gate)) continue;
+      startWalk(walk);
+      break;
+    }
+  }
+  modeDisplay();
+}
+
+void MapScene::startWalk(const Walk& walk) {
+  location_ = 0;
+  disarmLaunch();
+  uusipositio_ = false;
+  setVisible(buttons_[button::pause], false);
+  for (std::size_t i = 0; i < walk.legs.size(); ++i) {
+    const engine::TimerId id = timers().after(walk.legs[i].delayMs, [this, &walk, i] { runLeg(walk, i); });
+    if (i == 0 && walk.from == 1 && walk.to == 2) timer1_.add(id);
+  }
+  timers().after(walk.arrivalMs, [this, &walk] { arriveFromWalk(walk); });
+}
+
+void MapScene::runLeg(const Walk& walk, std::size_t i) {
+  auto c = crate_.at(1);
+  if (!c) return;
+  const Leg& leg = walk.legs[i];
+  engine::TweenSpec spec;
+  spec.x = leg.x;
+  spec.y = leg.y;
+  spec.timeMs = leg.durationMs;
+  engine().tweens().to(std::weak_ptr<engine::Tweenable>(c), std::move(spec));
+  c->runAnimation(std::string(strideAnimation(leg.stride)));
+  c->setXScale(leg.facing * kFacing);
+  if (i == 0 && walk.extra == WalkExtra::hideJumpOnFirstLeg) {
+    setVisible(buttons_[button::jump], false);
+    jumpBtnVisible_ = false;
+  }
+}
+
+void MapScene::arriveFromWalk(const Walk& walk) {
+  location_ = walk.to;
+  armLaunch();
+  uusipositio_ = true;
+  if (auto c = crate_.at(1)) {
+    c->runAnimation("hmap2idle");
+    c->setXScale(walk.arrivalFacing * kFacing);
+  }
+  setVisible(buttons_[button::pause], true);
+  auto jumpShown = [this](bool on) {
+    setVisible(buttons_[button::jump], on);
+    jumpBtnVisible_ = on;
+  };
+  switch (walk.extra) {
+    case WalkExtra::jumpByBridgeMode:
+      if (unlock_ && jumpbridge_)
+        jumpShown(true);
+      else if (!jumpbridge_)
+        jumpShown(false);
+      break;
+    case WalkExtra::hideJumpOnArrival: jumpShown(false); break;
+    case WalkExtra::jumpPointsDown:
+    case WalkExtra::jumpPointsUp: {
+      const double y = walk.extra == WalkExtra::jumpPointsDown ? -1 : 1;
+      for (std::size_t p : {button::jump, button::jumpPressed})
+        if (auto b = buttons_.at(p)) b->setYScale(y);
+      if (walk.extra == WalkExtra::jumpPointsUp && unlock_ && bridge_) jumpShown(true);
+      break;
+    }
+    default: break;
+  }
+}
+
+void MapScene::modeDisplay() {
+  const int spot = location_.value_or(-1);
+  auto showLocations = [this](std::size_t first, std::size_t last, bool on) {
+    for (std::size_t i = first; i <= last; ++i) setVisible(locations_[i], on);
+  };
+  if (!challengelevel_) {
+    if (spot >= 1 && spot <= 22)
+      for (int k = 1; k <= 3; ++k)
+        if (silverMark(spot, k)) setVisible(hudPanel_[panel::silverMark1 + static_cast<std::size_t>(k - 1)], true);
+    if (spot == kBridgeSensor && silverMark(kBridgeSensor, 1)) {
+      setAlpha(hudPanel_[panel::bridgeCaption], 1);
+      setAlpha(hudPanel_[panel::bridgeCaptionAlt], 0);
+    }
+    coinchal_ = false;
+    showLocations(1, 21, true);
+    setVisible(locations_[23], true);
+    showLocations(24, 46, false);
+    setAlpha(pathDots_[71], 0);
+    setAlpha(pathDots_[72], 0);
+    setVisible(buttons_[button::jump], false);
+    jumpBtnVisible_ = false;
+    jumpbridge_ = false;
+    for (std::size_t k = 0; k < 3; ++k) setVisible(hudPanel_[panel::goldMark1 + k], false);
+    if (revealPending(22) == false) {
+      setAlpha(pathDots_[69], 1);
+      setAlpha(pathDots_[70], 1);
+      gate(22) = true;
+    }
+    return;
+  }
+  coinchal_ = true;
+  jumpbridge_ = true;
+  for (std::size_t k = 0; k < 3; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+  if (spot >= 1 && spot <= 21)
+    for (int k = 1; k <= 3; ++k)
+      if (goldMark(spot, k)) setVisible(hudPanel_[panel::goldMark1 + static_cast<std::size_t>(k - 1)], true);
+  if (spot == kBridgeSensor && goldMark(kBridgeSensor, 1)) {
+    setAlpha(hudPanel_[panel::bridgeCaptionAlt], 1);
+    setAlpha(hudPanel_[panel::bridgeCaption], 0);
+  }
+  if (spot == 19) {
+    setVisible(buttons_[button::jump], true);
+    jumpBtnVisible_ = true;
+  }
+  showLocations(1, 23, false);
+  showLocations(24, 46, true);
+  if (bridge_) {
+    setAlpha(pathDots_[71], 0.7);
+    setAlpha(pathDots_[72], 0.7);
+    jumpBtnVisible_ = true;
+  }
+  if (!bridge2_) {
+    setAlpha(pathDots_[69], 0);
+    setAlpha(pathDots_[70], 0);
+    gate(22) = false;
+  }
+}
+
+}  // namespace worldmap
