@@ -1,6 +1,6 @@
-// Frames of each story, for looking at: STORY_FRAMES="story1:5000,60000;story2dt:9000"
-// writes /tmp/story-frames/SCENE-MS.png (or into STORY_FRAMES_DIR). Without it, one frame
-// of every story is drawn and checked for showing more than its backdrop.
+// One frame of each story, drawn the way the game draws it. The frames go to
+// STORY_FRAMES_DIR (docs/screenshots holds the committed ones) or to a temporary folder.
+// STORY_FRAMES="story1:5000,60000;story2dt:9000" draws those frames instead, for looking at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,52 +9,58 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_test.h"
+#include "tests/story/story_fixture.h"
 
+namespace story_testing {
 namespace {
 
-struct Request {
+struct Frames {
   std::string scene;
   std::vector<double> times;
 };
 
-std::vector<Request> requested() {
-  std::vector<Request> out;
+std::vector<Frames> requested() {
   const char* env = std::getenv("STORY_FRAMES");
-  if (!env) return out;
+  if (!env)
+    return {{"story1", {64000}},      {"story2dt", {5000}},     {"story3constr", {14000}},
+            {"story4ao", {14000}},    {"story5final", {57000}}, {"story5finalbegin", {140000}}};
+  std::vector<Frames> out;
   std::stringstream all(env);
   std::string part;
   while (std::getline(all, part, ';')) {
-    auto colon = part.find(':');
+    const auto colon = part.find(':');
     if (colon == std::string::npos) continue;
-    Request r{part.substr(0, colon), {}};
+    Frames f{part.substr(0, colon), {}};
     std::stringstream ts(part.substr(colon + 1));
     std::string t;
-    while (std::getline(ts, t, ',')) r.times.push_back(std::stod(t));
-    out.push_back(r);
+    while (std::getline(ts, t, ',')) f.times.push_back(std::stod(t));
+    out.push_back(f);
   }
   return out;
 }
 
-class StoryFrames : public game_testing::GameTest {};
+class StoryFrames : public StoryTest {};
 
-TEST_F(StoryFrames, RequestedFrames) {
-  const auto reqs = requested();
-  if (reqs.empty()) GTEST_SKIP() << "STORY_FRAMES not set";
+TEST_F(StoryFrames, OneFramePerStory) {
   const char* dirEnv = std::getenv("STORY_FRAMES_DIR");
-  const std::filesystem::path dir = dirEnv ? dirEnv : "/tmp/story-frames";
+  const std::filesystem::path dir =
+      dirEnv ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path() / "story-frames";
   std::filesystem::create_directories(dir);
-  for (const auto& r : reqs) {
-    game_testing::GameTest::TearDown();
-    auto& g = game();
-    g.enterScene(r.scene);
-    double now = 0;
-    for (double t : r.times) {
-      g.advanceMs(t - now);
-      now = t;
-      EXPECT_TRUE(g.screenshot(dir / (r.scene + "-" + std::to_string(static_cast<int>(t)) + ".png")));
+  for (const Frames& f : requested()) {
+    SCOPED_TRACE(f.scene);
+    ASSERT_NE(enter(f.scene), nullptr);
+    for (double t : f.times) {
+      runTo(t);
+      const auto file = dir / (f.times.size() == 1 && !std::getenv("STORY_FRAMES")
+                                   ? f.scene + ".png"
+                                   : f.scene + "-" + std::to_string(static_cast<int>(t)) + ".png");
+      ASSERT_TRUE(game().screenshot(file));
+      EXPECT_GT(std::filesystem::file_size(file), 10000u) << "a picture, not an empty frame";
     }
+    game().engine().scenes().removeScene(f.scene);
+    game().runFrames(1);
   }
 }
 
 }  // namespace
+}  // namespace story_testing
