@@ -59,6 +59,18 @@ TEST_F(LevelTest, BuildWritesRolesAndKeepsTheHudInTheDocumentLayer) {
   EXPECT_EQ(player()->xScale(), 0.85);
 }
 
+TEST_F(LevelTest, NothingFallsDuringTheFadeIn) {
+  eng.scenes().gotoScene("dt2", engine::Effect::fade, 1000);
+  eng.endOfEvent();
+  eng.advanceMs(600);
+  EXPECT_EQ(level().phase(), game::LevelPhase::phaseLoading);
+  EXPECT_EQ(player()->y(), 184);
+  EXPECT_FALSE(level().world().running());
+  eng.advanceMs(600);
+  EXPECT_EQ(level().phase(), game::LevelPhase::phasePlaying);
+  EXPECT_TRUE(level().world().running());
+}
+
 TEST_F(LevelTest, ABodyTheBuildGivesWithoutATypeIsStatic) {
   enter();
   auto solid = level().document()->spritesByTag("SOLID").at(1);

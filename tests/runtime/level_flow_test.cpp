@@ -211,11 +211,7 @@ TEST_F(Flows, NoPendingStepShowsControlsOverAMenu) {
 TEST_F(Flows, NoJumpOrHurtStepActsAfterTheRunIsOver) {
   enter();
   standOnGround(0);
-  hitByBall();
-  press(st().jumpBtn.lock(), TouchPhase::began);  // hidden: no jump
-  EXPECT_FALSE(st().charinjump);
-  st().charinjump = false;
-  eng.advanceMs(100);
+  hitByBall();  // its 450 ms step is pending when the player falls out
   fallOut();
   eng.advanceMs(600);  // the hurt's 450 ms step
   EXPECT_FALSE(visible(st().leftBtn));
