@@ -1,0 +1,18 @@
+# Reliability: the monkey (random play over the whole game, tests/reliability/monkey.h) as a
+# program and a test, and the tests of damaged files across the game's parts.
+set(RELIABILITY_SOAK_FRAMES 2000 CACHE STRING "Frames the monkey test plays (60 a second)")
+
+add_library(reliability_monkey STATIC ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey.cpp)
+target_link_libraries(reliability_monkey PUBLIC game)
+
+add_executable(monkey ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey_main.cpp)
+target_link_libraries(monkey PRIVATE reliability_monkey)
+add_test(NAME reliability.Monkey COMMAND monkey --frames ${RELIABILITY_SOAK_FRAMES} --seed 1 --quiet)
+set_tests_properties(reliability.Monkey PROPERTIES TIMEOUT 1500)
+
+file(GLOB RELIABILITY_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/reliability/*_test.cpp)
+if(RELIABILITY_TEST_SOURCES)
+  add_executable(reliability_tests ${RELIABILITY_TEST_SOURCES})
+  target_link_libraries(reliability_tests PRIVATE test_support reliability_monkey)
+  gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 60)
+endif()

@@ -1,0 +1,200 @@
+// The whole game with one of its files damaged (cut short, or overwritten with noise): the
+// damage is reported in one console line naming the file, and the game goes on: the level
+// plays with what could be read, an image draws as a placeholder, a sound is silent, a save
+// store starts afresh with the damaged copy kept aside.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "app/harness/game_harness.h"
+#include "engine/document/level_document.h"
+#include "engine/engine.h"
+#include "engine/store/save_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Damage { truncated, garbage };
+
+const char* nameOf(Damage d) { return d == Damage::truncated ? "truncated" : "garbage"; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Cut to a third (the header stays, the body is cut off), or noise of the same length.
+std::string damaged(const std::string& good, Damage d) {
+  if (d == Damage::truncated) return good.substr(0, good.size() / 3);
+  std::mt19937 rng(static_cast<unsigned>(good.size()));
+  std::string out(good.size(), '\0');
+  for (char& c : out) c = static_cast<char>(rng() & 0xFF);
+  return out;
+}
+
+fs::path temporaryFolder(const char* what) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(what) + "-XXXXXX")).string();
+  return mkdtemp(pattern.data());
+}
+
+std::size_t linesNaming(const game::GameHarness& game, const std::string& file) {
+  std::size_t n = 0;
+  for (const auto& line : game.console()) n += line.find(file) != std::string::npos;
+  return n;
+}
+
+// A copy of the game's assets for the suite; each case damages one file in it and puts the
+// good bytes back afterwards.
+class DamagedAsset : public ::testing::TestWithParam<Damage> {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = temporaryFolder("damaged-assets");
+    fs::copy(GAME_ASSETS_DIR, assets_, fs::copy_options::recursive);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(assets_, ec);
+  }
+  void TearDown() override {
+    for (const auto& [file, bytes] : originals_) writeFile(assets_ / file, bytes);
+    if (HasFailure() && game_)
+      for (const auto& line : game_->console()) std::cerr << "console: " << line << '\n';
+    game_.reset();
+  }
+
+  void damage(const std::string& file) {
+    const std::string good = readFile(assets_ / file);
+    ASSERT_FALSE(good.empty()) << file;
+    originals_.emplace_back(file, good);
+    writeFile(assets_ / file, damaged(good, GetParam()));
+  }
+
+  game::GameHarness& game() {
+    if (!game_) {
+      game::GameHarness::Options o;
+      o.assetsRoot = assets_;
+      game_ = std::make_unique<game::GameHarness>(o);
+    }
+    return *game_;
+  }
+
+  // Into the level the way the map takes the player, then some play, drawn as on a device.
+  void playTheLevel() {
+    game().enterScene("dt2load");
+    ASSERT_TRUE(game().waitForScene("dt2", 5000)) << "current: " << game().currentScene();
+    const fs::path shot = assets_.parent_path() / (assets_.filename().string() + "-shot.png");
+    for (int i = 0; i < 10; ++i) {
+      game().runFrames(30);
+      ASSERT_TRUE(game().screenshot(shot));
+    }
+    fs::remove(shot);
+  }
+
+  // The way out still works: back to the map (or what stands in for it).
+  void leaveTheLevel() {
+    game().enterScene("dt2return");
+    game().advanceMs(3000);
+    EXPECT_NE(game().currentScene(), "dt2");
+    EXPECT_FALSE(game().currentScene().empty());
+  }
+
+  static fs::path assets_;
+  std::vector<std::pair<std::string, std::string>> originals_;
+  std::unique_ptr<game::GameHarness> game_;
+};
+
+fs::path DamagedAsset::assets_;
+
+TEST_P(DamagedAsset, ALevelDocumentLeavesAnEmptyLevelThatCanBeLeft) {
+  damage("documents/dt2.tmj");
+  playTheLevel();
+  EXPECT_EQ(linesNaming(game(), "dt2.tmj"), 1u);
+  auto in = game().inspector();
+  ASSERT_TRUE(in);
+  ASSERT_NE(in->inspectedDocument(), nullptr);
+  EXPECT_EQ(in->inspectedDocument()->spriteCount(), 0u);
+  leaveTheLevel();
+}
+
+TEST_P(DamagedAsset, ATilesetLeavesItsSpritesWithoutImagesAndTheLevelPlays) {
+  damage("documents/tilesets/downtown.tsj");
+  playTheLevel();
+  EXPECT_EQ(linesNaming(game(), "downtown.tsj"), 1u);
+  EXPECT_GT(game().inspector()->inspectedDocument()->spriteCount(), 0u);
+  leaveTheLevel();
+}
+
+TEST_P(DamagedAsset, ImagesDrawAsPlaceholdersAndSoundsAreSilent) {
+  // The skyline behind the streets in both densities, the level's music and its jump sound.
+  for (const char* f : {"images/tiles/downtown/skyline.png", "images/tiles/downtown/skyline-hd.png",
+                        "sounds/mallp1.mp3", "sounds/jump.wav"})
+    damage(f);
+  playTheLevel();
+  EXPECT_EQ(linesNaming(game(), "skyline.png"), 1u);
+  // A sound cut short decodes as far as it goes and plays that far, without a word;
+  // noise is refused.
+  if (GetParam() == Damage::garbage) {
+    for (const char* f : {"mallp1.mp3", "jump.wav"}) EXPECT_EQ(linesNaming(game(), f), 1u) << f;
+    for (const auto& s : game().takeSounds()) EXPECT_NE(s.file, "mallp1.mp3");
+  }
+  EXPECT_EQ(game().inspector()->describe()["level"]["phase"], "phasePlaying");
+  leaveTheLevel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedAsset, ::testing::Values(Damage::truncated, Damage::garbage),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+class DamagedSaves : public ::testing::TestWithParam<Damage> {
+ protected:
+  void SetUp() override { folder_ = temporaryFolder("damaged-saves"); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  fs::path folder_;
+};
+
+TEST_P(DamagedSaves, TheGameStartsWithFreshValuesAndKeepsTheDamagedStoreAside) {
+  game::GameHarness::Options o;
+  o.saveFolder = folder_;
+  {
+    game::GameHarness first(o);
+    first.commitSaves({{"lv7s1", true}, {"owm1", true}});
+  }
+  const fs::path file = folder_ / engine::SaveStore::kFileName;
+  const std::string good = readFile(file);
+  ASSERT_GT(good.size(), 1000u);
+  const std::string bad = damaged(good, GetParam());
+  writeFile(file, bad);
+
+  game::GameHarness game(o);
+  EXPECT_EQ(linesNaming(game, engine::SaveStore::kFileName), 1u) << ::testing::PrintToString(game.console());
+  EXPECT_FALSE(game.savedValues().count("lv7s1"));
+  game.advanceMs(2000);
+  EXPECT_FALSE(game.currentScene().empty());
+
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(folder_))
+    if (e.path().filename().string().rfind("saves.db.damaged-", 0) == 0) aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), bad);
+
+  // The fresh store keeps what the game commits from now on.
+  game.commitSaves({{"owm1", true}});
+  EXPECT_EQ(game.savedValues().at("owm1"), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSaves, ::testing::Values(Damage::truncated, Damage::garbage),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+}  // namespace
