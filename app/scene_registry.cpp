@@ -1,5 +1,6 @@
 #include "app/scene_registry.h"
 
+#include "app/title/title_scene.h"
 #include "levels/register_levels.h"
 #include "map/map_scene.h"
 #include "story/story_scene.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 void registerAllScenes(engine::SceneManager& scenes) {
+  registerTitleScene(scenes);
   transit::registerTransitScenes(scenes);
   levels::registerLevelScenes(scenes);
   worldmap::registerMapScene(scenes);

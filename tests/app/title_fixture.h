@@ -30,6 +30,13 @@ struct Point {
 // A place on the screen where the title shows nothing that takes a touch.
 inline constexpr Point kEmptySpot{20, 20};
 
+// Where an object's centre shows on the screen, in content units.
+inline Point screenOf(const engine::DisplayObject& obj) {
+  Point p;
+  obj.worldTransform().apply(obj.width() / 2, obj.height() / 2, p.x, p.y);
+  return p;
+}
+
 // The display's content settings for a screen, as start-up applies them.
 inline void applyScreen(engine::Engine& eng, int w, int h) {
   const game::ContentSettings s = game::contentSettingsFor({w, h});
@@ -139,11 +146,6 @@ class TitleTest : public ::testing::Test {
     return p && p->visibleInTree();
   }
 
-  static Point screenOf(const engine::DisplayObject& obj) {
-    Point p;
-    obj.worldTransform().apply(obj.width() / 2, obj.height() / 2, p.x, p.y);
-    return p;
-  }
   void touch(TouchPhase phase, Point at, int id = 1) { eng.input().touch(id, phase, at.x, at.y); }
   void tap(Point at, int id = 1) {
     touch(TouchPhase::began, at, id);

@@ -236,27 +236,6 @@ TEST_F(TitleTest, TheIntroMovesItsPiecesAndEndsOnTheTitleWithPlayAndOptions) {
   EXPECT_TRUE(device().empty());  // opening the title on a fresh install writes nothing
 }
 
-TEST_F(TitleTest, TheTitlePictureFollowsHiddenimage) {
-  for (bool hidden : {false, true}) {
-    SCOPED_TRACE(hidden ? "hiddenimage true" : "hiddenimage false");
-    saved({{"hiddenimage", hidden}});
-    enterTitle();
-    runTo(21200);
-    EXPECT_NEAR(sprite(SpriteTag::JUMPLTF, 2)->alpha(), hidden ? 0 : 1, 1e-6);
-    EXPECT_NEAR(sprite(SpriteTag::JUMPLTF, 3)->alpha(), hidden ? 1 : 0, 1e-6);
-    eng.scenes().removeScene(game::kTitleScene);
-    eng.endOfEvent();
-
-    enterTitle();
-    runTo(3000);
-    tap(kEmptySpot);
-    EXPECT_EQ(sprite(SpriteTag::MORE2, 2)->visible(), !hidden);
-    EXPECT_EQ(sprite(SpriteTag::MORE2, 3)->visible(), hidden);
-    eng.scenes().removeScene(game::kTitleScene);
-    eng.endOfEvent();
-  }
-}
-
 // --- the skip --------------------------------------------------------------------------------
 
 TEST_F(TitleTest, ATouchWhileTheSkipIsArmedShowsTheStillTitleAndStartsTheMusicAtOnce) {

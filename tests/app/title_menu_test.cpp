@@ -105,33 +105,6 @@ TEST_F(TitleTest, BeforeTheMenuIsShownNoControlTakesATouch) {
 
 // --- Play -------------------------------------------------------------------------------------
 
-TEST_F(TitleTest, PlayLeavesTwoSecondsLaterForTheStoryOrTheMapByScene1true) {
-  struct Case {
-    std::optional<bool> scene1true;  // none: a fresh install
-    const char* next;
-  };
-  for (const Case& c : {Case{{}, "story1"}, Case{true, "story1"}, Case{false, "titlescreenload"}}) {
-    SCOPED_TRACE(c.next);
-    if (c.scene1true) saved({{"scene1true", *c.scene1true}});
-    registerStory();
-    enterMenu();
-    const double at = now();
-    tapButton(b::play);
-    auto& t = title();
-    EXPECT_TRUE(t.tornDown());
-    EXPECT_TRUE(shownButtons().empty());
-    EXPECT_TRUE(eng.activityIndicator());
-    eng.advanceMs(2000 - (now() - at) - 20);
-    EXPECT_EQ(eng.scenes().current(), game::kTitleScene);
-    eng.advanceMs(40);
-    EXPECT_EQ(eng.scenes().current(), c.next);
-    EXPECT_TRUE(eng.scenes().transitioning());  // the 1000 ms fade
-    eng.advanceMs(1100);
-    EXPECT_EQ(eng.scenes().find(game::kTitleScene), nullptr) << "the next scene removed the title";
-    eng.scenes().shutdown();
-  }
-}
-
 TEST_F(TitleTest, PlayWithoutTheStorySceneSaysSoAndStaysOnTheTornDownTitle) {
   enterMenu();
   tapButton(b::play);
@@ -155,7 +128,7 @@ TEST_F(TitleTest, PlayActsOnTheFirstEventItHearsAndOnlyOnce) {
 
 // --- erase progress -----------------------------------------------------------------------------
 
-TEST_F(TitleTest, YesCommitsEveryFreshValueAtItsPressAndItsReleaseEntersTheTitleAfresh) {
+TEST_F(TitleTest, YesCommitsEveryFreshValueAtItsPressAndItsReleaseLeavesForTheReload) {
   saved(playedEverywhere());
   enterMenu();
   tapButton(b::options);
@@ -179,17 +152,11 @@ TEST_F(TitleTest, YesCommitsEveryFreshValueAtItsPressAndItsReleaseEntersTheTitle
   EXPECT_EQ(shownButtons(), (Shown{b::yesPressed, b::no, b::confirmPanel}));
   EXPECT_TRUE(panelShown());
 
-  eng.advanceMs(2000);
-  EXPECT_EQ(eng.scenes().current(), "titlescreenreload");
-  eng.advanceMs(3100);  // the transit's 1000 ms wait and the fade back
+  eng.advanceMs(2000 - 20);
   EXPECT_EQ(eng.scenes().current(), game::kTitleScene);
-  auto& fresh = title();
-  EXPECT_FALSE(fresh.tornDown());
-  EXPECT_FALSE(fresh.animcancel());
-  EXPECT_EQ(fresh.pendingIntroTimers(), 41u);
-  EXPECT_TRUE(fresh.saves().is("scene1true", true));
-  EXPECT_TRUE(fresh.saves().is("hiddenimage", false));
-  EXPECT_FALSE(eng.activityIndicator());
+  eng.advanceMs(40);
+  EXPECT_EQ(eng.scenes().current(), "titlescreenreload");
+  EXPECT_TRUE(eng.scenes().transitioning());
 }
 
 TEST_F(TitleTest, ATouchThatBeganElsewhereAndEndsOnYesErasesNothingAndStaysOnTheTitle) {

@@ -29,14 +29,15 @@ void title(Map& map) {
   const TileRef streak = frame(menu, "titlestreak");
   const TileRef spare = frame(hud, "spare");
 
-  // --- the intro's space: the earth low on the screen, a planet and a satellite ------------
+  // --- the intro's space: the earth low on the screen and a satellite drifting over it ----
   Layer& sky = map.objects("space");
   // Tall enough that the earth's rim sits about two thirds down every screen.
   sky.rect("BG3", {1142, 43}, 700, 620).image("images/earth3bxs.png");
   Object& orbit = sky.path("satelliteorbit", {{860, 20}, {1460, 70}}, 48.0);
   sky.tile("CAR", frame(space, "satellite"), {860, 20}).scale(0.55).path(orbit).pathStart().pathRepeat(Repeat::pingpong);
-  // The first SOLID is given a body by the code unless it has one: a still rock, static.
-  sky.tile("SOLID", frame(space, "asteroid"), onScreen(40, 60)).scale(0.5).rotation(-12).staticBody();
+  // The code gives the first SOLID a falling body unless it has one; the title needs none to
+  // fall, so it is an empty image with a static body, out of sight.
+  sky.tile("SOLID", spare, onScreen(-200, 400)).staticBody();
 
   // --- the meteors: four EFFECT and two MOVEP sprites on paths the intro starts at 7 s ----
   Layer& meteors = map.objects("meteors");
@@ -47,12 +48,12 @@ void title(Map& map) {
     double seconds, size;
   };
   const Flight flights[] = {
-      {"EFFECT", "meteor1", {-40, 20}, {230, 235}, 3.6, 48},
-      {"EFFECT", "meteor2", {60, -30}, {330, 240}, 3.9, 44},
-      {"EFFECT", "meteor3", {-20, -20}, {300, 262}, 4.5, 72},  // comes down with the first flash
-      {"EFFECT", "meteor4", {150, -40}, {420, 250}, 4.0, 40},
-      {"MOVEP", "meteor5", {-80, 80}, {160, 250}, 3.8, 40},
-      {"MOVEP", "meteor6", {240, -50}, {470, 240}, 4.2, 36},
+      {"EFFECT", "meteor1", {-150, -20}, {210, 250}, 3.0, 48},
+      {"EFFECT", "meteor2", {-40, -90}, {330, 255}, 3.2, 44},
+      {"EFFECT", "meteor3", {-130, -110}, {300, 262}, 4.5, 72},  // comes down with the first flash
+      {"EFFECT", "meteor4", {90, -100}, {420, 258}, 3.3, 40},
+      {"MOVEP", "meteor5", {-160, 60}, {140, 262}, 2.9, 40},
+      {"MOVEP", "meteor6", {180, -110}, {470, 250}, 3.4, 36},
   };
   for (const Flight& f : flights) {
     const Point a = onScreen(f.from.x, f.from.y), b = onScreen(f.to.x, f.to.y);
@@ -60,15 +61,16 @@ void title(Map& map) {
     meteors.tile(f.tag, flare, a).size(f.size, f.size).path(line).pathRepeat(Repeat::once);
   }
 
-  // --- SWRBG: a planet, then the fourteen star flashes where the meteors land -------------
+  // --- SWRBG: a faint field of far stars, then the fourteen star flashes where the meteors
+  // land ------------------------------------------------------------------------------------
+  map.objects("farstars").opacity(0.5).tile("SWRBG", frame(space, "stars"), onScreen(380, 80)).scale(0.9);
   Layer& flashes = map.objects("flashes");
-  flashes.tile("SWRBG", frame(space, "planet"), onScreen(412, 58)).scale(0.45);
   struct Spot {
     double x, y, scale;
   };
-  const Spot spots[14] = {{300, 262, 2.0}, {150, 282, 1.4}, {400, 292, 1.5}, {85, 305, 1.3}, {240, 302, 2.2},
-                          {352, 252, 1.0}, {30, 285, 1.1},  {462, 282, 1.2}, {190, 250, 0.9}, {282, 322, 1.3},
-                          {118, 334, 1.0}, {420, 334, 1.1}, {8, 330, 0.9},   {498, 318, 1.0}};
+  const Spot spots[14] = {{300, 262, 2.0}, {150, 275, 1.4}, {405, 270, 1.5}, {70, 292, 1.3}, {235, 288, 2.2},
+                          {355, 242, 1.0}, {20, 272, 1.1},  {462, 262, 1.2}, {185, 246, 0.9}, {300, 302, 1.3},
+                          {115, 305, 1.0}, {425, 300, 1.1}, {-10, 305, 0.9}, {505, 290, 1.0}};
   for (const Spot& s : spots)
     flashes.animated("SWRBG", effects, "starflash3Final", onScreen(s.x, s.y))
         .scale(s.scale)
@@ -80,7 +82,7 @@ void title(Map& map) {
   art.rect("JUMPLTF", {1142, 171}, 700, 400).image("images/skybg1024u2.png");  // the evening city
   art.tile("JUMPLTF", frame(menu, "titlelogo"), {990, 165}).size(190, 65);
   art.tile("JUMPLTF", frame(menu, "titlelogo_alt"), {990, 165}).size(190, 65);
-  art.animated("JUMPLTF", player, "hjump", {1235, 35});  // the runner above the buttons
+  art.animated("JUMPLTF", player, "hjump", {1235, 30}).size(27, 78);  // the runner above the buttons
   art.tile("JUMPLTF", streak, {1000, 126});  // the streaks sweep out over and under the picture
   art.tile("JUMPLTF", streak, {1300, 204});
   art.tile("JUMPLTF", frame(menu, "titletagline"), {1131, 290});
@@ -91,15 +93,15 @@ void title(Map& map) {
   opening.tile("SLIDET", flare, {1131, 155});
   opening.tile("SLIDET", streak, {960, 160});
 
-  // --- ENEMY: the glow that rises where the meteors strike and settles on the city's sun --
-  map.objects("glow").opacity(0).tile("ENEMY", flare, onScreen(402, 272)).size(300, 300);
+  // --- ENEMY: a planet that rises over the last flashes and stays as a pale moon ---------
+  map.objects("moon").opacity(0).tile("ENEMY", frame(space, "planet"), onScreen(62, 58)).size(84, 84);
 
   // --- MORE2: the still title the skip shows, a copy of the finished art ------------------
   Layer& still = map.objects("stilltitle");
   still.rect("MORE2", {1142, 171}, 700, 400).image("images/skybg1024u2.png");
   still.tile("MORE2", frame(menu, "titlelogo"), {990, 165}).size(190, 65);
   still.tile("MORE2", frame(menu, "titlelogo_alt"), {990, 165}).size(190, 65);
-  still.animated("MORE2", player, "hjump", {1235, 35});
+  still.animated("MORE2", player, "hjump", {1235, 30}).size(27, 78);
   still.tile("MORE2", frame(menu, "titletagline"), {1131, 290});
   map.objects("stillstreak").opacity(0.35).tile("MORE2", streak, {1110, 204}).size(576, 6);
 
