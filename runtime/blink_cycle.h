@@ -56,6 +56,7 @@ class BlinkCycle {
   engine::TimerHandle& tickHandle_;
   engine::TimerHandle& actionHandle_;
   Spec spec_;
+  engine::TimerId tickTimer_ = 0;
   int phase_ = 1;
   bool gate_ = false;
 };

@@ -79,10 +79,15 @@ class MapTest : public game_testing::GameTest {
     return it != values.end() && !it->second;
   }
 
+
+ public:
   // A map where locations 2 to `last` are open and no reveal is pending: the save keys.
   static std::map<std::string, bool> openedUpTo(int last) {
-    std::map<std::string, bool> keys = {{"owm1", false}, {"owm2anim", false}};
-    for (int n = 2; n <= last; ++n) keys["owm" + std::to_string(n)] = true;
+    std::map<std::string, bool> keys = {{"owm1", false}};
+    for (int n = 2; n <= 22; ++n) {
+      keys["owm" + std::to_string(n)] = n <= last;
+      keys["owm" + std::to_string(n) + "anim"] = false;
+    }
     return keys;
   }
   // The restart spot: locN true, the others false.
@@ -90,6 +95,7 @@ class MapTest : public game_testing::GameTest {
     for (int n = 1; n <= 21; ++n) keys["loc" + std::to_string(n)] = n == spot;
   }
 
+ protected:
  private:
   double builtAt_ = 0;
 };
