@@ -43,7 +43,7 @@ struct RecordedTouch {
 struct Span {
   double left, right;
 };
-inline const Span kPatrols[13] = {{0, 0},       {1000, 1700}, {2600, 3300}, {1700, 2500}, {2200, 2800},
+inline const Span kPatrols[13] = {{0, 0},       {1000, 1700}, {2300, 2950}, {1700, 2500}, {2200, 2800},
                                   {3500, 4300}, {200, 650},   {2900, 3350}, {1500, 2300}, {700, 1300},
                                   {2600, 2950}, {4950, 5500}, {5600, 6100}};
 
@@ -238,10 +238,10 @@ inline void playToTheGoal(Autopilot& a) {
   a.walkTo(3410);
   a.ride(1, 250, -1652, 3452, 3380);
   a.settle();
-  a.stomp(2, -1, 200);
-  a.walkTo(2480);
+  a.walkTo(3230);
   a.jump();               // coin 2, over the ledge
   a.settle();
+  a.stomp(2, -1, 200);
   a.stomp(8, -1, 200);
   a.walkTo(1100);         // down the slide to the heart ledge
   a.settle();

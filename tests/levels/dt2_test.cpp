@@ -44,11 +44,39 @@ TEST_F(Dt2, TheDocumentHoldsWhatTheLevelDeclaresAndLoadsCleanly) {
 
 TEST_F(Dt2, ParkedBallsLieWhereThePlayerCannotBe) {
   auto& lv = enter();
-  // A ball parked inside ground or with nothing under it within a jump's reach.
+  // A parked ball still hurts while another ball is out, so each must lie inside solid
+  // ground or have no floor under it from which a jump reaches it (about 250 units).
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::vector<Box> solids, floors;
+  for (const char* tag : {"SOLID", "JUMPLTF"}) {
+    const auto list = lv.document()->spritesByTag(tag);
+    for (std::size_t i = 1; i <= list.size(); ++i) {
+      auto s = list.at(i);
+      const Box b{s->x() - s->width() / 2, s->y() - s->height() / 2, s->x() + s->width() / 2, s->y() + s->height() / 2};
+      floors.push_back(b);
+      if (std::string(tag) == "SOLID") solids.push_back(b);
+    }
+  }
   for (int k = 1; k <= 5; ++k) {
+    SCOPED_TRACE(k);
     auto b = lv.ball(k).lock();
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->visible());
+    const Span span = kPatrols[k];
+    const double park = b->y();
+    bool buried = true;
+    for (double x = span.left; x <= span.right; x += 25) {
+      bool inside = false;
+      for (const auto& s : solids) inside |= x > s.left && x < s.right && park > s.top && park < s.bottom;
+      buried &= inside;
+    }
+    bool reachable = false;
+    for (const auto& f : floors)
+      // Lifts stop beside floors, so a floor's reach covers its lift's too.
+      reachable |= f.right > span.left - 120 && f.left < span.right + 120 && f.top > park && f.top < park + 250;
+    EXPECT_TRUE(buried || !reachable) << "ball " << k << " parked at y " << park;
   }
 }
 

@@ -7,8 +7,9 @@
 // pit, one over the roofs and one over the terrace.
 //
 // Attack balls park where the player can never be: balls 1 and 4 inside the thick street
-// blocks, ball 3 inside the terrace block, balls 2 and 5 far above their roofs with nothing
-// under them to stand on. Each shows at its enemy's walkway height.
+// blocks, ball 3 inside the terrace block, ball 2 under the terrace block out of a jump's
+// reach from the roofs, ball 5 high above the top with nothing over it. Each shows at its
+// enemy's walkway height.
 #include "tools/leveldoc/leveldoc.h"
 
 namespace leveldoc::levels {
@@ -73,7 +74,7 @@ void dt2(Map& map) {
   Object& d2 = solidGround(ground, 4800, 6500, top, 60, floor).name("top2");
 
   Layer& platforms = map.objects("platforms");
-  Object& p2 = oneWayPlatform(platforms, 2400, 2560, roofs - 90, 14, ledge).name("coinledge2");
+  Object& p2 = oneWayPlatform(platforms, 3150, 3310, roofs - 90, 14, ledge).name("coinledge2");
   Object& p3 = oneWayPlatform(platforms, 1420, 1580, terrace - 90, 14, ledge).name("coinledge3");
   Object& p4 = oneWayPlatform(platforms, 720, 880, 140, 14, ledge).name("pitledge");
   Object& p5 = oneWayPlatform(platforms, 4570, 4730, top - 60, 14, ledge).name("topledge");
@@ -120,7 +121,7 @@ void dt2(Map& map) {
   Layer& pickupLayer = map.objects("pickups");
   heartPickup(pickupLayer, pickups, "heartn", {-300, -1352 - 60});
   coin(pickupLayer, pickups, "coinsilver", {800, 140 - 60});
-  coin(pickupLayer, pickups, "coinsilver", {2480, roofs - 90 - 60});
+  coin(pickupLayer, pickups, "coinsilver", {3230, roofs - 90 - 60});
   coin(pickupLayer, pickups, "coinsilver", {1500, terrace - 90 - 60});
 
   // Enemies 1 to 5 with their balls, then 6 to 12.
@@ -140,7 +141,7 @@ void dt2(Map& map) {
     if (p.ball) p.ball->staticBody().sensor();
   };
   patrol("enemy1walk", 195, 1000, 1700, 5, 145);
-  patrol("enemy2walk", roofs, 2600, 3300, 5, -1702);
+  patrol("enemy2walk", roofs, 2300, 2950, 5, -1702);
   patrol("enemy3walk", terrace, 1700, 2500, 5, -2608);
   patrol("enemy4walk", street, 2200, 2800, 4, 200);
   patrol("enemy5walk", top, 3500, 4300, 5, -3612);
