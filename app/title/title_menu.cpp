@@ -87,7 +87,7 @@ void TitleScene::control(std::size_t position, std::function<void()> press, std:
   auto s = button(position).lock();
   if (!s) return;
   engine::DisplayObject* self = s.get();
-  s->addTouchListener([this, self, press = std::move(press), release = std::move(release)](const engine::TouchEvent& ev) {
+  auto handler = [this, self, press = std::move(press), release = std::move(release)](const engine::TouchEvent& ev) {
     // Once the title is torn down its remaining controls would only bring back what is gone.
     if (tornDown_) return true;
     if (ev.phase == TouchPhase::began && playEnabled_) {
@@ -98,7 +98,8 @@ void TitleScene::control(std::size_t position, std::function<void()> press, std:
       release();
     }
     return true;
-  });
+  };
+  s->addTouchListener(std::move(handler));
 }
 
 void TitleScene::layOutOptionControls() {

@@ -122,7 +122,8 @@ TEST_F(TitleTest, TheTeardownRemovesTheTitlesSpritesStopsItsSoundsAndCancelsItsT
   for (std::size_t p = 16; p <= 22; ++p) EXPECT_TRUE(button(p)) << p;
   EXPECT_TRUE(shownButtons().empty());
   EXPECT_FALSE(panelShown());
-  for (auto tag : {SpriteTag::BG3, SpriteTag::SOLID, SpriteTag::MORE}) EXPECT_TRUE(sprite(tag, 1)) << game::tagName(tag);
+  for (auto tag : {SpriteTag::BG3, SpriteTag::SOLID, SpriteTag::MORE})
+    EXPECT_TRUE(sprite(tag, 1)) << game::tagName(tag);
   EXPECT_TRUE(sprite(SpriteTag::MOVEP, 1));
   EXPECT_TRUE(t.document()->documentPaused());
 

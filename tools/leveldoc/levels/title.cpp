@@ -34,7 +34,11 @@ void title(Map& map) {
   // Tall enough that the earth's rim sits about two thirds down every screen.
   sky.rect("BG3", {1142, 43}, 700, 620).image("images/earth3bxs.png");
   Object& orbit = sky.path("satelliteorbit", {{860, 20}, {1460, 70}}, 48.0);
-  sky.tile("CAR", frame(space, "satellite"), {860, 20}).scale(0.55).path(orbit).pathStart().pathRepeat(Repeat::pingpong);
+  sky.tile("CAR", frame(space, "satellite"), {860, 20})
+      .scale(0.55)
+      .path(orbit)
+      .pathStart()
+      .pathRepeat(Repeat::pingpong);
   // The code gives the first SOLID a falling body unless it has one; the title needs none to
   // fall, so it is an empty image with a static body, out of sight.
   sky.tile("SOLID", spare, onScreen(-200, 400)).staticBody();
