@@ -40,7 +40,8 @@ struct LevelState {
   // The attack-ball list's one harm flag.
   bool isActive = false;
 
-  // Timer handles by their names: test2time, test2time2, ..., testendpause, timer1s4.
+  // Timer handles by their names: test2time, test2time2, ..., testendpause, timer1s4. The
+  // scene binds them to the engine's timers (LevelScene::handleNamed).
   std::map<std::string, engine::TimerHandle> handles;
 
   // HUD sprites held by name.
@@ -57,7 +58,6 @@ struct LevelState {
   bool sequenceFlag(int enemy) const {
     return enemy >= 1 && static_cast<std::size_t>(enemy) < enemyactivetime.size() && enemyactivetime[enemy];
   }
-  engine::TimerHandle& handle(const std::string& name) { return handles[name]; }
 };
 
 // "enemyactivetime", "enemyactivetime2", ...
