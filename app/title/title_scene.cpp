@@ -28,8 +28,7 @@ engine::DocumentRequirements titleRequirements() {
       .sprites(tag(SpriteTag::MORE2), 6)
       .sprites(tag(SpriteTag::MORE), 1)
       .sprites(tag(SpriteTag::BUTTON), 22)
-      .sprites(tag(SpriteTag::MAINCHAR), 1)
-      .sprites(tag(SpriteTag::SOLID), 1);
+      .sprites(tag(SpriteTag::MAINCHAR), 1);
   for (std::size_t p = 2; p <= 15; ++p) r.animations(tag(SpriteTag::SWRBG), p, {"starflash3Final"});
   return r;
 }
