@@ -394,11 +394,16 @@ void worldSet(const Options& o, const World& w) {
   TilesetWriter t(o, w.name);
   auto solid = [](double W, double H) { return std::vector<TileShape>{{0, 0, W, H, false}}; };
   int seed = 1;
-  for (auto [name, W, H] : {std::tuple{"ground64", 64, 32}, {"ground128", 128, 32}, {"ground256", 256, 32}, {"block", 64, 64},
-                            {"wall", 32, 128}, {"floor512", 512, 48}})
-    t.tile(name, W, H, [&](Canvas& c) { ground(c, w, W, H, seed++); }, solid(W, H));
-  for (auto [name, W] : {std::pair{"ledge96", 96}, {"ledge160", 160}})
-    t.tile(name, W, 14, [&](Canvas& c) { ledge(c, w, W, 14); }, solid(W, 14));
+  // Named copies of the sizes: lambdas may not capture structured bindings (C++20 as clang 14 reads it).
+  for (const auto& piece : {std::tuple{"ground64", 64, 32}, {"ground128", 128, 32}, {"ground256", 256, 32},
+                            {"block", 64, 64}, {"wall", 32, 128}, {"floor512", 512, 48}}) {
+    const int W = std::get<1>(piece), H = std::get<2>(piece);
+    t.tile(std::get<0>(piece), W, H, [&](Canvas& c) { ground(c, w, W, H, seed++); }, solid(W, H));
+  }
+  for (const auto& piece : {std::pair{"ledge96", 96}, {"ledge160", 160}}) {
+    const int W = piece.second;
+    t.tile(piece.first, W, 14, [&](Canvas& c) { ledge(c, w, W, 14); }, solid(W, 14));
+  }
   t.tile("mover", 96, 16, [&](Canvas& c) { mover(c, w, 96, 16); }, solid(96, 16));
   std::vector<int> cr;
   for (int s = 0; s < 4; ++s) cr.push_back(t.tile(num("crumble", s), 96, 24, [&](Canvas& c) { crumble(c, w, 96, 24, s); }, solid(96, 24)));
