@@ -320,7 +320,13 @@ namespace {
 std::mutex gFontMutex;
 std::string gRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::string gBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-std::map<std::pair<int, bool>, TTF_Font*> gFonts;
+// Each size is opened once and kept; closed when the program ends, so a leak checker sees
+// nothing left open.
+struct OpenFonts : std::map<std::pair<int, bool>, TTF_Font*> {
+  ~OpenFonts() {
+    for (auto& entry : *this) TTF_CloseFont(entry.second);
+  }
+} gFonts;
 
 TTF_Font* font(int px, bool bold) {
   auto key = std::make_pair(px, bold);
