@@ -103,9 +103,11 @@ TEST(MapScenarios, FromTheMapIntoDt2ThroughItsClearAndBackRevealsLocationEight) 
   EXPECT_EQ(back["save"]["owm8animMall"], false);
   // The panel at 7 shows the silver coins the run took.
   const json& shown = back["map"]["panel"];
-  for (int k = 0; k < 3; ++k)
-    if (back["save"].value("lv7s" + std::to_string(k + 1), false))
+  for (int k = 0; k < 3; ++k) {
+    if (back["save"].value("lv7s" + std::to_string(k + 1), false)) {
       EXPECT_NE(std::find(shown.begin(), shown.end(), 52 + k), shown.end()) << shown.dump();
+    }
+  }
   const json& gates = snaps["location-8-open"]["map"]["openGates"];
   EXPECT_NE(std::find(gates.begin(), gates.end(), 8), gates.end()) << gates.dump();
 }
