@@ -440,8 +440,9 @@ void owmap(Map& map) {
   panelText.tile("CHALLENGE", frame(extra, "caption_final_2"), {85, 62});    // 46
   panelText.tile("CHALLENGE", frame(extra, "caption_bonus"), {85, 38});      // 47
   panelText.tile("CHALLENGE", frame(extra, "caption_bonus_chal"), {85, 38}); // 48
-  cover(panelText, "CHALLENGE", frame(ui, "panelglow"), Box{-19, -1, 191, 79});  // 49
-  cover(panelText, "CHALLENGE", frame(ui, "panelglow"), Box{-19, -1, 191, 79});  // 50
+  // 49 and 50: a glow along the top edge, which no layout moves and every screen shows.
+  panelText.tile("CHALLENGE", frame(ui, "light"), {245, 1}).size(640, 4);  // 49
+  panelText.tile("CHALLENGE", frame(ui, "light"), {245, 1}).size(640, 4);  // 50
   Layer& panelMarks = map.objects("panelmarks");
   panelMarks.tile("CHALLENGE", frame(ui, "lock"), {220, 37});  // 51, over the mode switch
   for (double x : {43.0, 86.0, 130.0}) panelMarks.tile("CHALLENGE", frame(ui, "mark_silver"), {x, 38}).hidden();
@@ -454,7 +455,8 @@ void owmap(Map& map) {
   lights.tile("EFFECT", light, {106, 36}).scale(0.45);  // 2
   lights.tile("EFFECT", light, {86, 22}).size(170, 3);  // 3: a line under the first caption
   lights.tile("EFFECT", light, {86, 51}).size(170, 3);  // 4: and one over the second
-  for (Point c : std::vector<Point>{{-12, 6}, {184, 6}, {-12, 72}, {184, 72}}) lights.tile("EFFECT", light, c).scale(0.6);
+  // 5 to 8: beads on the top edge's glow.
+  for (Point c : std::vector<Point>{{40, 2}, {170, 2}, {300, 2}, {430, 2}}) lights.tile("EFFECT", light, c).scale(0.6);
 
   // --- NORMAL: the spot sensors ----------------------------------------------------------------------
   Layer& sensors = map.objects("sensors");
