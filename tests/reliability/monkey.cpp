@@ -156,6 +156,7 @@ class Monkey {
     const std::string scene = h_->currentScene();
     ++report_.framesInScene[scene];
     if (scene != scene_) enteredScene(scene);
+    if (isLevel(scene)) lastLevelFrame_ = report_.frames;
     ++sceneFrames_;
     if (options_.drawEvery > 0 && report_.frames % options_.drawEvery == 0) renderer_->draw();
   }
@@ -203,10 +204,13 @@ class Monkey {
         stuckNoted_.insert(scene_);
         stuck = true;
       }
+    } else if (scene_.empty()) {
+      stuck = sceneFrames_ > 300;
     } else {
-      stuck = scene_.empty() ? sceneFrames_ > 300 : sceneFrames_ > budget_;
+      // A level is hard to find by chance on the map: after a minute without one, go.
+      stuck = sceneFrames_ > budget_ || (!isLevel(scene_) && report_.frames - lastLevelFrame_ > 3600);
     }
-    const bool whim = !isTransit(scene_) && std::uniform_int_distribution<int>(0, 399)(rng_) == 0;
+    const bool whim = !isTransit(scene_) && std::uniform_int_distribution<int>(0, 149)(rng_) == 0;
     if (stuck || whim) shortcut();
   }
 
@@ -406,7 +410,7 @@ class Monkey {
   std::map<std::string, double> baselineAt_;  // resident MB at each rest scene's first checkpoint
   std::map<int, Point> fingers_;
   std::string scene_ = "\x01";  // nothing yet, so the first frame counts as a change
-  long sceneFrames_ = 0, budget_ = 0;
+  long sceneFrames_ = 0, budget_ = 0, lastLevelFrame_ = 0;
   bool levelSinceCheckpoint_ = false, memoryNoted_ = false;
 };
 
