@@ -57,7 +57,7 @@ TEST_F(TitleGameTest, AFreshInstallPlaysTheIntroAndEndsOnPlayOptionsAndTheFirstP
   EXPECT_EQ(music, 1);
   EXPECT_TRUE(game().savedValues().empty());
   const auto snap = game().snapshot("title");
-  EXPECT_EQ(snap["title"]["shownButtons"], nlohmann::json({b::play, b::options}));
+  EXPECT_EQ(snap["title"]["shownButtons"], nlohmann::ordered_json({b::play, b::options}));
   EXPECT_EQ(snap["title"]["animcancel"], false);
 }
 

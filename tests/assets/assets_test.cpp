@@ -119,8 +119,11 @@ TEST(AssetTilesets, AreTiledFilesWithConsistentTilesAndAnimations) {
         if (!ids.count(fr.value("tileid", -1))) faults.push_back(tile + ": a frame names a missing tile");
         if (fr.value("duration", 0) <= 0) faults.push_back(tile + ": a frame without a duration");
       }
-      for (const json& o : t.value("objectgroup", json::object()).value("objects", json::array()))
-        if (o.value("width", 0.0) <= 0 || o.value("height", 0.0) <= 0) faults.push_back(tile + ": an empty collision shape");
+      for (const json& o : t.value("objectgroup", json::object()).value("objects", json::array())) {
+        const bool polygon = o.contains("polygon");
+        if (polygon ? o["polygon"].size() < 3 : (o.value("width", 0.0) <= 0 || o.value("height", 0.0) <= 0))
+          faults.push_back(tile + ": an empty collision shape");
+      }
     }
   }
   EXPECT_TRUE(faults.empty()) << join(faults);
@@ -175,8 +178,10 @@ TEST(AssetTilesets, HoldEveryAnimationTheGameRunsByNameTogetherPerSprite) {
   }
   for (const auto& family : families) {
     bool found = false;
-    for (const auto& [file, names] : byTileset)
+    for (const auto& entry : byTileset) {
+      const std::set<std::string>& names = entry.second;
       found = found || std::all_of(family.begin(), family.end(), [&](const std::string& n) { return names.count(n) > 0; });
+    }
     EXPECT_TRUE(found) << "no tileset holds all of: " << join(family);
   }
 }
