@@ -50,6 +50,32 @@ TEST_F(MapTest, AFreshInstallStartsAtSpotOneInNormalModeWithTheSwitchLocked) {
   for (std::size_t k = 52; k <= 57; ++k) EXPECT_FALSE(panelShown(k)) << "mark " << k;
 }
 
+// What the map's code takes for granted of "owmap" before anything sets it.
+TEST_F(MapTest, TheDocumentStartsAsTheMapExpectsIt) {
+  engine::physics::World world(game().engine());
+  auto doc = game().engine().documents().load(worldmap::kMapDocument, &world);
+  ASSERT_TRUE(doc->loaded());
+  EXPECT_TRUE(doc->messages().empty());
+  auto list = [&](const char* tag) { return doc->spritesByTag(tag); };
+  const auto hud = list("CHALLENGE");
+  for (std::size_t i = 1; i <= 50; ++i) EXPECT_EQ(hud.at(i)->alpha(), 0) << "CHALLENGE " << i;
+  for (std::size_t i = 52; i <= 57; ++i) EXPECT_FALSE(hud.at(i)->visible()) << "CHALLENGE " << i;
+  for (const char* tag : {"LEVELSWITCH", "MOVEP", "HIGH"}) {
+    const auto l = list(tag);
+    for (std::size_t i = 1; i <= l.size(); ++i) EXPECT_EQ(l.at(i)->alpha(), 0) << tag << " " << i;
+  }
+  const auto markers = list("LS2REMOVE");
+  for (std::size_t i = 1; i <= 23; ++i) EXPECT_EQ(markers.at(i)->alpha(), 0) << "LS2REMOVE " << i;
+  for (std::size_t i = 24; i <= 46; ++i) EXPECT_FALSE(markers.at(i)->visible()) << "LS2REMOVE " << i;
+  const auto buttons = list("BUTTON");
+  for (std::size_t b : {button::go, button::challengeSwitch, button::right, button::left, button::pause})
+    EXPECT_TRUE(buttons.at(b)->visible()) << "BUTTON " << b;
+  // The lock icon is drawn over the mode switch it covers.
+  const engine::Group& layer = *doc->layer().lock();
+  EXPECT_GT(layer.indexOf(hud.at(panel::lockIcon).get()), layer.indexOf(buttons.at(button::challengeSwitch).get()));
+  EXPECT_EQ(list("NORMAL").size(), 23u);
+}
+
 TEST_F(MapTest, TheCharacterHasADynamicBodyWithoutGravitySoItStaysPutAndMeetsTheSensors) {
   auto& m = enterMap();
   auto c = m.character().lock();
