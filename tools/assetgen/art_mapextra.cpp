@@ -15,6 +15,15 @@ void caption(TilesetWriter& t, const std::string& name, const std::string& text,
   t.tile(name, 200, 22, [=](Canvas& cv) { cv.text(text, {100, 11}, size, c, 1.0, kInk); });
 }
 
+// The bridge top's caption stands alone, without the panel's backdrop: it brings its own.
+void captionOnPlate(TilesetWriter& t, const std::string& name, const std::string& text, double size, Color c) {
+  t.tile(name, 200, 28, [=](Canvas& cv) {
+    Pen(cv).part(roundRectPoly(2, 2, 196, 24, 10), rgb(0x1f2740, 230));
+    cv.polyline(roundRectPoly(5, 5, 190, 18, 7), 1.2, rgb(0xffe27a, 200), true);
+    cv.text(text, {100, 14}, size, c, 1.0, kInk);
+  });
+}
+
 // A band from `top` to `bottom` colour, drawn in rows.
 void gradient(Canvas& c, double w, double h, Color top, Color bottom) {
   const int rows = 64;
@@ -25,8 +34,8 @@ void mapExtra(const Options& o) {
   TilesetWriter t(o, "mapextra");
   caption(t, "caption_final_1", "Final level", 14, kCaptionGold);
   caption(t, "caption_final_2", "The Boss Moon", 15, kCaptionWhite);
-  caption(t, "caption_bonus", "Bonus: Star Vault", 15, kCaptionWhite);
-  caption(t, "caption_bonus_chal", "Star Vault: both modes", 13, kCaptionGold);
+  captionOnPlate(t, "caption_bonus", "Bonus: Star Vault", 14, kCaptionWhite);
+  captionOnPlate(t, "caption_bonus_chal", "Star Vault: both modes", 12, kCaptionGold);
 
   const double s = 128;
   // Street: warm evening, with faint window lights low down.
