@@ -145,6 +145,21 @@ TEST_F(MapTest, TheBridgeTopOpensOnlyWithEveryCoinAndChallengeModeUnlocked) {
   }
 }
 
+TEST_F(MapTest, TheHighlightsGoOffFirstAt864AndTakeTheirColour) {
+  auto& m = enterMap(openedUpTo(3));
+  for (std::size_t h = 1; h <= 4; ++h) {
+    auto s = m.highlight(h).lock();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->tint(), (engine::Color{248 / 255.0, 200 / 255.0, 8 / 255.0, 0.8}));
+  }
+  until(850);
+  EXPECT_TRUE(shown(m.highlight(1)));
+  until(885);
+  for (std::size_t h = 1; h <= 4; ++h) EXPECT_FALSE(shown(m.highlight(h))) << "highlight " << h;
+  until(864 + 532 + 20);
+  EXPECT_TRUE(shown(m.highlight(4)));
+}
+
 TEST_F(MapTest, StartRemovesTheTransitThatLedHere) {
   game().engine().scenes().gotoScene("titlescreenload");
   game().engine().endOfEvent();

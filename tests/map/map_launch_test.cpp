@@ -93,8 +93,9 @@ TEST_F(MapLaunchTest, TheChainTearsTheMapDownInItsStages) {
   tap(button::left);
   EXPECT_FALSE(m.crateMainRegistered());
 
-  until(pressed + 1020);
+  until(pressed + 1040);
   EXPECT_FALSE(m.mapActive());
+  EXPECT_FALSE(m.followCameraRegistered());  // the view no longer moves
   EXPECT_FALSE(m.high1active());
   EXPECT_FALSE(panelShown(panel::backdrop));
   EXPECT_TRUE(panelShown(2 * 7));  // the captions stay until the panel goes

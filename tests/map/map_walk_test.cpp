@@ -238,6 +238,22 @@ TEST_F(MapWalkTest, AJumpHeldAtNineteenGoesUpAndDownWithoutOverlap) {
   EXPECT_TRUE(m.uusipositio() || !m.launchArmed());
 }
 
+TEST_F(MapWalkTest, MovingTheFingerDuringAWalkEndsTheHoldButNotTheWalk) {
+  auto& m = enterMap(openedUpTo(3));
+  press(button::right);
+  game().runFrames(2);
+  ASSERT_FALSE(m.uusipositio());
+  EXPECT_TRUE(buttonShown(button::rightPressed));
+  touch(button::right, TouchPhase::moved);
+  EXPECT_FALSE(m.crateMainRegistered());
+  EXPECT_FALSE(buttonShown(button::rightPressed));
+  game().advanceMs(2200);
+  EXPECT_EQ(m.location(), 2);
+  game().advanceMs(3000);
+  EXPECT_EQ(m.location(), 2);  // and no further
+  lift(button::right);
+}
+
 TEST_F(MapWalkTest, ControlsThatLeadNowhereStartNothing) {
   struct Case {
     const char* name;
