@@ -16,7 +16,9 @@ void EventBus::add(const std::string& event, const std::string& name, Listener f
 }
 
 std::string EventBus::addAnonymous(const std::string& event, Listener fn) {
-  std::string name = "#" + std::to_string(nextSerial_);
+  // Appended, not "#" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) about the prepend.
+  std::string name = "#";
+  name += std::to_string(nextSerial_);
   add(event, name, std::move(fn));
   return name;
 }
