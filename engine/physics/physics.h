@@ -301,6 +301,9 @@ class World {
   bool busy() const { return busy_; }
   // One frame of the world: what its frame system runs.
   void update();
+  // The physics engine's world underneath, read-only: for benchmarks that step a bare
+  // copy of it beside the game.
+  const b2World* box2d() const { return world_.get(); }
 
  private:
   friend class Body;

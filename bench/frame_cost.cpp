@@ -1,0 +1,121 @@
+#include "bench/frame_cost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+#include "app/harness/game_harness.h"
+#include "bench/mirror_world.h"
+#include "bench/play.h"
+#include "engine/display/renderer.h"
+#include "engine/engine.h"
+#include "runtime/level_scene.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame of the level being played, apart from the frames on the way there, so that a
+// profiler can collect just these (valgrind --toggle-collect='*playedFrame*').
+[[gnu::noinline]] void playedFrame(engine::Engine& eng) { eng.runFrame(); }
+
+double usSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+double mean(const std::vector<double>& v) {
+  return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+  return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesystem::path& scenarios, bool draw) {
+  FrameCost cost;
+  const scenario::Script script = readScript(scenarios / level.scenario);
+  if (!script.ok()) {
+    cost.error = script.error;
+    return cost;
+  }
+  game::GameHarness::Options options;
+  options.onConsole = [](const std::string&) {};
+  game::GameHarness harness(options);
+  engine::Engine& eng = harness.engine();
+  // The screen across its long side, as the harness and the device draw it.
+  engine::OffscreenRenderer renderer(eng, eng.stage().pixelHeight(), eng.stage().pixelWidth());
+  MirrorWorld mirror;
+  double pendingUs = 0;
+  double gameContacts = 0, bareContacts = 0;
+  const std::size_t wanted = static_cast<std::size_t>(std::max(frames, 1));
+
+  PlayHooks hooks;
+  hooks.instant = [&](const std::function<void()>& step) {
+    const auto t0 = Clock::now();
+    step();
+    pendingUs += usSince(t0);
+  };
+  hooks.frame = [&] {
+    auto& scenes = eng.scenes();
+    const bool playing = scenes.current() == level.scene && !scenes.transitioning();
+    auto t0 = Clock::now();
+    if (playing)
+      playedFrame(eng);
+    else
+      eng.runFrame();
+    const double simulation = usSince(t0) + pendingUs;
+    pendingUs = 0;
+    // Drawn while the level is there, its fade in too (its first draws load its
+    // textures, as in the game); the software rasteriser is too slow to draw the way there.
+    auto* scene = dynamic_cast<game::LevelScene*>(scenes.find(level.scene));
+    if (!scene) return;
+    double drawing = 0;
+    if (draw) {
+      t0 = Clock::now();
+      renderer.draw();
+      SDL_RenderFlush(renderer.sdl());  // the software renderer draws when flushed
+      drawing = usSince(t0);
+    }
+    if (!playing) return;
+    cost.simulationUs.push_back(simulation);
+    if (draw) cost.drawingUs.push_back(drawing);
+    const b2World* world = scene->world().box2d();
+    double bare = 0;
+    if (world) {
+      mirror.follow(*world);
+      gameContacts += world->GetContactCount();
+      if (scene->world().running()) {
+        t0 = Clock::now();
+        mirror.step();
+        bare = usSince(t0);
+      }
+      bareContacts += mirror.contactCount();
+    }
+    cost.bareStepUs.push_back(bare);
+  };
+  hooks.enough = [&] { return cost.simulationUs.size() >= wanted; };
+
+  const std::string why = playScript(script, harness, hooks);
+  if (!why.empty())
+    cost.error = why;
+  else if (cost.simulationUs.empty())
+    cost.error = std::string("the scenario never played ") + level.scene;
+  cost.bodies = mirror.bodyCount();
+  if (!cost.simulationUs.empty()) {
+    cost.gameContacts = gameContacts / static_cast<double>(cost.simulationUs.size());
+    cost.bareContacts = bareContacts / static_cast<double>(cost.simulationUs.size());
+  }
+  return cost;
+}
+
+}  // namespace bench

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/levels.h"
+
+namespace bench {
+
+// Per-frame costs of one level played from its scenario, in microseconds, over the same
+// frames: the game's simulation (the whole engine frame: physics, timers, tweens, paths,
+// animations, contact rules, camera, plus the touches the frame carries), drawing it with
+// the off-screen renderer, and one step of a bare Box2D world holding the same bodies with
+// the same velocities (0 where the game's world did not step).
+struct FrameCost {
+  std::vector<double> simulationUs, drawingUs, bareStepUs;
+  std::size_t bodies = 0;         // in the bare world at the last frame
+  double gameContacts = 0;        // mean contacts per frame, the game's world
+  double bareContacts = 0;        // and the bare one's: near, or the yardstick is off
+  std::string error;              // the script failed or the level never came up
+};
+
+// draw false leaves the drawing out (drawingUs stays empty): for profiling the simulation.
+FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesystem::path& scenarios, bool draw = true);
+
+double mean(const std::vector<double>& v);
+// The p-th percentile (0..100), nearest rank.
+double percentile(std::vector<double> v, double p);
+
+}  // namespace bench
