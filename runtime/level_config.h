@@ -6,6 +6,7 @@
 
 #include "engine/document/requirements.h"
 #include "runtime/button_sheet.h"
+#include "runtime/key_gate.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
 
@@ -187,6 +188,10 @@ struct LevelConfig {
   // The unlock handshake; empty keys for a level without it.
   std::string revealKey, guardKey;
   double guardDelayMs = 210;
+
+  // The key gate's keys and gates; empty for a level without one. The build names the
+  // markers and sets the flags; keyGateRule(keyGate) goes into `rules` at the level's place.
+  KeyGateSpec keyGate;
 
   std::vector<ContactRule> rules;
   // What the document must hold; checked at load, one console message for all it lacks.

@@ -176,6 +176,7 @@ void LevelScene::build(engine::Group& view) {
   state_.clife = config_->lives;
   std::fill(state_.enemyactivetime.begin(), state_.enemyactivetime.end(), false);
   state_.hdefeat = false;
+  if (!config_->keyGate.empty()) buildKeyGate(*this, config_->keyGate);
 
   wirePlayer();
   wireHud();

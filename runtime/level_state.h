@@ -39,6 +39,12 @@ struct LevelState {
   std::vector<bool> enemyactivetime;
   // The attack-ball list's one harm flag.
   bool isActive = false;
+  // The level features' named flags: keychallenge, key1sound, ... An absent name reads false.
+  std::map<std::string, bool> flags;
+  bool flag(const std::string& name) const {
+    auto it = flags.find(name);
+    return it != flags.end() && it->second;
+  }
 
   // Timer handles by their names: test2time, test2time2, ..., testendpause, timer1s4. The
   // scene binds them to the engine's timers (LevelScene::handleNamed).

@@ -1,20 +1,20 @@
-// Level 7, normal mode: a downtown night climb in four storeys joined by three lifts.
-// Street level (y 250) has the start, two pits and enemies 6, 1, 4 and 7; the first lift
-// rises to the roofs (y -1652) where the route turns left past enemies 2 and 8 and slides
-// down a ramp to a ledge with the heart; the second lift climbs to the high terrace
-// (y -2558) with enemies 9, 3 and 10; the third to the top (y -3562), where enemy 5, a last
-// pit and enemies 11 and 12 guard the goal. A silver coin waits on the ledge over the first
-// pit, one over the roofs and one over the terrace.
+// Level 7, normal mode: a downtown night climb in four storeys joined by three lifts (the
+// challenge document builds on the same course). Street level (y 250) has the start, two
+// pits and enemies 6, 1, 4 and 7; the first lift rises to the roofs (y -1652) where the
+// route turns left past enemies 2 and 8 and slides down a ramp to a ledge with the heart;
+// the second lift climbs to the high terrace (y -2558) with enemies 9, 3 and 10; the third
+// to the top (y -3562), where enemy 5, a last pit and enemies 11 and 12 guard the goal. A
+// coin waits on the ledge over the first pit, one over the roofs and one over the terrace.
 //
 // Attack balls park where the player can never be: balls 1 and 4 inside the thick street
 // blocks, ball 3 inside the terrace block, ball 2 under the terrace block out of a jump's
 // reach from the roofs, ball 5 high above the top with nothing over it. Each shows at its
 // enemy's walkway height.
-#include "tools/leveldoc/leveldoc.h"
+#include "tools/leveldoc/levels/dt2_course.h"
 
 namespace leveldoc::levels {
 
-void dt2(Map& map) {
+Dt2Course dt2Course(Map& map, const Dt2Look& look) {
   map.size(7200, 4800).background("#101a3a");  // night blue
 
   const Tileset& town = map.tileset("downtown");
@@ -31,7 +31,8 @@ void dt2(Map& map) {
   const Look ledge = Look::of(frame(town, "ledge160"));
 
   // Floor tops, one per storey.
-  const double street = 250, roofs = -1652, terrace = -2558, top = -3562;
+  Dt2Course course;
+  const double street = course.street, roofs = course.roofs, terrace = course.terrace, top = course.top;
 
   // --- at the back: a far skyline. Its sprites scroll with the course and the layer's
   // factor takes the scrolling back: across they drift at 0.3 of the course's pace, up and
@@ -120,9 +121,9 @@ void dt2(Map& map) {
 
   Layer& pickupLayer = map.objects("pickups");
   heartPickup(pickupLayer, pickups, "heartn", {-300, -1352 - 60});
-  coin(pickupLayer, pickups, "coinsilver", {800, 140 - 60});
-  coin(pickupLayer, pickups, "coinsilver", {3230, roofs - 90 - 60});
-  coin(pickupLayer, pickups, "coinsilver", {1500, terrace - 90 - 60});
+  coin(pickupLayer, pickups, look.coin, {800, 140 - 60});
+  coin(pickupLayer, pickups, look.coin, {3230, roofs - 90 - 60});
+  coin(pickupLayer, pickups, look.coin, {1500, terrace - 90 - 60});
 
   // Enemies 1 to 5 with their balls, then 6 to 12.
   Layer& enemies = map.objects("enemies");
@@ -155,13 +156,21 @@ void dt2(Map& map) {
 
   map.objects("player").animated("MAINCHAR", player, "hahmoidle", {-183, 184}).animation("hfall", false);
 
-  buttonSheet(map.objects("buttons"), hudImages(hud));
+  SheetImages sheet = hudImages(hud);
+  sheet.byRole[SheetRole::coinMark] = sheet.of(look.coinMark);
+  buttonSheet(map.objects("buttons"), sheet);
 
   // The route (lifts between storeys are not floors of the checker).
   map.hop(a1, p4).hop(p4, a2).hop(a2, a3);
   map.hop(b1, p2).hop(p2, b1).hop(b1, b2);
   map.hop(c1, p3).hop(p3, c1);
   map.hop(d1, p5).hop(p5, d2);
+  course.top1 = &d1;
+  course.topLedge = &p5;
+  course.top2 = &d2;
+  return course;
 }
+
+void dt2(Map& map) { dt2Course(map, Dt2Look{}); }
 
 }  // namespace leveldoc::levels

@@ -19,6 +19,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(story5),
       LEVELDOC_SOURCE(story5begin),
       LEVELDOC_SOURCE(owmap),
+      LEVELDOC_SOURCE(dt2challenge),
   };
   return all;
 }

@@ -1,0 +1,77 @@
+#include "runtime/key_gate.h"
+
+#include "engine/physics/physics.h"
+#include "runtime/level_scene.h"
+
+namespace game {
+
+namespace {
+
+std::shared_ptr<engine::DocumentSprite> spriteAt(LevelScene& level, SpriteTag tag, std::size_t position) {
+  auto* doc = level.document();
+  if (!doc) return nullptr;
+  return doc->spritesByTag(std::string(tagName(tag))).at(position);
+}
+
+void apply(LevelScene& level, const std::vector<SpriteChange>& changes) {
+  for (const auto& c : changes) applyChange(level, c);
+}
+
+}  // namespace
+
+void applyChange(LevelScene& level, const SpriteChange& change) {
+  auto s = spriteAt(level, change.tag, change.position);
+  if (!s) return;
+  using K = SpriteChange::Kind;
+  switch (change.kind) {
+    case K::hide: s->setVisible(false); break;
+    case K::show: s->setVisible(true); break;
+    case K::setAlpha: s->setAlpha(change.alpha); break;
+    case K::makeSensor:
+    case K::makeSolid:
+      if (auto* b = engine::physics::bodyOf(*s)) b->setSensor(change.kind == K::makeSensor);
+      break;
+  }
+}
+
+void buildKeyGate(LevelScene& level, const KeyGateSpec& spec) {
+  auto& flags = level.state().flags;
+  for (const auto& k : spec.keys)
+    if (auto s = spriteAt(level, k.markerTag, k.markerPosition)) s->fields().set("myName", k.marker);
+  for (const auto& k : spec.keys)
+    if (!k.soundFlag.empty()) flags[k.soundFlag] = true;
+  for (const auto& k : spec.keys)
+    if (!k.gateFlag.empty()) flags[k.gateFlag] = true;
+  for (const auto& g : spec.gates)
+    if (!g.gateFlag.empty()) flags[g.gateFlag] = true;
+  for (const auto& k : spec.keys)
+    if (!k.takenFlag.empty()) flags[k.takenFlag] = false;
+}
+
+ContactRule keyGateRule(const KeyGateSpec& spec) {
+  return {"keyGate", [spec](LevelScene& level, const engine::physics::ContactEvent& ev) {
+            auto& st = level.state();
+            const std::string other = ev.otherFields().str("myName");
+            for (const auto& k : spec.keys) {
+              if (other != k.marker) continue;
+              if (!k.gateFlag.empty() && !st.flag(k.gateFlag)) continue;
+              apply(level, k.changes);
+              if (!k.gateFlag.empty()) st.flags[k.gateFlag] = false;
+              if (!k.takenFlag.empty()) st.flags[k.takenFlag] = true;
+              if (!k.soundFlag.empty() && st.flag(k.soundFlag)) {
+                st.flags[k.soundFlag] = false;
+                level.playSound(spec.sound);
+              }
+            }
+            for (const auto& g : spec.gates) {
+              if (!g.gateFlag.empty() && !st.flag(g.gateFlag)) continue;
+              bool all = true;
+              for (const auto& n : g.needs) all = all && st.flag(n);
+              if (!all) continue;
+              apply(level, g.changes);
+              if (!g.gateFlag.empty()) st.flags[g.gateFlag] = false;
+            }
+          }};
+}
+
+}  // namespace game
