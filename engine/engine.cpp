@@ -2,9 +2,30 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
+namespace {
+
+// glibc raises its mmap threshold to the size of every large block freed, so once the first
+// decoded track is let go the next ones come from the heap, and their memory stays with the
+// process after they are freed: resident memory grew by megabytes over a few level visits.
+// A fixed threshold keeps large blocks (decoded sounds, image surfaces) mapped on their own,
+// so freeing one gives its memory back.
+void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+  static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+  (void)set;
+#endif
+}
+
+}  // namespace
+
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
+  keepLargeBlocksMapped();
   timers_.setAfterFire([this] { endOfEvent(); });
 }
 
