@@ -52,7 +52,7 @@ std::vector<std::filesystem::path> documentFiles(const std::string& scene) {
   return it == files.end() ? std::vector<std::filesystem::path>{} : it->second;
 }
 
-void loadBenchmark(benchmark::State& state, const BenchLevel& level) {
+void loadBenchmark(benchmark::State& state, const BenchLevel& level, bool soundDevice) {
   using Clock = std::chrono::steady_clock;
   game::GameHarness::Options options;
   options.onConsole = [](const std::string&) {};
@@ -61,6 +61,7 @@ void loadBenchmark(benchmark::State& state, const BenchLevel& level) {
   };
   game::GameHarness harness(options);
   engine::Engine& eng = harness.engine();
+  if (soundDevice) eng.audio().useMixer();
   auto& scenes = eng.scenes();
   harness.enterScene(kIdleScene);
   scenes.removeScene(std::string(transit::kTitleScene));
@@ -78,13 +79,16 @@ void loadBenchmark(benchmark::State& state, const BenchLevel& level) {
       state.SkipWithError("the level scene or its document did not load");
       break;
     }
-    if (!coldMs.count(level.scene)) {
+    if (!soundDevice && !coldMs.count(level.scene)) {
       coldMs[level.scene] = seconds * 1000;
       // The document names its file under the assets folder.
       std::filesystem::path root = eng.documents().config().assetsRoot;
       if (root.empty()) root = GAME_ASSETS_DIR;
       files[level.scene] = jsonFilesOf(root / scene->document()->file());
     }
+    // Left as its own buttons leave it: the teardown lets go of its sounds, so the next
+    // entry loads them again.
+    scene->teardown();
     scenes.gotoScene(kIdleScene, engine::Effect::none);
     scenes.removeScene(level.scene);
     eng.endOfEvent();

@@ -290,6 +290,8 @@ void buildTable() {
       row("load " + s + " prepare + build", ms(load->second));
       row("load " + s + " first entry in the process", ms(bench::coldLoadMs(s)));
     }
+    auto device = benchmarkMs.find("load-device/" + s);
+    if (device != benchmarkMs.end()) row("load " + s + " prepare + build, sound device (decodes the music)", ms(device->second));
     if (json != benchmarkMs.end()) {
       const auto files = bench::documentFiles(s);
       row("load " + s + " JSON parse alone (" + std::to_string(files.size()) + " files)", ms(json->second));
@@ -360,6 +362,7 @@ int usage(int code) {
 int main(int argc, char** argv) {
   std::vector<char*> rest{argv[0]};
   std::string only;
+  bool smoke = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto number = [&](auto& out) {
@@ -369,6 +372,7 @@ int main(int argc, char** argv) {
     };
     if (a == "--help" || a == "-h") return usage(0);
     if (a == "--smoke") {
+      smoke = true;
       settings.frames = 120;
       settings.minTime = 0.05;
       settings.startupRuns = 2;
@@ -405,7 +409,11 @@ int main(int argc, char** argv) {
   for (const auto& level : bench::kLevels) {
     // Load first: its first entry is the process's cold one.
     if (wants("load")) {
-      benchmark::RegisterBenchmark((std::string("load/") + level.scene).c_str(), bench::loadBenchmark, level)
+      benchmark::RegisterBenchmark((std::string("load/") + level.scene).c_str(), bench::loadBenchmark, level, false)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(settings.minTime);
+      benchmark::RegisterBenchmark((std::string("load-device/") + level.scene).c_str(), bench::loadBenchmark, level, true)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->MinTime(settings.minTime);
@@ -426,7 +434,7 @@ int main(int argc, char** argv) {
     return usage(2);
   }
   Collector collector(settings.verbose);
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  if (wants("load") || wants("frame")) benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
   if (wants("startup")) measureStartup();
@@ -437,6 +445,7 @@ int main(int argc, char** argv) {
     }
 
   buildTable();
+  if (smoke) std::cout << "smoke run: every part ran, but too briefly for the figures to mean anything\n";
   printTable();
   for (const auto& e : errors) std::cout << "error: " << e << '\n';
   return errors.empty() ? 0 : 1;

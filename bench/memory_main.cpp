@@ -60,6 +60,8 @@ game::GameHarness::Options quiet() {
 int play(const std::string& scene, const std::string& file, long long maxFrames) {
   game::GameHarness harness(quiet());
   engine::Engine& eng = harness.engine();
+  // The sound device (SDL's dummy one), as the game plays: it keeps decoded music in memory.
+  eng.audio().useMixer();
   engine::OffscreenRenderer renderer(eng, eng.stage().pixelHeight(), eng.stage().pixelWidth());
   bench::PlayHooks hooks;
   bool reached = false;
