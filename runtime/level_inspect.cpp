@@ -16,6 +16,12 @@ nlohmann::ordered_json LevelInspector::describe() {
   level["hdefeat"] = st.hdefeat;
   level["cvisible"] = st.cvisible;
   level["canJump"] = level_.crate.canJump;
+  // The level features' flags (keychallenge, key1sound, ...), in a level that has any.
+  if (!st.flags.empty()) {
+    nlohmann::ordered_json flags;
+    for (const auto& [name, on] : st.flags) flags[name] = on;
+    level["flags"] = flags;
+  }
   if (auto p = level_.player().lock()) {
     level["player"] = {{"x", snapshotNumber(p->x())},
                        {"y", snapshotNumber(p->y())},

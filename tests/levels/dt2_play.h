@@ -214,8 +214,8 @@ class Autopilot {
   int held_ = 0;
 };
 
-// The route of a clearing run, storey by storey.
-inline void playToTheGoal(Autopilot& a) {
+// The route of a clearing run, storey by storey, up to the right end of the first top floor.
+inline void playToTheLastPit(Autopilot& a) {
   a.settle();
   a.stomp(6, 1);          // a one-stomp enemy near the start
   a.walkTo(640);
@@ -261,6 +261,10 @@ inline void playToTheGoal(Autopilot& a) {
   a.settle();
   a.stomp(5, 1, 200);
   a.walkTo(4480);
+}
+
+// From the right end of the first top floor over the last pit to the goal.
+inline void playOverTheLastPit(Autopilot& a) {
   a.jump();               // the last pit, by its ledge
   a.hold(1);
   a.until([&] { return a.player()->x() >= 4650; }, 2000);
@@ -276,6 +280,11 @@ inline void playToTheGoal(Autopilot& a) {
   a.stomp(12, 1, 100);
   a.walkTo(6400);
   a.until([&] { return a.over(); }, 2000);
+}
+
+inline void playToTheGoal(Autopilot& a) {
+  playToTheLastPit(a);
+  playOverTheLastPit(a);
 }
 
 }  // namespace dt2_testing

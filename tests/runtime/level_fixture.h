@@ -2,7 +2,8 @@
 // A level 7 scene on a small document made here: flat ground, one one-way platform,
 // the heart and three coins, twelve enemies and five balls standing apart, the fall-out
 // zone, the goal, a slide trigger and the 24-sprite button sheet. Tests put the player
-// where they want it and let physics deliver the contacts.
+// where they want it and let physics deliver the contacts. The challenge twin's document
+// is the same course with the MORE sprites of key gates on the ground.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "levels/dt2/dt2_level.h"
+#include "levels/dt2/dt2chall_level.h"
 #include "runtime/level_scene.h"
 #include "runtime/sprite_tag.h"
 
@@ -33,6 +35,11 @@ constexpr double kHeartX = 1200, kCoinX[3] = {1400, 1550, 1700}, kPickupY = 250;
 constexpr double kSlideX = 3000;
 constexpr double kGoalX = 4500;
 constexpr double kOutY = 1500;
+// The challenge document's MORE sprites: 1 a gate body as high as no jump reaches, 2 and 3
+// its pictures, 4 its key; for richer gates 5 and 6 two more keys, 7 a second gate body and
+// 8 a picture hidden at load.
+constexpr double kGateX = 2000, kGate2X = 2300;
+constexpr double kKeyX[3] = {900, 2600, 2800}, kKeyY = 260;
 inline double enemyX(int k) { return 5000 + 300.0 * k; }
 inline double ballX(int k) { return 9000 + 300.0 * k; }
 constexpr double kEnemyY = kGroundTop - 50;
@@ -110,8 +117,21 @@ inline std::filesystem::path writeFixture(const std::filesystem::path& root, std
               {"layers", json::array({main, par})}};
   std::ofstream(root / "documents" / "dt2.tmj") << map.dump(1);
 
+  auto& more = map["layers"][0]["objects"];
+  const json none = json::array();
+  more.push_back(w.rect("MORE", kGateX, kGroundTop - 150, 28, 300, DocumentWriter::staticBody()));
+  more.push_back(w.rect("MORE", kGateX, kGroundTop - 64, 28, 128, none));
+  more.push_back(w.rect("MORE", kGateX, kGroundTop - 192, 28, 128, none));
+  for (double x : kKeyX) more.push_back(w.rect("MORE", x, kKeyY, 26, 26, DocumentWriter::staticBody(true)));
+  more.push_back(w.rect("MORE", kGate2X, kGroundTop - 150, 28, 300, DocumentWriter::staticBody()));
+  json late = w.rect("MORE", kGate2X, kGroundTop - 150, 28, 128, none);
+  late["visible"] = false;
+  more.push_back(late);
+  map["nextobjectid"] = w.nextId;
+  std::ofstream(root / "documents" / "dt2challenge.tmj") << map.dump(1);
+
   const fs::path sounds = fs::path(TEST_FIXTURES_DIR) / "sounds";
-  for (const char* f : {"jump.wav", "heart.wav", "coins2.wav", "field.wav", "coins3.wav", "enemydestroyed.wav", "collision1.wav",
+  for (const char* f : {"key.wav", "jump.wav", "heart.wav", "coins2.wav", "field.wav", "coins3.wav", "enemydestroyed.wav", "collision1.wav",
                         "defeat1.wav", "charcollision.wav"})
     fs::copy_file(sounds / "tone.wav", root / "sounds" / f);
   fs::copy_file(sounds / "music.mp3", root / "sounds" / "mallp1.mp3");
@@ -135,21 +155,25 @@ class LevelTest : public ::testing::Test {
     eng.audio().setSoundFolder((root / "sounds").string());
     eng.stage().setPixelSize(pixelW, pixelH);
     eng.stage().setContentSize(pixelW * 1.0 / pixelH > 1.77 ? 490 : 478, pixelW * 1.0 / pixelH > 1.77 ? 320 : 362);
-    auto config = levels::dt2Config();
-    eng.scenes().registerScene("dt2", [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
-    for (const char* name : {"dt2load", "dt2reload", "dt2return", "spc1"})
+    if (!levelConfig) levelConfig = levels::dt2Config();
+    auto config = levelConfig;
+    eng.scenes().registerScene(config->scene,
+                               [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
+    for (const char* name :
+         {"dt2load", "dt2reload", "dt2return", "dt2loadChal", "dt2reloadChal", "dt2returnChal", "spc1"})
       eng.scenes().registerScene(name, [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
   }
+  const std::string& sceneName() const { return levelConfig->scene; }
   void TearDown() override { engine::setLogSink({}); }
 
-  // Enters dt2 with its 1000 ms fade and runs until its start step has run.
+  // Enters the level with its 1000 ms fade and runs until its start step has run.
   void enter() {
-    eng.scenes().gotoScene("dt2", engine::Effect::fade, 1000);
+    eng.scenes().gotoScene(sceneName(), engine::Effect::fade, 1000);
     eng.endOfEvent();
     eng.advanceMs(1100);
   }
   game::LevelScene& level() {
-    auto* s = dynamic_cast<game::LevelScene*>(eng.scenes().find("dt2"));
+    auto* s = dynamic_cast<game::LevelScene*>(eng.scenes().find(sceneName()));
     EXPECT_NE(s, nullptr);
     return *s;
   }
@@ -225,6 +249,8 @@ class LevelTest : public ::testing::Test {
   }
   std::string animation() { return player() ? player()->animationName() : ""; }
 
+  // dt2 unless a test's constructor sets another level (levels::dt2challConfig()).
+  std::shared_ptr<const game::LevelConfig> levelConfig;
   std::size_t buttons = 24;
   int enemies = 12;
   int pixelW = 1136, pixelH = 640;
