@@ -1,7 +1,7 @@
-// The two recorded runs of dt2, played from the map's load scene through the whole game:
-// tests/scenarios/dt2-clear.json reaches the clear screen, dt2-fail.json loses both lives.
-// With DT2_RECORD set, the recorder tests play the autopilot through the harness and write
-// the scripts there instead.
+// The recorded runs of level 7, played from the map's load scene through the whole game:
+// tests/scenarios/dt2-clear.json reaches the clear screen, dt2-fail.json loses both lives,
+// dt2chall-clear.json clears the challenge twin through its gate. With DT2_RECORD set, the
+// recorder tests play the autopilot through the harness and write the scripts there instead.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/harness/game_harness.h"
-#include "tests/levels/dt2_play.h"
+#include "tests/levels/dt2chall_play.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -49,6 +49,33 @@ TEST(Dt2Scenarios, TheRecordedClearRunReachesTheClearScreen) {
   EXPECT_TRUE(saves.count("owm8animMall") && !saves.at("owm8animMall"));
 }
 
+TEST(Dt2Scenarios, TheRecordedChallengeRunOpensTheGateAndClearsWritingOnlyGoldCoins) {
+  game::GameHarness harness;
+  const std::map<std::string, bool> mapKeys = {{"owm8anim", false}, {"owm8animMall", true}, {"unlok", true}};
+  harness.commitSaves(mapKeys);
+  const auto snaps = play("dt2chall-clear.json", harness);
+  ASSERT_FALSE(snaps.empty());
+  const json& last = snaps.back();
+  EXPECT_EQ(last["scene"], "dt2chall") << last.dump();
+  EXPECT_EQ(last["level"]["phase"], "phaseCleared") << last.dump();
+  EXPECT_EQ(last["level"]["flags"]["keychallenge"], false) << last.dump();
+  EXPECT_EQ(last["level"]["flags"]["key1sound"], false) << last.dump();
+  int keySounds = 0;
+  for (const auto& snap : snaps)
+    for (const auto& s : snap["sounds"]) keySounds += s["file"] == "key.wav" && s["channel"] == 2;
+  EXPECT_EQ(keySounds, 1);
+  int coins = 0;
+  for (const auto& [key, value] : harness.savedValues()) {
+    if (mapKeys.count(key)) {
+      EXPECT_EQ(value, mapKeys.at(key)) << key;
+      continue;
+    }
+    EXPECT_EQ(key.rfind("lv7g", 0), 0u) << key;  // nothing but the gold coins' keys
+    coins += value;
+  }
+  EXPECT_GE(coins, 1);
+}
+
 TEST(Dt2Scenarios, TheRecordedFailRunLosesBothLives) {
   game::GameHarness harness;
   const auto snaps = play("dt2-fail.json", harness);
@@ -67,22 +94,27 @@ json waitFrames(std::int64_t frames) {
   return {{"wait", ms}};
 }
 
-void record(const std::string& name, const std::function<void(Autopilot&, game::LevelScene&)>& plan,
+struct Entry {
+  std::string load, scene;
+};
+const Entry kNormal{"dt2load", "dt2"}, kChallenge{"dt2loadChal", "dt2chall"};
+
+void record(const std::string& name, const Entry& entry, const std::function<void(Autopilot&, game::LevelScene&)>& plan,
             const std::string& label) {
   const char* dir = std::getenv("DT2_RECORD");
   if (!dir) GTEST_SKIP() << "set DT2_RECORD to a folder to record the scripts";
   game::GameHarness harness;
-  harness.enterScene("dt2load");
-  ASSERT_TRUE(harness.waitForScene("dt2", 5000));
+  harness.enterScene(entry.load);
+  ASSERT_TRUE(harness.waitForScene(entry.scene, 5000));
   auto& eng = harness.engine();
   const std::int64_t start = eng.clock().frame();
-  auto& lv = *dynamic_cast<game::LevelScene*>(eng.scenes().find("dt2"));
+  auto& lv = *dynamic_cast<game::LevelScene*>(eng.scenes().find(entry.scene));
   Autopilot a(eng, lv);
   plan(a, lv);
   const std::int64_t end = eng.clock().frame();
   json steps = json::array();
-  steps.push_back({{"enter", "dt2load"}});
-  steps.push_back({{"waitFor", {{"scene", "dt2"}}}, {"timeout", 5000}});
+  steps.push_back({{"enter", entry.load}});
+  steps.push_back({{"waitFor", {{"scene", entry.scene}}}, {"timeout", 5000}});
   const std::map<std::string, int> index = {{"jump", 2}, {"left", 4}, {"right", 6}};
   std::int64_t at = start;
   for (const auto& t : a.touches) {
@@ -98,14 +130,14 @@ void record(const std::string& name, const std::function<void(Autopilot&, game::
 }
 
 TEST(Dt2Record, ClearRun) {
-  record("dt2-clear.json", [](Autopilot& a, game::LevelScene& lv) {
+  record("dt2-clear.json", kNormal, [](Autopilot& a, game::LevelScene& lv) {
     playToTheGoal(a);
     ASSERT_EQ(lv.phase(), game::LevelPhase::phaseCleared);
   }, "cleared");
 }
 
 TEST(Dt2Record, FailRun) {
-  record("dt2-fail.json", [](Autopilot& a, game::LevelScene& lv) {
+  record("dt2-fail.json", kNormal, [](Autopilot& a, game::LevelScene& lv) {
     a.settle();
     a.hold(1);  // into enemy 6: the first life
     a.until([&] { return lv.state().cvisible; }, 8000);
@@ -119,6 +151,13 @@ TEST(Dt2Record, FailRun) {
     a.runMs(2000);
     ASSERT_EQ(lv.phase(), game::LevelPhase::phaseFailed);
   }, "failed");
+}
+
+TEST(Dt2Record, ChallengeClearRun) {
+  record("dt2chall-clear.json", kChallenge, [](Autopilot& a, game::LevelScene& lv) {
+    playChallengeToTheGoal(a);
+    ASSERT_EQ(lv.phase(), game::LevelPhase::phaseCleared);
+  }, "cleared");
 }
 
 }  // namespace

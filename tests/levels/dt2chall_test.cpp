@@ -1,0 +1,81 @@
+// The challenge twin on its committed document: what the level declares, a gate that no
+// jump gets over, and an autopilot that takes the key and clears the level through the gate.
+#include <gtest/gtest.h>
+
+#include "tests/levels/dt2chall_play.h"
+
+namespace {
+
+using namespace dt2_testing;
+using game::LevelPhase;
+
+class Dt2Chall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::setLogSink([this](const std::string& line) { console.push_back(line); });
+    useGameAssets(eng);
+    eng.stage().setPixelSize(1136, 640);
+    eng.stage().setContentSize(490, 320);
+    levels::registerLevelScenes(eng.scenes());
+    for (const char* name : {"dt2loadChal", "dt2reloadChal", "dt2returnChal", "spc1"})
+      eng.scenes().registerScene(name, [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
+  }
+  void TearDown() override { engine::setLogSink({}); }
+  game::LevelScene& enter() {
+    eng.scenes().gotoScene("dt2chall", engine::Effect::fade, 1000);
+    eng.endOfEvent();
+    eng.advanceMs(1100);
+    return *dynamic_cast<game::LevelScene*>(eng.scenes().find("dt2chall"));
+  }
+  static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
+    auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
+    return b && b->sensorSwitch();
+  }
+  engine::Engine eng;
+  std::vector<std::string> console;
+};
+
+TEST_F(Dt2Chall, TheDocumentHoldsWhatTheTwinDeclaresAndLoadsCleanly) {
+  auto& lv = enter();
+  EXPECT_TRUE(lv.missingRequirements().empty()) << lv.missingRequirements();
+  ASSERT_NE(lv.document(), nullptr);
+  EXPECT_TRUE(lv.document()->messages().empty()) << lv.document()->messages().front();
+  ASSERT_EQ(lv.moreList.size(), 4u);
+  EXPECT_EQ(lv.moreList.at(4)->fields().str("myName"), "keychal");
+  for (std::size_t k = 1; k <= 3; ++k) EXPECT_EQ(lv.collectList.at(k + 1)->animationName(), "coingold");
+  auto* gate = engine::physics::bodyOf(*lv.moreList.at(1));
+  ASSERT_NE(gate, nullptr);
+  EXPECT_FALSE(gate->elementIsSensor(1));
+  EXPECT_EQ(lv.phase(), LevelPhase::phasePlaying);
+}
+
+TEST_F(Dt2Chall, NoJumpGetsOverTheClosedGate) {
+  auto& lv = enter();
+  Autopilot a(eng, lv);
+  auto p = lv.player().lock();
+  p->setPosition(kChallengeGateX - 60, -3562 - 45);
+  a.settle();
+  a.hold(1);
+  for (int i = 0; i < 4; ++i) {
+    a.jump();
+    a.runMs(2100);
+    EXPECT_LT(p->x(), kChallengeGateX - 14) << "jump " << i;
+  }
+  a.release();
+  EXPECT_EQ(lv.state().clife, 1);
+}
+
+TEST_F(Dt2Chall, AnAutopilotTakesTheKeyAndClearsThroughTheGate) {
+  auto& lv = enter();
+  Autopilot a(eng, lv);
+  playChallengeToTheGoal(a);
+  auto p = lv.player().lock();
+  ASSERT_EQ(lv.phase(), LevelPhase::phaseCleared) << "stopped at x " << (p ? p->x() : 0) << " y " << (p ? p->y() : 0)
+                                                   << " clife " << lv.state().clife << " at " << a.now() << " ms";
+  EXPECT_FALSE(lv.state().flag("keychallenge"));
+  EXPECT_TRUE(sensor(lv.moreList.at(1)));
+  EXPECT_GT(p->x(), kChallengeGateX);
+  for (const auto& v : eng.store().storedValues()) EXPECT_EQ(v.key.rfind("lv7g", 0), 0u) << v.key;
+}
+
+}  // namespace
