@@ -7,12 +7,19 @@ namespace dt2_testing {
 
 constexpr double kChallengeGateX = 6230;
 
+// From the right end of the first top floor straight up onto the key ledge, over the key
+// and back to the ledge's right end.
+inline void climbToTheKey(Autopilot& a) {
+  a.jump();
+  a.until([&] { return !a.grounded(); }, 500);
+  a.settle();
+  a.walkTo(4420);
+  a.walkTo(4480);
+}
+
 inline void playChallengeToTheGoal(Autopilot& a) {
   playToTheLastPit(a);
-  a.jump();  // straight up onto the key ledge
-  a.settle();
-  a.walkTo(4420);  // over the key
-  a.walkTo(4480);
+  climbToTheKey(a);
   playOverTheLastPit(a);
 }
 

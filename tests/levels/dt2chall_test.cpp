@@ -68,12 +68,14 @@ TEST_F(Dt2Chall, NoJumpGetsOverTheClosedGate) {
 TEST_F(Dt2Chall, AnAutopilotTakesTheKeyAndClearsThroughTheGate) {
   auto& lv = enter();
   Autopilot a(eng, lv);
-  playChallengeToTheGoal(a);
+  playToTheLastPit(a);
+  climbToTheKey(a);
+  EXPECT_FALSE(lv.state().flag("keychallenge"));  // on the key ledge, before the last pit
+  EXPECT_TRUE(sensor(lv.moreList.at(1)));
+  playOverTheLastPit(a);
   auto p = lv.player().lock();
   ASSERT_EQ(lv.phase(), LevelPhase::phaseCleared) << "stopped at x " << (p ? p->x() : 0) << " y " << (p ? p->y() : 0)
                                                    << " clife " << lv.state().clife << " at " << a.now() << " ms";
-  EXPECT_FALSE(lv.state().flag("keychallenge"));
-  EXPECT_TRUE(sensor(lv.moreList.at(1)));
   EXPECT_GT(p->x(), kChallengeGateX);
   for (const auto& v : eng.store().storedValues()) EXPECT_EQ(v.key.rfind("lv7g", 0), 0u) << v.key;
 }
