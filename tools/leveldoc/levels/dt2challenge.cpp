@@ -19,7 +19,8 @@ void dt2challenge(Map& map) {
   auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
 
   Layer& gate = map.objects("gate");
-  Object& keyLedge = oneWayPlatform(gate, 4340, 4500, top - 100, 14, Look::of(frame(town, "ledge160"))).name("keyledge");
+  const Look ledge = Look::of(frame(town, "ledge160"));
+  Object& keyLedge = oneWayPlatform(gate, 4340, 4500, top - 100, 14, ledge).name("keyledge");
 
   const double gateX = 6230;
   gate.rect("MORE", Box{gateX - 14, top - 256, gateX + 14, top}).staticBody().name("gatebody");
