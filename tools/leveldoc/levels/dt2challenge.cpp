@@ -28,7 +28,8 @@ void dt2challenge(Map& map) {
   gate.tile("MORE", frame(gates, "gate_yellow"), {gateX, top - 192}).name("gatehigh");
   gate.tile("MORE", frame(pickups, "key_yellow"), {4400, top - 100 - 40}).scale(1.5).staticBody().sensor().name("key");
 
-  map.hop(*course.top1, keyLedge).hop(keyLedge, *course.topLedge).hop(*course.topLedge, keyLedge);
+  map.hop(*course.top1, keyLedge).hop(keyLedge, *course.topLedge);
+  map.hop(*course.top2, *course.topLedge).hop(*course.topLedge, keyLedge);  // the way back for the key
 }
 
 }  // namespace leveldoc::levels
