@@ -14,8 +14,17 @@ void registerAllScenes(engine::SceneManager& scenes) {
   levels::registerLevelScenes(scenes);
   worldmap::registerMapScene(scenes);
   story::registerStoryScenes(scenes);
-  // The title, the world map and the story scenes each add their own line here as they
-  // arrive. Until the title exists, entering it leaves a console line and no scene.
+}
+
+std::vector<SceneDocument> sceneDocuments() {
+  std::vector<SceneDocument> out;
+  out.push_back({"titlescreen", kTitleDocument, titleRequirements()});
+  out.push_back({"spc1", worldmap::kMapDocument, worldmap::mapRequirements()});
+  for (const story::CutSceneScript* script : story::allStoryScripts())
+    out.push_back({script->scene, script->document, story::requirementsOf(*script)});
+  for (const auto& config : levels::allLevelConfigs())
+    out.push_back({config->scene, config->document, config->requirements});
+  return out;
 }
 
 }  // namespace game

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/document/requirements.h"
 #include "engine/scene/scene_manager.h"
 
 namespace game {
@@ -6,5 +10,14 @@ namespace game {
 // Registers every scene of the game under its name. Start-up calls it once; tests and
 // tools get the same registry through start-up.
 void registerAllScenes(engine::SceneManager& scenes);
+
+// Every scene with a level document of its own, with what its code asks of that document,
+// so one check can hold each document to its scene.
+struct SceneDocument {
+  std::string scene;
+  std::string document;
+  engine::DocumentRequirements requirements;
+};
+std::vector<SceneDocument> sceneDocuments();
 
 }  // namespace game

@@ -5,12 +5,17 @@
 
 namespace levels {
 
+const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
+  static const std::vector<std::shared_ptr<const game::LevelConfig>> configs = {
+      dt2Config(),
+      dt2challConfig(),
+  };
+  return configs;
+}
+
 void registerLevelScenes(engine::SceneManager& scenes) {
-  auto dt2 = dt2Config();
-  scenes.registerScene(dt2->scene, [dt2](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, dt2); });
-  auto dt2chall = dt2challConfig();
-  scenes.registerScene(dt2chall->scene,
-                       [dt2chall](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, dt2chall); });
+  for (const auto& config : allLevelConfigs())
+    scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
 }
 
 }  // namespace levels
