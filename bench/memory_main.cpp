@@ -11,18 +11,17 @@
 #include <SDL.h>
 #include <malloc.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 
 #include "app/harness/game_harness.h"
 #include "app/startup.h"
-#include "engine/core/log.h"
 #include "bench/play.h"
+#include "engine/core/log.h"
 #include "engine/display/renderer.h"
 #include "engine/document/document_sprite.h"
 #include "engine/engine.h"
@@ -107,11 +106,10 @@ int cycleIn(engine::Engine& eng, engine::Renderer& renderer, int n, const std::s
     eng.endOfEvent();
   };
   auto settledIn = [&](std::string_view name) { return scenes.current() == name && !scenes.transitioning(); };
-  // Where the return transit leads: the map, or (while the map is not in the game) the
-  // scene the transit falls back to.
-  auto home = [&] {
-    return !scenes.transitioning() && (scenes.current() == transit::kMapScene || scenes.current() == transit::kTitleScene);
-  };
+  // Where the return transit leads: the map, or, in a game without one, the scene the
+  // transit falls back to.
+  const std::string_view homeScene = scenes.knows(std::string(transit::kMapScene)) ? transit::kMapScene : transit::kTitleScene;
+  auto home = [&] { return settledIn(homeScene); };
   // A finger on the button's centre and off again, each its own event, as the window sends them.
   auto tap = [&](const engine::Handle<engine::DocumentSprite>& button) {
     auto b = button.lock();
