@@ -1,9 +1,11 @@
 #include "tests/reliability/monkey.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -25,11 +27,38 @@ namespace fs = std::filesystem;
 using Point = game::GameHarness::Point;
 using engine::TouchPhase;
 
+// The sanitizers' allocator counts what the program holds; without it, glibc's does.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+double heapMb() {
+  const double bytes = __sanitizer_get_current_allocated_bytes ? static_cast<double>(__sanitizer_get_current_allocated_bytes())
+                                                               : static_cast<double>(mallinfo2().uordblks);
+  return bytes / (1024.0 * 1024.0);
+}
+
 double residentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  if (!__sanitizer_get_current_allocated_bytes) {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  }
+  // Under AddressSanitizer the shadow memory (an eighth of every address range the heap has
+  // used) is the sanitizer's own, not the game's; it is left out.
+  constexpr unsigned long kShadowBegin = 0x7fff8000UL, kShadowEnd = 0x10007fff8000UL;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool shadow = false;
+  double kb = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long begin = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &begin, &end) == 2 && line.find('-') < 17) {
+      shadow = begin >= kShadowBegin && begin < kShadowEnd;
+    } else if (!shadow && line.rfind("Rss:", 0) == 0) {
+      kb += std::strtod(line.c_str() + 4, nullptr);
+    }
+  }
+  return kb / 1024.0;
 }
 
 std::string MonkeyReport::summary() const {
@@ -42,6 +71,8 @@ std::string MonkeyReport::summary() const {
   for (const auto& [scene, n] : framesInScene) out << ' ' << (scene.empty() ? "(none)" : scene) << '=' << n;
   out << "\nresident memory: " << baselineMb << " MB after the first cycle, at most " << laterMb
       << " MB after the later ones, " << growthMb << " MB most growth at one scene\n";
+  out << "heap in use: " << baselineHeapMb << " MB after the first cycle, at most " << laterHeapMb
+      << " MB after the later ones, " << heapGrowthMb << " MB most growth at one scene\n";
   for (const auto& d : deadEnds) out << "dead end (scene not in the game yet): " << d << '\n';
   out << "console: " << consoleLines << " lines";
   if (!consoleKinds.empty()) out << ", most frequent:";
@@ -157,6 +188,10 @@ class Monkey {
     ++report_.framesInScene[scene];
     if (scene != scene_) enteredScene(scene);
     if (isLevel(scene)) lastLevelFrame_ = report_.frames;
+    if (settling() && sceneFrames_ >= 60 && sceneFrames_ % 10 == 0) {
+      settleResident_ = std::min(settleResident_, residentMb());
+      settleHeap_ = std::min(settleHeap_, heapMb());
+    }
     ++sceneFrames_;
     if (options_.drawEvery > 0 && report_.frames % options_.drawEvery == 0) renderer_->draw();
   }
@@ -170,6 +205,7 @@ class Monkey {
       options_.progress("frame " + std::to_string(report_.frames) + ": " + (scene.empty() ? "(no scene)" : scene));
     scene_ = scene;
     sceneFrames_ = 0;
+    settleResident_ = settleHeap_ = 1e12;
     budget_ = std::uniform_int_distribution<long>(1200, 3600)(rng_);  // 20 to 60 s before a shortcut
     seen_.insert(scene);
     if (isLevel(scene)) {
@@ -190,7 +226,7 @@ class Monkey {
   // Takes the memory checkpoints, takes shortcuts when a scene has held the monkey long
   // enough, and notes transits that do not move on.
   void steer() {
-    if (isRest(scene_) && levelSinceCheckpoint_ && sceneFrames_ >= 120 && sawAll()) checkpoint();
+    if (settling() && sceneFrames_ >= 180) checkpoint();
 
     bool stuck = false;
     if (const transit::TransitRow* row = transit::findTransit(scene_)) {
@@ -214,29 +250,43 @@ class Monkey {
     if (stuck || whim) shortcut();
   }
 
-  // The end of a scene cycle: a level was played and the game is back at rest. Each rest
-  // scene's first checkpoint is its baseline; later ones may not exceed it by more than
-  // the allowance.
+  // Back at rest after a level (the first time, after everything was seen): the cycle ends
+  // once the scene has settled. Memory is read every 10 frames of the last two seconds of
+  // that, and the lowest reading counts: big buffers freed a moment ago come and go, what
+  // the game keeps stays.
+  bool settling() const { return isRest(scene_) && levelSinceCheckpoint_ && sawAll(); }
+
+  // Each rest scene's first checkpoint is its baseline; later ones may not exceed it by
+  // more than the allowance.
   void checkpoint() {
     releaseFingers();
     levelSinceCheckpoint_ = false;
     ++report_.cycles;
-    const double mb = residentMb();
-    if (report_.cycles == 1) report_.baselineMb = mb;
-    auto [base, first] = baselineAt_.try_emplace(scene_, mb);
+    const double resident = settleResident_, heap = settleHeap_;
+    if (report_.cycles == 1) {
+      report_.baselineMb = resident;
+      report_.baselineHeapMb = heap;
+    }
+    auto [base, first] = baselineAt_.try_emplace(scene_, std::make_pair(resident, heap));
     if (!first) {
-      report_.laterMb = std::max(report_.laterMb, mb);
-      report_.growthMb = std::max(report_.growthMb, mb - base->second);
-      if (mb > base->second + options_.memoryAllowanceMb && !memoryNoted_) {
+      report_.laterMb = std::max(report_.laterMb, resident);
+      report_.laterHeapMb = std::max(report_.laterHeapMb, heap);
+      report_.growthMb = std::max(report_.growthMb, resident - base->second.first);
+      report_.heapGrowthMb = std::max(report_.heapGrowthMb, heap - base->second.second);
+      const auto grew = [&](const char* what, double from, double to) {
+        if (to <= from + options_.memoryAllowanceMb || memoryNoted_) return;
         memoryNoted_ = true;
-        report_.failures.push_back("resident memory at " + scene_ + " grew from " + std::to_string(base->second) +
-                                   " MB to " + std::to_string(mb) + " MB by the end of cycle " +
+        report_.failures.push_back(std::string(what) + " at " + scene_ + " grew from " + std::to_string(from) +
+                                   " MB to " + std::to_string(to) + " MB by the end of cycle " +
                                    std::to_string(report_.cycles));
-      }
+      };
+      grew("resident memory", base->second.first, resident);
+      grew("memory in use on the heap", base->second.second, heap);
     }
     if (options_.progress)
       options_.progress("cycle " + std::to_string(report_.cycles) + " ends at frame " + std::to_string(report_.frames) +
-                        " in " + scene_ + ": " + std::to_string(mb) + " MB resident");
+                        " in " + scene_ + ": " + std::to_string(resident) + " MB resident, " + std::to_string(heap) +
+                        " MB in use on the heap");
   }
 
   std::string leastVisitedLevel() {
@@ -407,10 +457,12 @@ class Monkey {
   std::set<std::string> mustSee_;              // what the first cycle must have seen
   std::set<std::string> seen_, stuckNoted_;
   std::map<std::string, int> levelVisits_;
-  std::map<std::string, double> baselineAt_;  // resident MB at each rest scene's first checkpoint
+  // Resident and heap MB at each rest scene's first checkpoint.
+  std::map<std::string, std::pair<double, double>> baselineAt_;
   std::map<int, Point> fingers_;
   std::string scene_ = "\x01";  // nothing yet, so the first frame counts as a change
   long sceneFrames_ = 0, budget_ = 0, lastLevelFrame_ = 0;
+  double settleResident_ = 1e12, settleHeap_ = 1e12;  // the lowest readings while settling
   bool levelSinceCheckpoint_ = false, memoryNoted_ = false;
 };
 

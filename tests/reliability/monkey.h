@@ -21,7 +21,7 @@ struct MonkeyOptions {
   // drawing every few is enough to load, show and free every image the scenes use).
   int drawEvery = 6;
   int screenWidth = 1136, screenHeight = 640;
-  // Allowed growth of resident memory after the first scene cycle.
+  // Allowed growth of resident memory, and of what the heap holds, after the first cycle.
   double memoryAllowanceMb = 5;
   // Where the save store lives; empty: a temporary folder, removed at the end.
   std::filesystem::path saveFolder;
@@ -35,9 +35,11 @@ struct MonkeyReport {
   std::vector<std::string> levels;            // the level scenes that exist
   long buttonTouches = 0, spotTouches = 0, shortcuts = 0;
   int cycles = 0;  // scene cycles: a level played, then back at rest (title, map, story)
-  // Resident memory (MB) at the end of the first cycle; the most at the end of a later one;
-  // the most a later checkpoint exceeded the first one taken at the same scene.
+  // Resident memory and what the heap holds (MB): at the end of the first cycle; the most
+  // at the end of a later one; the most a later checkpoint exceeded the first one taken at
+  // the same scene.
   double baselineMb = 0, laterMb = 0, growthMb = 0;
+  double baselineHeapMb = 0, laterHeapMb = 0, heapGrowthMb = 0;
   std::set<std::string> deadEnds;  // transits whose next scene is not in the game yet
   long consoleLines = 0;
   std::map<std::string, long> consoleKinds;  // console lines with their digits blanked, counted
@@ -51,5 +53,7 @@ MonkeyReport runMonkey(const MonkeyOptions& options);
 
 // Resident memory of this process in MB (0 where it cannot be read).
 double residentMb();
+// What the program holds on the heap now, in MB.
+double heapMb();
 
 }  // namespace reliability

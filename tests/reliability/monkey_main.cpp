@@ -9,10 +9,11 @@
 
 #include "tests/reliability/monkey.h"
 
-// The allocator's quarantine holds freed memory back to catch late uses of it; at its
-// default size it keeps filling for the whole run and hides what the game's own memory
-// does. A smaller one still catches a use soon after a free. ASAN_OPTIONS overrides it.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+// The sanitizer's allocator holds freed memory back (its quarantine) to catch late uses of
+// it; at its default size of 256 MB the quarantine keeps filling for the whole run, and
+// resident memory shows that instead of what the game does. With 4 MB it is full within the
+// first cycle and still catches a use soon after a free. ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4"; }
 
 namespace {
 
