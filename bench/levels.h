@@ -10,6 +10,7 @@ struct BenchLevel {
 
 inline constexpr BenchLevel kLevels[] = {
     {"dt2", "dt2-clear.json"},
+    {"dt2chall", "dt2chall-clear.json"},
 };
 
 }  // namespace bench

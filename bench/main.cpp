@@ -406,9 +406,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  for (const auto& level : bench::kLevels) {
-    // Load first: its first entry is the process's cold one.
-    if (wants("load")) {
+  // Loads first, of every level, before any play has churned the heap; the first entry of
+  // the first level is the process's cold one.
+  if (wants("load"))
+    for (const auto& level : bench::kLevels) {
       benchmark::RegisterBenchmark((std::string("load/") + level.scene).c_str(), bench::loadBenchmark, level, false)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
@@ -421,12 +422,12 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->MinTime(settings.minTime);
     }
-    if (wants("frame"))
+  if (wants("frame"))
+    for (const auto& level : bench::kLevels)
       benchmark::RegisterBenchmark((std::string("frame/") + level.scene).c_str(), frameBenchmark, level)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
-  }
   int gbArgc = static_cast<int>(rest.size());
   benchmark::Initialize(&gbArgc, rest.data());
   if (gbArgc > 1) {
