@@ -164,6 +164,7 @@ void Audio::play(int channel, SoundHandle sound, Loops loops) {
   c->paused = false;
   c->startedUs = clock_.nowUs();
   c->playedUs = 0;
+  if (plays_.size() >= kMaxPlayRecords) plays_.erase(plays_.begin(), plays_.begin() + kMaxPlayRecords / 2);
   plays_.push_back({channel, it->second.name, loops});
 }
 

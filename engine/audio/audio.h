@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,8 +87,11 @@ class Audio {
 
   ChannelState state(int channel) const;
 
-  // What was played since the last call (for the scenario runner), oldest first.
+  // What was played since the last call (for the scenario runner), oldest first. Only the
+  // latest kMaxPlayRecords are kept: the game itself never asks, and a long session must
+  // not grow a record of every sound.
   std::vector<PlayRecord> takePlays();
+  static constexpr std::size_t kMaxPlayRecords = 4096;
 
  private:
   struct Loaded {

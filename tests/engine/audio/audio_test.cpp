@@ -237,6 +237,14 @@ TEST_F(AudioTest, PlaysSinceLastAskedAreHandedOutOnce) {
   EXPECT_TRUE(audio.takePlays().empty());
   audio.play(4, tone, Loops{0});  // no count below once
   EXPECT_EQ(audio.takePlays(), (std::vector<PlayRecord>{{4, "tone.wav", Loops::once()}}));
+
+  // Nobody asks in the game itself: the record stays bounded and keeps the latest.
+  for (std::size_t i = 0; i < 3 * engine::Audio::kMaxPlayRecords; ++i) audio.play(2, tone);
+  audio.play(3, music);
+  const auto kept = audio.takePlays();
+  EXPECT_LE(kept.size(), engine::Audio::kMaxPlayRecords);
+  EXPECT_GE(kept.size(), engine::Audio::kMaxPlayRecords / 2);
+  EXPECT_EQ(kept.back(), (PlayRecord{3, "music.mp3", Loops::once()}));
 }
 
 // Files that are no sound, written fresh for each run.
