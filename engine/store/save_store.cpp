@@ -193,7 +193,9 @@ struct StoreCore {
     if (Failure f = readInt("PRAGMA user_version", version); f.code != SQLITE_OK) return f;
     if (appId != kApplicationId || version != kSchemaVersion) return {SQLITE_NOTADB, "not a save store"};
     {
-      Statement check(db, "PRAGMA quick_check");
+      // The whole check: the quick one skips key order, and rows out of order hide what
+      // is written after them.
+      Statement check(db, "PRAGMA integrity_check");
       if (!check.ok()) return {check.prepareResult(), describe(db, check.prepareResult())};
       rc = check.step();
       if (rc != SQLITE_ROW) return {rc, describe(db, rc)};

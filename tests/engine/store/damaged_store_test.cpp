@@ -105,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
                  io.seekp(4096);
                  io << std::string(4096, '\xff');
                }},
+        Damage{"rowsOutOfKeyOrder",
+               [](const fs::path& f) {
+                 writeGoodStore(f);
+                 std::string bytes = readFile(f / engine::SaveStore::kFileName);
+                 const auto at = bytes.find("box10");
+                 ASSERT_NE(at, std::string::npos);
+                 bytes.replace(at, 5, "bzz10");  // still a well-formed page, but sorted wrongly
+                 writeFile(f / engine::SaveStore::kFileName, bytes);
+               }},
         Damage{"directory", [](const fs::path& f) { fs::create_directory(f / engine::SaveStore::kFileName); }},
         Damage{"foreignDatabase", [](const fs::path& f) { writeForeignDatabase(f / engine::SaveStore::kFileName); }}),
     [](const auto& info) { return std::string(info.param.what); });
