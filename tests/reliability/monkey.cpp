@@ -29,6 +29,9 @@ using engine::TouchPhase;
 
 // The sanitizers' allocator counts what the program holds; without it, glibc's does.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+// Empties the sanitizer's quarantine and gives its free pages back, so that resident memory
+// is what the game holds rather than what the sanitizer's allocator keeps cached.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 double heapMb() {
   const double bytes = __sanitizer_get_current_allocated_bytes ? static_cast<double>(__sanitizer_get_current_allocated_bytes())
@@ -43,6 +46,7 @@ double residentMb() {
     if (!(statm >> pages >> resident)) return 0;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
   }
+  if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
   // Under AddressSanitizer the shadow memory (an eighth of every address range the heap has
   // used) is the sanitizer's own, not the game's; it is left out.
   constexpr unsigned long kShadowBegin = 0x7fff8000UL, kShadowEnd = 0x10007fff8000UL;

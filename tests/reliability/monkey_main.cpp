@@ -9,11 +9,13 @@
 
 #include "tests/reliability/monkey.h"
 
-// The sanitizer's allocator holds freed memory back (its quarantine) to catch late uses of
-// it; at its default size of 256 MB the quarantine keeps filling for the whole run, and
-// resident memory shows that instead of what the game does. With 4 MB it is full within the
-// first cycle and still catches a use soon after a free. ASAN_OPTIONS overrides it.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4"; }
+// Two of the sanitizer's own stores would otherwise grow resident memory for the whole run
+// and hide what the game does. Its quarantine holds freed memory back to catch late uses:
+// at 4 MB instead of 256 it is full within the first cycle and still catches a use soon after
+// a free. It keeps every distinct allocation stack for good: with 10 frames a stack instead
+// of 30, a long random session stops finding new ones (an hour kept finding about 3 MB of
+// them), and a report still shows where the memory came from. ASAN_OPTIONS overrides both.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4:malloc_context_size=10"; }
 
 namespace {
 
