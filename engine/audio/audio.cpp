@@ -7,6 +7,7 @@
 
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/audio/sound_check.h"
 #include "engine/core/log.h"
 
 #ifndef GAME_ASSETS_DIR
@@ -115,6 +116,7 @@ SoundHandle Audio::load(const std::string& name) {
       logLine("audio: sound " + inQuotes(name) + " cannot be decoded: " + error);
       return {};
     }
+    if (auto cut = soundCutShort(path)) logLine("audio: sound " + inQuotes(name) + " is " + *cut + "; it plays as far as it goes");
   }
   const std::uint64_t id = nextId_++;
   sounds_[id] = Loaded{name, path, std::move(data)};

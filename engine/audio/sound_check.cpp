@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -69,13 +71,37 @@ std::optional<Mp3Frame> mp3Frame(const std::uint8_t* p) {
   return f;
 }
 
-std::optional<double> checkMp3(const std::vector<std::uint8_t>& data, std::string& error) {
-  std::size_t pos = 0;
-  if (data.size() >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3') {
-    const std::size_t tag = (std::size_t{data[6]} & 0x7F) << 21 | (std::size_t{data[7]} & 0x7F) << 14 |
-                            (std::size_t{data[8]} & 0x7F) << 7 | (std::size_t{data[9]} & 0x7F);
-    pos = 10 + tag + ((data[5] & 0x10) ? 10 : 0);
+std::uint32_t littleEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+}
+
+std::size_t afterId3(const std::vector<std::uint8_t>& data) {
+  if (data.size() < 10 || data[0] != 'I' || data[1] != 'D' || data[2] != '3') return 0;
+  const std::size_t tag = (std::size_t{data[6]} & 0x7F) << 21 | (std::size_t{data[7]} & 0x7F) << 14 |
+                          (std::size_t{data[8]} & 0x7F) << 7 | (std::size_t{data[9]} & 0x7F);
+  return 10 + tag + ((data[5] & 0x10) ? 10 : 0);
+}
+
+// The frame count an encoder's "Xing"/"Info" frame declares (that frame not counted).
+std::optional<std::uint32_t> declaredMp3Frames(const std::vector<std::uint8_t>& data, std::size_t first,
+                                               std::size_t bytes) {
+  const std::size_t end = std::min(data.size(), first + bytes);
+  for (std::size_t p = first + 4; p + 12 <= end; ++p) {
+    const bool xing = data[p] == 'X' && data[p + 1] == 'i' && data[p + 2] == 'n' && data[p + 3] == 'g';
+    const bool info = data[p] == 'I' && data[p + 1] == 'n' && data[p + 2] == 'f' && data[p + 3] == 'o';
+    if (!xing && !info) continue;
+    if ((bigEndian32(&data[p + 4]) & 1) == 0) return std::nullopt;  // no frame count given
+    return bigEndian32(&data[p + 8]);
   }
+  return std::nullopt;
+}
+
+std::optional<double> checkMp3(const std::vector<std::uint8_t>& data, std::string& error) {
+  std::size_t pos = afterId3(data);
   // Frames follow each other without gaps; a lone frame header followed by something else
   // is taken for chance, not for a sound.
   int frames = 0;
@@ -97,6 +123,32 @@ std::optional<double> checkMp3(const std::vector<std::uint8_t>& data, std::strin
 }
 
 }  // namespace
+
+std::optional<std::string> soundCutShort(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.size() >= 12 && data[0] == 'R' && data[1] == 'I' && data[2] == 'F' && data[3] == 'F') {
+    const std::uint64_t declared = std::uint64_t{littleEndian32(&data[4])} + 8;
+    if (declared > data.size())
+      return "cut short: " + std::to_string(data.size()) + " of " + std::to_string(declared) + " bytes";
+    return std::nullopt;
+  }
+  std::size_t pos = afterId3(data);
+  const std::size_t first = pos;
+  std::uint64_t whole = 0;
+  std::optional<std::uint32_t> declared;
+  while (pos + 4 <= data.size()) {
+    auto f = mp3Frame(&data[pos]);
+    if (!f) break;
+    if (whole == 0 && pos == first) declared = declaredMp3Frames(data, pos, f->bytes);
+    if (pos + f->bytes > data.size()) return "cut short in the middle of a frame";
+    ++whole;
+    pos += f->bytes;
+  }
+  if (whole > 0 && declared && whole < std::uint64_t{*declared} + 1)
+    return "cut short: " + std::to_string(whole - 1) + " of " + std::to_string(*declared) + " frames";
+  return std::nullopt;
+}
 
 std::optional<double> checkSoundFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);

@@ -22,6 +22,8 @@
 
 #include <unistd.h>
 
+#include "engine/audio/sound_check.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -247,6 +249,14 @@ TEST(AssetSounds, Mp3FilesStartWithAnMpegFrame) {
     const bool id3 = b.substr(0, 3) == "ID3";
     const bool sync = static_cast<unsigned char>(b[0]) == 0xFF && (static_cast<unsigned char>(b[1]) & 0xE0) == 0xE0;
     EXPECT_TRUE(id3 || sync) << name;
+  }
+}
+
+// The game says so when a sound is cut short; none of ours may be taken for one.
+TEST(AssetSounds, NoSoundReadsAsCutShort) {
+  for (const auto& e : fs::directory_iterator(kAssets / "sounds")) {
+    const auto cut = engine::soundCutShort(e.path().string());
+    EXPECT_FALSE(cut.has_value()) << e.path().filename() << ": " << cut.value_or("");
   }
 }
 

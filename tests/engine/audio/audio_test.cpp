@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -284,6 +285,43 @@ TEST_P(BadFileTest, OneLineNamingTheFileAndNothingPlays) {
 
 INSTANTIATE_TEST_SUITE_P(BothChecks, BadFileTest, ::testing::Values(SoundCheck::automatic, SoundCheck::headerOnly),
                          [](const auto& info) { return info.param == SoundCheck::automatic ? "decoder" : "headers"; });
+
+// A copy cut short still decodes as far as it goes; the one line says so and names it.
+TEST_F(AudioTest, ASoundCutShortPlaysWithOneLineNamingIt) {
+  const fs::path dir = fs::temp_directory_path() / ("audio_cut_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string wav = bytesOf(kFixtures + "/tone.wav"), mp3 = bytesOf(kFixtures + "/music.mp3");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"whole.wav", wav, false},
+      {"whole.mp3", mp3, false},
+      {"half.wav", wav.substr(0, wav.size() / 2), true},
+      {"half.mp3", mp3.substr(0, mp3.size() / 2 + 7), true},  // in the middle of a frame
+      {"third.mp3", mp3.substr(0, mp3.size() / 3), true},
+  };
+  audio.setSoundFolder(dir.string());
+  for (const auto& c : cases) {
+    std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+    log.lines.clear();
+    EXPECT_TRUE(audio.load(c.name)) << c.name;
+    if (!c.cut) {
+      EXPECT_TRUE(log.lines.empty()) << c.name << ": " << (log.lines.empty() ? "" : log.lines[0]);
+      continue;
+    }
+    ASSERT_EQ(log.lines.size(), 1u) << c.name;
+    EXPECT_NE(log.lines[0].find(c.name), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("cut short"), std::string::npos) << log.lines[0];
+  }
+  fs::remove_all(dir);
+}
 
 TEST_F(AudioTest, HeaderReadingAgreesWithTheDecoderOnLengths) {
   auto decodedTone = audio.load("tone.wav");
