@@ -305,7 +305,13 @@ TEST(AssetTools, TiledReadsEveryTilesetWithoutLosingAnything) {
 #ifdef ASSETGEN_EXE
 TEST(AssetTools, AssetgenReproducesTheCommittedFiles) {
   const fs::path tmp = freshTempDir("assetgen");
-  ASSERT_TRUE(run("'" + std::string(ASSETGEN_EXE) + "' --out '" + tmp.string() + "' 2>&1").has_value()) << "assetgen failed";
+  // Appended, not concatenated: GCC 12 at -O3 sees a false overlap in the concatenation.
+  std::string cmd = "'";
+  cmd += ASSETGEN_EXE;
+  cmd += "' --out '";
+  cmd += tmp.string();
+  cmd += "' 2>&1";
+  ASSERT_TRUE(run(cmd).has_value()) << "assetgen failed";
   std::vector<std::string> faults;
   int compared = 0;
   for (const auto& e : fs::recursive_directory_iterator(tmp)) {

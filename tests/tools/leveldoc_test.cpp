@@ -38,6 +38,10 @@ std::vector<std::string> hopWarnings(Floor b, double impulse = 30, std::vector<F
   return leveldoc::checkCourse(c);
 }
 
+// GCC 12 at -O3 takes the strings of this table's last rows for uninitialised when they are
+// destroyed; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(LeveldocReach, HopsAgainstThePlayersReach) {
   struct Case {
     const char* what;
@@ -80,6 +84,7 @@ TEST(LeveldocReach, HopsAgainstThePlayersReach) {
     }
   }
 }
+#pragma GCC diagnostic pop
 
 TEST(LeveldocReach, TheDesignNumbersComeOut) {
   leveldoc::Reach r;
