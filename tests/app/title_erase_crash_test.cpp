@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "runtime/save_keys.h"
 #include "tests/app/title_fixture.h"
@@ -43,14 +45,10 @@ std::map<std::string, bool> playedEverywhere() {
   };
   e.scenes().gotoScene(game::kTitleScene);
   e.endOfEvent();
-  bool signalled = false;
   for (;;) {
     e.store().commitKeys(played);
     e.store().flush();
-    if (!signalled) {
-      signalled = write(ready, "r", 1) == 1;
-      if (!signalled) _exit(5);
-    }
+    if (write(ready, "r", 1) != 1) _exit(5);  // one byte as each round begins
     e.advanceMs(1600);
     e.input().tap(2, kEmptySpot.x, kEmptySpot.y);  // skip to the menu
     tapOn(b::options);
@@ -65,7 +63,7 @@ TEST(TitleEraseCrash, AKilledEraseLeavesEveryKeyPlayedOrEveryKeyFresh) {
   std::string tmpl = (fs::temp_directory_path() / "title-crash-XXXXXX").string();
   const fs::path folder = mkdtemp(tmpl.data());
   std::mt19937 rng(11);
-  std::uniform_int_distribution<int> delayUs(0, 120000);
+  std::uniform_real_distribution<double> partOfARound(0.0, 1.0);
   int played = 0, fresh = 0;
   for (int run = 0; run < 60; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
@@ -79,13 +77,20 @@ TEST(TitleEraseCrash, AKilledEraseLeavesEveryKeyPlayedOrEveryKeyFresh) {
       eraseForever(folder, pipeFds[1]);
     }
     close(pipeFds[1]);
+    // The kill lands anywhere in a round, however fast this machine runs one: the first
+    // round is timed, and the kill comes that much time at random into the second.
     char c = 0;
-    const bool ready = read(pipeFds[0], &c, 1) == 1;
-    close(pipeFds[0]);
-    if (ready) usleep(static_cast<useconds_t>(delayUs(rng)));
+    bool ready = read(pipeFds[0], &c, 1) == 1;
+    const auto firstRound = std::chrono::steady_clock::now();
+    ready = ready && read(pipeFds[0], &c, 1) == 1;
+    if (ready) {
+      const auto round = std::chrono::steady_clock::now() - firstRound;
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(round * partOfARound(rng)));
+    }
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipeFds[0]);  // only now, so the child's next byte never meets a closed pipe
     ASSERT_TRUE(ready) << "the child stopped before it was ready, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << WEXITSTATUS(status);
 
@@ -104,9 +109,10 @@ TEST(TitleEraseCrash, AKilledEraseLeavesEveryKeyPlayedOrEveryKeyFresh) {
   fs::remove_all(folder, ec);
   RecordProperty("killedPlayed", played);
   RecordProperty("killedFresh", fresh);
-  // Kills landed on both sides of erases, or the test proves nothing.
-  EXPECT_GT(played, 5);
-  EXPECT_GT(fresh, 5);
+  // Kills landed on both sides of erases, or the test proves nothing. A quarter to a third
+  // of a round comes before the erase, so chance alone fails this about once in 50,000 runs.
+  EXPECT_GE(played, 3);
+  EXPECT_GE(fresh, 3);
 }
 
 }  // namespace
