@@ -9,7 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/save_store.h"
-#include "runtime/inspectable.h"
+#include "runtime/scene_report.h"
 #include "story/cut_scene_script.h"
 
 namespace story {

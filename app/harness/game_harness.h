@@ -11,7 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/touch.h"
-#include "runtime/inspectable.h"
+#include "runtime/scene_report.h"
 #include "runtime/screen_shape.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "runtime/inspectable.h"
+#include "runtime/scene_report.h"
 #include "runtime/save_keys.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"

@@ -11,7 +11,7 @@ class Scene;
 namespace game {
 
 // What a scene shows of itself to the game harness and the scenario runner. A scene class
-// may derive from it; the level runtime is reached through an adapter (level_inspect.h).
+// may derive from it; the level runtime is reached through an adapter (level_report.h).
 class Inspectable {
  public:
   virtual ~Inspectable() = default;

@@ -1,4 +1,4 @@
-#include "runtime/level_inspect.h"
+#include "runtime/level_report.h"
 
 #include "engine/physics/physics.h"
 

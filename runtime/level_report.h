@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/inspectable.h"
+#include "runtime/scene_report.h"
 #include "runtime/level_scene.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "runtime/level_inspect.h"
+#include "runtime/level_report.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ class LevelInspect : public game_testing::GameTest {
   void SetUp() override {
     // A folder per test: ctest runs them side by side.
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    options.assetsRoot = level_testing::writeFixture(std::filesystem::path(TEST_BINARY_DIR) / ("level_inspect_" + name));
+    options.assetsRoot = level_testing::writeFixture(std::filesystem::path(TEST_BINARY_DIR) / ("level_report_" + name));
     game().enterScene("dt2load");
     ASSERT_TRUE(game().waitForScene("dt2", 5000));
   }

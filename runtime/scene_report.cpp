@@ -1,9 +1,9 @@
-#include "runtime/inspectable.h"
+#include "runtime/scene_report.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/level_inspect.h"
+#include "runtime/level_report.h"
 
 namespace game {
 
