@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/recording_backend.h"
@@ -286,5 +288,33 @@ inline void playToTheGoal(Autopilot& a) {
   playToTheLastPit(a);
   playOverTheLastPit(a);
 }
+
+// A level scene on the game's own document at 1136 by 640, entered as its load transit
+// enters it; the scenes around it are empty stand-ins. The console is kept.
+class LevelOnItsDocument : public ::testing::Test {
+ protected:
+  LevelOnItsDocument(std::string scene, std::vector<std::string> around) : scene_(std::move(scene)) {
+    engine::setLogSink([this](const std::string& line) { console.push_back(line); });
+    useGameAssets(eng);
+    eng.stage().setPixelSize(1136, 640);
+    eng.stage().setContentSize(490, 320);
+    levels::registerLevelScenes(eng.scenes());
+    around.push_back("spc1");
+    for (const auto& name : around)
+      eng.scenes().registerScene(name, [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
+  }
+  ~LevelOnItsDocument() override { engine::setLogSink({}); }
+  game::LevelScene& enter() {
+    eng.scenes().gotoScene(scene_, engine::Effect::fade, 1000);
+    eng.endOfEvent();
+    eng.advanceMs(1100);
+    return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_));
+  }
+  engine::Engine eng;
+  std::vector<std::string> console;
+
+ private:
+  std::string scene_;
+};
 
 }  // namespace dt2_testing

@@ -8,26 +8,9 @@ namespace {
 using namespace dt2_testing;
 using game::LevelPhase;
 
-class Dt2 : public ::testing::Test {
+class Dt2 : public LevelOnItsDocument {
  protected:
-  void SetUp() override {
-    engine::setLogSink([this](const std::string& line) { console.push_back(line); });
-    useGameAssets(eng);
-    eng.stage().setPixelSize(1136, 640);
-    eng.stage().setContentSize(490, 320);
-    levels::registerLevelScenes(eng.scenes());
-    for (const char* name : {"dt2load", "dt2reload", "dt2return", "spc1"})
-      eng.scenes().registerScene(name, [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
-  }
-  void TearDown() override { engine::setLogSink({}); }
-  game::LevelScene& enter() {
-    eng.scenes().gotoScene("dt2", engine::Effect::fade, 1000);
-    eng.endOfEvent();
-    eng.advanceMs(1100);
-    return *dynamic_cast<game::LevelScene*>(eng.scenes().find("dt2"));
-  }
-  engine::Engine eng;
-  std::vector<std::string> console;
+  Dt2() : LevelOnItsDocument("dt2", {"dt2load", "dt2reload", "dt2return"}) {}
 };
 
 TEST_F(Dt2, TheDocumentHoldsWhatTheLevelDeclaresAndLoadsCleanly) {

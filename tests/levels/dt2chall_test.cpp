@@ -9,30 +9,13 @@ namespace {
 using namespace dt2_testing;
 using game::LevelPhase;
 
-class Dt2Chall : public ::testing::Test {
+class Dt2Chall : public LevelOnItsDocument {
  protected:
-  void SetUp() override {
-    engine::setLogSink([this](const std::string& line) { console.push_back(line); });
-    useGameAssets(eng);
-    eng.stage().setPixelSize(1136, 640);
-    eng.stage().setContentSize(490, 320);
-    levels::registerLevelScenes(eng.scenes());
-    for (const char* name : {"dt2loadChal", "dt2reloadChal", "dt2returnChal", "spc1"})
-      eng.scenes().registerScene(name, [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
-  }
-  void TearDown() override { engine::setLogSink({}); }
-  game::LevelScene& enter() {
-    eng.scenes().gotoScene("dt2chall", engine::Effect::fade, 1000);
-    eng.endOfEvent();
-    eng.advanceMs(1100);
-    return *dynamic_cast<game::LevelScene*>(eng.scenes().find("dt2chall"));
-  }
+  Dt2Chall() : LevelOnItsDocument("dt2chall", {"dt2loadChal", "dt2reloadChal", "dt2returnChal"}) {}
   static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
     auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
     return b && b->sensorSwitch();
   }
-  engine::Engine eng;
-  std::vector<std::string> console;
 };
 
 TEST_F(Dt2Chall, TheDocumentHoldsWhatTheTwinDeclaresAndLoadsCleanly) {
