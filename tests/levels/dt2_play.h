@@ -19,20 +19,13 @@
 #include "levels/register_levels.h"
 #include "runtime/level_scene.h"
 #include "runtime/sprite_tag.h"
+#include "tests/support/game_assets.h"
 
 namespace dt2_testing {
 
 inline std::filesystem::path assetsRoot() { return std::filesystem::path(TEST_FIXTURES_DIR) / ".." / ".." / "assets"; }
 
-inline void useGameAssets(engine::Engine& eng) {
-  auto& c = eng.documents().config();
-  c.assetsRoot = assetsRoot();
-  c.documentsDir = assetsRoot() / "documents";
-  c.tags = game::allTagNames();
-  c.untaggedTag = "DEFAULT_TAG";
-  eng.audio().useRecorder(engine::SoundCheck::headerOnly);
-  eng.audio().setSoundFolder((assetsRoot() / "sounds").string());
-}
+inline void useGameAssets(engine::Engine& eng) { test_support::useAssetsAt(eng, assetsRoot()); }
 
 struct RecordedTouch {
   std::int64_t frame;

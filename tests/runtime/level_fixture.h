@@ -20,6 +20,7 @@
 #include "levels/dt2/dt2chall_level.h"
 #include "runtime/level_scene.h"
 #include "runtime/sprite_tag.h"
+#include "tests/support/game_assets.h"
 
 namespace level_testing {
 
@@ -146,13 +147,7 @@ class LevelTest : public ::testing::Test {
     engine::setLogSink([this](const std::string& line) { console.push_back(line); });
     root = std::filesystem::path(TEST_BINARY_DIR) / ("level_fixture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     writeFixture(root, buttons, enemies);
-    auto& c = eng.documents().config();
-    c.assetsRoot = root;
-    c.documentsDir = root / "documents";
-    c.tags = game::allTagNames();
-    c.untaggedTag = "DEFAULT_TAG";
-    eng.audio().useRecorder(engine::SoundCheck::headerOnly);
-    eng.audio().setSoundFolder((root / "sounds").string());
+    test_support::useAssetsAt(eng, root);
     eng.stage().setPixelSize(pixelW, pixelH);
     eng.stage().setContentSize(pixelW * 1.0 / pixelH > 1.77 ? 490 : 478, pixelW * 1.0 / pixelH > 1.77 ? 320 : 362);
     if (!levelConfig) levelConfig = levels::dt2Config();

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "runtime/sprite_tag.h"
 #include "story/story_scene.h"
+#include "tests/support/game_assets.h"
 #include "tests/story/story_fixture.h"
 
 namespace story_testing {
@@ -84,13 +85,7 @@ TEST(StoryHero, LandsInItsIdlePoseAndShowsNoButtonsWhenTheContactEnds) {
   engine::setLogSink([&console](const std::string& line) { console.push_back(line); });
   {
     engine::Engine e;
-    auto& c = e.documents().config();
-    c.assetsRoot = root;
-    c.documentsDir = root / "documents";
-    c.tags = game::allTagNames();
-    c.untaggedTag = "DEFAULT_TAG";
-    e.audio().useRecorder(engine::SoundCheck::headerOnly);
-    e.audio().setSoundFolder((root / "sounds").string());
+    test_support::useAssetsAt(e, root);
     const story::CutSceneScript script = heroScript();
     e.scenes().registerScene(script.scene, [&script](engine::Engine& en) { return std::make_unique<story::StoryScene>(en, script); });
     e.scenes().gotoScene(script.scene);
