@@ -6,7 +6,7 @@
 
 #include "engine/document/requirements.h"
 #include "runtime/button_sheet.h"
-#include "runtime/key_gate.h"
+#include "runtime/level_feature.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
 
@@ -189,9 +189,9 @@ struct LevelConfig {
   std::string revealKey, guardKey;
   double guardDelayMs = 210;
 
-  // The key gate's keys and gates; empty for a level without one. The build names the
-  // markers and sets the flags; keyGateRule(keyGate) goes into `rules` at the level's place.
-  KeyGateSpec keyGate;
+  // The shared mechanics this level uses (runtime/level_feature.h), in the order their
+  // steps run; their contact rules stand in `rules` by name.
+  std::vector<FeatureSpec> features;
 
   std::vector<ContactRule> rules;
   // What the document must hold; checked at load, one console message for all it lacks.
