@@ -88,7 +88,13 @@ void LevelScene::buildCollect(const engine::SpriteList& list) {
   for (const auto& c : config_->collect) {
     auto s = list.at(c.position);
     if (!s) continue;
-    s->fields().set("myName", c.myName);
+    if (!c.myName.empty() || c.kind != CollectSpec::Kind::outOfPlay) s->fields().set("myName", c.myName);
+    if (c.kind == CollectSpec::Kind::outOfPlay) {
+      s->setVisible(false);
+      s->fields().set("active", false);
+      s->holdAnimation();
+      continue;
+    }
     bool taken = c.kind == CollectSpec::Kind::coin && !c.saveKey.empty() && boxes_.is(c.saveKey, true);
     s->setVisible(!taken);
     s->fields().set("active", !taken);

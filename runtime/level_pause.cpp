@@ -35,11 +35,15 @@ void LevelScene::pauseTreatment(PauseKind kind) {
   if (auto o = pauseOverlay.lock()) o->setVisible(true);
   for (int ch : config_->pausedChannels) audio.pause(ch);
   holdAnim(player());
-  for (std::size_t i = 1; i <= config_->pauseCollect; ++i) holdAnim(collectList[i]);
+  for (const auto& c : config_->collect) holdAnim(collectList[c.position]);
   if (parallax) parallax->setPaused(true);
-  for (std::size_t i = 1; i <= config_->pauseHigh; ++i) holdAnim(highList[i]);
-  for (std::size_t i = 1; i <= config_->pauseChallenge; ++i) holdAnim(challengeList[i]);
-  for (std::size_t i = 1; i <= config_->pauseSpawn; ++i) holdPathOf(spawnList[i]);
+  for (std::size_t r = 0; r < decorLists_.size(); ++r) {
+    const auto& row = config_->decor[r];
+    for (std::size_t i = row.first; i <= row.last; ++i) {
+      if (row.holdAnimation) holdAnim(decorLists_[r][i]);
+      if (row.holdPath) holdPathOf(decorLists_[r][i]);
+    }
+  }
   enemyFreeze();
   if (document_) document_->setDocumentPaused(true);
   setVisible(st.pause2sBtn, false);
@@ -64,7 +68,9 @@ void LevelScene::resumeLevel() {
   setVisible(st.heart1, true);
   setVisible(st.heart2, st.clife == 2);
   for (int ch : config_->pausedChannels) audio.resume(ch);
-  for (std::size_t i = 2; i <= config_->pauseCollect; ++i) continueAnim(collectList[i]);
+  // The other variant's collectibles stay held.
+  for (const auto& c : config_->collect)
+    if (c.kind != CollectSpec::Kind::outOfPlay) continueAnim(collectList[c.position]);
   if (auto o = pauseOverlay.lock()) o->setVisible(false);
   st.playEnabled = true;
   setVisible(st.pause2sBtn, true);
@@ -72,12 +78,19 @@ void LevelScene::resumeLevel() {
   setVisible(st.resumeBtn, false);
   setVisible(st.restartBtn, false);
   showControls();
-  continueAnim(collectList[1]);
   if (parallax) parallax->setPaused(false);
   continueAnim(player());
-  for (std::size_t i = 1; i <= config_->pauseHigh; ++i) continueAnim(highList[i]);
-  for (std::size_t i = 1; i <= config_->pauseChallenge; ++i) continueAnim(challengeList[i]);
-  for (std::size_t i = 1; i <= config_->pauseSpawn; ++i) runPathOf(spawnList[i]);
+  for (std::size_t r = 0; r < decorLists_.size(); ++r) {
+    const auto& row = config_->decor[r];
+    const bool paths =
+        row.holdPath && row.resume != DecorRow::Resume::none && (row.pathFlag.empty() || st.flag(row.pathFlag));
+    for (std::size_t i = row.first; i <= row.last; ++i) {
+      if (row.holdAnimation && row.resume == DecorRow::Resume::continueOn) continueAnim(decorLists_[r][i]);
+      if (row.holdAnimation && row.resume == DecorRow::Resume::restart)
+        if (auto s = decorLists_[r].at(i)) s->runAnimation(s->animationName());
+      if (paths) runPathOf(decorLists_[r][i]);
+    }
+  }
   for (int k = 1; k <= enemyCount(); ++k) {
     const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
     const int b = static_cast<int>(spec.ball);
@@ -119,14 +132,16 @@ void LevelScene::teardown() {
   removeSprite(player());
   for (int k = 1; k <= enemyCount(); ++k) removeSprite(enemy(k));
   for (std::size_t b = 1; b <= config_->balls.size(); ++b) removeSprite(aballList[b]);
-  for (std::size_t i = 1; i <= config_->pauseCollect; ++i) removeSprite(collectList[i]);
+  for (const auto& c : config_->collect) removeSprite(collectList[c.position]);
   if (parallax) {
     for (const auto& s : parallax->sprites()) removeSprite(s);
     parallax.reset();
   }
-  for (std::size_t i = 1; i <= config_->pauseSpawn; ++i) removeSprite(spawnList[i]);
-  for (std::size_t i = 1; i <= config_->pauseChallenge; ++i) removeSprite(challengeList[i]);
-  for (std::size_t i = 1; i <= config_->pauseHigh; ++i) removeSprite(highList[i]);
+  for (std::size_t r = 0; r < decorLists_.size(); ++r) {
+    const auto& row = config_->decor[r];
+    if (!row.removedByTeardown) continue;
+    for (std::size_t i = row.first; i <= row.last; ++i) removeSprite(decorLists_[r][i]);
+  }
   for (const auto* h : {&st.rightBtn, &st.leftBtn, &st.jumpBtn, &st.jumpBtn2, &st.pause2sBtn, &st.pause2sBtn2, &st.quitBtn,
                         &st.resumeBtn, &st.restartBtn})
     removeSprite(*h);
@@ -137,8 +152,9 @@ void LevelScene::teardown() {
 
 void LevelScene::quitLevelToMap() {
   if (tornDown_) return;
+  // Chosen before the teardown, from what holds at the touch.
+  const std::string target = config_->hooks.quitTarget ? config_->hooks.quitTarget(*this) : config_->returnScene;
   teardown();
-  const std::string target = config_->returnScene;
   const double fade = config_->quitFadeMs;
   after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });
 }

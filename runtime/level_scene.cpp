@@ -105,6 +105,13 @@ void LevelScene::prepare() {
   after(1000, [this] { engine().setActivityIndicator(false); });
   if (!config_->revealKey.empty()) seed(config_->revealKey, false);
   if (!config_->guardKey.empty()) seed(config_->guardKey, true);
+  for (const auto& k : config_->saveKeys) {
+    if (k.seed) {
+      seed(k.key, *k.seed);
+    } else {
+      boxes_.openSeeded(std::vector<std::string>{k.key});
+    }
+  }
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();
@@ -163,6 +170,7 @@ void LevelScene::build(engine::Group& view) {
     }
 
   runRoster();
+  for (const auto& row : config_->decor) decorLists_.push_back(document_->spritesByTag(std::string(tagName(row.tag))));
 
   state_.enemycoll = false;
   state_.charinjump = state_.crateslide = state_.cvisible = false;

@@ -140,6 +140,7 @@ class LevelScene : public engine::Scene {
   std::map<std::string, engine::SoundHandle> sounds_;
   std::vector<std::pair<std::string, std::unique_ptr<LevelFeature>>> features_;
   std::vector<engine::TweenId> tweens_;
+  std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
   std::string missing_;
   bool tornDown_ = false;
   bool started_ = false;  // the start step has run
