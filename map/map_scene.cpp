@@ -285,7 +285,9 @@ void MapScene::startBlink() {
 
 void MapScene::start() {
   engine().setActivityIndicator(false);
-  if (world_) world_->start();
+  // The controls answer during the fade-in: under a pause menu taken then, the physics waits
+  // for the resume, or the first sensor contact would light the panel over the menu.
+  if (world_ && !menuOpen_) world_->start();
   for (std::string_view name : transit::transitsRemovedByMapStart()) engine().scenes().removeScene(std::string(name));
 }
 
