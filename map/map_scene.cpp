@@ -239,6 +239,7 @@ void MapScene::setUpCharacter() {
   for (int n = 1; n <= 21; ++n)
     if (key(game::restartSpotKey(n))) c->setPosition(spots[static_cast<std::size_t>(n)].x, spots[static_cast<std::size_t>(n)].y);
   c->runAnimation("hmap2idle");
+  c->setXScale(kFacing);
 }
 
 void MapScene::nameButtons() {
