@@ -105,15 +105,17 @@ struct DecorRow {
   // When set, resume runs the paths only while this LevelState flag is true.
   std::string pathFlag;
   bool removedByTeardown = true;
+  // When set, resume leaves the whole row held unless this LevelState flag is true.
+  std::string flag;
 
   static DecorRow animations(SpriteTag t, std::size_t first, std::size_t last) {
-    return {t, first, last, true, false, Resume::continueOn, "", true};
+    return {t, first, last, true, false, Resume::continueOn, "", true, ""};
   }
-  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last, std::string flag = "") {
-    return {t, first, last, false, true, Resume::continueOn, std::move(flag), true};
+  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last, std::string pathFlag = "") {
+    return {t, first, last, false, true, Resume::continueOn, std::move(pathFlag), true, ""};
   }
   static DecorRow removed(SpriteTag t, std::size_t first, std::size_t last) {
-    return {t, first, last, false, false, Resume::none, "", true};
+    return {t, first, last, false, false, Resume::none, "", true, ""};
   }
 };
 

@@ -66,6 +66,9 @@ class LevelScene : public engine::Scene {
 
   // --- helpers for rules, hooks and features ----------------------------------------------------
   void playSound(const std::string& file);
+  // Plays the file on its channel looped without end and resumes the channel, so a loop
+  // left paused there by an earlier play sounds again.
+  void playLooped(const std::string& file);
   // Runs the animation; while a menu is up it stays held on its first frame.
   void playerAnimation(const std::string& name);
   void face(int direction);  // -1 left, 1 right

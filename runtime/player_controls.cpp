@@ -24,6 +24,17 @@ void LevelScene::playSound(const std::string& file) {
     }
 }
 
+void LevelScene::playLooped(const std::string& file) {
+  for (const auto& s : config_->sounds)
+    if (s.file == file) {
+      auto it = sounds_.find(file);
+      if (it == sounds_.end()) return;
+      engine().audio().play(s.channel, it->second, engine::Loops::endless());
+      engine().audio().resume(s.channel);
+      return;
+    }
+}
+
 void LevelScene::playerAnimation(const std::string& name) {
   auto p = player().lock();
   if (!p) return;
