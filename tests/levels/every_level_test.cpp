@@ -236,15 +236,25 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   const auto road = mapRoad(*config);
   if (!road) return {n + ": no spot of the map launches \"" + config->loadScene + "\""};
   json steps = *road;
-  for (const auto& s : levelSteps(json::parse(readFile(file), nullptr, false))) steps.push_back(s);
+  double lengthMs = 0;
+  for (const auto& s : levelSteps(json::parse(readFile(file), nullptr, false))) {
+    steps.push_back(s);
+    if (s.contains("wait")) lengthMs += s["wait"].get<double>();
+  }
+  Problems p;
+  if (want == LevelPhase::phaseCleared && (config->playShotMs <= 0 || config->playShotMs >= lengthMs))
+    p.push_back(n + ": its play shot (playShotMs) falls outside its " + run + " run");
+  auto fail = [&](const std::string& what) {
+    p.push_back(n + ": its " + run + " run " + what);
+    return p;
+  };
   const scenario::Script script = scenario::parse(steps.dump());
-  if (!script.ok()) return {n + ": its " + run + " run does not read: " + script.error};
+  if (!script.ok()) return fail("does not read: " + script.error);
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
-  if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) return {n + ": its " + run + " run stopped: " + err.str()};
+  if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) return fail("stopped: " + err.str());
   auto* lv = levelIn(h, *config);
-  if (!lv || h.currentScene() != n) return {n + ": its " + run + " run ended in \"" + h.currentScene() + "\""};
-  Problems p;
+  if (!lv || h.currentScene() != n) return fail("ended in \"" + h.currentScene() + "\"");
   if (lv->phase() != want)
     p.push_back(n + ": its " + run + " run ended in " + std::string(game::phaseName(lv->phase())) + ", not " +
                 std::string(game::phaseName(want)));
