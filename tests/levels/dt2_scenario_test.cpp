@@ -1,6 +1,7 @@
-// The recorded runs of level 7, played from the map's load scene through the whole game:
-// tests/scenarios/dt2-clear.json reaches the clear screen, dt2-fail.json loses both lives,
-// dt2chall-clear.json clears the challenge twin through its gate. level_record writes them
+// What level 7's recorded runs show beyond clearing and failing (every_level_test.cpp checks
+// those), played from the load scene through the whole game: dt2-clear.json takes a coin and
+// reveals location 8, dt2-fail.json loses both lives and reveals nothing, dt2chall-clear.json
+// opens the twin's gate with one key sound and writes nothing but gold coins. level_record writes them
 // anew from the autopilot's routes (tests/levels/dt2_route.cpp).
 #include <gtest/gtest.h>
 
@@ -32,12 +33,10 @@ std::vector<json> play(const std::string& name, game::GameHarness& harness) {
   return snaps;
 }
 
-TEST(Dt2Scenarios, TheRecordedClearRunReachesTheClearScreen) {
+TEST(Dt2Scenarios, TheRecordedClearRunTakesACoinAndRevealsLocationEight) {
   game::GameHarness harness;
   const auto snaps = play("dt2-clear.json", harness);
   ASSERT_FALSE(snaps.empty());
-  const json& last = snaps.back();
-  EXPECT_EQ(last["level"]["phase"], "phaseCleared") << last.dump();
   const auto saves = harness.savedValues();
   int coins = 0;
   for (const char* k : {"lv7s1", "lv7s2", "lv7s3"}) coins += saves.count(k) && saves.at(k);
@@ -54,7 +53,6 @@ TEST(Dt2Scenarios, TheRecordedChallengeRunOpensTheGateAndClearsWritingOnlyGoldCo
   ASSERT_FALSE(snaps.empty());
   const json& last = snaps.back();
   EXPECT_EQ(last["scene"], "dt2chall") << last.dump();
-  EXPECT_EQ(last["level"]["phase"], "phaseCleared") << last.dump();
   EXPECT_EQ(last["level"]["flags"]["keychallenge"], false) << last.dump();
   EXPECT_EQ(last["level"]["flags"]["key1sound"], false) << last.dump();
   int keySounds = 0;
@@ -77,9 +75,7 @@ TEST(Dt2Scenarios, TheRecordedFailRunLosesBothLives) {
   game::GameHarness harness;
   const auto snaps = play("dt2-fail.json", harness);
   ASSERT_FALSE(snaps.empty());
-  const json& last = snaps.back();
-  EXPECT_EQ(last["level"]["phase"], "phaseFailed") << last.dump();
-  EXPECT_EQ(last["level"]["clife"], 0);
+  EXPECT_EQ(snaps.back()["level"]["clife"], 0);
   EXPECT_FALSE(harness.savedValues().count("owm8anim"));
 }
 
