@@ -21,9 +21,10 @@ Until make(Until::Kind kind, double limitMs) {
   return u;
 }
 
-Step make(Step::Kind kind) {
+Step make(Step::Kind kind, double x = 0) {
   Step s;
   s.kind = kind;
+  s.x = x;
   return s;
 }
 
@@ -55,25 +56,12 @@ Until spriteAt(const std::string& tag, std::size_t index, double y, int movingDi
 Until atRest(double limitMs) { return make(Until::Kind::atRest, limitMs); }
 Until runOver(double limitMs) { return make(Until::Kind::runOver, limitMs); }
 
-Step runTo(double x) {
-  Step s = make(Step::Kind::runTo);
-  s.x = x;
-  return s;
-}
-Step runBy(double dx) {
-  Step s = make(Step::Kind::runBy);
-  s.x = dx;
-  return s;
-}
+Step runTo(double x) { return make(Step::Kind::runTo, x); }
+Step runBy(double dx) { return make(Step::Kind::runBy, dx); }
 Step jump() { return make(Step::Kind::jump); }
-Step jumpAt(double x) {
-  Step s = make(Step::Kind::jumpAt);
-  s.x = x;
-  return s;
-}
+Step jumpAt(double x) { return make(Step::Kind::jumpAt, x); }
 Step jumpPast(double x, int dir) {
-  Step s = make(Step::Kind::jumpPast);
-  s.x = x;
+  Step s = make(Step::Kind::jumpPast, x);
   s.dir = dir;
   return s;
 }
@@ -101,11 +89,10 @@ Step waitMs(double ms) {
 }
 Step settle() { return waitFor(grounded(3000)); }
 Step stomp(int enemy, int dir, Patrol patrol, double clear) {
-  Step s = make(Step::Kind::stomp);
+  Step s = make(Step::Kind::stomp, clear);
   s.enemy = enemy;
   s.dir = dir;
   s.patrol = patrol;
-  s.x = clear;
   return s;
 }
 Step stop() { return make(Step::Kind::stop); }
@@ -406,6 +393,8 @@ Recording record(const game::LevelConfig& level, const Route& route, const std::
   }
   steps.push_back(waitFrames(end - at + 30));
   steps.push_back({{"snapshot", label}});
+  harness.runFrames(30);
+  out.endSnapshot = harness.snapshot(label);
   return out;
 }
 

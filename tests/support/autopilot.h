@@ -151,6 +151,7 @@ class Autopilot {
 struct Recording {
   nlohmann::ordered_json script;  // the scenario script (docs/scenario-format.md)
   game::LevelPhase endPhase = game::LevelPhase::phaseLoading;
+  nlohmann::ordered_json endSnapshot;  // the state the script's last snapshot should show
   std::string error;  // empty when the route was played
 };
 
