@@ -172,9 +172,14 @@ Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exi
   const double entered = h.nowMs();
   Problems p = timedAs(n + ": the wait before \"" + exit.target + "\"", entered - tornDown, exit.waitMs);
   if (leftBehind) {
-    // The level is still loaded here, its stop step run: nothing of it may be pending.
+    // The level is still loaded here, its stop step run and the next scene's not yet: nothing
+    // of it may be pending or listening.
     if (lv->timers().pendingCount())
       leftBehind->push_back(n + ": " + std::to_string(lv->timers().pendingCount()) + " of its timers still pending");
+    const Registrations now = registrationsOf(eng);
+    for (const auto& [event, name] : own)
+      if (now.count({event, name}))
+        leftBehind->push_back(n + ": its listener \"" + name + "\" on \"" + event + "\" is still registered");
   }
   runUntil(h, [&] { return !eng.scenes().transitioning(); }, exit.fadeMs + 1000);
   const auto fade = timedAs(n + ": the fade into \"" + exit.target + "\"", h.nowMs() - entered, exit.fadeMs);
@@ -182,10 +187,6 @@ Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exi
   if (leftBehind) {
     runUntil(h, [&] { return !eng.scenes().find(n); }, 3000);
     if (eng.scenes().find(n)) leftBehind->push_back(n + ": \"" + exit.target + "\" did not remove it");
-    const Registrations now = registrationsOf(eng);
-    for (const auto& [event, name] : own)
-      if (now.count({event, name}))
-        leftBehind->push_back(n + ": its listener \"" + name + "\" on \"" + event + "\" is still registered");
     std::size_t onStage = 0;
     for (const auto& w : sprites) {
       auto s = w.lock();
