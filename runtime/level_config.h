@@ -237,6 +237,10 @@ struct LevelConfig {
   // What the document must hold; checked at load, one console message for all it lacks.
   engine::DocumentRequirements requirements;
   LevelHooks hooks;
+
+  // The moment of the level's screenshot in play: this long into its recorded clear run, so
+  // the shot shows what the level is about. Every level names one.
+  double playShotMs = 0;
 };
 
 }  // namespace game
