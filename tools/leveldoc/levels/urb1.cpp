@@ -62,7 +62,7 @@ void urb1(Map& map) {
   };
   for (double x : {700.0, 1200.0, 2900.0, 5900.0, 6800.0, 7300.0})
     town.tile("DEFAULT_TAG", frame(street, "lamp"), {x, kStreet - 60});
-  for (double x : {150.0, 1950.0, 6050.0}) town.tile("DEFAULT_TAG", frame(street, "tree"), {x, kStreet - 60});
+  for (double x : {150.0, 1950.0, 5480.0}) town.tile("DEFAULT_TAG", frame(street, "tree"), {x, kStreet - 60});
 
   // Five spare pictures the level hides at once (screen-fixed, never seen).
   Layer& spare = map.objects("spare");
@@ -90,7 +90,7 @@ void urb1(Map& map) {
   for (double x : {4600.0, 5000.0, 5320.0}) birds.animated("MORE", life, "birdfly", {x, kRoof - 13});
 
   // A fan turning on the roof.
-  map.objects("fan").tile("TESTBG", frame(hazards, "spinner_0"), {4500, kRoof - 90});
+  map.objects("fan").tile("TESTBG", frame(hazards, "spinner_0"), {5080, kRoof - 32});
 
   // The demonstration, in the level's order: 1 the attack marker, 2 the trigger, 3 the
   // ball, 4 the demo enemy. Marker, ball and enemy walk left together once triggered.
@@ -100,7 +100,7 @@ void urb1(Map& map) {
   demo.rect("ABALL", {demoFrom - 60, kStreet - 60}, 40, 120).kinematicBody().sensor().path(markerWalk);
   sensorMarker(demo, "ABALL", {784, kStreet - 220, 816, kStreet});  // across the whole jump
   Object& ballWalk = demo.path("demoball", {{demoFrom - 30, kStreet - 70}, {demoTo - 30, kStreet - 70}}, 21);
-  demo.tile("ABALL", anim(hazards, "aballglow"), {demoFrom - 30, kStreet - 70}).path(ballWalk).pathOrient(Orient::flip);
+  demo.tile("ABALL", anim(hazards, "aballglow"), {demoFrom - 30, kStreet - 70}).path(ballWalk);
   Object& enemyWalk = demo.path("demoenemy", {{demoFrom, kStreet - 50}, {demoTo, kStreet - 50}}, 21);
   demo.tile("ABALL", anim(enemy, "enemy1run"), {demoFrom, kStreet - 50}).path(enemyWalk).pathOrient(Orient::flip);
 
@@ -228,8 +228,10 @@ void urb1(Map& map) {
   railing(3900, 70);
   railing(4150, -20);
   railing(6260, 160);
-  for (Point p : {Point{900, 20}, Point{1500, -40}, Point{2200, 40}, Point{3000, -30}, Point{6800, 10}, Point{7300, -40}})
+  for (Point p : {Point{900, 20}, Point{1500, -40}, Point{2200, 40}, Point{3000, -30}, Point{6800, 10}, Point{7300, -40}}) {
     railing(p.x, p.y);
+    town.tile("DEFAULT_TAG", frame(street, "ledge160"), {p.x - 70, p.y + 5}).size(150, 10);
+  }
 
   // Car lamps, hidden until a car runs (1 and 2 car 2's, 5 and 6 car 1's; the odd ones are
   // the red rear lamps), and two lamps by the goal.
