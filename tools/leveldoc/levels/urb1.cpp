@@ -60,7 +60,7 @@ void urb1(Map& map) {
     const double s = townScale(static_cast<int>((x + 390) / 580));
     return kStreet - 192 * s * 0.6;
   };
-  for (double x : {700.0, 1200.0, 2900.0, 5900.0, 6800.0, 7300.0})
+  for (double x : {700.0, 1200.0, 2900.0, 5780.0, 6800.0, 7300.0})
     town.tile("DEFAULT_TAG", frame(street, "lamp"), {x, kStreet - 60});
   for (double x : {150.0, 1950.0, 5480.0}) town.tile("DEFAULT_TAG", frame(street, "tree"), {x, kStreet - 60});
 
@@ -146,12 +146,16 @@ void urb1(Map& map) {
   // The cars: ground to stand on (their tiles' boxes), car 1 before the facade, car 2 under
   // the roof's end.
   Layer& cars = map.objects("cars");
-  const Point car1At{2600, kStreet - 29}, car2At{5650, kStreet - 29};
-  Object& car1 = cars.tile("CAR", anim(life, "carwhtu"), car1At).staticBody().animation("carwhtu", false);
-  Object& car2 = cars.tile("CAR", anim(life, "carbl"), car2At).staticBody().animation("carbl", false);
+  // At 1.6 times the picture a car stands about as tall as the player; its roof is a step
+  // of 70 up from the street.
+  constexpr double kCar = 1.6;
+  const Point car1At{2600, kStreet - 29 * kCar}, car2At{5650, kStreet - 29 * kCar};
+  Object& car1 = cars.tile("CAR", anim(life, "carwhtu"), car1At).scale(kCar).staticBody().animation("carwhtu", false);
+  Object& car2 = cars.tile("CAR", anim(life, "carbl"), car2At).scale(kCar).staticBody().animation("carbl", false);
   auto carFloor = [&](const Object& car, const char* name) {
-    const Box b = car.box();
-    return map.course().addFloor({name, b.left + 4, b.right - 4, b.bottom - 44, b.bottom, true, car.id()});
+    const Box b = car.box();  // the tile's box: 4 in from either end, 14 down from the top
+    return map.course().addFloor(
+        {name, b.left + 4 * kCar, b.right - 4 * kCar, b.top + 14 * kCar, b.bottom, true, car.id()});
   };
   carFloor(car1, "car1");
   carFloor(car2, "car2");
@@ -162,8 +166,9 @@ void urb1(Map& map) {
   solidGround(ground, kLeftWall, kLeftWall + 40, -700, kStreet + 700).name("leftwall");
   solidGround(ground, kRightWall - 40, kRightWall, -700, kStreet + 700).name("rightwall");
   Object& roof = solidGround(ground, 4200, 5400, kRoof, kStreet - kRoof).name("roof");
-  for (double x = kLeftWall - 160; x < kRightWall + 200; x += 512)
-    ground.tile("DEFAULT_TAG", frame(street, "floor512"), {x + 256, kStreet + 24});
+  for (double y = kStreet; y < kStreet + 200; y += 48)
+    for (double x = kLeftWall - 160; x < kRightWall + 200; x += 512)
+      ground.tile("DEFAULT_TAG", frame(street, "floor512"), {x + 256, y + 24});
   for (double y = kRoof; y < kStreet; y += 48)
     for (double x : {4200.0, 4600.0, 4888.0})
       ground.tile("DEFAULT_TAG", frame(street, "floor512"), {x + 256, y + 24});
@@ -234,15 +239,17 @@ void urb1(Map& map) {
   }
 
   // Car lamps, hidden until a car runs (1 and 2 car 2's, 5 and 6 car 1's; the odd ones are
-  // the red rear lamps), and two lamps by the goal.
+  // the red rear lamps); 3 and 4, which nothing shows, on two street lamps.
   Layer& lamps = map.objects("lamps");
   auto lamp = [&](Point c) -> Object& { return lamps.tile("MOVEP", frame(effects, "starflash_1"), c).size(26, 26); };
-  lamp({car2At.x - 57, car2At.y + 7}).hidden();
-  lamp({car2At.x + 55, car2At.y + 7}).hidden();
-  lamp({7460, 130});
-  lamp({7540, 130});
-  lamp({car1At.x - 57, car1At.y + 7}).hidden();
-  lamp({car1At.x + 55, car1At.y + 7}).hidden();
+  auto rear = [&](Point car) { return Point{car.x - 57 * kCar, car.y + 7 * kCar}; };
+  auto front = [&](Point car) { return Point{car.x + 55 * kCar, car.y + 7 * kCar}; };
+  lamp(rear(car2At)).hidden();
+  lamp(front(car2At)).hidden();
+  lamp({2900, kStreet - 112}).hidden();
+  lamp({7300, kStreet - 112}).hidden();
+  lamp(rear(car1At)).hidden();
+  lamp(front(car1At)).hidden();
 
   Layer& goal = map.objects("goal");
   sensorMarker(goal, "RANDOM2T", {7476, kStreet - 100, 7524, kStreet}, "", Look::of(frame(markers, "goalflag_0")))
