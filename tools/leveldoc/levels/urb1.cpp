@@ -12,6 +12,7 @@
 //
 // Both modes share the document: silver coins (COLLECT 3 to 5) on the easy perches, gold
 // coins (6 to 8) on harder ones; the level hides the set the mode does not use.
+#include <algorithm>
 #include <string>
 
 #include "tools/leveldoc/leveldoc.h"
@@ -104,10 +105,12 @@ void urb1(Map& map) {
   Object& enemyWalk = demo.path("demoenemy", {{demoFrom, kStreet - 50}, {demoTo, kStreet - 50}}, 21);
   demo.tile("ABALL", anim(enemy, "enemy1run"), {demoFrom, kStreet - 50}).path(enemyWalk).pathOrient(Orient::flip);
 
-  // Fourteen people along the back of the street, who set off with the demonstration.
+  // Fourteen people along the back of the street, who set off with the demonstration; they
+  // turn before the roof's building, which they would otherwise walk across (they are drawn
+  // in front of it).
   Layer& walkers = map.objects("walkers");
   for (int i = 0; i < 14; ++i) {
-    const double from = 1100 + 200.0 * i, to = from + 500 + (i % 4) * 150.0;
+    const double from = 1100 + 190.0 * i, to = std::min(from + 500 + (i % 4) * 150.0, 4150.0);
     const double y = kStreet - 36;
     Object& walk = walkers.path("walker" + std::to_string(i + 1), {{from, y}, {to, y}}, 9 + (i % 5));
     walkers.tile("LS2REMOVE", anim(life, people[i % 3]), {from, y})
