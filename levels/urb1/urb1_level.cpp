@@ -154,6 +154,7 @@ game::LevelConfig make() {
   };
 
   c.features = {urb1Street()};
+  c.playShotMs = 26000;  // behind the balconies
   c.rules = rules(c, true);
 
   auto& req = c.requirements;

@@ -319,12 +319,16 @@ TEST_P(EveryLevel, QuitGoesThroughItsReturnSceneAndLeavesNothingOfTheLevel) {
   const Problems entry = enterFromItsLoadScene(h, level());
   ASSERT_TRUE(entry.empty()) << joined(entry);
   h.advanceMs(500);
+  // A level may send its quit elsewhere (level 1 to the title until its first clear).
+  const std::string target = level().hooks.quitTarget ? level().hooks.quitTarget(*levelIn(h, level())) : level().returnScene;
   Problems leftBehind;
-  const Problems p = leaveThrough(h, level(), {level().buttons.quit, level().returnScene, level().quitDelayMs, level().quitFadeMs},
+  const Problems p = leaveThrough(h, level(), {level().buttons.quit, target, level().quitDelayMs, level().quitFadeMs},
                                   before, &leftBehind);
   EXPECT_TRUE(p.empty()) << joined(p);
   EXPECT_TRUE(leftBehind.empty()) << joined(leftBehind);
-  EXPECT_TRUE(h.waitForScene("spc1", 5000)) << level().returnScene << " does not lead to the map";
+  if (target == level().returnScene) {
+    EXPECT_TRUE(h.waitForScene("spc1", 5000)) << target << " does not lead to the map";
+  }
 }
 
 TEST_P(EveryLevel, RestartGoesThroughItsReloadSceneIntoAFreshEntry) {

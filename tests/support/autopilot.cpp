@@ -235,9 +235,15 @@ void Autopilot::runTo(double x) {
 }
 
 void Autopilot::play(const Route& route) {
+  std::size_t n = 0;
   for (const Step& s : route) {
     if (stopped_) break;
     play(s);
+    ++n;
+    // Where each step left the player: what a route's author needs to place the next one.
+    if (auto p = player(); trace_ && p)
+      std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s\n", now(), n, p->x(), p->y(),
+                   std::string(game::phaseName(lv_.phase())).c_str());
   }
 }
 
