@@ -154,7 +154,7 @@ game::LevelConfig make() {
   };
 
   c.features = {urb1Street()};
-  c.playShotMs = 26000;  // behind the balconies
+  c.playShotMs = 13600;  // behind the balconies
   c.rules = rules(c, true);
 
   auto& req = c.requirements;

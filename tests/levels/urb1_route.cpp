@@ -25,7 +25,7 @@ Route clearRun() {
       settle(),
       runTo(2440),  // past the demonstration and the crowd, to car 1
       jump(),
-      holdUntil(1, playerPast(2560, 1, 1500)),  // onto its roof, with silver 1
+      holdUntil(1, playerPast(2600, 1, 1500)),  // onto its roof, with silver 1
       release(),
       settle(),
       stompOn(1, 1, 200),
