@@ -1,0 +1,30 @@
+#include "runtime/feature_sprites.h"
+
+#include "engine/engine.h"
+#include "runtime/level_scene.h"
+
+namespace game {
+
+std::shared_ptr<engine::DocumentSprite> spriteAt(LevelScene& level, SpriteRef ref) {
+  auto* doc = level.document();
+  if (!doc) return nullptr;
+  return doc->spritesByTag(std::string(tagName(ref.tag))).at(ref.position);
+}
+
+void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool alsoName) {
+  for (const auto& n : names)
+    if (auto s = spriteAt(level, n.sprite)) {
+      s->fields().set("myName", n.name);
+      if (alsoName) s->fields().set("name", n.name);
+    }
+}
+
+void Fader::fade(LevelScene& level, SpriteRef ref, double alpha, double ms) {
+  auto s = spriteAt(level, ref);
+  if (!s) return;
+  const auto key = std::make_pair(ref.tag, ref.position);
+  if (auto it = running_.find(key); it != running_.end()) level.engine().tweens().cancel(it->second);
+  running_[key] = level.tween(s, {.alpha = alpha, .timeMs = ms});
+}
+
+}  // namespace game
