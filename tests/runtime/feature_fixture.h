@@ -1,0 +1,68 @@
+#pragma once
+// Level 7 on the fixture course with what the shared level features need beside it: six
+// sensor markers (RANDOM2T 1 to 6) on the ground between the slide and the goal, two
+// triples of one-way pieces (MOVEP 1 to 6) over the ground left of the start, an animated
+// sprite (EFFECT 2) and the zone sounds. A test's configuration starts from dt2's and lists the feature under test.
+#include <gtest/gtest.h>
+
+#include "runtime/contact_rules.h"
+#include "runtime/role_writers.h"
+#include "tests/runtime/level_fixture.h"
+
+namespace level_testing {
+
+inline double markerX(int i) { return 3200 + 200.0 * (i - 1); }
+// Piece p (1..6) of the triples: triple 1 at -700, triple 2 at -400, 50 apart.
+inline double pieceX(int p) { return (p <= 3 ? -700 : -400) + 50.0 * ((p - 1) % 3); }
+constexpr double kPieceY = 200;
+
+class FeatureTest : public LevelTest {
+ protected:
+  // dt2's configuration to change; the test's constructor lists its feature and rule.
+  static std::shared_ptr<game::LevelConfig> dt2Copy() {
+    auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
+    for (const char* f : {"fire.mp3", "windslide.mp3"}) c->sounds.push_back({f, std::string(f) == "fire.mp3" ? 2 : 3, 0.3, false});
+    // Only the named pieces are ground, as in the levels with collapsing platforms.
+    for (auto& step : c->roster)
+      if (step.tag == game::SpriteTag::MOVEP) step.roles = {game::nameAll("", "passthru")};
+    return c;
+  }
+  void SetUp() override {
+    LevelTest::SetUp();
+    const auto file = root / "documents" / "dt2.tmj";
+    json doc = json::parse(std::ifstream(file));
+    DocumentWriter w;
+    w.nextId = doc["nextobjectid"];
+    auto& objects = doc["layers"][0]["objects"];
+    for (int i = 1; i <= 6; ++i) objects.push_back(w.rect("RANDOM2T", markerX(i), kGroundTop - 40, 20, 80, DocumentWriter::staticBody(true)));
+    for (int p = 1; p <= 6; ++p) objects.push_back(w.rect("MOVEP", pieceX(p), kPieceY, 50, 16, DocumentWriter::staticBody()));
+    objects.push_back(w.tile("EFFECT", 1, -3000, -3700, 31, 90));  // EFFECT 2: an animated overlay
+    doc["nextobjectid"] = w.nextId;
+    std::ofstream(file) << doc.dump(1);
+    const auto music = std::filesystem::path(TEST_FIXTURES_DIR) / "sounds" / "music.mp3";
+    for (const char* f : {"fire.mp3", "windslide.mp3"}) std::filesystem::copy_file(music, root / "sounds" / f);
+  }
+
+  // Leaves the level for the map stand-in and enters it afresh: a new scene object.
+  void reenter() {
+    eng.scenes().gotoScene("spc1");
+    eng.advanceMs(100);
+    eng.scenes().removeScene(sceneName());
+    enter();
+  }
+  std::shared_ptr<engine::DocumentSprite> sprite(game::SpriteTag tag, std::size_t p) {
+    return level().document()->spritesByTag(std::string(game::tagName(tag))).at(p);
+  }
+  std::shared_ptr<engine::DocumentSprite> high(std::size_t p) { return sprite(game::SpriteTag::HIGH, p); }
+  // Stands the player on marker i, then steps it back to the start of the markers: both
+  // phases of the crossing.
+  void cross(int i) {
+    putPlayer(markerX(i), kGroundTop - 45);
+    eng.advanceMs(100);
+    putPlayer(markerX(1) - 150, kGroundTop - 45);
+    eng.advanceMs(100);
+  }
+  engine::ChannelStatus channel(int ch) { return eng.audio().state(ch).status; }
+};
+
+}  // namespace level_testing
