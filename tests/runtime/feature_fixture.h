@@ -1,6 +1,7 @@
 #pragma once
 // Level 7 on the fixture course with what the shared level features need beside it: six
-// sensor markers (RANDOM2T 1 to 6) on the ground between the slide and the goal, two
+// sensor markers (RANDOM2T 1 to 6) on the ground between the slide and the goal and one in
+// the air after them, two
 // triples of one-way pieces (MOVEP 1 to 6) over the ground left of the start, an animated
 // sprite (EFFECT 2) and the zone sounds. A test's configuration starts from dt2's and lists the feature under test.
 #include <gtest/gtest.h>
@@ -15,18 +16,21 @@ inline double markerX(int i) { return 3200 + 200.0 * (i - 1); }
 // Piece p (1..6) of the triples: triple 1 at -700, triple 2 at -400, 50 apart.
 inline double pieceX(int p) { return (p <= 3 ? -700 : -400) + 50.0 * ((p - 1) % 3); }
 constexpr double kPieceY = 200;
+// RANDOM2T 7 hangs in the air, where the player's body meets it without its foot sensor.
+constexpr double kAirMarkerY = 100;
+
+// dt2's configuration to change; a test's constructor lists its feature and rule.
+inline std::shared_ptr<game::LevelConfig> dt2Copy() {
+  auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
+  for (const char* f : {"fire.mp3", "windslide.mp3"}) c->sounds.push_back({f, std::string(f) == "fire.mp3" ? 2 : 3, 0.3, false});
+  // Only the named pieces are ground, as in the levels with collapsing platforms.
+  for (auto& step : c->roster)
+    if (step.tag == game::SpriteTag::MOVEP) step.roles = {game::nameAll("", "passthru")};
+  return c;
+}
 
 class FeatureTest : public LevelTest {
  protected:
-  // dt2's configuration to change; the test's constructor lists its feature and rule.
-  static std::shared_ptr<game::LevelConfig> dt2Copy() {
-    auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
-    for (const char* f : {"fire.mp3", "windslide.mp3"}) c->sounds.push_back({f, std::string(f) == "fire.mp3" ? 2 : 3, 0.3, false});
-    // Only the named pieces are ground, as in the levels with collapsing platforms.
-    for (auto& step : c->roster)
-      if (step.tag == game::SpriteTag::MOVEP) step.roles = {game::nameAll("", "passthru")};
-    return c;
-  }
   void SetUp() override {
     LevelTest::SetUp();
     const auto file = root / "documents" / "dt2.tmj";
@@ -35,6 +39,7 @@ class FeatureTest : public LevelTest {
     w.nextId = doc["nextobjectid"];
     auto& objects = doc["layers"][0]["objects"];
     for (int i = 1; i <= 6; ++i) objects.push_back(w.rect("RANDOM2T", markerX(i), kGroundTop - 40, 20, 80, DocumentWriter::staticBody(true)));
+    objects.push_back(w.rect("RANDOM2T", markerX(7), kAirMarkerY, 20, 20, DocumentWriter::staticBody(true)));
     for (int p = 1; p <= 6; ++p) objects.push_back(w.rect("MOVEP", pieceX(p), kPieceY, 50, 16, DocumentWriter::staticBody()));
     objects.push_back(w.tile("EFFECT", 1, -3000, -3700, 31, 90));  // EFFECT 2: an animated overlay
     doc["nextobjectid"] = w.nextId;
