@@ -24,8 +24,7 @@ class EnemyIdle : public FeatureTest {
   }
   void SetUp() override {
     FeatureTest::SetUp();
-    enter();
-    standOnGround(0);
+    enterAt(0);
   }
   void atOneLife() {
     st().clife = 1;  // as after an earlier hurt whose window has closed
@@ -42,8 +41,7 @@ TEST_F(EnemyIdle, TheDefeatingEnemyStandsOnItsIdleFirstFrameOthersFreezeInPose) 
   };
   for (const Case& c : {Case{3, "enemy1idle"}, Case{6, "enemy1idle"}, Case{7, "enemy1run"}, Case{8, "enemy1run"}}) {
     SCOPED_TRACE(c.enemy);
-    reenter();
-    standOnGround(0);
+    reenterAt(0);
     atOneLife();
     eng.advanceMs(150);  // every enemy's run animation past its first frame
     bump(c.enemy);

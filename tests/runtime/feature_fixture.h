@@ -29,6 +29,14 @@ inline std::shared_ptr<game::LevelConfig> dt2Copy() {
   return c;
 }
 
+// dt2's with one feature listed and its rule put first.
+inline std::shared_ptr<game::LevelConfig> dt2With(game::FeatureSpec feature, game::ContactRule rule) {
+  auto c = dt2Copy();
+  c->features = {std::move(feature)};
+  c->rules.insert(c->rules.begin(), std::move(rule));
+  return c;
+}
+
 class FeatureTest : public LevelTest {
  protected:
   void SetUp() override {
@@ -48,12 +56,13 @@ class FeatureTest : public LevelTest {
     for (const char* f : {"fire.mp3", "windslide.mp3"}) std::filesystem::copy_file(music, root / "sounds" / f);
   }
 
-  // Leaves the level for the map stand-in and enters it afresh: a new scene object.
-  void reenter() {
+  // Leaves the level for the map stand-in and enters it afresh (a new scene object), the
+  // player standing at x.
+  void reenterAt(double x) {
     eng.scenes().gotoScene("spc1");
     eng.advanceMs(100);
     eng.scenes().removeScene(sceneName());
-    enter();
+    enterAt(x);
   }
   std::shared_ptr<engine::DocumentSprite> sprite(game::SpriteTag tag, std::size_t p) {
     return level().document()->spritesByTag(std::string(game::tagName(tag))).at(p);
@@ -68,6 +77,20 @@ class FeatureTest : public LevelTest {
     eng.advanceMs(100);
   }
   engine::ChannelStatus channel(int ch) { return eng.audio().state(ch).status; }
+  // Enters and stands the player on the ground at x.
+  void enterAt(double x) {
+    enter();
+    standOnGround(x);
+  }
+  // A fall to defeat: the loop on the channel sounds on until the failed screen pauses it.
+  void expectLoopUntilTheFailedScreen(int ch) {
+    putPlayer(0, kOutY);
+    ASSERT_GE(runUntil([&] { return level().phase() == game::LevelPhase::phaseDefeated; }, 1000), 0);
+    eng.advanceMs(1700);
+    EXPECT_EQ(channel(ch), engine::ChannelStatus::playing);
+    ASSERT_GE(runUntil([&] { return level().phase() == game::LevelPhase::phaseFailed; }, 300), 0);
+    EXPECT_EQ(channel(ch), engine::ChannelStatus::paused);
+  }
 };
 
 }  // namespace level_testing

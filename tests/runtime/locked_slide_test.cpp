@@ -33,8 +33,7 @@ class LockedSlide : public FeatureTest {
   LockedSlide() { levelConfig = withLockedSlide({}, {{1, "slidecollision"}, {7, "asdf"}}); }
   void SetUp() override {
     FeatureTest::SetUp();
-    enter();
-    standOnGround(kSlideX - 300);
+    enterAt(kSlideX - 300);
   }
   engine::physics::Body* body() { return engine::physics::bodyOf(*player()); }
   void onSlide(double y = kGroundTop - 45) {
@@ -221,8 +220,7 @@ TEST_F(RightRelease, TurnsRightOnlyWithTheFallWhereTheLevelSaysSo) {
     config->rightReleaseFacesRight = c.facesRight;
     levelConfig = config;
     eng.scenes().registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
-    reenter();
-    standOnGround(0);
+    reenterAt(0);
     press(st().rightBtn.lock(), TouchPhase::began, 1);
     press(st().leftBtn.lock(), TouchPhase::began, 2);  // a second finger turns the player left
     if (c.inAir) {

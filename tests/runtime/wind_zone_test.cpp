@@ -8,7 +8,6 @@ namespace {
 
 using namespace level_testing;
 using engine::ChannelStatus;
-using game::LevelPhase;
 using game::SpriteTag;
 
 // Marker 1 "winds" on and 2 "windu" off, fading HIGH 4; a second pair, 3 "windu2" on and
@@ -16,17 +15,13 @@ using game::SpriteTag;
 class WindZone : public FeatureTest {
  protected:
   WindZone() {
-    auto c = dt2Copy();
     game::WindZoneSpec spec;
     spec.pairs = {{"winds", "windu", {1}, {2}, {SpriteTag::HIGH, 4}}, {"windu2", "winds2", {3}, {4}, {SpriteTag::HIGH, 3}}};
-    c->features = {game::windZoneFeature(spec)};
-    c->rules.insert(c->rules.begin(), game::windZoneRule());
-    levelConfig = c;
+    levelConfig = dt2With(game::windZoneFeature(spec), game::windZoneRule());
   }
   void SetUp() override {
     FeatureTest::SetUp();
-    enter();
-    standOnGround(markerX(1) - 150);
+    enterAt(markerX(1) - 150);
     plays();
   }
   bool windy() { return st().flag("winds"); }
@@ -103,13 +98,7 @@ TEST_F(WindZone, CrossingOnAndOffWithinTheFadeEndsAtZero) {
 
 TEST_F(WindZone, ADefeatInsideLetsTheWindSoundUntilTheFailedScreen) {
   cross(1);
-  putPlayer(0, kOutY);
-  const double fell = runUntil([&] { return level().phase() == LevelPhase::phaseDefeated; }, 1000);
-  ASSERT_GE(fell, 0);
-  eng.advanceMs(1700);
-  EXPECT_EQ(channel(3), ChannelStatus::playing);
-  ASSERT_GE(runUntil([&] { return level().phase() == LevelPhase::phaseFailed; }, 300), 0);
-  EXPECT_EQ(channel(3), ChannelStatus::paused);
+  expectLoopUntilTheFailedScreen(3);
 }
 
 // One pair whose overlay has an animation of its own, and a sound played once.

@@ -8,7 +8,6 @@ namespace {
 
 using namespace level_testing;
 using engine::ChannelStatus;
-using game::LevelPhase;
 using game::OverlayTarget;
 using game::SpriteTag;
 using game::ZoneMarker;
@@ -18,7 +17,6 @@ using game::ZoneMarker;
 class ZoneOverlay : public FeatureTest {
  protected:
   ZoneOverlay() {
-    auto c = dt2Copy();
     game::ZoneOverlaySpec spec;
     spec.markerNames = game::alternatingNames(SpriteTag::RANDOM2T, 1, 6, "movepColl2u", "movepColl1s");
     auto glows = [](double a1, double a2) {
@@ -28,14 +26,11 @@ class ZoneOverlay : public FeatureTest {
                     {"movepColl1s", ZoneMarker::Acts::atZero, glows(0.4, 0.9), ZoneMarker::Loop::start}};
     spec.initial = glows(0, 0);
     spec.loop = game::ZoneLoop{"fire.mp3", 2, "firas"};
-    c->features = {game::zoneOverlayFeature(spec)};
-    c->rules.insert(c->rules.begin(), game::zoneOverlayRule());
-    levelConfig = c;
+    levelConfig = dt2With(game::zoneOverlayFeature(spec), game::zoneOverlayRule());
   }
   void SetUp() override {
     FeatureTest::SetUp();
-    enter();
-    standOnGround(markerX(1) - 150);
+    enterAt(markerX(1) - 150);
   }
   std::vector<double> glows() { return {high(1)->alpha(), high(2)->alpha(), high(3)->alpha()}; }
 };
@@ -60,8 +55,7 @@ TEST_F(ZoneOverlay, MarkersActOnlyFromTheOtherStateAndTheLatestFadesDecide) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.markers));
-    reenter();
-    standOnGround(markerX(1) - 150);
+    reenterAt(markerX(1) - 150);
     for (int m : c.markers) cross(m);
     eng.advanceMs(1600);
     EXPECT_EQ(st().value("ulkona"), c.ulkona);
@@ -90,12 +84,7 @@ TEST_F(ZoneOverlay, PauseAndResumeBringTheFireBackOnlyInsideAZone) {
 TEST_F(ZoneOverlay, ADefeatInsideLetsTheFireSoundUntilTheFailedScreen) {
   cross(1);
   cross(2);
-  putPlayer(0, kOutY);
-  ASSERT_GE(runUntil([&] { return level().phase() == LevelPhase::phaseDefeated; }, 1000), 0);
-  eng.advanceMs(1700);
-  EXPECT_EQ(channel(2), ChannelStatus::playing);
-  ASSERT_GE(runUntil([&] { return level().phase() == LevelPhase::phaseFailed; }, 300), 0);
-  EXPECT_EQ(channel(2), ChannelStatus::paused);
+  expectLoopUntilTheFailedScreen(2);
 }
 
 // Other levels' options: a flag of another name, a marker that acts whatever the flag holds,
@@ -103,7 +92,6 @@ TEST_F(ZoneOverlay, ADefeatInsideLetsTheFireSoundUntilTheFailedScreen) {
 class ZoneOverlayOptions : public FeatureTest {
  protected:
   ZoneOverlayOptions() {
-    auto c = dt2Copy();
     game::ZoneOverlaySpec spec;
     spec.flag = "cloud";
     spec.markerNames = {{{SpriteTag::RANDOM2T, 1}, "leave"}, {{SpriteTag::RANDOM2T, 2}, "enter"}, {{SpriteTag::RANDOM2T, 3}, "always"}};
@@ -113,14 +101,11 @@ class ZoneOverlayOptions : public FeatureTest {
                     {"always", ZoneMarker::Acts::always, {{{SpriteTag::HIGH, 1}, 0.5, 100}}, ZoneMarker::Loop::none}};
     spec.initial = {{{SpriteTag::EFFECT, 2}, 1, 0}, {{SpriteTag::HIGH, 1}, 1, 0}};
     spec.loop = game::ZoneLoop{"fire.mp3", 11, ""};
-    c->features = {game::zoneOverlayFeature(spec)};
-    c->rules.insert(c->rules.begin(), game::zoneOverlayRule());
-    levelConfig = c;
+    levelConfig = dt2With(game::zoneOverlayFeature(spec), game::zoneOverlayRule());
   }
   void SetUp() override {
     FeatureTest::SetUp();
-    enter();
-    standOnGround(markerX(1) - 150);
+    enterAt(markerX(1) - 150);
   }
 };
 
