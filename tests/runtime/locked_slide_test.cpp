@@ -81,7 +81,12 @@ TEST_F(LockedSlide, WhileLockedAPressIsIgnoredAndItsReleasePosesNothing) {
   press(st().leftBtn.lock(), TouchPhase::ended);
   EXPECT_EQ(animation(), "hslide");
   EXPECT_DOUBLE_EQ(player()->xScale(), -0.85);
-  eng.advanceMs(200);  // contacts on the ground meanwhile choose no idle or fall
+}
+
+TEST_F(LockedSlide, ALandingWhileLockedKeepsTheSlidePose) {
+  onSlide(kGroundTop - 80);
+  ASSERT_GE(runUntil([&] { return level().crate.canJump == 1; }, 1000), 0);
+  eng.runFrame();
   EXPECT_EQ(animation(), "hslide");
 }
 
@@ -137,8 +142,8 @@ TEST_F(LockedSlide, APauseInMidSlideKeepsTheFlagsAndTheVelocity) {
 }
 
 // Later levels' options: a rightward "asdf2", a lock without a push, an end that clears the
-// lock alone, a clearer of another feature, the foot sensor only, a sounding impulse and a
-// pause that unlocks.
+// lock alone, a clearer of another feature, the foot sensor only, a sounding impulse, a
+// pause that unlocks and an idle choice without the lock test.
 class LockedSlideOptions : public LockedSlide {
  protected:
   LockedSlideOptions() {
@@ -150,6 +155,7 @@ class LockedSlideOptions : public LockedSlide {
     spec.impulseSound = "jump.wav";
     spec.clearers = {{"highwaterStop", false}};
     spec.pauseClearsLock = true;
+    spec.idleWhileLocked = true;
     levelConfig = withLockedSlide(spec, {{1, "slidecollision"}, {2, "asdf2"}, {3, "asdf3"}, {4, "highwaterStop"}, {7, "asdf"}});
   }
 };
@@ -180,6 +186,13 @@ TEST_F(LockedSlideOptions, EachMarkerKind) {
   eng.advanceMs(100);
   EXPECT_TRUE(st().slidecoll);
   EXPECT_FALSE(st().crateslide);
+}
+
+TEST_F(LockedSlideOptions, ALandingWhileLockedIdles) {
+  onSlide(kGroundTop - 80);
+  ASSERT_GE(runUntil([&] { return level().crate.canJump == 1; }, 1000), 0);
+  eng.runFrame();
+  EXPECT_EQ(animation(), "hahmoidle");
 }
 
 TEST_F(LockedSlideOptions, AFootOnlyMarkerIgnoresABodyContact) {
