@@ -2,13 +2,12 @@
 
 #include "engine/engine.h"
 #include "runtime/level_scene.h"
+#include "runtime/sprite_change.h"
 
 namespace game {
 
 std::shared_ptr<engine::DocumentSprite> spriteAt(LevelScene& level, SpriteRef ref) {
-  auto* doc = level.document();
-  if (!doc) return nullptr;
-  return doc->spritesByTag(std::string(tagName(ref.tag))).at(ref.position);
+  return spriteAt(level, ref.tag, ref.position);
 }
 
 void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool alsoName) {

@@ -41,17 +41,13 @@ class FeatureTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    const auto file = root / "documents" / "dt2.tmj";
-    json doc = json::parse(std::ifstream(file));
-    DocumentWriter w;
-    w.nextId = doc["nextobjectid"];
-    auto& objects = doc["layers"][0]["objects"];
-    for (int i = 1; i <= 6; ++i) objects.push_back(w.rect("RANDOM2T", markerX(i), kGroundTop - 40, 20, 80, DocumentWriter::staticBody(true)));
-    objects.push_back(w.rect("RANDOM2T", markerX(7), kAirMarkerY, 20, 20, DocumentWriter::staticBody(true)));
-    for (int p = 1; p <= 6; ++p) objects.push_back(w.rect("MOVEP", pieceX(p), kPieceY, 50, 16, DocumentWriter::staticBody()));
-    objects.push_back(w.tile("EFFECT", 1, -3000, -3700, 31, 90));  // EFFECT 2: an animated overlay
-    doc["nextobjectid"] = w.nextId;
-    std::ofstream(file) << doc.dump(1);
+    editDocument(root, [](json& objects, DocumentWriter& w) {
+      for (int i = 1; i <= 6; ++i)
+        objects.push_back(w.rect("RANDOM2T", markerX(i), kGroundTop - 40, 20, 80, DocumentWriter::staticBody(true)));
+      objects.push_back(w.rect("RANDOM2T", markerX(7), kAirMarkerY, 20, 20, DocumentWriter::staticBody(true)));
+      for (int p = 1; p <= 6; ++p) objects.push_back(w.rect("MOVEP", pieceX(p), kPieceY, 50, 16, DocumentWriter::staticBody()));
+      objects.push_back(w.tile("EFFECT", 1, -3000, -3700, 31, 90));  // EFFECT 2: an animated overlay
+    });
     const auto music = std::filesystem::path(TEST_FIXTURES_DIR) / "sounds" / "music.mp3";
     for (const char* f : {"fire.mp3", "windslide.mp3"}) std::filesystem::copy_file(music, root / "sounds" / f);
   }
