@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "runtime/contact_rules.h"
 #include "runtime/level_scene.h"
+#include "runtime/role_writers.h"
 
 namespace game {
 
@@ -15,6 +16,24 @@ class LockedSlide : public LevelFeature {
   explicit LockedSlide(LockedSlideSpec spec) : spec_(std::move(spec)) {}
 
   void build(LevelScene& level) override {
+    for (const auto& m : spec_.markers) {
+      const auto list = level.document()->spritesByTag(std::string(tagName(m.tag)));
+      const std::size_t last = m.last ? m.last : list.size();
+      for (std::size_t p = m.first; p <= last; ++p) {
+        auto s = list.at(p);
+        if (!s) continue;
+        s->fields().set("myName", m.name);
+        if (m.name != spec_.endName) {
+          s->fields().set("name", m.name);
+        } else {
+          s->fields().set("collType", "passthru");
+          s->fields().set("objType", "jumplft");
+        }
+      }
+    }
+    if (spec_.body)
+      if (auto s = spriteAt(level, spec_.body->sprite))
+        bodyWhereNone(level, *s, spec_.body->density, spec_.body->friction, spec_.body->bounce);
     level.slideLock = {true, spec_.idleWhileLocked, spec_.impulseSound};
     level.state().slidecoll = level.state().crateslide = false;
   }

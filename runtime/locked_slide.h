@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/feature_sprites.h"
 #include "runtime/level_feature.h"
 
 namespace game {
@@ -12,14 +15,30 @@ struct ContactRule;
 // direction buttons (slidecoll) and pushes the player down the slope (crateslide) until an
 // end marker. While locked, direction presses are ignored and their releases pose nothing,
 // the animation choice keeps the slide's pose, and the first jump touch gives one extra
-// impulse (the gates in LevelScene, armed by this feature's build). The roster names the
-// markers; the build sets both flags false.
+// impulse (the gates in LevelScene, armed by this feature's build). The build names the
+// markers, gives a slide marker its body where the level says so and sets both flags false.
 struct SlideMarker {
   std::string name = "asdf";
   int direction = -1;  // -1 left, 1 right
 };
 
+// Sprites of a tag list the build names: positions first..last, or the whole list.
+struct SlideMarkerSprites {
+  SpriteTag tag = SpriteTag::SLIDET;
+  std::string name = "asdf";
+  std::size_t first = 1, last = 0;  // last 0: to the end of the list
+};
+
 struct LockedSlideSpec {
+  // Slide and lock markers get myName and name; end markers myName and a one-way body role
+  // (collType "passthru", objType "jumplft") so the player passes through them.
+  std::vector<SlideMarkerSprites> markers;
+  // A static body of the sprite's own box, where the document gave it none.
+  struct Body {
+    SpriteRef sprite;
+    double density = 1, friction = 0.2, bounce = 0;
+  };
+  std::optional<Body> body;
   std::vector<SlideMarker> slides = {SlideMarker{}};
   std::string lockName;  // "asdf3": locks without a push, where the level has it
   std::string endName = "slidecollision";

@@ -10,9 +10,10 @@ using namespace level_testing;
 using engine::TouchPhase;
 using game::SpriteTag;
 
-// Level 7's plain slide rules give way to the locked slide's, in their place.
+// Level 7's plain slide rules give way to the locked slide's, in their place; the feature
+// names the fixture's slide and the RANDOM2T markers given.
 std::shared_ptr<game::LevelConfig> withLockedSlide(game::LockedSlideSpec spec,
-                                                   std::vector<std::pair<std::size_t, std::string>> markerNames) {
+                                                   const std::vector<std::pair<std::size_t, std::string>>& markers) {
   auto c = dt2Copy();
   std::vector<game::ContactRule> rules;
   for (auto& r : c->rules) {
@@ -20,11 +21,11 @@ std::shared_ptr<game::LevelConfig> withLockedSlide(game::LockedSlideSpec spec,
     if (r.name != "slide" && r.name != "slideEnded") rules.push_back(r);
   }
   c->rules = rules;
+  for (auto& step : c->roster)
+    if (step.tag == SpriteTag::SLIDET) step.roles.clear();
+  spec.markers = {{SpriteTag::SLIDET, "asdf"}};
+  for (const auto& [p, n] : markers) spec.markers.push_back({SpriteTag::RANDOM2T, n, p, p});
   c->features = {game::lockedSlideFeature(std::move(spec))};
-  c->hooks.afterBuild = [markerNames](game::LevelScene& l) {
-    auto list = l.document()->spritesByTag("RANDOM2T");
-    for (const auto& [p, n] : markerNames) list.at(p)->fields().set("myName", n);
-  };
   return c;
 }
 
@@ -156,9 +157,20 @@ class LockedSlideOptions : public LockedSlide {
     spec.clearers = {{"highwaterStop", false}};
     spec.pauseClearsLock = true;
     spec.idleWhileLocked = true;
+    spec.body = {{SpriteTag::LS2REMOVE, 1}, 1, 0.2, 0};
     levelConfig = withLockedSlide(spec, {{1, "slidecollision"}, {2, "asdf2"}, {3, "asdf3"}, {4, "highwaterStop"}, {7, "asdf"}});
   }
 };
+
+TEST_F(LockedSlideOptions, TheBuildNamesTheMarkersAndGivesTheBodyAsked) {
+  auto slide = sprite(SpriteTag::SLIDET, 1);
+  EXPECT_EQ(slide->fields().str("name"), "asdf");
+  EXPECT_EQ(sprite(SpriteTag::RANDOM2T, 1)->fields().str("collType"), "passthru");
+  EXPECT_EQ(sprite(SpriteTag::RANDOM2T, 1)->fields().str("objType"), "jumplft");
+  auto* body = engine::physics::bodyOf(*sprite(SpriteTag::LS2REMOVE, 1));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->type(), engine::physics::BodyType::staticBody);
+}
 
 TEST_F(LockedSlideOptions, EachMarkerKind) {
   putPlayer(markerX(2), kGroundTop - 45);  // "asdf2"
