@@ -38,7 +38,8 @@ struct TimedCollapseSpec {
 };
 
 // Collapsing platforms: `triples` triples of consecutive sprites of `tag`, the third of
-// triple K named "movepK" (ground names the level lists, tripleGroundNames). Every foot event
+// triple K named "movepK" (ground names the level lists, tripleGroundNames); the roster
+// gives every piece its one-way role. Every foot event
 // on a third piece schedules piece 1 dynamic and solid at +500 ms, piece 2 at +600, piece 3
 // at +850 (solid too unless it is triple 1's and `firstThirdKeepsSensor`), and all three
 // sensors at +1150.
