@@ -1,6 +1,5 @@
 #include "runtime/key_gate.h"
 
-#include "engine/physics/physics.h"
 #include "runtime/contact_rules.h"
 #include "runtime/level_scene.h"
 
@@ -8,34 +7,9 @@ namespace game {
 
 namespace {
 
-std::shared_ptr<engine::DocumentSprite> spriteAt(LevelScene& level, SpriteTag tag, std::size_t position) {
-  auto* doc = level.document();
-  if (!doc) return nullptr;
-  return doc->spritesByTag(std::string(tagName(tag))).at(position);
-}
-
 void apply(LevelScene& level, const std::vector<SpriteChange>& changes) {
   for (const auto& c : changes) applyChange(level, c);
 }
-
-}  // namespace
-
-void applyChange(LevelScene& level, const SpriteChange& change) {
-  auto s = spriteAt(level, change.tag, change.position);
-  if (!s) return;
-  using K = SpriteChange::Kind;
-  switch (change.kind) {
-    case K::hide: s->setVisible(false); break;
-    case K::show: s->setVisible(true); break;
-    case K::setAlpha: s->setAlpha(change.alpha); break;
-    case K::makeSensor:
-    case K::makeSolid:
-      if (auto* b = engine::physics::bodyOf(*s)) b->setSensor(change.kind == K::makeSensor);
-      break;
-  }
-}
-
-namespace {
 
 class KeyGate : public LevelFeature {
  public:

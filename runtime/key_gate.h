@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/level_feature.h"
+#include "runtime/sprite_change.h"
 #include "runtime/sprite_tag.h"
 
 namespace game {
@@ -15,22 +16,6 @@ struct ContactRule;
 // pictures that go or come) and plays the key sound once. A level gives its keys, each with
 // its own marker, flags and ordered changes, and optionally gates that open only once several
 // keys have been taken. Nothing of it is saved: every build starts with the gates closed.
-
-// One change on a sprite named by its tag list and 1-based position.
-struct SpriteChange {
-  enum class Kind { hide, show, makeSensor, makeSolid, setAlpha };
-  Kind kind = Kind::hide;
-  SpriteTag tag = SpriteTag::MORE;
-  std::size_t position = 0;
-  double alpha = 0;  // setAlpha only
-
-  static SpriteChange hide(SpriteTag t, std::size_t p) { return {Kind::hide, t, p, 0}; }
-  static SpriteChange show(SpriteTag t, std::size_t p) { return {Kind::show, t, p, 0}; }
-  static SpriteChange makeSensor(SpriteTag t, std::size_t p) { return {Kind::makeSensor, t, p, 0}; }
-  // The whole-body sensor switch off: each element gets the flag its document gave it back.
-  static SpriteChange makeSolid(SpriteTag t, std::size_t p) { return {Kind::makeSolid, t, p, 0}; }
-  static SpriteChange setAlpha(SpriteTag t, std::size_t p, double a) { return {Kind::setAlpha, t, p, a}; }
-};
 
 struct GateKey {
   std::string marker;  // the myName the rule compares with the touched sprite's ("keychal")
@@ -71,8 +56,5 @@ FeatureSpec keyGateFeature(KeyGateSpec spec, std::string name = "keyGate");
 // The contact rule: tests nothing but the marker names and the flags, on any phase and
 // either element of the player, and never stops the rules after it.
 ContactRule keyGateRule(std::string name = "keyGate");
-
-// Runs one change; a missing sprite, or a body change on a sprite without a body, is skipped.
-void applyChange(LevelScene& level, const SpriteChange& change);
 
 }  // namespace game

@@ -212,6 +212,8 @@ struct LevelConfig {
   double slideVx = -300, slideVy = 300;
   double runSpeed = 8.5;  // units per frame
   int lives = 2;
+  // False: a release of the right button turns the player right only when it falls.
+  bool rightReleaseFacesRight = true;
 
   // Enemy bodies: an enemy that hurt the player with its body becomes kinematic.
   bool hurtEnemyTurnsKinematic = true;

@@ -38,22 +38,14 @@ class LevelOptions : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     transit::registerTransitScenes(eng.scenes());
-    const auto file = root / "documents" / "dt2.tmj";
-    json doc = json::parse(std::ifstream(file));
-    DocumentWriter w;
-    w.nextId = doc["nextobjectid"];
-    auto& objects = doc["layers"][0]["objects"];
-    for (int i = 0; i < 3; ++i) {
-      json props = json::array({DocumentWriter::prop("path", "string", "walk"), DocumentWriter::prop("pathStart", "bool", true),
-                                DocumentWriter::prop("pathTime", "float", 10)});
-      objects.push_back(w.tile("MORE", 1, -2000 + 100.0 * i, -2000, 31, 90, props));
-    }
-    json walk = w.rect("", -2000, -2100, 0, 0);
-    walk["name"] = "walk";
-    walk["polyline"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 1000}, {"y", 0}}});
-    objects.push_back(walk);
-    doc["nextobjectid"] = w.nextId;
-    std::ofstream(file) << doc.dump(1);
+    editDocument(root, [](json& objects, DocumentWriter& w) {
+      for (int i = 0; i < 3; ++i) {
+        json props = json::array({DocumentWriter::prop("path", "string", "walk"), DocumentWriter::prop("pathStart", "bool", true),
+                                  DocumentWriter::prop("pathTime", "float", 10)});
+        objects.push_back(w.tile("MORE", 1, -2000 + 100.0 * i, -2000, 31, 90, props));
+      }
+      objects.push_back(straightPath(w, "walk", -2000, -2100, 1000));
+    });
   }
   std::shared_ptr<engine::DocumentSprite> more(std::size_t p) { return level().document()->spritesByTag("MORE").at(p); }
 };

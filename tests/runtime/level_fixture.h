@@ -27,7 +27,7 @@ namespace level_testing {
 using json = nlohmann::json;
 
 inline const std::vector<std::string> kPlayerAnimations = {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"};
-inline const std::vector<std::string> kEnemyAnimations = {"enemy1run", "enemy1attack1", "enemy1defeat"};
+inline const std::vector<std::string> kEnemyAnimations = {"enemy1run", "enemy1attack1", "enemy1defeat", "enemy1idle"};
 
 // Where things stand in the fixture course (centres, content units).
 constexpr double kGroundTop = 300;
@@ -137,6 +137,41 @@ inline std::filesystem::path writeFixture(const std::filesystem::path& root, std
     fs::copy_file(sounds / "tone.wav", root / "sounds" / f);
   fs::copy_file(sounds / "music.mp3", root / "sounds" / "mallp1.mp3");
   return root;
+}
+
+// Decor animations of a second tileset that editDocument adds: tile kDecorGid + i plays
+// kDecorAnimations[i], two frames of 100 ms.
+inline const std::vector<std::string> kDecorAnimations = {"starflash3Final", "eattackdirect", "enemy1idle"};
+constexpr int kDecorGid = 100;
+
+// Adds objects to one of the fixture's documents, once writeFixture has made it.
+inline void editDocument(const std::filesystem::path& root, const std::function<void(json& objects, DocumentWriter& w)>& add,
+                         const std::string& document = "dt2") {
+  json tiles = json::array();
+  for (std::size_t i = 0; i < kDecorAnimations.size(); ++i)
+    tiles.push_back({{"id", i}, {"image", "../../images/none.png"}, {"imagewidth", 20}, {"imageheight", 20},
+                     {"properties", json::array({DocumentWriter::prop("animation", "string", kDecorAnimations[i])})},
+                     {"animation", json::array({{{"tileid", i}, {"duration", 100}}, {{"tileid", i}, {"duration", 100}}})}});
+  json ts = {{"name", "decor"}, {"type", "tileset"}, {"tilewidth", 20}, {"tileheight", 20}, {"tilecount", tiles.size()},
+             {"columns", 0}, {"margin", 0}, {"spacing", 0}, {"tiles", tiles}};
+  std::ofstream(root / "documents" / "tilesets" / "decor.tsj") << ts.dump(1);
+  const auto file = root / "documents" / (document + ".tmj");
+  json doc = json::parse(std::ifstream(file));
+  auto& sets = doc["tilesets"];
+  if (sets.size() < 2) sets.push_back({{"firstgid", kDecorGid}, {"source", "tilesets/decor.tsj"}});
+  DocumentWriter w;
+  w.nextId = doc["nextobjectid"];
+  add(doc["layers"][0]["objects"], w);
+  doc["nextobjectid"] = w.nextId;
+  std::ofstream(file) << doc.dump(1);
+}
+
+// A straight path of the document, from (x, y) to (x + length, y).
+inline json straightPath(DocumentWriter& w, const std::string& name, double x, double y, double length) {
+  json path = w.rect("", x, y, 0, 0);
+  path["name"] = name;
+  path["polyline"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", length}, {"y", 0}}});
+  return path;
 }
 
 // An engine with the fixture loaded as "dt2", the level registered and stand-in transit
