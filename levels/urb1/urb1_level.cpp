@@ -8,6 +8,7 @@
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
 #include "runtime/role_writers.h"
+#include "runtime/star_flashes.h"
 #include "transit/transit_table.h"
 
 namespace levels {
@@ -153,7 +154,11 @@ game::LevelConfig make() {
     return level.saves().is("scene1true", true) ? std::string("titlescreenr2") : level.config().returnScene;
   };
 
-  c.features = {urb1Street()};
+  game::StarFlashesSpec stars;
+  stars.a = {SpriteTag::SPAWN, 500, 7000, -470, -250};
+  stars.b = {SpriteTag::NORMAL, 500, 7000, -470, -250};
+  stars.companions = {{SpriteTag::EFFECT, {1, 2}, 0, game::StarCompanions::By::alpha}};
+  c.features = {game::starFlashesFeature(stars), urb1Street()};
   c.playShotMs = 13600;  // behind the balconies
   c.rules = rules(c, true);
 
