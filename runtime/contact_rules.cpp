@@ -39,7 +39,7 @@ ContactRule hazardsRule() {
               const auto& spec = enemies[static_cast<std::size_t>(k - 1)];
               if (spec.ball && isOther(ev, level.ball(static_cast<int>(spec.ball)))) {
                 if (st.isActive && st.clife == 2) level.hurt(k, true);
-                if (st.isActive && st.clife == 1 && !st.cvisible) level.playerDefeat(k);
+                if (st.isActive && st.clife == 1 && !st.cvisible) level.playerDefeat(k, true);
               }
               if (!isOther(ev, level.enemy(k))) continue;
               auto e = level.enemy(k).lock();
@@ -95,10 +95,14 @@ ContactRule animationChoiceRule() {
             auto& st = level.state();
             auto& crate = level.crate;
             const bool began = ev.phase == ContactPhase::began;
-            if (ev.selfElement == 2 && crate.move == 0 && crate.canJump == 1 && level.isGround(otherName(ev)) && !st.enemycoll)
+            // A locked slide keeps its pose: no idle (unless the level says so), jump or fall.
+            const bool idleLocked = st.slidecoll && !level.slideLock.idleWhileLocked;
+            if (ev.selfElement == 2 && crate.move == 0 && crate.canJump == 1 && !idleLocked && level.isGround(otherName(ev)) &&
+                !st.enemycoll)
               level.playerAnimation("hahmoidle");
-            if (ev.selfElement == 2 && crate.canJump == 0 && !st.crateslide && st.charinjump) level.playerAnimation("hjump");
-            if (crate.canJump == 0 && !st.crateslide && !st.charinjump) level.playerAnimation("hfall");
+            if (ev.selfElement == 2 && crate.canJump == 0 && !st.crateslide && !st.slidecoll && st.charinjump)
+              level.playerAnimation("hjump");
+            if (crate.canJump == 0 && !st.crateslide && !st.slidecoll && !st.charinjump) level.playerAnimation("hfall");
             if (st.clife == 0) {
               level.playerAnimation("hdefeat");
               st.alive = false;

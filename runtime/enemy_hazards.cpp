@@ -43,7 +43,7 @@ void LevelScene::hurt(int k, bool byBall) {
   });
 }
 
-void LevelScene::playerDefeat(int k) {
+void LevelScene::playerDefeat(int k, bool byBall) {
   auto& st = state_;
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   setSensor(enemy(k), true);
@@ -61,6 +61,7 @@ void LevelScene::playerDefeat(int k) {
     playerAnimation("hdefeat");
     state_.hdefeat = true;
   });
+  for (auto& [name, f] : features_) f->playerDefeated(*this, k, byBall);
 }
 
 void LevelScene::stomp(int k) {

@@ -105,15 +105,17 @@ struct DecorRow {
   // When set, resume runs the paths only while this LevelState flag is true.
   std::string pathFlag;
   bool removedByTeardown = true;
+  // When set, resume leaves the whole row held unless this LevelState flag is true.
+  std::string flag;
 
   static DecorRow animations(SpriteTag t, std::size_t first, std::size_t last) {
-    return {t, first, last, true, false, Resume::continueOn, "", true};
+    return {t, first, last, true, false, Resume::continueOn, "", true, ""};
   }
-  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last, std::string flag = "") {
-    return {t, first, last, false, true, Resume::continueOn, std::move(flag), true};
+  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last, std::string pathFlag = "") {
+    return {t, first, last, false, true, Resume::continueOn, std::move(pathFlag), true, ""};
   }
   static DecorRow removed(SpriteTag t, std::size_t first, std::size_t last) {
-    return {t, first, last, false, false, Resume::none, "", true};
+    return {t, first, last, false, false, Resume::none, "", true, ""};
   }
 };
 
@@ -210,6 +212,8 @@ struct LevelConfig {
   double slideVx = -300, slideVy = 300;
   double runSpeed = 8.5;  // units per frame
   int lives = 2;
+  // False: a release of the right button turns the player right only when it falls.
+  bool rightReleaseFacesRight = true;
 
   // Enemy bodies: an enemy that hurt the player with its body becomes kinematic.
   bool hurtEnemyTurnsKinematic = true;
@@ -235,6 +239,10 @@ struct LevelConfig {
   // What the document must hold; checked at load, one console message for all it lacks.
   engine::DocumentRequirements requirements;
   LevelHooks hooks;
+
+  // The moment of the level's screenshot in play: this long into its recorded clear run, so
+  // the shot shows what the level is about. Every level names one.
+  double playShotMs = 0;
 };
 
 }  // namespace game

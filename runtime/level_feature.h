@@ -37,6 +37,9 @@ class LevelFeature {
   virtual void teardown(LevelScene&) {}
   // The scene's stop step, before its document goes.
   virtual void stop(LevelScene&) {}
+  // The player defeat sequence struck by enemy K's body or, with byBall, its attack ball;
+  // runs in the contact event, before the rules after the hazards.
+  virtual void playerDefeated(LevelScene&, int /*enemy*/, bool /*byBall*/) {}
   // Once a frame from the build on, for a feature that asks for frames.
   virtual bool wantsFrames() const { return false; }
   virtual void frame(LevelScene&) {}

@@ -82,6 +82,7 @@ void LevelScene::resumeLevel() {
   continueAnim(player());
   for (std::size_t r = 0; r < decorLists_.size(); ++r) {
     const auto& row = config_->decor[r];
+    if (!row.flag.empty() && !st.flag(row.flag)) continue;
     const bool paths =
         row.holdPath && row.resume != DecorRow::Resume::none && (row.pathFlag.empty() || st.flag(row.pathFlag));
     for (std::size_t i = row.first; i <= row.last; ++i) {

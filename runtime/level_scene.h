@@ -44,6 +44,14 @@ class LevelScene : public engine::Scene {
   engine::Group* sceneView() { return sceneView_; }
   LevelCamera* camera() { return camera_.get(); }
 
+  // The locked slide's gates in the controls and the animation choice. Its feature sets them
+  // at build; a level without it keeps the runtime's plain slide.
+  struct SlideLock {
+    bool used = false;
+    bool idleWhileLocked = false;  // the idle choice does not test the lock
+    std::string impulseSound;      // played with the extra impulse, where the level has it
+  } slideLock;
+
   PlayerList crate;
   ButtonSheet buttonList;
   engine::SpriteList collectList, aballList, enemyList, spawnList, challengeList, highList, moreList;
@@ -66,6 +74,14 @@ class LevelScene : public engine::Scene {
 
   // --- helpers for rules, hooks and features ----------------------------------------------------
   void playSound(const std::string& file);
+  // Plays the file on its channel looped without end and resumes the channel, so a loop
+  // left paused there by an earlier play sounds again.
+  void playLooped(const std::string& file);
+  // A loaded file on a channel of the caller's choosing, once.
+  void playSoundOn(const std::string& file, int channel);
+  // A loop on a fixed channel made heard: a paused channel continues where it stopped, a
+  // playing one plays on, and an idle one starts the file.
+  void makeHeard(const std::string& file, int channel, engine::Loops loops = engine::Loops::endless());
   // Runs the animation; while a menu is up it stays held on its first frame.
   void playerAnimation(const std::string& name);
   void face(int direction);  // -1 left, 1 right
@@ -81,7 +97,8 @@ class LevelScene : public engine::Scene {
 
   // --- sequences and flows: rules and features start them ---------------------------------------
   void hurt(int enemy, bool byBall);
-  void playerDefeat(int enemy);
+  // By enemy K's body, or by its attack ball; the features hear which (enemy idle).
+  void playerDefeat(int enemy, bool byBall = false);
   void stomp(int enemy);
   void enemyFreeze();
   void scheduleFailedScreen();

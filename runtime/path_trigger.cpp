@@ -25,15 +25,15 @@ class PathTrigger : public LevelFeature {
   explicit PathTrigger(PathTriggerSpec spec) : spec_(std::move(spec)) {}
 
   void build(LevelScene& level) override {
-    if (auto s = spriteAt(level, spec_.markerTag, spec_.markerPosition)) s->fields().set("myName", spec_.marker);
-    if (spec_.guardTag) guard_ = spriteAt(level, *spec_.guardTag, spec_.guardPosition);
+    writeNames(level, {spec_.marker}, spec_.alsoName);
+    if (spec_.guard) guard_ = spriteAt(level, *spec_.guard);
     runActions(level, spec_.build);
     level.state().values[spec_.state] = spec_.armed;
   }
 
   void contact(LevelScene& level, const engine::physics::ContactEvent& ev, std::string_view) override {
     auto& st = level.state();
-    if (st.value(spec_.state) != spec_.armed || ev.otherFields().str("myName") != spec_.marker || !guardHolds()) return;
+    if (st.value(spec_.state) != spec_.armed || ev.otherFields().str("myName") != spec_.marker.name || !guardHolds()) return;
     st.values[spec_.state] = spec_.fired;
     runActions(level, spec_.atOnce);
     if (spec_.next) st.values[spec_.state] = *spec_.next;
@@ -56,11 +56,10 @@ class PathTrigger : public LevelFeature {
   void resume(LevelScene& level) override {
     for (const auto& f : spec_.followUps)
       if (f.heldByPause && !f.handle.empty()) level.handleNamed(f.handle).resume();
-    if (level.state().value(spec_.state) != spec_.armed) runActions(level, spec_.resumeWhenFired);
   }
 
  private:
-  bool guardHolds() const { return !spec_.guardTag || static_cast<bool>(guard_); }
+  bool guardHolds() const { return !spec_.guard || static_cast<bool>(guard_); }
 
   PathTriggerSpec spec_;
   engine::Handle<engine::DocumentSprite> guard_;

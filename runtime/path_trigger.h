@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/feature_sprites.h"
 #include "runtime/level_feature.h"
 #include "runtime/sprite_change.h"
 #include "runtime/sprite_tag.h"
@@ -18,7 +19,8 @@ struct ContactRule;
 // LevelState::values records that it has fired, so it fires once per entry.
 //
 // What the pause treatment holds of the set, and whether resume runs the paths again, are
-// the level's decor rows, gated by a flag the trigger's actions set (DecorRow::pathFlag).
+// the level's decor rows, gated by a flag the trigger's actions set: DecorRow::pathFlag for
+// the paths alone, DecorRow::flag for a set whose animations stay held until it fires.
 
 // One step of a trigger: a sprite change, a sound from the level's table on its channel, or
 // a LevelState flag or value set.
@@ -50,10 +52,10 @@ struct TriggerFollowUp {
 };
 
 struct PathTriggerSpec {
-  // The marker: the sprite the build names, and the myName the rule compares.
-  std::string marker;
-  SpriteTag markerTag = SpriteTag::ABALL;
-  std::size_t markerPosition = 0;
+  // The marker: the sprite the build names, and the myName the rule compares; alsoName
+  // writes the name field as well.
+  SpriteName marker;
+  bool alsoName = false;
   // The state value: armed from the build, fired by the contact; `next`, when set, follows
   // at once after the at-once actions.
   std::string state;
@@ -61,14 +63,10 @@ struct PathTriggerSpec {
   std::optional<double> next;
   // Optional: a sprite that must still be there for the trigger to fire and for each
   // follow-up to act.
-  std::optional<SpriteTag> guardTag;
-  std::size_t guardPosition = 0;
+  std::optional<SpriteRef> guard;
   // At the build (prepared paths, held animations), at the contact, and later.
   std::vector<TriggerAction> build, atOnce;
   std::vector<TriggerFollowUp> followUps;
-  // Resume runs these once the trigger has fired (the state no longer reads armed): for a
-  // set whose animations must stay held until then, which a decor row cannot gate.
-  std::vector<TriggerAction> resumeWhenFired;
 };
 
 FeatureSpec pathTriggerFeature(PathTriggerSpec spec, std::string name = "pathTrigger");

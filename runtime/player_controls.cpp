@@ -24,6 +24,33 @@ void LevelScene::playSound(const std::string& file) {
     }
 }
 
+void LevelScene::playLooped(const std::string& file) {
+  for (const auto& s : config_->sounds)
+    if (s.file == file) {
+      auto it = sounds_.find(file);
+      if (it == sounds_.end()) return;
+      engine().audio().play(s.channel, it->second, engine::Loops::endless());
+      engine().audio().resume(s.channel);
+      return;
+    }
+}
+
+void LevelScene::playSoundOn(const std::string& file, int channel) {
+  auto it = sounds_.find(file);
+  if (it != sounds_.end()) engine().audio().play(channel, it->second);
+}
+
+void LevelScene::makeHeard(const std::string& file, int channel, engine::Loops loops) {
+  auto& audio = engine().audio();
+  const auto status = audio.state(channel).status;
+  if (status == engine::ChannelStatus::paused) {
+    audio.resume(channel);
+  } else if (status == engine::ChannelStatus::idle) {
+    auto it = sounds_.find(file);
+    if (it != sounds_.end()) audio.play(channel, it->second, loops);
+  }
+}
+
 void LevelScene::playerAnimation(const std::string& name) {
   auto p = player().lock();
   if (!p) return;
@@ -120,8 +147,15 @@ bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
     setVisible(state_.jumpBtn2, true);
     playSound("jump.wav");
   }
-  // The slide's extra push comes once per slide, not with every touch event.
-  if (state_.crateslide && !state_.slideJumpUsed && p) {
+  if (slideLock.used) {
+    // A locked slide gives its one extra push while both flags hold; the push is spent.
+    if (state_.crateslide && state_.slidecoll && p) {
+      if (auto* b = engine::physics::bodyOf(*p)) b->applyLinearImpulse(0, config_->jumpImpulse);
+      state_.crateslide = false;
+      if (!slideLock.impulseSound.empty()) playSound(slideLock.impulseSound);
+    }
+  } else if (state_.crateslide && !state_.slideJumpUsed && p) {
+    // The slide's extra push comes once per slide, not with every touch event.
     state_.slideJumpUsed = true;
     if (auto* b = engine::physics::bodyOf(*p)) b->applyLinearImpulse(0, config_->jumpImpulse);
   }
@@ -140,7 +174,8 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
   const bool left = direction < 0;
   const auto& button = left ? state_.leftBtn : state_.rightBtn;
   const auto& pressed = left ? state_.leftBtn2 : state_.rightBtn2;
-  if (ev.phase == engine::TouchPhase::began && state_.playEnabled) {
+  // While a slide is locked a press is ignored; its release is still taken, posing nothing.
+  if (ev.phase == engine::TouchPhase::began && state_.playEnabled && !state_.slidecoll) {
     engine().input().setFocus(button.lock().get(), ev.id);
     crate.move = direction;
     setVisible(pressed, true);
@@ -160,17 +195,20 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
 }
 
 void LevelScene::settleRelease(int direction) {
+  if (state_.slidecoll) return;
   const bool lives = state_.clife == 1 || state_.clife == 2;
-  bool posed = false;
+  bool fell = false, idled = false;
   if (crate.canJump == 0 && !state_.charinjump && lives) {
     playerAnimation("hfall");
-    posed = true;
+    fell = true;
   } else if (crate.canJump == 1 && lives && !state_.enemycoll) {
     playerAnimation("hahmoidle");
-    posed = true;
+    idled = true;
   }
-  // A right release turns the player right whatever the pose; a left one only with a pose.
-  if (posed || direction > 0) face(direction);
+  // A left release turns the player only with a pose. A right one turns it whatever the
+  // pose, or, in levels that say so, only with the fall.
+  const bool turns = direction < 0 ? fell || idled : config_->rightReleaseFacesRight || fell;
+  if (turns) face(direction);
 }
 
 }  // namespace game

@@ -25,15 +25,18 @@ RoleWriter namePositions(std::vector<std::pair<std::size_t, std::string>> names,
   };
 }
 
+void bodyWhereNone(LevelScene& level, engine::DocumentSprite& s, double density, double friction, double bounce) {
+  if (level.world().body(s)) return;
+  engine::physics::BodyDef def;
+  // A body the build asks for without naming its type is ground: static.
+  def.type = engine::physics::BodyType::staticBody;
+  def.elements.push_back(engine::physics::ElementDef::ownBox(s).withMaterial(density, friction, bounce));
+  level.world().addBody(s, def);
+}
+
 RoleWriter bodyForFirst(double density, double friction, double bounce) {
   return [density, friction, bounce](LevelScene& level, const engine::SpriteList& list) {
-    auto s = list.at(1);
-    if (!s || level.world().body(*s)) return;
-    engine::physics::BodyDef def;
-    // A body the build asks for without naming its type is ground: static.
-    def.type = engine::physics::BodyType::staticBody;
-    def.elements.push_back(engine::physics::ElementDef::ownBox(*s).withMaterial(density, friction, bounce));
-    level.world().addBody(*s, def);
+    if (auto s = list.at(1)) bodyWhereNone(level, *s, density, friction, bounce);
   };
 }
 

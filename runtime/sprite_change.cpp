@@ -24,7 +24,10 @@ void applyChange(LevelScene& level, const SpriteChange& change) {
         if (auto* b = engine::physics::bodyOf(*s)) b->setSensor(change.kind == K::makeSensor);
         break;
       case K::makeStatic:
-        if (auto* b = engine::physics::bodyOf(*s)) b->setType(engine::physics::BodyType::staticBody);
+      case K::makeDynamic:
+        if (auto* b = engine::physics::bodyOf(*s))
+          b->setType(change.kind == K::makeStatic ? engine::physics::BodyType::staticBody
+                                                  : engine::physics::BodyType::dynamicBody);
         break;
       case K::runPath: s->runPath(); break;
       case K::holdPath: s->holdPath(); break;

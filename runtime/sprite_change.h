@@ -20,7 +20,7 @@ struct SpriteChange {
     hide, show, makeSensor, makeSolid, setAlpha,
     runPath, holdPath, stopPath, pathTime, preparePath,
     runAnimation, holdAnimation, continueAnimation,
-    xScale, makeStatic,
+    xScale, makeStatic, makeDynamic,
   };
   Kind kind = Kind::hide;
   SpriteTag tag = SpriteTag::MORE;
@@ -61,6 +61,8 @@ struct SpriteChange {
   static SpriteChange continueAnimation(SpriteTag t, std::size_t p) { return make(Kind::continueAnimation, t, p); }
   static SpriteChange xScale(SpriteTag t, std::size_t p, double s) { return make(Kind::xScale, t, p, s); }
   static SpriteChange makeStatic(SpriteTag t, std::size_t p) { return make(Kind::makeStatic, t, p); }
+  // Falls under gravity from the next step, with whatever stands on it.
+  static SpriteChange makeDynamic(SpriteTag t, std::size_t p) { return make(Kind::makeDynamic, t, p); }
 
  private:
   static SpriteChange make(Kind k, SpriteTag t, std::size_t p, double v = 0, std::string n = {}) {

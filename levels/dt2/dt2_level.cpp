@@ -106,6 +106,7 @@ game::LevelConfig make() {
   req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
   for (std::size_t k = 1; k <= 12; ++k) req.animations("ENEMY", k, {"enemy1attack1", "enemy1run", "enemy1defeat"});
   req.parallaxLayers({"Parallax_1"});
+  c.playShotMs = 15000;  // a stomp on the first storey
   return c;
 }
 

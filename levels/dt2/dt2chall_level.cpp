@@ -66,6 +66,7 @@ game::LevelConfig make() {
   for (auto& r : game::standardRules(c.collect)) c.rules.push_back(std::move(r));
 
   c.requirements.sprites(std::string(game::tagName(SpriteTag::MORE)), 4);
+  c.playShotMs = 80500;  // under the key's ledge
   return c;
 }
 

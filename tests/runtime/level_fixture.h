@@ -27,7 +27,7 @@ namespace level_testing {
 using json = nlohmann::json;
 
 inline const std::vector<std::string> kPlayerAnimations = {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"};
-inline const std::vector<std::string> kEnemyAnimations = {"enemy1run", "enemy1attack1", "enemy1defeat"};
+inline const std::vector<std::string> kEnemyAnimations = {"enemy1run", "enemy1attack1", "enemy1defeat", "enemy1idle"};
 
 // Where things stand in the fixture course (centres, content units).
 constexpr double kGroundTop = 300;

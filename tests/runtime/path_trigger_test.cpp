@@ -29,9 +29,7 @@ class PathTriggers : public LevelTest {
     auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
     c->roster.push_back({.kind = game::RosterStep::Kind::list, .tag = M});
     c->sounds.push_back({"key.wav", 11, 0.3, false});
-    spec.marker = "demopallostart";
-    spec.markerTag = M;
-    spec.markerPosition = 4;
+    spec.marker = {{M, 4}, "demopallostart"};
     c->features = {game::pathTriggerFeature(std::move(spec))};
     c->rules.insert(c->rules.begin(), game::pathTriggerRule());
     c->decor = std::move(decor);
@@ -134,8 +132,7 @@ class RunUnderGuard : public PathTriggers {
   RunUnderGuard() {
     PathTriggerSpec spec;
     spec.state = "aballstart";
-    spec.guardTag = M;
-    spec.guardPosition = 5;
+    spec.guard = game::SpriteRef{M, 5};
     spec.atOnce = {SpriteChange::runPath(M, 1), SpriteChange::runAnimation(M, 1, "eattackdirect"), SpriteChange::xScale(M, 1, 1)};
     TriggerFollowUp end;
     end.delayMs = 1000;
@@ -219,7 +216,7 @@ TEST_F(TimedRun, FollowUpsHeldByNoHandleFallDueUnderTheMenu) {
 }
 
 // Level 5's form: paths prepared by name and animations held at build, the state moved on at
-// once, and resume continuing the set only once it has been released.
+// once, and a decor row whose flag keeps the whole set held at resume until the release.
 class Release : public PathTriggers {
  protected:
   Release() {
@@ -227,12 +224,11 @@ class Release : public PathTriggers {
     spec.state = "aballstart";
     spec.next = 0;
     spec.build = {SpriteChange::preparePath(M, 1, "walk2").through(3), SpriteChange::holdAnimation(M, 1).through(3)};
-    const std::vector<TriggerAction> go = {SpriteChange::runPath(M, 1).through(3), SpriteChange::continueAnimation(M, 1).through(3)};
-    spec.atOnce = go;
-    spec.resumeWhenFired = go;
+    spec.atOnce = {SpriteChange::runPath(M, 1).through(3), SpriteChange::continueAnimation(M, 1).through(3),
+                   TriggerAction::setFlag("flying", true)};
     DecorRow row = DecorRow::paths(M, 1, 3);
     row.holdAnimation = true;
-    row.resume = DecorRow::Resume::none;
+    row.flag = "flying";
     use(spec, {row});
   }
   bool animating() { return more(1)->animationPlaying() && more(2)->animationPlaying() && more(3)->animationPlaying(); }

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/tweens.h"
+#include "runtime/sprite_tag.h"
+
+namespace engine {
+class DocumentSprite;
+}
+
+namespace game {
+
+class LevelScene;
+
+// What the level features share: sprites named by tag list and 1-based position.
+struct SpriteRef {
+  SpriteTag tag = SpriteTag::DEFAULT_TAG;
+  std::size_t position = 0;
+};
+
+// Null when the document has no such sprite (a fault of the level data, skipped).
+std::shared_ptr<engine::DocumentSprite> spriteAt(LevelScene& level, SpriteRef ref);
+
+// The myName a build writes on a sprite (and its `name` field where `alsoName`).
+struct SpriteName {
+  SpriteRef sprite;
+  std::string name;
+};
+void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool alsoName = false);
+
+// Fades sprites to an alpha through the scene's tweens. A fade of a sprite takes over from
+// the one this fader started on it before, from the alpha it had reached.
+class Fader {
+ public:
+  void fade(LevelScene& level, SpriteRef ref, double alpha, double ms);
+
+ private:
+  std::map<std::pair<SpriteTag, std::size_t>, engine::TweenId> running_;
+};
+
+}  // namespace game
