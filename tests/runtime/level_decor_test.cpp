@@ -39,11 +39,7 @@ class LevelOptions : public LevelTest {
     LevelTest::SetUp();
     transit::registerTransitScenes(eng.scenes());
     editDocument(root, [](json& objects, DocumentWriter& w) {
-      for (int i = 0; i < 3; ++i) {
-        json props = json::array({DocumentWriter::prop("path", "string", "walk"), DocumentWriter::prop("pathStart", "bool", true),
-                                  DocumentWriter::prop("pathTime", "float", 10)});
-        objects.push_back(w.tile("MORE", 1, -2000 + 100.0 * i, -2000, 31, 90, props));
-      }
+      for (int i = 0; i < 3; ++i) objects.push_back(onPath(w, "MORE", 1, -2000 + 100.0 * i, -2000, "walk", true));
       objects.push_back(straightPath(w, "walk", -2000, -2100, 1000));
     });
   }

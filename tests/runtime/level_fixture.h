@@ -166,6 +166,15 @@ inline void editDocument(const std::filesystem::path& root, const std::function<
   std::ofstream(file) << doc.dump(1);
 }
 
+// A 20 by 20 tile sprite on the document path of that name (10 s), started at load or not.
+inline json onPath(DocumentWriter& w, const std::string& tag, int gid, double x, double y, const std::string& path, bool start,
+                   json props = json::array()) {
+  for (json p : {DocumentWriter::prop("path", "string", path), DocumentWriter::prop("pathStart", "bool", start),
+                 DocumentWriter::prop("pathTime", "float", 10)})
+    props.push_back(p);
+  return w.tile(tag, gid, x, y, 20, 20, props);
+}
+
 // A straight path of the document, from (x, y) to (x + length, y).
 inline json straightPath(DocumentWriter& w, const std::string& name, double x, double y, double length) {
   json path = w.rect("", x, y, 0, 0);

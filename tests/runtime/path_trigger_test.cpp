@@ -39,13 +39,9 @@ class PathTriggers : public LevelTest {
     LevelTest::SetUp();
     transit::registerTransitScenes(eng.scenes());
     editDocument(root, [](json& objects, DocumentWriter& w) {
-      for (int i = 0; i < 3; ++i) {
-        json props = json::array({DocumentWriter::prop("path", "string", "walk"), DocumentWriter::prop("pathStart", "bool", false),
-                                  DocumentWriter::prop("pathTime", "float", 10)});
-        if (i == 0) props.push_back(DocumentWriter::prop("bodyType", "string", "kinematic"));
-        if (i == 0) props.push_back(DocumentWriter::prop("isSensor", "bool", true));
-        objects.push_back(w.tile("MORE", kDecorGid + 1, -2000 + 100.0 * i, -2000, 20, 20, props));
-      }
+      const json body = json::array({DocumentWriter::prop("bodyType", "string", "kinematic"), DocumentWriter::prop("isSensor", "bool", true)});
+      for (int i = 0; i < 3; ++i)
+        objects.push_back(onPath(w, "MORE", kDecorGid + 1, -2000 + 100.0 * i, -2000, "walk", false, i == 0 ? body : json::array()));
       objects.push_back(w.rect("MORE", kMarkerX, kGroundTop - 40, 20, 80, DocumentWriter::staticBody(true)));
       objects.push_back(w.rect("MORE", -2500, -2000, 20, 20));
       objects.push_back(straightPath(w, "walk", -2000, -2100, 1000));
