@@ -1,5 +1,6 @@
 #include "runtime/path_trigger.h"
 
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "runtime/contact_rules.h"
 #include "runtime/level_scene.h"
@@ -12,6 +13,7 @@ void runActions(LevelScene& level, const std::vector<TriggerAction>& actions) {
     switch (a.kind) {
       case TriggerAction::Kind::sprite: applyChange(level, a.change); break;
       case TriggerAction::Kind::sound: level.playSound(a.name); break;
+      case TriggerAction::Kind::pauseChannel: level.engine().audio().pause(static_cast<int>(a.value)); break;
       case TriggerAction::Kind::flag: st.flags[a.name] = a.value != 0; break;
       case TriggerAction::Kind::value: st.values[a.name] = a.value; break;
     }

@@ -22,10 +22,11 @@ struct ContactRule;
 // the level's decor rows, gated by a flag the trigger's actions set: DecorRow::pathFlag for
 // the paths alone, DecorRow::flag for a set whose animations stay held until it fires.
 
-// One step of a trigger: a sprite change, a sound from the level's table on its channel, or
-// a LevelState flag or value set.
+// One step of a trigger: a sprite change, a sound from the level's table on its channel, a
+// channel paused (a sound cut short when what it belongs to goes), or a LevelState flag or
+// value set.
 struct TriggerAction {
-  enum class Kind { sprite, sound, flag, value };
+  enum class Kind { sprite, sound, pauseChannel, flag, value };
   Kind kind = Kind::sprite;
   SpriteChange change;
   std::string name;  // the sound's file, the flag's or the value's name
@@ -33,6 +34,7 @@ struct TriggerAction {
 
   TriggerAction(SpriteChange c) : change(std::move(c)) {}  // NOLINT: lists read as changes
   static TriggerAction sound(std::string file) { return {Kind::sound, std::move(file), 0}; }
+  static TriggerAction pauseChannel(int channel) { return {Kind::pauseChannel, "", static_cast<double>(channel)}; }
   static TriggerAction setFlag(std::string flag, bool on) { return {Kind::flag, std::move(flag), on ? 1.0 : 0.0}; }
   static TriggerAction setValue(std::string name, double v) { return {Kind::value, std::move(name), v}; }
 

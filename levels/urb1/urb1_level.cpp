@@ -8,6 +8,9 @@
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
 #include "runtime/role_writers.h"
+#include "runtime/balcony.h"
+#include "runtime/path_trigger.h"
+#include "runtime/spinner.h"
 #include "runtime/star_flashes.h"
 #include "transit/transit_table.h"
 
@@ -17,7 +20,9 @@ using game::CollectSpec;
 using game::DecorRow;
 using game::KeptList;
 using game::RosterStep;
+using game::SpriteChange;
 using game::SpriteTag;
+using game::TriggerAction;
 
 namespace {
 
@@ -34,6 +39,61 @@ void setTransits(game::LevelConfig& c, const std::string& scene) {
   c.returnScene = std::string(t.toMap);
 }
 
+constexpr SpriteTag kDemo = SpriteTag::ABALL;  // 1 the attack marker, 2 the trigger, 3 the ball, 4 the enemy
+constexpr SpriteTag kWalkers = SpriteTag::LS2REMOVE;
+
+// The demonstration: the trigger sets the demo pair and the background walkers going and
+// the crowd cheering; the attack marker, met on the way, plays a harmless attack.
+game::PathTriggerSpec demoStart() {
+  game::PathTriggerSpec t;
+  t.marker = {{kDemo, 2}, "demopallostart"};
+  t.state = "aballstart";
+  t.atOnce = {TriggerAction::setFlag("aballiikkeessa", true),
+              TriggerAction::setFlag("bgcharsliikkeessa", true),
+              SpriteChange::pathTime(kDemo, 1, 21),
+              SpriteChange::pathTime(kDemo, 4, 21),
+              SpriteChange::pathTime(kDemo, 3, 21),
+              SpriteChange::runPath(kDemo, 1),
+              SpriteChange::runPath(kDemo, 3),
+              SpriteChange::runPath(kDemo, 4),
+              SpriteChange::runPath(kWalkers, 1).through(14),
+              SpriteChange::continueAnimation(kWalkers, 1).through(14),
+              TriggerAction::sound("hahmoja.mp3")};
+  return t;
+}
+
+game::PathTriggerSpec demoAttack() {
+  game::PathTriggerSpec t;
+  t.marker = {{kDemo, 1}, "demopallo"};
+  t.state = "aballcollision";
+  t.atOnce = {TriggerAction::setFlag("aballiikkeessa", false), SpriteChange::holdPath(kDemo, 1),
+              SpriteChange::holdPath(kDemo, 4), SpriteChange::holdPath(kDemo, 3)};
+  // None held by the pause: the demonstration plays on under the menus.
+  t.followUps = {
+      {50, {SpriteChange::runAnimation(kDemo, 4, "eattackdirect")}, "aballtime", false},
+      {550, {SpriteChange::show(kDemo, 3), TriggerAction::sound("field.wav")}, "aballtime2", false},
+      {3600, {SpriteChange::hide(kDemo, 3), TriggerAction::pauseChannel(8)}, "aballtime2b", false},
+      {4500,
+       {SpriteChange::runAnimation(kDemo, 4, "enemy1run"), SpriteChange::runPath(kDemo, 4), SpriteChange::runPath(kDemo, 3),
+        TriggerAction::setFlag("aballiikkeessa", true)},
+       "aballtime3",
+       false},
+      {4900, {SpriteChange::pathTime(kDemo, 4, 21)}, "aballtime4", false},
+  };
+  return t;
+}
+
+// The attack ball's sound pauses and resumes with the level only while the ball shows.
+void demoSound(game::LevelScene& level, bool pause) {
+  auto ball = level.document()->spritesByTag(std::string(game::tagName(kDemo))).at(3);
+  if (!ball || !ball->visible()) return;
+  if (pause) {
+    level.engine().audio().pause(8);
+  } else {
+    level.engine().audio().resume(8);
+  }
+}
+
 // Every goal contact, the first clear's included, says the opening story is done.
 game::ContactRule openingStoryDone() {
   return {"scene1true", [](game::LevelScene& level, const engine::physics::ContactEvent& ev) {
@@ -46,7 +106,10 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c, bool normal) {
   for (const auto& coin : c.collect)
     if (coin.kind == CollectSpec::Kind::coin) r.push_back(game::coinRule(coin));
   r.push_back(game::featureRule("street", "crowd"));
+  r.push_back(game::pathTriggerRule("demoStart"));
+  r.push_back(game::pathTriggerRule("demoAttack"));
   r.push_back(game::featureRule("street", "car"));
+  r.push_back(game::balconyRule());
   r.push_back(game::hazardsRule());
   r.push_back(game::failCheckRule());
   if (normal) r.push_back(openingStoryDone());
@@ -138,13 +201,18 @@ game::LevelConfig make() {
       DecorRow::animations(SpriteTag::CHALLENGE, 1, 4),
       DecorRow::paths(SpriteTag::MORE, 1, 1),
   };
+  // The demo set's animations hold always, its paths while under way (the flags the
+  // triggers raise); the walkers' likewise.
+  c.decor.push_back(DecorRow::animations(kDemo, 1, 1));
+  c.decor.push_back(DecorRow::animations(kDemo, 3, 4));
+  c.decor.push_back(DecorRow::paths(kDemo, 1, 4, "aballiikkeessa"));
+  c.decor.push_back(DecorRow::animations(kWalkers, 1, 14));
+  c.decor.push_back(DecorRow::paths(kWalkers, 1, 14, "bgcharsliikkeessa"));
   DecorRow front = DecorRow::paths(SpriteTag::LEVELSWITCH, 2, 13);
   front.holdAnimation = true;
   front.flag = "fronthahmot";  // once the crowd is gone it stays held
   c.decor.push_back(front);
-  for (auto [tag, first, last] : {std::tuple{SpriteTag::TESTBG, 1, 1}, {SpriteTag::ABALL, 1, 4}, {SpriteTag::SPAWN, 1, 12},
-                                  {SpriteTag::NORMAL, 1, 12}, {SpriteTag::LS2REMOVE, 1, 14}, {SpriteTag::EFFECT, 1, 2}})
-    c.decor.push_back(DecorRow::removed(tag, static_cast<std::size_t>(first), static_cast<std::size_t>(last)));
+  // The spinner and the star flashes remove their own sprites.
   // The normal variant takes the sheet with the teardown; its failed banner stays.
   c.decor.push_back(DecorRow::removed(SpriteTag::BUTTON, 1, 26));
 
@@ -158,7 +226,14 @@ game::LevelConfig make() {
   stars.a = {SpriteTag::SPAWN, 500, 7000, -470, -250};
   stars.b = {SpriteTag::NORMAL, 500, 7000, -470, -250};
   stars.companions = {{SpriteTag::EFFECT, {1, 2}, 0, game::StarCompanions::By::alpha}};
-  c.features = {game::starFlashesFeature(stars), urb1Street()};
+  c.features = {game::starFlashesFeature(stars),
+                game::spinnerFeature({{{1, "timerSpin1urb1"}}}),
+                game::pathTriggerFeature(demoStart(), "demoStart"),
+                game::pathTriggerFeature(demoAttack(), "demoAttack"),
+                urb1Street(),
+                game::balconyFeature({SpriteTag::DEFAULTOVER, 10})};
+  c.hooks.onPause = [](game::LevelScene& level) { demoSound(level, true); };
+  c.hooks.onResume = [](game::LevelScene& level) { demoSound(level, false); };
   c.playShotMs = 13600;  // behind the balconies
   c.rules = rules(c, true);
 
@@ -199,6 +274,7 @@ game::LevelConfig makeChallenge() {
   // The twin leaves its sheet to the stop step and never touches the opening story.
   c.decor.pop_back();
   c.saveKeys.clear();
+  c.features[1] = game::spinnerFeature({{{1, "timerSpin1urb1b"}}});
   c.hooks.quitTarget = nullptr;
   c.rules = rules(c, false);
   return c;
