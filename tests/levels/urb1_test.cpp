@@ -152,6 +152,79 @@ TEST_F(Urb1, TheCrowdMarkerSendsTheFrontWalkersAwayForGood) {
   EXPECT_FALSE(walker->animationPlaying());
 }
 
+// The demonstration: the trigger sets the pair and the walkers going; the attack marker
+// plays its steps at 50, 550, 3600, 4500 and 4900 ms, none of them held by a pause.
+TEST_F(Urb1, TheDemonstrationPlaysItsAttackOnceOnItsOwnClock) {
+  auto& lv = enter();
+  auto marker = spriteOf(lv, SpriteTag::ABALL, 1), ball = spriteOf(lv, SpriteTag::ABALL, 3),
+       demoEnemy = spriteOf(lv, SpriteTag::ABALL, 4), walker = spriteOf(lv, SpriteTag::LS2REMOVE, 1);
+  ASSERT_FALSE(demoEnemy->pathRunning());
+  standAt(lv, spriteOf(lv, SpriteTag::ABALL, 2)->x());
+  EXPECT_EQ(lv.state().value("aballstart"), 2);
+  EXPECT_TRUE(demoEnemy->pathRunning());
+  EXPECT_TRUE(walker->pathRunning());
+  int crowd = 0;
+  for (const auto& r : eng.audio().takePlays()) crowd += r.file == "hahmoja.mp3" && r.channel == 11;
+  EXPECT_EQ(crowd, 1);
+
+  // Meet the marker as it comes, then pause at once: the steps run on under the menu.
+  auto p = lv.player().lock();
+  p->setPosition(marker->x(), 150);
+  for (int i = 0; i < 120 && lv.state().value("aballcollision") != 2; ++i) eng.runFrame();
+  ASSERT_EQ(lv.state().value("aballcollision"), 2);
+  const double hit = eng.clock().nowMs();
+  EXPECT_FALSE(demoEnemy->pathRunning());
+  tapButton(lv, lv.config().buttons.pause);
+  auto at = [&](double ms) { eng.advanceMs(hit + ms - eng.clock().nowMs()); };
+  at(100);
+  EXPECT_EQ(demoEnemy->animationName(), "eattackdirect");
+  at(600);
+  EXPECT_TRUE(ball->visible());
+  at(3650);
+  EXPECT_FALSE(ball->visible());
+  at(4550);
+  EXPECT_EQ(demoEnemy->animationName(), "enemy1run");
+  EXPECT_TRUE(lv.state().flag("aballiikkeessa"));
+  tapButton(lv, lv.config().buttons.resume);
+  EXPECT_TRUE(demoEnemy->pathRunning());
+  // Once the pair walks on, a resume sets the marker going too; it no longer reacts.
+  EXPECT_TRUE(marker->pathRunning());
+
+  // A second touch of either marker does nothing.
+  p->setPosition(marker->x(), 150);
+  eng.advanceMs(600);
+  EXPECT_TRUE(demoEnemy->pathRunning());
+  EXPECT_EQ(demoEnemy->animationName(), "enemy1run");
+}
+
+TEST_F(Urb1, ARestartMidAttackArmsTheDemonstrationAfresh) {
+  auto& lv = enter();
+  standAt(lv, spriteOf(lv, SpriteTag::ABALL, 1)->x());
+  ASSERT_EQ(lv.state().value("aballcollision"), 2);
+  tapButton(lv, lv.config().buttons.pause);
+  tapButton(lv, lv.config().buttons.restart);
+  EXPECT_EQ(lv.timers().pendingCount(), 1u) << "only the way to the reload scene";
+}
+
+TEST_F(Urb1, ABalconySeesThroughWhileThePlayerIsBehindItAndIsWholeAgainAtAFootsEvent) {
+  auto& lv = enter();
+  auto balcony = spriteOf(lv, SpriteTag::DEFAULTOVER, 1);
+  ASSERT_EQ(balcony->fields().str("myName"), "parveke1");
+  standAt(lv, balcony->x());  // on the street below it
+  autopilot::Autopilot pilot(eng, lv);
+  pilot.play(autopilot::jump());
+  double seen = 1;
+  for (int i = 0; i < 40; ++i) {
+    eng.runFrame();
+    seen = std::min(seen, balcony->alpha());
+  }
+  EXPECT_DOUBLE_EQ(seen, 0.5);
+  eng.advanceMs(800);  // on its floor, behind it: the foot met the floor on the way up
+  EXPECT_DOUBLE_EQ(balcony->alpha(), 0.5);
+  pilot.play({autopilot::runTo(3400), autopilot::settle()});  // off its floor's end, down to the street
+  EXPECT_DOUBLE_EQ(balcony->alpha(), 1);
+}
+
 class Urb1Chal : public Urb1 {
  protected:
   Urb1Chal() : Urb1("urb1Chal") {}
