@@ -237,7 +237,7 @@ void urb2f(Map& map) {
   buttonSheet(map.objects("buttons"), hudImages(hud), SheetVariant::goldMarks);
 
   // Enemies 1 to 5 with their balls (each shown at its enemy's height, parked in the ground
-  // under its walk), then 6 to 11.
+  // under its walk), then 6 to 11. Each walk turns well short of where the player arrives.
   Layer& enemies = map.objects("enemies");
   Layer& balls = map.objects("balls");
   Layer& paths = map.objects("enemypaths");
@@ -255,16 +255,16 @@ void urb2f(Map& map) {
     if (p.ball) p.ball->staticBody().sensor();
   };
   patrol("enemy1", 42, 1790, 2250, 5, -8);
-  patrol("enemy2", -282, 7290, 7640, 4, -332);
+  patrol("enemy2", -282, 7340, 7640, 4, -332);
   patrol("enemy3", -526, 8800, 9240, 4.5, -576);
-  patrol("enemy4", -672, 10200, 10640, 4.5, -722);
-  patrol("enemy5", -740, 11160, 11640, 5, -790);
+  patrol("enemy4", -672, 10240, 10640, 4.5, -722);
+  patrol("enemy5", -740, 11220, 11640, 5, -790);
   patrol("enemy6", kStreet, 150, 550, 4);
   patrol("enemy7", kStreet, 3700, 4100, 4);
   patrol("enemy8", kStreet, 4800, 5150, 3.5);
-  patrol("enemy9", -282, 8040, 8280, 3);
-  patrol("enemy10", -526, 9660, 9900, 3);
-  patrol("enemy11", -740, 12030, 12260, 3);
+  patrol("enemy9", -282, 8100, 8290, 3);
+  patrol("enemy10", -526, 9700, 9900, 3);
+  patrol("enemy11", -740, 12080, 12250, 3);
 
   map.objects("player").animated("MAINCHAR", player, "hfall", {-750, 280});
 
