@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document_sprite.h"
-#include "engine/document/level_document.h"
-#include "engine/engine.h"
-#include "engine/physics/physics.h"
-#include "tools/leveldoc/leveldoc.h"
+#include "tests/tools/document_test.h"
 
 namespace {
 
@@ -18,32 +14,9 @@ namespace {
 // screen overlays, the markers in the order the zone flags need, bridges the collapse can
 // index, balls that park out of reach and show on their enemies' walks, a slide that ends on
 // its marker, the stars' open sky, a course closed below and the goal at its end.
-class Urb2fDocument : public ::testing::Test {
+class Urb2fDocument : public DocumentTest {
  protected:
-  Urb2fDocument() {
-    e.documents().config().assetsRoot = GAME_ASSETS_DIR;
-    e.documents().config().tags = leveldoc::kTags;
-    e.documents().config().untaggedTag = "DEFAULT_TAG";
-    doc = e.documents().load("urb2f", &world);
-  }
-  std::shared_ptr<engine::DocumentSprite> at(const std::string& tag, int k) const {
-    auto list = doc->spritesByTag(tag);
-    return k <= static_cast<int>(list.size()) ? list.at(k) : nullptr;
-  }
-  struct Box {
-    double left, top, right, bottom;
-  };
-  static Box box(const engine::DocumentSprite& s) {
-    return {s.x() - s.width() / 2, s.y() - s.height() / 2, s.x() + s.width() / 2, s.y() + s.height() / 2};
-  }
-  std::vector<Box> boxes(const std::vector<const char*>& tags) const {
-    std::vector<Box> out;
-    for (const char* tag : tags) {
-      const auto list = doc->spritesByTag(tag);
-      for (std::size_t k = 1; k <= list.size(); ++k) out.push_back(box(*list.at(k)));
-    }
-    return out;
-  }
+  Urb2fDocument() : DocumentTest("urb2f") {}
   // The x span a sprite walks: its place at load plus its path's reach from its first point.
   std::pair<double, double> walk(const engine::DocumentSprite& s) const {
     auto path = doc->pathByName(s.pathName());
@@ -54,14 +27,6 @@ class Urb2fDocument : public ::testing::Test {
     }
     return {s.x() + lo, s.x() + hi};
   }
-  struct Range {
-    const char* tag;
-    int from, to;
-  };
-
-  engine::Engine e;
-  engine::physics::World world{e};
-  std::unique_ptr<engine::LevelDocument> doc;
 };
 
 TEST_F(Urb2fDocument, HoldsEverySpriteTheLevelIndexes) {
@@ -84,11 +49,7 @@ TEST_F(Urb2fDocument, HoldsEverySpriteTheLevelIndexes) {
 // 1 carry the player; car 2 is no ground in this level, so it has no body to stand on; the
 // code gives the player and the enemies their bodies; decor and screen sprites have none.
 TEST_F(Urb2fDocument, BodiesAreWhatTheRulesExpect) {
-  enum Body { none, sensor, solid };
-  struct Case {
-    Range sprites;
-    Body body;
-  } cases[] = {
+  expectBodies({
       {{"RANDOM2T", 1, 18}, sensor}, {{"SPAWN", 1, 1}, sensor},    {{"COLLECT", 1, 8}, sensor},
       {{"ABALL", 1, 5}, sensor},     {{"CHALLENGE", 1, 1}, sensor}, {{"MOVEP", 1, 21}, solid},
       {{"SLIDET", 1, 1}, solid},     {{"SOLID", 1, 1}, solid},      {{"CAR", 1, 1}, solid},
@@ -96,41 +57,23 @@ TEST_F(Urb2fDocument, BodiesAreWhatTheRulesExpect) {
       {{"HIGH", 1, 4}, none},        {{"BUTTON", 1, 27}, none},     {{"TESTBG", 1, 5}, none},
       {{"LS2REMOVE", 1, 21}, none},  {{"EFFECT", 1, 6}, none},      {{"MORE2", 1, 1}, none},
       {{"LEVELSWITCH", 1, 10}, none}, {{"NORMAL", 1, 10}, none},
-  };
-  for (const auto& c : cases)
-    for (int k = c.sprites.from; k <= c.sprites.to; ++k) {
-      SCOPED_TRACE(std::string(c.sprites.tag) + " " + std::to_string(k));
-      auto s = at(c.sprites.tag, k);
-      ASSERT_TRUE(s);
-      auto* body = engine::physics::bodyOf(*s);
-      ASSERT_EQ(body != nullptr, c.body != none);
-      if (!body) continue;
-      EXPECT_EQ(body->type(), engine::physics::BodyType::staticBody);
-      ASSERT_GT(body->elementCount(), 0);
-      for (int i = 1; i <= body->elementCount(); ++i) EXPECT_EQ(body->elementOwnSensor(i), c.body == sensor);
-    }
+  });
+  // The collapse turns the bridges' pieces dynamic itself.
+  for (int k = 1; k <= 21; ++k)
+    EXPECT_EQ(engine::physics::bodyOf(*at("MOVEP", k))->type(), engine::physics::BodyType::staticBody) << "MOVEP " << k;
   // The pass-through rule holds a one-way piece only when it is thin.
   for (int k = 1; k <= 21; ++k) EXPECT_LE(at("MOVEP", k)->height(), 16.01) << "MOVEP " << k;
 }
 
 TEST_F(Urb2fDocument, CarriesTheAnimationsTheCodeRuns) {
-  struct Case {
-    Range sprites;
-    std::vector<const char*> names;
-  } cases[] = {
+  expectAnimations({
       {{"MAINCHAR", 1, 1}, {"hfall", "hrun", "hahmoidle", "hjump", "hcoll", "hdefeat", "hslide"}},
       {{"ENEMY", 1, 11}, {"enemy1run", "enemy1attack1", "enemy1defeat", "enemy1idle"}},
       {{"LEVELSWITCH", 1, 10}, {"starflash3Final"}},
       {{"NORMAL", 1, 10}, {"starflash3Final"}},
       {{"HIGH", 1, 3}, {"fireoverlay"}},
       {{"HIGH", 4, 4}, {"windoverlay"}},
-  };
-  for (const auto& c : cases)
-    for (int k = c.sprites.from; k <= c.sprites.to; ++k) {
-      auto s = at(c.sprites.tag, k);
-      ASSERT_TRUE(s) << c.sprites.tag << " " << k;
-      for (const char* name : c.names) EXPECT_TRUE(s->hasAnimation(name)) << c.sprites.tag << " " << k << " " << name;
-    }
+  });
 }
 
 // The overlays stay fixed on screen: they must cover the widest screen from its left edge
@@ -240,24 +183,13 @@ TEST_F(Urb2fDocument, StarsInOpenSkyOverACourseClosedBelowWithTheGoalLast) {
   }
 
   // Solid ground under every point between the end walls, inside the camera's bottom, and
-  // walls that rise higher over the highest floor than a jump.
-  const std::vector<Box> solids = boxes({"SOLID"});
-  std::vector<Box> floors = boxes({"SOLID", "JUMPLTF", "MOVEP", "CAR"});
-  const auto leftWall = std::min_element(solids.begin(), solids.end(), [](auto& a, auto& b) { return a.right < b.right; });
-  const auto rightWall = std::max_element(solids.begin(), solids.end(), [](auto& a, auto& b) { return a.left < b.left; });
+  // walls that rise higher than a jump over the floors at either end.
+  const Walls w = expectClosedBelow({"SOLID", "JUMPLTF", "MOVEP", "CAR"}, 3400);
   auto player = at("MAINCHAR", 1);
-  EXPECT_LT(leftWall->right, player->x());
-  EXPECT_GT(rightWall->left, goal->x());
-  double highest = 0;
-  for (const Box& f : floors)
-    if (f.left > leftWall->right && f.right < rightWall->left) highest = std::min(highest, f.top);
-  EXPECT_LT(leftWall->top, player->y() - 300);
-  EXPECT_LT(rightWall->top, highest - 150);
-  for (double x = leftWall->right; x <= rightWall->left; x += 8) {
-    bool under = false;
-    for (const Box& s : solids) under |= s.left <= x && x <= s.right && s.top < 3400;
-    EXPECT_TRUE(under) << "nothing under x " << x;
-  }
+  EXPECT_LT(w.left.right, player->x());
+  EXPECT_GT(w.right.left, goal->x());
+  EXPECT_LT(w.left.top, player->y() - 300);
+  EXPECT_LT(w.right.top, w.highestFloor - 150);
 }
 
 }  // namespace
