@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document_sprite.h"
-#include "engine/document/level_document.h"
-#include "engine/engine.h"
-#include "engine/physics/physics.h"
-#include "tools/leveldoc/leveldoc.h"
+#include "tests/tools/document_test.h"
 
 namespace {
 
@@ -16,26 +12,9 @@ namespace {
 // beyond the bare counts: which sprites walk from load and which wait for the demonstration,
 // which bodies only report contacts, the animations the code runs, the stars' sky, the order
 // of the route and a street closed below.
-class Urb1Document : public ::testing::Test {
+class Urb1Document : public DocumentTest {
  protected:
-  Urb1Document() {
-    e.documents().config().assetsRoot = GAME_ASSETS_DIR;
-    e.documents().config().tags = leveldoc::kTags;
-    e.documents().config().untaggedTag = "DEFAULT_TAG";
-    doc = e.documents().load("urb1", &world);
-  }
-  std::shared_ptr<engine::DocumentSprite> at(const std::string& tag, int k) const {
-    auto list = doc->spritesByTag(tag);
-    return k <= static_cast<int>(list.size()) ? list.at(k) : nullptr;
-  }
-  struct Range {
-    const char* tag;
-    int from, to;
-  };
-
-  engine::Engine e;
-  engine::physics::World world{e};
-  std::unique_ptr<engine::LevelDocument> doc;
+  Urb1Document() : DocumentTest("urb1") {}
 };
 
 TEST_F(Urb1Document, HoldsEverySpriteTheLevelIndexes) {
@@ -77,27 +56,12 @@ TEST_F(Urb1Document, PathsWaitOrWalkAsTheLevelExpects) {
 }
 
 TEST_F(Urb1Document, MarkersOnlyReportContactsAndTheCarsCarryThePlayer) {
-  enum Body { none, sensor, solid };
-  struct Case {
-    Range sprites;
-    Body body;
-  } cases[] = {
+  expectBodies({
       {{"DEFAULTOVER", 1, 10}, sensor}, {{"ABALL", 1, 2}, sensor}, {{"LEVELSWITCH", 1, 1}, sensor},
       {{"RANDOM2T", 1, 1}, sensor},     {{"COLLECT", 1, 8}, sensor}, {{"CAR", 1, 2}, solid},
       {{"ABALL", 3, 4}, none},          {{"ENEMY", 1, 7}, none},     {{"MAINCHAR", 1, 1}, none},
       {{"LEVELSWITCH", 2, 13}, none},   {{"LS2REMOVE", 1, 14}, none}, {{"SPAWN", 1, 12}, none},
-  };
-  for (const auto& c : cases)
-    for (int k = c.sprites.from; k <= c.sprites.to; ++k) {
-      SCOPED_TRACE(std::string(c.sprites.tag) + " " + std::to_string(k));
-      auto s = at(c.sprites.tag, k);
-      ASSERT_TRUE(s);
-      auto* body = engine::physics::bodyOf(*s);
-      ASSERT_EQ(body != nullptr, c.body != none);
-      if (!body) continue;
-      ASSERT_GT(body->elementCount(), 0);
-      for (int i = 1; i <= body->elementCount(); ++i) EXPECT_EQ(body->elementOwnSensor(i), c.body == sensor);
-    }
+  });
   // The railings on the route stand on floors that reach past their left ends, so the player
   // lands clear of a railing (a landing would make it opaque again) and walks in behind it.
   for (int k = 1; k <= 4; ++k) {
@@ -118,10 +82,7 @@ TEST_F(Urb1Document, MarkersOnlyReportContactsAndTheCarsCarryThePlayer) {
 }
 
 TEST_F(Urb1Document, CarriesTheAnimationsTheCodeRuns) {
-  struct Case {
-    Range sprites;
-    std::vector<const char*> names;
-  } cases[] = {
+  expectAnimations({
       {{"MAINCHAR", 1, 1}, {"hfall", "hrun", "hahmoidle", "hjump", "hcoll", "hdefeat"}},
       {{"ENEMY", 1, 7}, {"enemy1run", "enemy1defeat"}},
       {{"ABALL", 4, 4}, {"eattackdirect", "enemy1run"}},
@@ -129,13 +90,7 @@ TEST_F(Urb1Document, CarriesTheAnimationsTheCodeRuns) {
       {{"CAR", 2, 2}, {"carbl"}},
       {{"SPAWN", 1, 12}, {"starflash3Final"}},
       {{"NORMAL", 1, 10}, {"starflash3Final"}},
-  };
-  for (const auto& c : cases)
-    for (int k = c.sprites.from; k <= c.sprites.to; ++k) {
-      auto s = at(c.sprites.tag, k);
-      ASSERT_TRUE(s) << c.sprites.tag << " " << k;
-      for (const char* name : c.names) EXPECT_TRUE(s->hasAnimation(name)) << c.sprites.tag << " " << k << " " << name;
-    }
+  });
 }
 
 TEST_F(Urb1Document, TheRouteRunsInOrderUnderOpenSkyOverAClosedStreet) {
@@ -147,20 +102,7 @@ TEST_F(Urb1Document, TheRouteRunsInOrderUnderOpenSkyOverAClosedStreet) {
       EXPECT_TRUE(s->x() >= 500 && s->x() <= 7000 && s->y() >= -470 && s->y() <= -250) << tag << " " << k;
     }
   }
-  struct Box {
-    double left, top, right, bottom;
-  };
-  auto box = [](const engine::DocumentSprite& s) {
-    return Box{s.x() - s.width() / 2, s.y() - s.height() / 2, s.x() + s.width() / 2, s.y() + s.height() / 2};
-  };
-  std::vector<Box> solids, floors;
-  for (const char* tag : {"SOLID", "JUMPLTF", "CAR"}) {
-    const auto list = doc->spritesByTag(tag);
-    for (std::size_t k = 1; k <= list.size(); ++k) {
-      floors.push_back(box(*list.at(k)));
-      if (std::string(tag) == "SOLID") solids.push_back(box(*list.at(k)));
-    }
-  }
+  const std::vector<Box> floors = boxes({"SOLID", "JUMPLTF", "CAR"});
   // Nothing stands in the stars' band but the end walls, which lie outside it.
   for (const Box& f : floors)
     if (f.right > 500 && f.left < 7000) {
@@ -182,20 +124,11 @@ TEST_F(Urb1Document, TheRouteRunsInOrderUnderOpenSkyOverAClosedStreet) {
 
   // Solid ground under every point between the end walls, inside the camera's bottom, and
   // walls that rise higher over the highest floor than a jump.
-  const auto leftWall = std::min_element(solids.begin(), solids.end(), [](auto& a, auto& b) { return a.right < b.right; });
-  const auto rightWall = std::max_element(solids.begin(), solids.end(), [](auto& a, auto& b) { return a.left < b.left; });
-  double highest = 0;
-  for (const Box& f : floors)
-    if (f.left > leftWall->right && f.right < rightWall->left) highest = std::min(highest, f.top);
-  EXPECT_LT(leftWall->top, highest - 150);
-  EXPECT_LT(rightWall->top, highest - 150);
-  EXPECT_LT(leftWall->right, player->x());
-  EXPECT_GT(rightWall->left, goal->x());
-  for (double x = leftWall->right; x <= rightWall->left; x += 8) {
-    bool under = false;
-    for (const Box& s : solids) under |= s.left <= x && x <= s.right && s.top < 3000;
-    EXPECT_TRUE(under) << "nothing under x " << x;
-  }
+  const Walls w = expectClosedBelow({"SOLID", "JUMPLTF", "CAR"}, 3000);
+  EXPECT_LT(w.left.top, w.highestFloor - 150);
+  EXPECT_LT(w.right.top, w.highestFloor - 150);
+  EXPECT_LT(w.left.right, player->x());
+  EXPECT_GT(w.right.left, goal->x());
 }
 
 }  // namespace

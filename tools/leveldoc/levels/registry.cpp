@@ -21,6 +21,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(owmap),
       LEVELDOC_SOURCE(dt2challenge),
       LEVELDOC_SOURCE(urb1),
+      LEVELDOC_SOURCE(urb2f),
   };
   return all;
 }
