@@ -3,6 +3,7 @@
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/urb1/urb1_level.h"
+#include "levels/urb2/urb2_level.h"
 
 namespace levels {
 
@@ -10,6 +11,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
   static const std::vector<std::shared_ptr<const game::LevelConfig>> configs = {
       urb1Config(),
       urb1ChalConfig(),
+      urb2Config(),
+      urb2ChalConfig(),
       dt2Config(),
       dt2challConfig(),
   };

@@ -133,8 +133,12 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
     v[i] = {{static_cast<float>(px[i]), static_cast<float>(py[i])}, col, {us[i], vs[i]}};
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, v, 4, indices, 6);
+  // A mirrored quad is split along its other diagonal, so its two triangles are the ones an
+  // unmirrored quad would have: SDL's software renderer faults on the first split of a
+  // mirrored quad reaching past the output's edges.
+  static const int forward[6] = {0, 1, 2, 0, 2, 3}, mirrored[6] = {1, 0, 3, 1, 3, 2};
+  const double cross = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+  SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, v, 4, cross < 0 ? mirrored : forward, 6);
 }
 
 void Renderer::drawIndicator() {

@@ -9,3 +9,9 @@ if(TARGET game_tests)
 endif()
 add_executable(level_record ${_levels}/record_main.cpp)
 target_link_libraries(level_record PRIVATE level_routes)
+
+# The screenshot tool over level 2, whose screen-wide fire glows (one mirrored) once brought
+# the software renderer down: it must draw both shapes and exit 0.
+if(TARGET level_screenshots)
+  add_test(NAME levelshots.urb2 COMMAND level_screenshots --out ${CMAKE_CURRENT_BINARY_DIR}/levelshots urb2)
+endif()

@@ -5,6 +5,7 @@
 
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/urb1_route.h"
+#include "tests/levels/urb2_route.h"
 
 namespace level_routes {
 
@@ -14,6 +15,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"urb1", "fail"}, urb1_routes::failRun()},
       {{"urb1Chal", "clear"}, urb1_routes::challengeClearRun()},
       {{"urb1Chal", "fail"}, urb1_routes::challengeFailRun()},
+      {{"urb2", "clear"}, urb2_routes::clearRun()},
+      {{"urb2", "fail"}, urb2_routes::failRun()},
+      {{"urb2Chal", "clear"}, urb2_routes::challengeClearRun()},
+      {{"urb2Chal", "fail"}, urb2_routes::challengeFailRun()},
       {{"dt2", "clear"}, dt2_routes::clearRun()},
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},
