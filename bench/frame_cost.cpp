@@ -1,6 +1,7 @@
 #include "bench/frame_cost.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,13 @@ double usSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
+// The thread's involuntary context switches and major page faults so far.
+long interruptions() {
+  struct rusage u {};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_nivcsw + u.ru_majflt;
+}
+
 }  // namespace
 
 double mean(const std::vector<double>& v) {
@@ -44,8 +52,11 @@ double percentile(std::vector<double> v, double p) {
 
 SaveSplit splitBySave(const FrameCost& c) {
   SaveSplit out;
-  for (std::size_t i = 0; i < c.simulationUs.size(); ++i)
-    (i < c.saved.size() && c.saved[i] ? out.saving : out.other).push_back(c.simulationUs[i]);
+  for (std::size_t i = 0; i < c.simulationUs.size(); ++i) {
+    const bool saving = i < c.saved.size() && c.saved[i];
+    (saving ? out.saving : out.other).push_back(c.simulationUs[i]);
+    (saving ? out.savingInterrupted : out.otherInterrupted).push_back(i < c.interrupted.size() && c.interrupted[i]);
+  }
   return out;
 }
 
@@ -80,12 +91,14 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
   hooks.frame = [&] {
     auto& scenes = eng.scenes();
     const bool playing = scenes.current() == level.scene && !scenes.transitioning();
+    const long before = interruptions();
     auto t0 = Clock::now();
     if (playing)
       playedFrame(eng);
     else
       eng.runFrame();
     const double simulation = usSince(t0) + pendingUs;
+    const bool interrupted = interruptions() != before;
     pendingUs = 0;
     const bool saved = saving;
     saving = false;
@@ -103,6 +116,7 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
     if (!playing) return;
     cost.simulationUs.push_back(simulation);
     cost.saved.push_back(saved);
+    cost.interrupted.push_back(interrupted);
     if (draw) cost.drawingUs.push_back(drawing);
     const b2World* world = scene->world().box2d();
     double bare = 0;

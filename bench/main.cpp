@@ -297,10 +297,32 @@ void simulationRows(const std::string& what, const bench::FrameCost& c, bool und
   const bench::SaveSplit split = bench::splitBySave(c);
   const double otherWorst = bench::percentile(split.other, 100) / 1000;
   row(what + " worst frame committing no save", ms(otherWorst), "< 4 ms", otherWorst < 4);
-  if (split.saving.empty()) return;
-  const double savingWorst = bench::percentile(split.saving, 100) / 1000;
-  row(what + " frames committing a save (" + std::to_string(split.saving.size()) + "): mean / worst",
-      ms(bench::mean(split.saving) / 1000) + " / " + ms(savingWorst), "< 4 ms", savingWorst < 4);
+  if (!split.saving.empty()) {
+    const double savingWorst = bench::percentile(split.saving, 100) / 1000;
+    row(what + " frames committing a save (" + std::to_string(split.saving.size()) + "): mean / worst",
+        ms(bench::mean(split.saving) / 1000) + " / " + ms(savingWorst), "< 4 ms", savingWorst < 4);
+  }
+  // Of the frames over 4 ms, those the machine interrupted (the scheduler took the CPU, or a
+  // page came from the disk) say little about the game; a save's own wait for the disk is
+  // not an interruption.
+  struct Over {
+    std::size_t n = 0, interrupted = 0;
+  };
+  auto over = [](const std::vector<double>& us, const std::vector<bool>& interrupted) {
+    Over o;
+    for (std::size_t i = 0; i < us.size(); ++i)
+      if (us[i] > 4000) {
+        ++o.n;
+        o.interrupted += interrupted[i];
+      }
+    return o;
+  };
+  const Over withSave = over(split.saving, split.savingInterrupted), other = over(split.other, split.otherInterrupted);
+  if (withSave.n + other.n > 0)
+    row(what + " frames over 4 ms: committing a save / not (of them interrupted)",
+        std::to_string(withSave.n) + " of " + std::to_string(split.saving.size()) + " / " + std::to_string(other.n) + " of " +
+            std::to_string(split.other.size()) + " (" + std::to_string(withSave.interrupted) + " / " +
+            std::to_string(other.interrupted) + ")");
 }
 
 void buildTable() {
