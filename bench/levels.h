@@ -1,16 +1,26 @@
 #pragma once
-// The levels the benchmarks play and load. A new level joins the frame, load and memory
-// tables with one line here: its scene and the scenario (tests/scenarios) that clears it.
+// The levels the benchmarks play and load: every registered level, with the recorded run
+// (tests/scenarios/<scene>-clear.json) that clears it. A level joins the frame, load and
+// memory tables by being registered.
+#include <string>
+#include <vector>
+
+#include "levels/register_levels.h"
+
 namespace bench {
 
 struct BenchLevel {
-  const char* scene;
-  const char* scenario;
+  std::string scene;
+  std::string scenario;
 };
 
-inline constexpr BenchLevel kLevels[] = {
-    {"dt2", "dt2-clear.json"},
-    {"dt2chall", "dt2chall-clear.json"},
-};
+inline const std::vector<BenchLevel>& levelTable() {
+  static const std::vector<BenchLevel> table = [] {
+    std::vector<BenchLevel> t;
+    for (const auto& config : levels::allLevelConfigs()) t.push_back({config->scene, config->scene + "-clear.json"});
+    return t;
+  }();
+  return table;
+}
 
 }  // namespace bench

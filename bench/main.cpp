@@ -326,7 +326,7 @@ void simulationRows(const std::string& what, const bench::FrameCost& c, bool und
 }
 
 void buildTable() {
-  for (const auto& level : bench::kLevels) {
+  for (const auto& level : bench::levelTable()) {
     const std::string s = level.scene;
     auto f = frameCosts.find(s);
     if (f != frameCosts.end()) {
@@ -489,7 +489,7 @@ int main(int argc, char** argv) {
   // Loads first, of every level, before any play has churned the heap; the first entry of
   // the first level is the process's cold one.
   if (wants("load"))
-    for (const auto& level : bench::kLevels) {
+    for (const auto& level : bench::levelTable()) {
       benchmark::RegisterBenchmark((std::string("load/") + level.scene).c_str(), bench::loadBenchmark, level, false)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
@@ -503,7 +503,7 @@ int main(int argc, char** argv) {
           ->MinTime(settings.minTime);
     }
   if (wants("frame"))
-    for (const auto& level : bench::kLevels)
+    for (const auto& level : bench::levelTable())
       benchmark::RegisterBenchmark((std::string("frame/") + level.scene).c_str(), frameBenchmark, level)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
@@ -526,7 +526,7 @@ int main(int argc, char** argv) {
 
   if (wants("startup")) measureStartup();
   if (wants("memory"))
-    for (const auto& level : bench::kLevels) {
+    for (const auto& level : bench::levelTable()) {
       measureMemory(level);
       if (!settings.leakProgram.empty()) measureLeaks(level);
     }

@@ -43,7 +43,8 @@ void Engine::endOfEvent() {
     for (auto& [id, fn] : hooks) fn();
   }
   // Last, so commits made by the scene steps this event ran land in its one transaction.
-  store_.flush();
+  // The writer thread takes the disk's sync, so the frame does not wait for it.
+  store_.flushInBackground();
 }
 
 Engine::HookId Engine::onEndOfEvent(std::function<void()> hook) {

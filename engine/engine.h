@@ -86,7 +86,7 @@ class Engine {
   // Runs frames until at least ms milliseconds of virtual time have passed.
   void advanceMs(double ms);
   // Ends one event: runs the end-of-event hooks, carries out the scene requests it made,
-  // then writes everything the event committed to the save store in one transaction. The
+  // then hands everything the event committed to the save store's writer as one transaction. The
   // frame loop calls it after each step; code that dispatches events of its own (touches,
   // contacts) calls it after each.
   void endOfEvent();

@@ -2,11 +2,14 @@
 
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
+#include "levels/urb1/urb1_level.h"
 
 namespace levels {
 
 const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
   static const std::vector<std::shared_ptr<const game::LevelConfig>> configs = {
+      urb1Config(),
+      urb1ChalConfig(),
       dt2Config(),
       dt2challConfig(),
   };

@@ -149,6 +149,9 @@ bool MapScene::switchTouch(const TouchEvent& ev, bool toChallenge) {
       engine().audio().play(3, switchNormalSound_);
     setVisible(buttons_[toChallenge ? button::challengePressed : button::normalPressed], true);
     setVisible(buttons_[toChallenge ? button::challengeSwitch : button::normalSwitch], false);
+    // At once, not on the next frame: a tap may end before one comes, and the gates, marks
+    // and markers must never lag behind the mode.
+    modeDisplay();
     registerCrateMain();
   } else if (isRelease(ev.phase) || !uusipositio_) {
     engine().input().setFocus(nullptr, ev.id);

@@ -239,6 +239,7 @@ void MapScene::setUpCharacter() {
   for (int n = 1; n <= 21; ++n)
     if (key(game::restartSpotKey(n))) c->setPosition(spots[static_cast<std::size_t>(n)].x, spots[static_cast<std::size_t>(n)].y);
   c->runAnimation("hmap2idle");
+  c->setXScale(kFacing);
 }
 
 void MapScene::nameButtons() {
@@ -285,7 +286,9 @@ void MapScene::startBlink() {
 
 void MapScene::start() {
   engine().setActivityIndicator(false);
-  if (world_) world_->start();
+  // The controls answer during the fade-in: under a pause menu taken then, the physics waits
+  // for the resume, or the first sensor contact would light the panel over the menu.
+  if (world_ && !menuOpen_) world_->start();
   for (std::string_view name : transit::transitsRemovedByMapStart()) engine().scenes().removeScene(std::string(name));
 }
 

@@ -132,6 +132,7 @@ class MapScene : public engine::Scene, public game::Inspectable {
   void arriveFromWalk(const Walk& walk);
   void modeDisplay();
   bool controlHeld(Control c) const;
+  bool walkGateOpen(int gate) const;
 
   // progress and reveals
   void armReveals();

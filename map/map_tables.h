@@ -12,6 +12,7 @@
 namespace worldmap {
 
 constexpr int kSpots = 22;      // level locations 1..22
+constexpr int kFinalSpot = 22;  // the final level's location
 constexpr int kBridgeTop = 30;  // the spot above 19 (`bridgeTop`)
 constexpr int kBridgeSensor = 23;  // what the bridge-top sensor sets before the walk up ends
 constexpr double kFacing = 0.85;   // the character's horizontal scale facing right

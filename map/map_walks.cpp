@@ -15,6 +15,13 @@ bool MapScene::controlHeld(Control c) const {
   return false;
 }
 
+// The challenge row of spot 22 is reached only once `b2unlok` is true, whatever gate 22 was
+// left at by the other mode.
+bool MapScene::walkGateOpen(int gate) const {
+  if (gate == kFinalSpot && challengelevel_ && !bridge2_) return false;
+  return globals_->gateOpen(gate);
+}
+
 void MapScene::crateMain() {
   // A walk starts only from a spot the character stands at: a hold that outlasts its walk,
   // or a sensor reached before the walk's arrival step, must not start a second walk over
@@ -22,7 +29,7 @@ void MapScene::crateMain() {
   if (uusipositio_ && location_) {
     for (const Walk& walk : movementTable()) {
       if (!controlHeld(walk.control) || *location_ != walk.from) continue;
-      if (walk.gate != 0 && !globals_->gateOpen(walk.gate)) continue;
+      if (walk.gate != 0 && !walkGateOpen(walk.gate)) continue;
       startWalk(walk);
       break;
     }

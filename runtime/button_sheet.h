@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "engine/document/level_document.h"
 
@@ -10,7 +11,7 @@ namespace game {
 struct ButtonPositions {
   std::size_t jumpPressed = 1, jump = 2, leftPressed = 3, left = 4, rightPressed = 5, right = 6;
   std::size_t heart1 = 7, heart2 = 8, pausePressed = 9, pause = 10, resume = 11, restart = 13, quit = 15;
-  std::size_t spares[3] = {12, 14, 16};
+  std::vector<std::size_t> spares = {12, 14, 16};  // unused marks, hidden by the build
   std::size_t clearBanner = 17;
   std::size_t coinSlots[3] = {18, 19, 20};
   std::size_t coinMarks[3] = {21, 22, 23};

@@ -24,6 +24,10 @@ ContactRule slideEndedRule();
 // The animation choice: idle, jump, fall, defeated, hurt pose, defeat lock, run.
 ContactRule animationChoiceRule();
 
+// Feature `feature`'s contact step under `rule` (LevelFeature::contact); nothing while the
+// scene has no feature of that name.
+ContactRule featureRule(std::string feature, std::string rule = "");
+
 // Level 7's handler: its coins, the hazards, the fall-out zone, fail check, goal, slide,
 // the heart pickups of its collect table and the animation choice.
 std::vector<ContactRule> standardRules(const std::vector<CollectSpec>& collect);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/level_feature.h"
 #include "runtime/sprite_tag.h"
 
 namespace game {
@@ -62,13 +63,14 @@ struct KeyGateSpec {
   bool empty() const { return keys.empty() && gates.empty(); }
 };
 
-// The build's part: names each marker and sets the flags (sound flags, then gate flags, true;
-// taken flags false). LevelScene::build runs it for the level's config.keyGate.
-void buildKeyGate(LevelScene& level, const KeyGateSpec& spec);
+// The key gate as a level feature. Its build names each marker and sets the flags (sound
+// flags, then gate flags, true; taken flags false), so every entry starts with the gates
+// closed. List it in `features`, and its rule in `rules` where the level tests its keys.
+FeatureSpec keyGateFeature(KeyGateSpec spec, std::string name = "keyGate");
 
 // The contact rule: tests nothing but the marker names and the flags, on any phase and
 // either element of the player, and never stops the rules after it.
-ContactRule keyGateRule(const KeyGateSpec& spec);
+ContactRule keyGateRule(std::string name = "keyGate");
 
 // Runs one change; a missing sprite, or a body change on a sprite without a body, is skipped.
 void applyChange(LevelScene& level, const SpriteChange& change);

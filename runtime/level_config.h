@@ -6,7 +6,7 @@
 
 #include "engine/document/requirements.h"
 #include "runtime/button_sheet.h"
-#include "runtime/key_gate.h"
+#include "runtime/level_feature.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
 
@@ -67,10 +67,11 @@ struct RosterStep {
 // --- collectibles, balls, enemies -------------------------------------------------------------------
 
 struct CollectSpec {
-  enum class Kind { heart, coin };
+  // outOfPlay: the other variant's collectible, hidden, inactive and held, with no rule.
+  enum class Kind { heart, coin, outOfPlay };
   std::size_t position = 0;  // in the COLLECT list
   Kind kind = Kind::coin;
-  std::string myName;        // "cheart", "cheart2", "dt2silver1"
+  std::string myName;        // "cheart", "cheart2", "dt2silver1"; may stay empty out of play
   std::string saveKey;       // coins: the key that says it was taken
 };
 
@@ -87,6 +88,35 @@ struct EnemySpec {
   std::string mainHandle; // the last step (and, here, the 50 ms step)
   std::string showHandle; // the 1250 ms step
   std::string endHandle;  // the 4200 ms step
+};
+
+// --- decor --------------------------------------------------------------------------------------
+
+// Sprites by tag and positions that the pause treatment, resume and teardown walk, in the
+// order of the rows.
+struct DecorRow {
+  // What resume does to an animation the pause held.
+  enum class Resume { continueOn, restart, none };
+  SpriteTag tag = SpriteTag::DEFAULT_TAG;
+  std::size_t first = 1, last = 1;  // positions, inclusive
+  bool holdAnimation = false;
+  bool holdPath = false;
+  Resume resume = Resume::continueOn;
+  // When set, resume runs the paths only while this LevelState flag is true.
+  std::string pathFlag;
+  bool removedByTeardown = true;
+  // When set, resume leaves the whole row held unless this LevelState flag is true.
+  std::string flag;
+
+  static DecorRow animations(SpriteTag t, std::size_t first, std::size_t last) {
+    return {t, first, last, true, false, Resume::continueOn, "", true, ""};
+  }
+  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last, std::string pathFlag = "") {
+    return {t, first, last, false, true, Resume::continueOn, std::move(pathFlag), true, ""};
+  }
+  static DecorRow removed(SpriteTag t, std::size_t first, std::size_t last) {
+    return {t, first, last, false, false, Resume::none, "", true, ""};
+  }
 };
 
 // --- the HUD and the camera ---------------------------------------------------------------------
@@ -128,10 +158,18 @@ struct ContactRule {
 // --- hooks ------------------------------------------------------------------------------------------
 
 struct LevelHooks {
-  std::function<void(LevelScene&)> afterBuild;   // after the HUD, before the camera
+  std::function<void(LevelScene&)> afterBuild;   // after the HUD and the features, before the camera
   std::function<void(LevelScene&)> onPause;      // after the runtime's pause treatment
   std::function<void(LevelScene&)> onResume;     // after the runtime's resume
   std::function<void(LevelScene&)> onTeardown;   // before the sprites go
+  // The scene quit enters, chosen at the touch; unset: the return scene.
+  std::function<std::string(LevelScene&)> quitTarget;
+};
+
+// A save key the prepare step opens and seeds: with `seed`, or else the catalogue's default.
+struct SaveKeySpec {
+  std::string key;
+  std::optional<bool> seed;
 };
 
 // --- the whole level ---------------------------------------------------------------------------------
@@ -180,23 +218,29 @@ struct LevelConfig {
   // While enemycoll holds, every enemy is a sensor until 2250 ms later.
   bool enemycollMakesAllSensors = true;
 
-  // Lists the pause treatment, resume and teardown walk.
-  std::size_t pauseCollect = 4, pauseHigh = 4, pauseChallenge = 4, pauseSpawn = 15;
+  // Decor the pause treatment holds, resume continues and the teardown removes, in order.
+  std::vector<DecorRow> decor;
 
   CameraConfig camera;
 
   // The unlock handshake; empty keys for a level without it.
   std::string revealKey, guardKey;
   double guardDelayMs = 210;
+  // Further keys the level reads or writes (opened and seeded at prepare).
+  std::vector<SaveKeySpec> saveKeys;
 
-  // The key gate's keys and gates; empty for a level without one. The build names the
-  // markers and sets the flags; keyGateRule(keyGate) goes into `rules` at the level's place.
-  KeyGateSpec keyGate;
+  // The shared mechanics this level uses (runtime/level_feature.h), in the order their
+  // steps run; their contact rules stand in `rules` by name.
+  std::vector<FeatureSpec> features;
 
   std::vector<ContactRule> rules;
   // What the document must hold; checked at load, one console message for all it lacks.
   engine::DocumentRequirements requirements;
   LevelHooks hooks;
+
+  // The moment of the level's screenshot in play: this long into its recorded clear run, so
+  // the shot shows what the level is about. Every level names one.
+  double playShotMs = 0;
 };
 
 }  // namespace game

@@ -22,6 +22,11 @@ nlohmann::ordered_json LevelInspector::describe() {
     for (const auto& [name, on] : st.flags) flags[name] = on;
     level["flags"] = flags;
   }
+  if (!st.values.empty()) {
+    nlohmann::ordered_json values;
+    for (const auto& [name, v] : st.values) values[name] = snapshotNumber(v);
+    level["values"] = values;
+  }
   if (auto p = level_.player().lock()) {
     level["player"] = {{"x", snapshotNumber(p->x())},
                        {"y", snapshotNumber(p->y())},

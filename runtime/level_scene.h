@@ -3,8 +3,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/tweens.h"
 #include "engine/document/level_document.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
@@ -17,7 +21,7 @@
 namespace game {
 
 // The level runtime: one scene class that every level is made from, driven by the level's
-// configuration and hooks. Rules, hooks and tests reach its state and helpers here.
+// configuration, its features and its hooks. The sections below say who may call what.
 class LevelScene : public engine::Scene {
  public:
   LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config);
@@ -29,7 +33,7 @@ class LevelScene : public engine::Scene {
   void stop() override;
   void release() override;
 
-  // --- what rules, hooks and tests read -------------------------------------------------------
+  // --- state: rules, hooks, features and tests read and write ---------------------------------
   const LevelConfig& config() const { return *config_; }
   LevelState& state() { return state_; }
   const LevelState& state() const { return state_; }
@@ -51,8 +55,20 @@ class LevelScene : public engine::Scene {
   engine::Handle<engine::DocumentSprite> ball(int k) const { return aballList[static_cast<std::size_t>(k)]; }
   int enemyCount() const { return static_cast<int>(config_->enemies.size()); }
 
-  // --- helpers the rules use ---------------------------------------------------------------------
+  // This entry's instance of the feature the configuration lists under `name`; null if none.
+  LevelFeature* feature(std::string_view name);
+
+  // --- scheduling: everything here ends with the teardown and the stop step --------------------
+  engine::TimerHandle& handleNamed(const std::string& name);
+  engine::TimerId after(double ms, std::function<void()> fn);
+  engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
+  engine::TweenId tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
+
+  // --- helpers for rules, hooks and features ----------------------------------------------------
   void playSound(const std::string& file);
+  // Plays the file on its channel looped without end and resumes the channel, so a loop
+  // left paused there by an earlier play sounds again.
+  void playLooped(const std::string& file);
   // Runs the animation; while a menu is up it stays held on its first frame.
   void playerAnimation(const std::string& name);
   void face(int direction);  // -1 left, 1 right
@@ -64,12 +80,9 @@ class LevelScene : public engine::Scene {
   void setSensor(const engine::Handle<engine::DocumentSprite>& s, bool on);
   // An enemy that a "no longer a sensor" step may touch: still there and walking.
   bool enemyIsWalking(int k) const;
+  bool isGround(const std::string& myName) const;
 
-  engine::TimerHandle& handleNamed(const std::string& name);
-  engine::TimerId after(double ms, std::function<void()> fn);
-  engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
-
-  // --- sequences and flows -------------------------------------------------------------------------
+  // --- sequences and flows: rules and features start them ---------------------------------------
   void hurt(int enemy, bool byBall);
   void playerDefeat(int enemy);
   void stomp(int enemy);
@@ -78,21 +91,22 @@ class LevelScene : public engine::Scene {
   void failCheck();
   void fallOut();
   void clearFlow();
-  // The pause treatment: the pause menu, or (result) the fail and clear screens' base.
-  void pauseTreatment(bool result);
+
+  // --- the menus' actions ------------------------------------------------------------------------
+  // The pause treatment: the pause menu's, and the base of the failed and clear screens.
+  void pauseTreatment(PauseKind kind);
   void resumeLevel();
   void teardown();
   void quitLevelToMap();
   void restartLevel();
 
-  // --- the player's own listeners ---------------------------------------------------------------------
+  // --- the player's own listeners (wired by the build) ---------------------------------------------
   void passThroughRule(engine::physics::PreContactEvent& ev);
   void footContactCounter(const engine::physics::ContactEvent& ev);
   void levelContactHandler(const engine::physics::ContactEvent& ev);
   bool jumpTouch(const engine::TouchEvent& ev);
   bool leftTouch(const engine::TouchEvent& ev);
   bool rightTouch(const engine::TouchEvent& ev);
-  bool isGround(const std::string& myName) const;
 
   // The console message of what the document lacked at load; empty when it held all.
   const std::string& missingRequirements() const { return missing_; }
@@ -106,11 +120,16 @@ class LevelScene : public engine::Scene {
   void buildPlayer(const engine::SpriteList& list);
   void wireHud();
   void wirePlayer();
+  void buildFeatures();
   void removeScreenImages();
   void removeBusListeners();
+  void cancelScheduled();
   void attackSequence(int k);
   void defeatSequence(int k);
   void failedScreen();
+  bool directionTouch(const engine::TouchEvent& ev, int direction);
+  // What a release of the held direction does to the player's pose and facing.
+  void settleRelease(int direction);
   void setPhase(LevelPhase p);
   engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
 
@@ -122,8 +141,12 @@ class LevelScene : public engine::Scene {
   engine::Group* sceneView_ = nullptr;
   std::unique_ptr<LevelCamera> camera_;
   std::map<std::string, engine::SoundHandle> sounds_;
+  std::vector<std::pair<std::string, std::unique_ptr<LevelFeature>>> features_;
+  std::vector<engine::TweenId> tweens_;
+  std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
   std::string missing_;
   bool tornDown_ = false;
+  bool started_ = false;  // the start step has run
 };
 
 // Takes a sprite's role string ("myName") off its fields.

@@ -46,6 +46,13 @@ struct LevelState {
     return it != flags.end() && it->second;
   }
 
+  // The level features' named numbers (counters, states of a trigger). An absent name reads 0.
+  std::map<std::string, double> values;
+  double value(const std::string& name) const {
+    auto it = values.find(name);
+    return it != values.end() ? it->second : 0;
+  }
+
   // Timer handles by their names: test2time, test2time2, ..., testendpause, timer1s4. The
   // scene binds them to the engine's timers (LevelScene::handleNamed).
   std::map<std::string, engine::TimerHandle> handles;

@@ -47,4 +47,34 @@ RoleWriter greyTint(double factor) {
   };
 }
 
+namespace {
+
+template <class F>
+RoleWriter atPositions(std::vector<std::size_t> positions, F f) {
+  return [positions = std::move(positions), f](LevelScene&, const engine::SpriteList& list) {
+    for (std::size_t p : positions)
+      if (auto s = list.at(p)) f(*s);
+  };
+}
+
+}  // namespace
+
+RoleWriter tintPositions(std::vector<std::size_t> positions, double r, double g, double b) {
+  return atPositions(std::move(positions), [r, g, b](engine::DocumentSprite& s) { s.setTint({r, g, b, s.tint().a}); });
+}
+
+RoleWriter hidePositions(std::vector<std::size_t> positions) {
+  return atPositions(std::move(positions), [](engine::DocumentSprite& s) { s.setVisible(false); });
+}
+
+RoleWriter alphaPositions(std::vector<std::size_t> positions, double alpha) {
+  return atPositions(std::move(positions), [alpha](engine::DocumentSprite& s) { s.setAlpha(alpha); });
+}
+
+std::vector<std::size_t> positionRange(std::size_t first, std::size_t last) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = first; i <= last; ++i) out.push_back(i);
+  return out;
+}
+
 }  // namespace game

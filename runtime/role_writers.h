@@ -17,4 +17,12 @@ RoleWriter bodyForFirst(double density, double friction, double bounce);
 // Every colour channel multiplied by the factor.
 RoleWriter greyTint(double factor);
 
+// Sprites by position (a missing one is skipped): a fill colour (channels 0..1), hidden, or
+// an alpha.
+RoleWriter tintPositions(std::vector<std::size_t> positions, double r, double g, double b);
+RoleWriter hidePositions(std::vector<std::size_t> positions);
+RoleWriter alphaPositions(std::vector<std::size_t> positions, double alpha);
+// Positions first..last, inclusive, for the writers above.
+std::vector<std::size_t> positionRange(std::size_t first, std::size_t last);
+
 }  // namespace game

@@ -88,8 +88,9 @@ void TitleScene::control(std::size_t position, std::function<void()> press, std:
   if (!s) return;
   engine::DisplayObject* self = s.get();
   auto handler = [this, self, press = std::move(press), release = std::move(release)](const engine::TouchEvent& ev) {
-    // Once the title is torn down its remaining controls would only bring back what is gone.
-    if (tornDown_) return true;
+    // Once Yes is down the progress is gone: no control may lead back to the menu, and once
+    // the title is torn down its remaining controls would only bring back what is gone.
+    if (tornDown_ || yesPressedBy_) return true;
     if (ev.phase == TouchPhase::began && playEnabled_) {
       engine().input().setFocus(self, ev.id);
       press();
@@ -119,6 +120,7 @@ void TitleScene::layOutOptionControls() {
 }
 
 bool TitleScene::playFromTitle(const engine::TouchEvent&) {
+  if (yesPressedBy_) return true;
   tearDownTitle();
   const char* next = nullptr;
   if (boxes_.is("scene1true", true))
@@ -133,7 +135,7 @@ bool TitleScene::playFromTitle(const engine::TouchEvent&) {
 
 bool TitleScene::confirmErase(const engine::TouchEvent& ev) {
   if (tornDown_) return true;
-  if (ev.phase == TouchPhase::began && playEnabled_) {
+  if (ev.phase == TouchPhase::began && playEnabled_ && !yesPressedBy_) {
     if (auto s = button(b::yes).lock()) engine().input().setFocus(s.get(), ev.id);
     hide({b::noPressed});
     show({b::no, b::confirmPanel});

@@ -49,6 +49,14 @@ std::size_t EventBus::count(const std::string& event) const {
       std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) { return !e.removed; }));
 }
 
+std::vector<std::pair<std::string, std::string>> EventBus::registrations() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [event, list] : listeners_)
+    for (const auto& e : list)
+      if (!e.removed) out.emplace_back(event, e.name);
+  return out;
+}
+
 void EventBus::dispatch(const std::string& event, std::any payload) {
   auto it = listeners_.find(event);
   if (it == listeners_.end() || it->second.empty()) return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,8 @@ class EventBus {
   void remove(const std::string& event, const std::string& name);
   bool has(const std::string& event, const std::string& name) const;
   std::size_t count(const std::string& event) const;
+  // Every live registration as (event, name), events in name order, each in registration order.
+  std::vector<std::pair<std::string, std::string>> registrations() const;
 
   // Runs the listeners in registration order. A listener removed during the dispatch
   // is not called after its removal; one added during the dispatch waits for the next.

@@ -14,6 +14,15 @@ namespace {
 // At most this many frames are run to catch up after a stall (a dragged window, a slow
 // load); the rest of the lost time is dropped rather than played back at speed.
 constexpr double kMaxCatchUpFrames = 5;
+
+// A phone may end an app in the background without another word, so the saves handed to the
+// store's writer must be on the device before it gets there. A watch sees the event as it is
+// sent, even when that is outside the main loop.
+int writeSavesBeforeBackground(void* engine, SDL_Event* ev) {
+  if (ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING)
+    static_cast<Engine*>(engine)->store().waitForWrites();
+  return 1;
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config) {
@@ -56,9 +65,12 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
 }
 
 Window::Window(Engine& engine, SDL_Window* window)
-    : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)) {}
+    : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)) {
+  SDL_AddEventWatch(writeSavesBeforeBackground, &engine_);
+}
 
 Window::~Window() {
+  SDL_DelEventWatch(writeSavesBeforeBackground, &engine_);
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   IMG_Quit();

@@ -108,6 +108,8 @@ class LevelDocument {
   // Tags in the order they first occur in the document.
   std::vector<std::string> tags() const;
   std::size_t spriteCount() const { return sprites_.size(); }
+  // Every sprite, tagged or not, in document order.
+  const std::vector<std::shared_ptr<DocumentSprite>>& sprites() const { return sprites_; }
   std::shared_ptr<DocumentSprite> spriteByObjectId(int id) const;
 
   // Null when there is no such layer.

@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/store/store_salvage.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +101,26 @@ std::string timestamp() {
   return buf;
 }
 
+// SQLite's integrity report can run to many lines; the first problem is enough to name it.
+std::string firstProblem(const std::string& report) {
+  std::size_t from = 0;
+  while (from < report.size()) {
+    const std::size_t end = std::min(report.find('\n', from), report.size());
+    if (report.compare(from, 3, "***") != 0 && end > from) return report.substr(from, end - from);
+    from = end + 1;
+  }
+  return report;
+}
+
+// One console line, of a length a reader takes in at a glance.
+std::string oneLine(std::string s) {
+  for (char& ch : s)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  constexpr std::size_t kLongest = 120;
+  if (s.size() > kLongest) s = s.substr(0, kLongest - 3) + "...";
+  return s;
+}
+
 fs::path withSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
 
 bool folderWritable(const fs::path& folder, std::string& why) {
@@ -120,11 +146,22 @@ struct StoreCore {
   sqlite3* db = nullptr;
   fs::path file;
   std::map<std::string, Box> device;   // what the device holds, queued persists included
-  std::map<std::string, Box> pending;  // boxes to write at the next flush
+  std::map<std::string, Box> pending;  // boxes of the current event, handed over at its end
+
+  // While a file is open its connection belongs to the writer thread, which commits the
+  // events' batches one transaction each, in the order they were handed over.
+  std::thread writer;
+  std::mutex mutex;
+  std::condition_variable wake, idle;
+  std::deque<std::map<std::string, Box>> queue;
+  bool writing = false;
+  bool stopping = false;
+  std::vector<std::string> failures;  // said on the game's thread, which owns the console
 
   ~StoreCore() { closeDb(); }
 
   void closeDb() {
+    stopWriter();
     if (db) sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -134,17 +171,75 @@ struct StoreCore {
     pending[box] = values;
   }
 
-  void flush() {
+  void startWriter() {
+    stopping = false;
+    writer = std::thread([this] { writeLoop(); });
+  }
+
+  // Lets the writer finish what it was given, then ends it.
+  void stopWriter() {
+    if (!writer.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_one();
+    writer.join();
+    reportFailures();
+  }
+
+  void handOver() {
+    reportFailures();
     if (pending.empty()) return;
     auto batch = std::move(pending);
     pending.clear();
     if (!db) return;  // in memory only
-    Failure f = write(batch);
-    if (f.code != SQLITE_OK) {
-      execute(db, "ROLLBACK");
-      logLine("save store: could not write " + std::to_string(batch.size()) + " box(es) to " + file.string() + " (" +
-              f.reason + "); they are kept in memory only");
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(batch));
     }
+    wake.notify_one();
+  }
+
+  void waitForWrites() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return queue.empty() && !writing; });
+  }
+
+  void flush() {
+    handOver();
+    waitForWrites();
+    reportFailures();
+  }
+
+  void reportFailures() {
+    std::vector<std::string> said;
+    {
+      std::lock_guard lock(mutex);
+      said.swap(failures);
+    }
+    for (const auto& line : said) logLine(line);
+  }
+
+  void writeLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      if (queue.empty()) break;  // stopping, and everything handed over is written
+      auto batch = std::move(queue.front());
+      queue.pop_front();
+      writing = true;
+      lock.unlock();
+      Failure f = write(batch);
+      if (f.code != SQLITE_OK) execute(db, "ROLLBACK");
+      lock.lock();
+      writing = false;
+      if (f.code != SQLITE_OK)
+        failures.push_back("save store: could not write " + std::to_string(batch.size()) + " box(es) to " +
+                           file.string() + " (" + f.reason + "); they are kept in memory only");
+      if (queue.empty()) idle.notify_all();
+    }
+    idle.notify_all();
   }
 
   Failure write(const std::map<std::string, Box>& batch) {
@@ -172,6 +267,29 @@ struct StoreCore {
     return {};
   }
 
+  // Writes what could be read of a damaged store into the fresh one, and says what that was.
+  std::string carryOver(const Salvage& salvage) {
+    if (!salvage.ours) return "nothing in it could be read, starting with fresh values";
+    std::map<std::string, Box> kept;
+    for (const auto& row : salvage.rows) kept[row.box][row.key] = row.value;
+    std::size_t keys = salvage.rows.size();
+    int lost = salvage.lostRows;
+    if (!kept.empty()) {
+      if (Failure f = write(kept); f.code != SQLITE_OK) {
+        execute(db, "ROLLBACK");
+        lost += static_cast<int>(keys);
+        keys = 0;
+        kept.clear();
+      }
+    }
+    device = kept;
+    std::string said = std::to_string(keys) + " keys kept, " + std::to_string(lost) + " lost";
+    if (salvage.lostPages > 0)
+      said += " (and any on " + std::to_string(salvage.lostPages) + " unreadable page" +
+              (salvage.lostPages == 1 ? ")" : "s)");
+    return said;
+  }
+
   // Opens an existing store file and loads it; on failure nothing stays open.
   Failure openExisting(const fs::path& path) {
     Failure f = tryOpenExisting(path);
@@ -187,6 +305,12 @@ struct StoreCore {
     if (rc != SQLITE_OK) return {rc, describe(db, rc)};
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
+    // Until the file has passed its check, closing must not fold a log it came with into
+    // it: a damaged file is kept aside as it was found.
+    std::error_code ec;
+    const fs::path wal = withSuffix(path, "-wal");
+    if (fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > 0)
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     int appId = 0, version = 0;
     if (Failure f = readInt("PRAGMA application_id", appId); f.code != SQLITE_OK) return f;
@@ -200,7 +324,7 @@ struct StoreCore {
       rc = check.step();
       if (rc != SQLITE_ROW) return {rc, describe(db, rc)};
       std::string verdict = check.text(0);
-      if (verdict != "ok") return {SQLITE_CORRUPT, "damaged: " + verdict};
+      if (verdict != "ok") return {SQLITE_CORRUPT, "damaged: " + firstProblem(verdict)};
     }
     // Readers see whole transactions only, and a killed writer leaves a log that the
     // next open rolls back; where the folder cannot hold a write-ahead log, SQLite keeps
@@ -227,6 +351,7 @@ struct StoreCore {
       device[all.text(0)][all.text(1)] = v == 1;
     }
     if (rc != SQLITE_DONE) return {rc, describe(db, rc)};
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
   }
 
@@ -377,6 +502,7 @@ bool SaveStore::open(const fs::path& folder) {
 
   const fs::path path = folder / kFileName;
   std::string notice;  // at most one console line per open
+  std::optional<store_detail::Salvage> salvage;
   const fs::file_status st = fs::status(path, ec);
   if (fs::exists(st)) {
     Failure f;
@@ -386,6 +512,7 @@ bool SaveStore::open(const fs::path& folder) {
       f = c.openExisting(path);
     if (f.code == SQLITE_OK) {
       c.file = path;
+      c.startWriter();
       return true;
     }
     const int primary = f.code & 0xff;
@@ -394,8 +521,10 @@ bool SaveStore::open(const fs::path& folder) {
     if (primary == SQLITE_NOMEM) return memoryOnly("out of memory opening " + path.string());
     fs::path movedTo;
     if (!StoreCore::moveAside(path, movedTo, why))
-      return memoryOnly(path.string() + " could not be read (" + f.reason + ") nor moved aside (" + why + ")");
-    notice = path.string() + " could not be read (" + f.reason + "); moved it aside to " + movedTo.filename().string();
+      return memoryOnly(path.string() + " could not be read (" + oneLine(f.reason) + ") nor moved aside (" + why + ")");
+    notice = path.string() + " could not be read (" + oneLine(f.reason) + "); moved it aside as " +
+             movedTo.filename().string();
+    salvage = store_detail::salvageRows(movedTo, kApplicationId, kSchemaVersion);
   } else if (StoreCore::hasCompanions(path)) {
     fs::path movedTo;
     if (!StoreCore::moveAside(path, movedTo, why))
@@ -410,7 +539,10 @@ bool SaveStore::open(const fs::path& folder) {
   if (f.code != SQLITE_OK)
     return memoryOnly((notice.empty() ? "" : notice + "; ") + "could not create " + path.string() + " (" + f.reason + ")");
   c.file = path;
-  if (!notice.empty()) logLine("save store: " + notice + "; starting with fresh values");
+  if (salvage) notice += "; " + c.carryOver(*salvage);
+  else if (!notice.empty()) notice += "; starting with fresh values";
+  if (!notice.empty()) logLine("save store: " + notice);
+  c.startWriter();
   return true;
 }
 
@@ -423,6 +555,10 @@ SaveBox SaveStore::openSaveBox(const std::string& name) {
 }
 
 void SaveStore::flush() { core_->flush(); }
+
+void SaveStore::flushInBackground() { core_->handOver(); }
+
+void SaveStore::waitForWrites() { core_->waitForWrites(); }
 
 std::size_t SaveStore::pendingBoxes() const { return core_->pending.size(); }
 

@@ -52,16 +52,18 @@ struct StoredValue {
 // The save boxes of one device, in one SQLite database file inside a user-data folder.
 // Until a folder is opened (or when it cannot be used) the store lives in memory only.
 //
-// Persists are queued and written by flush(), all in one transaction; the engine flushes at
-// the end of every event, so what one event commits lands on the device all or nothing
-// before the next event is handled. A file that cannot be read is moved aside (kept under a
-// timestamped name) and replaced by a fresh store, with one console line saying so.
+// Persists are queued, and at the end of every event the engine hands what the event
+// queued to the store's writer thread, which commits each event's batch in one transaction,
+// in order; the game reads from the in-memory view and never waits for the disk. So the
+// device holds every event whole or not at all, and always a prefix of the events. A file
+// that cannot be read is moved aside (kept under a timestamped name) and replaced by a fresh
+// store holding every key that could still be read from it, with one console line saying so.
 class SaveStore {
  public:
   static constexpr const char* kFileName = "saves.db";
 
   SaveStore();
-  ~SaveStore();  // flushes and closes
+  ~SaveStore();  // flushes, waits for the writes and closes
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
@@ -78,9 +80,13 @@ class SaveStore {
   // A handle loaded with what the device holds for the box (nothing if never persisted).
   SaveBox openSaveBox(const std::string& name);
 
-  // Writes every queued persist in one transaction. A failed write is reported on the
-  // console; the values stay in memory.
+  // Writes every queued persist in one transaction and waits until everything handed over
+  // is on the device. A failed write is reported on the console; the values stay in memory.
   void flush();
+  // Hands every queued persist to the writer as one transaction, without waiting.
+  void flushInBackground();
+  // Waits until everything handed over is on the device; may be called from any thread.
+  void waitForWrites();
   std::size_t pendingBoxes() const;
 
   // Every stored value as the device holds it (queued persists included), by box and key.

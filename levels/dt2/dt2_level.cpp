@@ -2,13 +2,13 @@
 
 #include "runtime/contact_rules.h"
 #include "runtime/level_camera.h"
+#include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
 #include "transit/transit_table.h"
 
 namespace levels {
 
 using game::CollectSpec;
-using game::HudPoint;
 using game::KeptList;
 using game::RosterStep;
 using game::ScreenShape;
@@ -21,9 +21,6 @@ RosterStep list(SpriteTag tag, bool intoView, KeptList keep = KeptList::none, st
 }
 RosterStep special(RosterStep::Kind kind, SpriteTag tag, bool intoView = true) { return {kind, tag, intoView, KeptList::none, {}}; }
 
-HudPoint at(double fx, double fy, double dy = 0) { return {fx, 0, fy, dy}; }
-HudPoint abs(double x, double y) { return {0, x, 0, y}; }
-
 game::LevelConfig make() {
   game::LevelConfig c;
   c.scene = "dt2";
@@ -33,17 +30,12 @@ game::LevelConfig make() {
   c.reloadScene = std::string(t.reload);
   c.returnScene = std::string(t.toMap);
 
-  c.sounds = {{"mallp1.mp3", 1, 0.35, true},     {"jump.wav", 4, 0.3},           {"heart.wav", 5, 0.3},
-              {"coins2.wav", 6, 0.3},           {"field.wav", 8, 0.5},          {"coins3.wav", 9, 0.3},
-              {"enemydestroyed.wav", 10, 0.2},  {"collision1.wav", 13, 0.3},    {"defeat1.wav", 14, 0.5},
-              {"charcollision.wav", 15, 0.3}};
+  c.sounds = game::standardEffects();
+  c.sounds.insert(c.sounds.begin(), {"mallp1.mp3", 1, 0.35, true});
 
   c.backdrop = {"skybg1024u2.png", -85, 0, 1.5};
   c.pauseImage = "pauseimage2.png";
-  c.pauseLayout = {{ScreenShape::ratioUnder160, -70, 0, 1.4},
-                   {ScreenShape::ratioOver177, -110, 0, 1.35},
-                   {ScreenShape::ratioUnder170, -70, 0, 1.45},
-                   {ScreenShape::ratioOther, -70, 0, 1.4}};
+  c.pauseLayout = game::standardPauseLayout();
 
   using K = RosterStep::Kind;
   c.roster = {
@@ -76,18 +68,7 @@ game::LevelConfig make() {
       list(SpriteTag::EFFECT, true),
   };
 
-  c.hud = {
-      {ScreenShape::ratioOver177, at(1.0, 0.11), at(0, 0.11), at(0.035, 0.11), at(0.98, 1, -40), at(0.02, 1, -40),
-       at(0.25, 1, -40), abs(350, 50), abs(350, 155), abs(350, 270)},
-      {ScreenShape::pixels1024x768, at(0.93, 0.09), at(0.046, 0.09), at(0.083, 0.09), at(0.92, 0.895), at(0.09, 0.895),
-       at(0.25, 0.895), abs(350, 60), abs(350, 180), abs(350, 300)},
-      {ScreenShape::ratioUnder160, at(0.925, 0.1), at(0.05, 0.1), at(0.085, 0.1), at(0.91, 0.89), at(0.09, 0.89),
-       at(0.28, 0.89), abs(350, 60), abs(350, 180), abs(350, 300)},
-      {ScreenShape::ratioUnder170, at(1.0, 0.11), at(-0.01, 0.11), at(0.025, 0.11), at(0.98, 0.88), at(0.02, 0.88),
-       at(0.23, 0.88), abs(350, 60), abs(350, 180), abs(350, 300)},
-      {ScreenShape::ratioOther, at(1.04, 0.1), at(-0.07, 0.11), at(-0.035, 0.11), at(1.03, 0.89), at(-0.025, 0.89),
-       at(0.23, 0.89), abs(350, 60), abs(350, 180), abs(350, 300)},
-  };
+  c.hud = game::standardHud();
 
   c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""},
                {2, CollectSpec::Kind::coin, "dt2silver1", "lv7s1"},
@@ -104,6 +85,9 @@ game::LevelConfig make() {
                {1, 4, "test41time", "test41time41", "test41time41"},
                {1, 5, "test5time", "test5time5", "test5time5"}};
   for (int k = 6; k <= 12; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+
+  c.decor = {game::DecorRow::animations(SpriteTag::HIGH, 1, 4), game::DecorRow::animations(SpriteTag::CHALLENGE, 1, 4),
+             game::DecorRow::paths(SpriteTag::SPAWN, 1, 15)};
 
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = false;  // level 7 keeps its camera for the whole scene
@@ -122,6 +106,7 @@ game::LevelConfig make() {
   req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
   for (std::size_t k = 1; k <= 12; ++k) req.animations("ENEMY", k, {"enemy1attack1", "enemy1run", "enemy1defeat"});
   req.parallaxLayers({"Parallax_1"});
+  c.playShotMs = 15000;  // a stomp on the first storey
   return c;
 }
 

@@ -58,12 +58,15 @@ game::LevelConfig make() {
   key.soundFlag = "key1sound";
   key.changes = {SpriteChange::makeSensor(SpriteTag::MORE, 1), SpriteChange::hide(SpriteTag::MORE, 2),
                  SpriteChange::hide(SpriteTag::MORE, 3), SpriteChange::hide(SpriteTag::MORE, 4)};
-  c.keyGate.keys = {key};
+  game::KeyGateSpec gate;
+  gate.keys = {key};
+  c.features = {game::keyGateFeature(gate)};
 
-  c.rules = {game::keyGateRule(c.keyGate)};
+  c.rules = {game::keyGateRule()};
   for (auto& r : game::standardRules(c.collect)) c.rules.push_back(std::move(r));
 
   c.requirements.sprites(std::string(game::tagName(SpriteTag::MORE)), 4);
+  c.playShotMs = 80500;  // under the key's ledge
   return c;
 }
 

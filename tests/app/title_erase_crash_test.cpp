@@ -1,11 +1,13 @@
 // Erase progress writes 222 keys from one touch. A device that dies part way through must
 // come back with every key as it was before or every key erased, never a mix.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -23,9 +25,13 @@ std::map<std::string, bool> playedEverywhere() {
   return v;
 }
 
+// What the child says down its pipe, one byte each, every round.
+constexpr char kCommitBegins = 'b';  // Yes was pressed: its 222 keys are handed to the writer
+constexpr char kCommitEnded = 'e';   // and they are on the device
+
 // In the child, until it is killed: the device is given a played game, then the title erases
 // it through its confirmation, then the title comes back afresh, and again.
-[[noreturn]] void eraseForever(const fs::path& folder, int ready) {
+[[noreturn]] void eraseForever(const fs::path& folder, int say) {
   engine::setLogSink([](const std::string&) {});
   engine::Engine e;
   configureEngine(e);
@@ -34,13 +40,20 @@ std::map<std::string, bool> playedEverywhere() {
   game::registerTitleScene(e.scenes());
   transit::registerTransitScenes(e.scenes());
   const auto played = playedEverywhere();
-  auto tapOn = [&](std::size_t p) {
+  auto tell = [&](char c) {
+    if (write(say, &c, 1) != 1) _exit(5);
+  };
+  auto pressOn = [&](std::size_t p) {
     auto* t = dynamic_cast<game::TitleScene*>(e.scenes().find(game::kTitleScene));
     auto s = t ? t->sprite(SpriteTag::BUTTON, p).lock() : nullptr;
     if (!s) _exit(4);
     const Point at = screenOf(*s);
     e.input().touch(1, TouchPhase::began, at.x, at.y);
     e.runFrame();
+    return at;
+  };
+  auto tapOn = [&](std::size_t p) {
+    const Point at = pressOn(p);
     e.input().touch(1, TouchPhase::ended, at.x, at.y);
   };
   e.scenes().gotoScene(game::kTitleScene);
@@ -48,24 +61,35 @@ std::map<std::string, bool> playedEverywhere() {
   for (;;) {
     e.store().commitKeys(played);
     e.store().flush();
-    if (write(ready, "r", 1) != 1) _exit(5);  // one byte as each round begins
     e.advanceMs(1600);
     e.input().tap(2, kEmptySpot.x, kEmptySpot.y);  // skip to the menu
     tapOn(b::options);
     tapOn(b::erase);
-    tapOn(b::yes);
+    const Point yes = pressOn(b::yes);  // the press's event ends by handing its commit over
+    tell(kCommitBegins);
+    e.store().waitForWrites();
+    tell(kCommitEnded);
+    e.input().touch(1, TouchPhase::ended, yes.x, yes.y);
     e.advanceMs(4200);  // the 2000 ms wait, the reload transit, the fade into the fresh title
   }
 }
 
-TEST(TitleEraseCrash, AKilledEraseLeavesEveryKeyPlayedOrEveryKeyFresh) {
+// Reads one byte, or gives up after the timeout.
+bool hear(int fd, char expected, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  return poll(&p, 1, timeoutMs) == 1 && read(fd, &c, 1) == 1 && c == expected;
+}
+
+TEST(TitleEraseCrash, AKillInsideTheEraseCommitLeavesEveryKeyPlayedOrEveryKeyFresh) {
   engine::setLogSink([](const std::string&) {});
   std::string tmpl = (fs::temp_directory_path() / "title-crash-XXXXXX").string();
   const fs::path folder = mkdtemp(tmpl.data());
   std::mt19937 rng(11);
-  std::uniform_real_distribution<double> partOfARound(0.0, 1.0);
-  int played = 0, fresh = 0;
-  for (int run = 0; run < 60; ++run) {
+  std::uniform_real_distribution<double> partOfTheCommit(0.0, 1.0);
+  int played = 0, fresh = 0, insideTheCommit = 0;
+  constexpr int kRuns = 60;
+  for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
     int pipeFds[2];
@@ -77,22 +101,24 @@ TEST(TitleEraseCrash, AKilledEraseLeavesEveryKeyPlayedOrEveryKeyFresh) {
       eraseForever(folder, pipeFds[1]);
     }
     close(pipeFds[1]);
-    // The kill lands anywhere in a round, however fast this machine runs one: the first
-    // round is timed, and the kill comes that much time at random into the second.
-    char c = 0;
-    bool ready = read(pipeFds[0], &c, 1) == 1;
-    const auto firstRound = std::chrono::steady_clock::now();
-    ready = ready && read(pipeFds[0], &c, 1) == 1;
-    if (ready) {
-      const auto round = std::chrono::steady_clock::now() - firstRound;
-      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(round * partOfARound(rng)));
-    }
+    const int in = pipeFds[0];
+    // The first round times the erase's commit on this machine, as it runs now; the kill
+    // comes that much time at random after the second round's commit begins.
+    bool ready = hear(in, kCommitBegins, 20000);
+    const auto began = std::chrono::steady_clock::now();
+    ready = ready && hear(in, kCommitEnded, 20000);
+    const auto span = std::chrono::steady_clock::now() - began;
+    ready = ready && hear(in, kCommitBegins, 20000);
+    if (ready)
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(span * partOfTheCommit(rng)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(pipeFds[0]);  // only now, so the child's next byte never meets a closed pipe
-    ASSERT_TRUE(ready) << "the child stopped before it was ready, status " << status;
+    const bool endedFirst = hear(in, kCommitEnded, 0);  // anything it said before dying is in the pipe
+    close(in);  // only now, so the child's next byte never meets a closed pipe
+    ASSERT_TRUE(ready) << "the child stopped before its second erase, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << WEXITSTATUS(status);
+    insideTheCommit += !endedFirst;
 
     engine::SaveStore store;
     ASSERT_TRUE(store.open(folder));
@@ -107,12 +133,14 @@ TEST(TitleEraseCrash, AKilledEraseLeavesEveryKeyPlayedOrEveryKeyFresh) {
   engine::setLogSink({});
   std::error_code ec;
   fs::remove_all(folder, ec);
+  RecordProperty("killedInsideTheCommit", insideTheCommit);
   RecordProperty("killedPlayed", played);
   RecordProperty("killedFresh", fresh);
-  // Kills landed on both sides of erases, or the test proves nothing. A quarter to a third
-  // of a round comes before the erase, so chance alone fails this about once in 50,000 runs.
-  EXPECT_GE(played, 3);
-  EXPECT_GE(fresh, 3);
+  std::cout << insideTheCommit << " of " << kRuns << " kills inside the erase's commit; " << played
+            << " left the played game, " << fresh << " the erased one\n";
+  // Only a kill inside the commit can leave a mix; the kills must mostly land there, or the
+  // test proves little. A kill that lands before the byte that ends the commit counts.
+  EXPECT_GE(insideTheCommit, kRuns / 3);
 }
 
 }  // namespace

@@ -189,29 +189,34 @@ TEST_F(TitleTest, NoDoesNothingOnceYesHasTornTheTitleDown) {
   EXPECT_EQ(eng.scenes().current(), "titlescreenreload");
 }
 
-TEST_F(TitleTest, ControlsBroughtBackByASecondFingerCannotEraseOrLeaveTwice) {
+// There is no way back once Yes is down: a second finger finds no control that acts, and
+// the release of Yes still leaves, once.
+TEST_F(TitleTest, WhileYesIsHeldNoControlActsAndItsReleaseStillLeavesOnce) {
+  registerStory();
   enterMenu();
   tapButton(b::options);
   tapButton(b::erase);
   press(b::yes, 1);
-  tapButton(b::no, 2);  // while Yes is held: the options come back
-  ASSERT_EQ(shownButtons(), (Shown{b::back, b::info, b::erase, b::yesPressed}));
+  const Shown held{b::yesPressed, b::no, b::confirmPanel};
+  ASSERT_EQ(shownButtons(), held);
+  for (std::size_t control : {b::no, b::back, b::play}) {
+    tapButton(control, 2);
+    EXPECT_EQ(shownButtons(), held) << "BUTTON " << control;
+    EXPECT_FALSE(title().tornDown()) << "BUTTON " << control;
+  }
+  eng.advanceMs(3000);
+  EXPECT_EQ(eng.scenes().current(), game::kTitleScene);
+
   touch(TouchPhase::ended, kEmptySpot, 1);
   ASSERT_TRUE(title().tornDown());
-  // Erase progress outlives the teardown; it no longer leads to a second Yes.
-  ASSERT_EQ(shownButtons(), (Shown{b::erase, b::yesPressed}));
-  tapButton(b::erase, 3);
-  EXPECT_EQ(shownButtons(), (Shown{b::erase, b::yesPressed}));
-  int entries = 0;
-  std::string last = eng.scenes().current();
+  tapButton(b::no, 3);
+  EXPECT_EQ(shownButtons(), held);
+  std::vector<std::string> entered;
   for (int i = 0; i < 300; ++i) {
     eng.runFrame();
-    if (eng.scenes().current() != last) {
-      last = eng.scenes().current();
-      entries += last == "titlescreenreload";
-    }
+    if (entered.empty() || entered.back() != eng.scenes().current()) entered.push_back(eng.scenes().current());
   }
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(entered, (std::vector<std::string>{game::kTitleScene, "titlescreenreload", game::kTitleScene}));
 }
 
 // --- the camera and the layouts ------------------------------------------------------------------

@@ -1,28 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "levels/dt2/dt2_level.h"
-#include "tests/levels/dt2_play.h"
+// Level 7 on its committed document: its cast, where its balls are parked, and the
+// autopilot's clearing route. What every level must do is in every_level_test.cpp.
+#include <gtest/gtest.h>
+
+#include "tests/levels/dt2_route.h"
+#include "tests/levels/level_on_its_document.h"
 
 namespace {
 
-using namespace dt2_testing;
 using game::LevelPhase;
+using level_testing::LevelOnItsDocument;
 
 class Dt2 : public LevelOnItsDocument {
  protected:
   Dt2() : LevelOnItsDocument("dt2", {"dt2load", "dt2reload", "dt2return"}) {}
 };
 
-TEST_F(Dt2, TheDocumentHoldsWhatTheLevelDeclaresAndLoadsCleanly) {
+TEST_F(Dt2, TheDocumentHoldsLevel7sCast) {
   auto& lv = enter();
-  EXPECT_TRUE(lv.missingRequirements().empty()) << lv.missingRequirements();
   ASSERT_NE(lv.document(), nullptr);
-  EXPECT_TRUE(lv.document()->messages().empty()) << lv.document()->messages().front();
   EXPECT_EQ(lv.enemyList.size(), 12u);
   EXPECT_EQ(lv.aballList.size(), 5u);
   EXPECT_EQ(lv.buttonList.list.size(), 24u);
   EXPECT_NE(lv.parallax, nullptr);
-  EXPECT_EQ(lv.phase(), LevelPhase::phasePlaying);
 }
 
 TEST_F(Dt2, ParkedBallsLieWhereThePlayerCannotBe) {
@@ -47,7 +48,7 @@ TEST_F(Dt2, ParkedBallsLieWhereThePlayerCannotBe) {
     auto b = lv.ball(k).lock();
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->visible());
-    const Span span = kPatrols[k];
+    const autopilot::Patrol span = dt2_routes::kPatrols[k];
     const double park = b->y();
     bool buried = true;
     for (double x = span.left; x <= span.right; x += 25) {
@@ -65,8 +66,8 @@ TEST_F(Dt2, ParkedBallsLieWhereThePlayerCannotBe) {
 
 TEST_F(Dt2, AnAutopilotClearsItTakingCoinsAndStompingEnemies) {
   auto& lv = enter();
-  Autopilot a(eng, lv);
-  playToTheGoal(a);
+  autopilot::Autopilot a(eng, lv);
+  a.play(dt2_routes::clearRun());
   auto p = lv.player().lock();
   ASSERT_EQ(lv.phase(), LevelPhase::phaseCleared) << "stopped at x " << (p ? p->x() : 0) << " y " << (p ? p->y() : 0)
                                                    << " clife " << lv.state().clife << " at " << a.now() << " ms";

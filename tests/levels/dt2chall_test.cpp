@@ -1,13 +1,16 @@
-// The challenge twin on its committed document: what the level declares, a gate that no
+// The challenge twin on its committed document: its gate, key and gold coins, a gate that no
 // jump gets over, and an autopilot that takes the key and clears the level through the gate.
 #include <gtest/gtest.h>
 
-#include "tests/levels/dt2chall_play.h"
+#include "tests/levels/dt2_route.h"
+#include "tests/levels/level_on_its_document.h"
 
 namespace {
 
-using namespace dt2_testing;
+using namespace autopilot;
+using dt2_routes::kChallengeGateX;
 using game::LevelPhase;
+using level_testing::LevelOnItsDocument;
 
 class Dt2Chall : public LevelOnItsDocument {
  protected:
@@ -18,18 +21,14 @@ class Dt2Chall : public LevelOnItsDocument {
   }
 };
 
-TEST_F(Dt2Chall, TheDocumentHoldsWhatTheTwinDeclaresAndLoadsCleanly) {
+TEST_F(Dt2Chall, TheDocumentHoldsTheGateTheKeyAndGoldCoins) {
   auto& lv = enter();
-  EXPECT_TRUE(lv.missingRequirements().empty()) << lv.missingRequirements();
-  ASSERT_NE(lv.document(), nullptr);
-  EXPECT_TRUE(lv.document()->messages().empty()) << lv.document()->messages().front();
   ASSERT_EQ(lv.moreList.size(), 4u);
   EXPECT_EQ(lv.moreList.at(4)->fields().str("myName"), "keychal");
   for (std::size_t k = 1; k <= 3; ++k) EXPECT_EQ(lv.collectList.at(k + 1)->animationName(), "coingold");
   auto* gate = engine::physics::bodyOf(*lv.moreList.at(1));
   ASSERT_NE(gate, nullptr);
   EXPECT_FALSE(gate->elementIsSensor(1));
-  EXPECT_EQ(lv.phase(), LevelPhase::phasePlaying);
 }
 
 TEST_F(Dt2Chall, NoJumpGetsOverTheClosedGate) {
@@ -37,25 +36,22 @@ TEST_F(Dt2Chall, NoJumpGetsOverTheClosedGate) {
   Autopilot a(eng, lv);
   auto p = lv.player().lock();
   p->setPosition(kChallengeGateX - 60, -3562 - 45);
-  a.settle();
-  a.hold(1);
+  a.play({settle(), hold(1)});
   for (int i = 0; i < 4; ++i) {
-    a.jump();
-    a.runMs(2100);
+    a.play({jump(), waitMs(2100)});
     EXPECT_LT(p->x(), kChallengeGateX - 14) << "jump " << i;
   }
-  a.release();
+  a.play(release());
   EXPECT_EQ(lv.state().clife, 1);
 }
 
 TEST_F(Dt2Chall, AnAutopilotTakesTheKeyAndClearsThroughTheGate) {
   auto& lv = enter();
   Autopilot a(eng, lv);
-  playToTheLastPit(a);
-  climbToTheKey(a);
+  a.play(then(dt2_routes::toTheLastPit(), dt2_routes::climbToTheKey()));
   EXPECT_FALSE(lv.state().flag("keychallenge"));  // on the key ledge, before the last pit
   EXPECT_TRUE(sensor(lv.moreList.at(1)));
-  playOverTheLastPit(a);
+  a.play(dt2_routes::overTheLastPit());
   auto p = lv.player().lock();
   ASSERT_EQ(lv.phase(), LevelPhase::phaseCleared) << "stopped at x " << (p ? p->x() : 0) << " y " << (p ? p->y() : 0)
                                                    << " clife " << lv.state().clife << " at " << a.now() << " ms";

@@ -31,6 +31,7 @@ TEST_F(MapTest, AFreshInstallStartsAtSpotOneInNormalModeWithTheSwitchLocked) {
   EXPECT_NEAR(c->x(), 120, 0.01);
   EXPECT_NEAR(c->y(), 144, 0.01);
   EXPECT_EQ(c->animationName(), "hmap2idle");
+  EXPECT_DOUBLE_EQ(c->xScale(), 0.85);  // the scale of every walk, from the start
   EXPECT_EQ(m.location(), 1);  // the first contact with its sensor
   EXPECT_FALSE(m.challengelevel());
   EXPECT_FALSE(m.unlock());

@@ -19,11 +19,17 @@ namespace panel = worldmap::panel;
 
 class MapTest : public game_testing::GameTest {
  protected:
-  // Commits the keys, enters the map and runs one frame, so the physics has reported the
-  // character standing in its restart spot's sensor.
-  worldmap::MapScene& enterMap(const std::map<std::string, bool>& saves = {}) {
+  // Commits the keys, enters the map and runs two frames, so the physics has reported the
+  // character standing in its restart spot's sensor. With a fade, the start step (and the
+  // physics) waits for its end.
+  worldmap::MapScene& enterMap(const std::map<std::string, bool>& saves = {}, double fadeMs = 0) {
     if (!saves.empty()) game().commitSaves(saves);
-    game().enterScene("spc1");
+    if (fadeMs > 0) {
+      game().engine().scenes().gotoScene("spc1", engine::Effect::fade, fadeMs);
+      game().engine().endOfEvent();
+    } else {
+      game().enterScene("spc1");
+    }
     builtAt_ = game().nowMs();
     game().runFrames(2);
     return map();

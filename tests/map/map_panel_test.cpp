@@ -96,6 +96,50 @@ TEST_F(MapPanelTest, ASwitchPressWhileStandingSwapsTheMarksOfTheMode) {
   EXPECT_EQ(game().takeSounds().at(0).channel, 3);
 }
 
+// A click or a quick tap: the switch is pressed and released before a frame has run.
+TEST_F(MapPanelTest, ASwitchTappedWithinOneFrameBringsTheGateMarksAndWalksInLine) {
+  struct Case {
+    bool finalChallengeOpen;
+    int reached;
+  };
+  for (const Case& c : {Case{false, 21}, Case{true, 22}}) {
+    auto keys = unlockedAll();
+    keys["b2unlok"] = c.finalChallengeOpen;
+    keys["lv21s1"] = keys["lv21g2"] = true;
+    startAt(keys, 21);
+    auto& m = enterMap(keys);
+    ASSERT_EQ(marks(), (std::vector<std::size_t>{52}));
+    ASSERT_TRUE(m.globals().gateOpen(22));
+    press(button::challengeSwitch);
+    lift(button::challengeSwitch);
+    EXPECT_TRUE(m.challengelevel());
+    EXPECT_EQ(m.globals().gateOpen(22), c.finalChallengeOpen) << c.finalChallengeOpen;
+    EXPECT_EQ(marks(), (std::vector<std::size_t>{56})) << c.finalChallengeOpen;
+    EXPECT_FALSE(shown(m.marker(21)));
+    EXPECT_TRUE(shown(m.marker(24 + 20)));  // the challenge marker of 21
+    walkTo(button::right);
+    EXPECT_EQ(m.location(), c.reached) << c.finalChallengeOpen;
+    game().engine().scenes().removeScene("spc1");
+    game().engine().endOfEvent();
+  }
+}
+
+// A reveal of location 22 that ends in challenge mode opens its gate; the walk there still
+// waits for the final challenge level to be reachable.
+TEST_F(MapPanelTest, TheWalkToTwentyTwoInChallengeModeNeedsTheFinalChallengeOpen) {
+  auto keys = openedUpTo(21);
+  keys["owm22anim"] = true;
+  keys["unlok"] = true;
+  startAt(keys, 21);
+  auto& m = enterMap(keys);
+  tap(button::challengeSwitch);
+  ASSERT_TRUE(m.challengelevel());
+  until(6000);  // the reveal is over
+  ASSERT_TRUE(m.globals().gateOpen(22));
+  walkTo(button::right);
+  EXPECT_EQ(m.location(), 21);
+}
+
 TEST_F(MapPanelTest, TheModeSwitchIsLockedUntilChallengeModeIsUnlocked) {
   auto keys = openedUpTo(22);
   startAt(keys, 7);

@@ -157,6 +157,39 @@ TEST_F(MapPauseTest, APauseEarlyOnAFreshMapLosesNeitherTheCommitNorTheFirstStep)
   }
 }
 
+// The controls answer while the map fades in; a pause taken then holds the map through the
+// start step, and the resume leads into it as it would have been.
+TEST_F(MapPauseTest, APauseDuringTheFadeInHoldsThePhysicsUntilTheResume) {
+  auto& m = enterMap({}, 1000);  // a fresh map: the reveal of location 2 is pending
+  until(400);
+  tap(button::pause);
+  ASSERT_TRUE(buttonShown(button::resume));
+  until(1600);
+  ASSERT_EQ(game().engine().scenes().current(), "spc1");
+  ASSERT_FALSE(game().engine().scenes().transitioning());  // the start step has run
+  EXPECT_EQ(m.world()->state(), engine::physics::World::State::paused);
+  EXPECT_FALSE(m.location());  // no sensor contact, so no caption over the menu
+  EXPECT_EQ(panelAlpha(2), 0);
+  EXPECT_EQ(panelAlpha(3), 0);
+  EXPECT_FALSE(saved("owm2"));
+
+  tap(button::resume);
+  const double held = sinceBuild() - 400;
+  EXPECT_EQ(m.world()->state(), engine::physics::World::State::running);
+  game().advanceMs(300);
+  EXPECT_EQ(m.location(), 1);
+  EXPECT_NEAR(panelAlpha(2), 1, 1e-6);
+  EXPECT_NEAR(panelAlpha(3), 1, 1e-6);
+  // The reveal's held commit and first step run on, late by the pause.
+  until(910 + held + 40);
+  EXPECT_TRUE(saved("owm2"));
+  EXPECT_EQ(alpha(m.revealSprite(1)), 0);
+  until(1550 + held + 200);
+  EXPECT_GT(alpha(m.revealSprite(1)), 0.3);
+  until(6000);
+  EXPECT_TRUE(m.globals().gateOpen(2));
+}
+
 TEST_F(MapPauseTest, QuitFromAnEarlyPauseStillCommitsTheReveal) {
   enterMap();
   until(400);

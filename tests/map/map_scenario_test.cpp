@@ -1,14 +1,12 @@
 // The map through the scenario runner, as tools/scenario plays it: a fresh map's first
 // minutes, and a round trip from the map into dt2, through its recorded clear run and back.
-// With MAP_RECORD set to a folder, the recorder test writes map-dt2-roundtrip.json there from
-// dt2-clear.json (run it again whenever dt2's run is recorded anew).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/harness/game_harness.h"
+#include "tests/map/map_roundtrip.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -39,31 +37,6 @@ std::map<std::string, json> play(const std::string& name, game::GameHarness& har
       snaps[j["label"].get<std::string>()] = j;
     }
   return snaps;
-}
-
-// The steps of the recorded dt2 clear run, from its level's start to the clear screen.
-json dt2ClearSteps() {
-  json all = json::parse(readFile(scenarioFile("dt2-clear.json")));
-  json steps = json::array();
-  for (const auto& s : all)
-    if (!s.contains("enter") && !s.contains("waitFor") && !s.contains("snapshot")) steps.push_back(s);
-  return steps;
-}
-
-// Where the dt2 part of the round trip sits in it, between these two snapshots.
-json embeddedDt2Steps(const json& roundTrip) {
-  json steps = json::array();
-  bool inside = false;
-  for (const auto& s : roundTrip) {
-    if (s.contains("snapshot")) {
-      const std::string label = s["snapshot"];
-      if (label == "in-dt2") inside = true;
-      if (label == "dt2-cleared") inside = false;
-      continue;
-    }
-    if (inside) steps.push_back(s);
-  }
-  return steps;
 }
 
 TEST(MapScenarios, AFreshMapRevealsLocationTwoThenWalksThere) {
@@ -112,38 +85,10 @@ TEST(MapScenarios, FromTheMapIntoDt2ThroughItsClearAndBackRevealsLocationEight) 
   EXPECT_NE(std::find(gates.begin(), gates.end(), 8), gates.end()) << gates.dump();
 }
 
-TEST(MapScenarios, TheRoundTripPlaysDt2sRecordedClearRun) {
-  const json roundTrip = json::parse(readFile(scenarioFile("map-dt2-roundtrip.json")));
-  EXPECT_EQ(embeddedDt2Steps(roundTrip), dt2ClearSteps())
-      << "dt2-clear.json was recorded anew: run this test binary with MAP_RECORD=<folder> "
-         "--gtest_filter=MapRecord.* and copy map-dt2-roundtrip.json into tests/scenarios";
-}
-
-TEST(MapRecord, RoundTrip) {
-  const char* dir = std::getenv("MAP_RECORD");
-  if (!dir) GTEST_SKIP() << "set MAP_RECORD to a folder to write the script";
-  json steps = json::array();
-  auto add = [&](json s) { steps.push_back(std::move(s)); };
-  json keys = {{"owm1", false}, {"owm2anim", false}};
-  for (int n = 2; n <= 7; ++n) keys["owm" + std::to_string(n)] = true;
-  for (int n = 1; n <= 21; ++n) keys["loc" + std::to_string(n)] = n == 7;
-  add({{"setSave", keys}});
-  add({{"enter", "titlescreenload"}});
-  add({{"waitFor", {{"scene", "spc1"}}}, {"timeout", 5000}});
-  add({{"wait", 100}});
-  add({{"snapshot", "map-at-7"}});
-  add({{"tap", {{"tag", "BUTTON"}, {"index", 2}}}});
-  add({{"waitFor", {{"scene", "dt2"}}}, {"timeout", 15000}});
-  add({{"snapshot", "in-dt2"}});
-  for (const auto& s : dt2ClearSteps()) add(s);
-  add({{"snapshot", "dt2-cleared"}});
-  add({{"tap", {{"tag", "BUTTON"}, {"index", 15}}}});
-  add({{"waitFor", {{"scene", "spc1"}}}, {"timeout", 10000}});
-  add({{"wait", 1000}});
-  add({{"snapshot", "back-on-map"}});
-  add({{"wait", 5000}});
-  add({{"snapshot", "location-8-open"}});
-  std::ofstream(std::filesystem::path(dir) / "map-dt2-roundtrip.json") << steps.dump(1) << '\n';
+TEST(MapScenarios, TheRoundTripIsWhatItsRecorderWritesFromDt2sRecordedClearRun) {
+  const json committed = json::parse(readFile(scenarioFile("map-dt2-roundtrip.json")));
+  EXPECT_EQ(committed, map_roundtrip::script(json::parse(readFile(scenarioFile("dt2-clear.json")))))
+      << "write it anew: map_recorders roundtrip tests/scenarios (docs/testing.md)";
 }
 
 }  // namespace

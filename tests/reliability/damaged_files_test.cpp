@@ -1,8 +1,9 @@
 // The whole game with one of its files damaged (cut short, or overwritten with noise): the
 // damage is reported in one console line naming the file, and the game goes on: the level
 // plays with what could be read, an image draws as a placeholder, a sound is silent, a save
-// store starts afresh with the damaged copy kept aside.
+// store starts again with what could still be read of it, the damaged copy kept aside.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/document/level_document.h"
 #include "engine/engine.h"
 #include "engine/store/save_store.h"
+#include "runtime/save_keys.h"
 
 namespace {
 
@@ -195,5 +197,42 @@ TEST_P(DamagedSaves, TheGameStartsWithFreshValuesAndKeepsTheDamagedStoreAside) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSaves, ::testing::Values(Damage::truncated, Damage::garbage),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// One row of a played game's store holding a value that is neither true nor false: the game
+// keeps every other key, and the level reads its own fresh value for the lost one.
+TEST(DamagedSavesKept, AStoreWithOneBadValueKeepsTheRestOfThePlayersProgress) {
+  const fs::path folder = temporaryFolder("damaged-saves");
+  game::GameHarness::Options o;
+  o.saveFolder = folder;
+  std::map<std::string, bool> played;
+  for (const auto& k : game::saveKeyCatalogue()) played[k.name] = !k.freshValue;
+  { game::GameHarness(o).commitSaves(played); }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / engine::SaveStore::kFileName).string().c_str(), &db), SQLITE_OK);
+    const char* sql = "PRAGMA ignore_check_constraints = ON; UPDATE save_values SET value = 5 WHERE key = 'lv7s1'";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+
+  game::GameHarness game(o);
+  ASSERT_EQ(linesNaming(game, engine::SaveStore::kFileName), 1u) << ::testing::PrintToString(game.console());
+  EXPECT_EQ(linesNaming(game, "221 keys kept, 1 lost"), 1u) << ::testing::PrintToString(game.console());
+  auto kept = game.savedValues();
+  auto expected = played;
+  expected.erase("lv7s1");
+  EXPECT_EQ(kept, expected);
+
+  game.enterScene("dt2load");
+  ASSERT_TRUE(game.waitForScene("dt2", 5000)) << "current: " << game.currentScene();
+  // The first silver coin is back, as on a fresh install; the other two stay taken.
+  auto coin = [&](std::size_t k) { return game.sprite("COLLECT", k + 1); };
+  ASSERT_TRUE(coin(1) && coin(2) && coin(3));
+  EXPECT_TRUE(coin(1)->visible());
+  EXPECT_FALSE(coin(2)->visible());
+  EXPECT_FALSE(coin(3)->visible());
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
 
 }  // namespace

@@ -128,8 +128,8 @@ class KeyGateForms : public LevelTest, public ::testing::WithParamInterface<Form
  protected:
   KeyGateForms() {
     auto c = std::make_shared<game::LevelConfig>(*levels::dt2challConfig());
-    c->keyGate = GetParam().spec;
-    c->rules = {game::keyGateRule(c->keyGate)};
+    c->features = {game::keyGateFeature(GetParam().spec)};
+    c->rules = {game::keyGateRule()};
     for (auto& r : game::standardRules(c->collect)) c->rules.push_back(std::move(r));
     levelConfig = c;
   }
@@ -173,8 +173,10 @@ class KeyGateBuild : public LevelTest {
  protected:
   KeyGateBuild() {
     auto c = std::make_shared<game::LevelConfig>(*levels::dt2challConfig());
-    c->keyGate.keys = {key(5, "key1", "key1sound", {}, "", "key1"), key(6, "key2", "key2sound", {}, "gate2")};
-    c->keyGate.gates = {{{"key1"}, "finalgate", {}}};
+    game::KeyGateSpec gate;
+    gate.keys = {key(5, "key1", "key1sound", {}, "", "key1"), key(6, "key2", "key2sound", {}, "gate2")};
+    gate.gates = {{{"key1"}, "finalgate", {}}};
+    c->features = {game::keyGateFeature(gate)};
     levelConfig = c;
   }
 };

@@ -165,3 +165,17 @@ TEST_F(Controls, QuitWhileAFingerHoldsADirection) {
 }
 
 }  // namespace
+
+TEST_F(Controls, APauseSettlesAHeldDirectionsPoseAsARelease) {
+  enter();
+  standOnGround(0);
+  press(st().leftBtn.lock(), TouchPhase::began);
+  eng.runFrames(3);
+  ASSERT_EQ(animation(), "hrun");
+  tap(st().pause2sBtn.lock(), 2);
+  EXPECT_EQ(animation(), "hahmoidle");
+  EXPECT_LT(player()->xScale(), 0);  // still facing the way it ran
+  tap(st().resumeBtn.lock(), 2);
+  eng.advanceMs(300);
+  EXPECT_EQ(animation(), "hahmoidle");  // no running on the spot with the finger still down
+}

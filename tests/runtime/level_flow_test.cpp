@@ -231,3 +231,64 @@ TEST_F(Flows, AJumpsStepAfterTheGoalLeavesThePlayersAnimation) {
 }
 
 }  // namespace
+
+// The HUD is live during the 1000 ms fade-in; the start step must not run the level under a
+// menu or after a quit or restart has begun.
+class DuringTheFadeIn : public Flows {
+ protected:
+  void enterAndStopAt400() {
+    eng.scenes().gotoScene(sceneName(), engine::Effect::fade, 1000);
+    eng.endOfEvent();
+    eng.advanceMs(400);
+    y0 = player()->y();
+  }
+  double y0 = 0;
+};
+
+TEST_F(DuringTheFadeIn, APauseHoldsTheLevelUntilResumeWhichLeadsIntoPlay) {
+  enterAndStopAt400();
+  tap(st().pause2sBtn.lock());
+  eng.advanceMs(1500);  // the start step has come and gone
+  EXPECT_EQ(level().phase(), LevelPhase::phasePaused);
+  EXPECT_EQ(player()->y(), y0);  // nothing fell under the menu
+  EXPECT_FALSE(eng.activityIndicator());
+  EXPECT_EQ(eng.scenes().find("dt2load"), nullptr);
+  tap(st().resumeBtn.lock());
+  EXPECT_EQ(level().phase(), LevelPhase::phasePlaying);
+  eng.advanceMs(500);
+  EXPECT_GT(player()->y(), y0);  // the physics runs again
+}
+
+TEST_F(DuringTheFadeIn, AResumeBeforeTheStartStepLeavesTheWorldToIt) {
+  enterAndStopAt400();
+  tap(st().pause2sBtn.lock());
+  eng.advanceMs(100);
+  tap(st().resumeBtn.lock());
+  EXPECT_EQ(level().phase(), LevelPhase::phaseLoading);
+  eng.advanceMs(300);
+  EXPECT_EQ(player()->y(), y0);  // still fading in: nothing moves under physics
+  eng.advanceMs(400);
+  EXPECT_EQ(level().phase(), LevelPhase::phasePlaying);
+  eng.advanceMs(300);
+  EXPECT_GT(player()->y(), y0);
+}
+
+TEST_F(DuringTheFadeIn, QuitOrRestartLeavesTheLevelStillAndTheIndicatorOn) {
+  for (const auto& [button, target] : {std::pair{15, "dt2return"}, std::pair{13, "dt2reload"}}) {
+    SCOPED_TRACE(target);
+    enterAndStopAt400();
+    tap(st().pause2sBtn.lock());
+    tap(button == 15 ? st().quitBtn.lock() : st().restartBtn.lock());
+    eng.advanceMs(700);  // the start step
+    EXPECT_EQ(level().phase(), LevelPhase::phaseLeaving);
+    EXPECT_TRUE(eng.activityIndicator());
+    EXPECT_FALSE(level().world().running());
+    EXPECT_EQ(eng.scenes().find("dt2load"), nullptr);
+    eng.advanceMs(1400);
+    EXPECT_EQ(eng.scenes().current(), target);
+    eng.advanceMs(4100);  // on to the map, or back into the level
+    if (button == 13) {
+      EXPECT_EQ(level().phase(), LevelPhase::phasePlaying);
+    }
+  }
+}

@@ -18,6 +18,8 @@ TEST(EventBus, SameNameRegisteredTwiceKeepsOneRegistrationAndItsPlace) {
   bus.dispatch("frame");
   EXPECT_EQ(calls, (std::vector<std::string>{"new", "camera"}));
   EXPECT_EQ(bus.count("frame"), 2u);
+  using Names = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(bus.registrations(), (Names{{"frame", "crateMain"}, {"frame", "camera"}}));
 }
 
 TEST(EventBus, ListenersMayRemoveThemselvesOrOthersAndAddDuringDispatch) {
@@ -28,6 +30,8 @@ TEST(EventBus, ListenersMayRemoveThemselvesOrOthersAndAddDuringDispatch) {
     bus.remove("frame", "a");
     bus.remove("frame", "b");
     bus.add("frame", "c", [&](const engine::BusEvent&) { calls.push_back("c"); });
+    // Removed during the dispatch: gone from the registrations at once, not at its end.
+    EXPECT_EQ(bus.registrations(), (std::vector<std::pair<std::string, std::string>>{{"frame", "c"}}));
   });
   bus.add("frame", "b", [&](const engine::BusEvent&) { calls.push_back("b"); });
   bus.dispatch("frame");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/engine/store/store_fixture.h"
 
 namespace {
 
@@ -94,6 +95,19 @@ TEST_F(WindowFixture, FingersAreTouchesOfTheirOwnAndCloseEndsTheLoop) {
   quit.type = SDL_QUIT;
   push(quit);
   EXPECT_FALSE(win->step());
+}
+
+// The writer has the event's keys as the app is told it goes to the background; they must be
+// on the device by the time the event has been sent, since a phone may end the app after it.
+TEST_F(WindowFixture, GoingToTheBackgroundWaitsUntilTheSavesAreOnTheDevice) {
+  store_test::TempFolder folder;
+  ASSERT_TRUE(e.openStore(folder.path));
+  for (int i = 0; i < 222; ++i) e.store().openSaveBox("k" + std::to_string(i)).commitValue("k" + std::to_string(i), true);
+  e.endOfEvent();
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  push(background);
+  EXPECT_EQ(store_test::onDevice(folder.path).size(), 222u);
 }
 
 }  // namespace

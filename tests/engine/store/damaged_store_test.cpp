@@ -53,12 +53,13 @@ void writeForeignDatabase(const fs::path& file) {
 struct Damage {
   const char* what;
   std::function<void(const fs::path& folder)> make;
+  std::size_t kept;  // keys of the good store still readable after the damage
   friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 };
 
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedStore, IsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
+TEST_P(DamagedStore, IsMovedAsideWithOneLineAndAFreshStoreKeepsWhatCouldBeRead) {
   TempFolder folder;
   GetParam().make(folder.path);
   const bool wasFile = fs::is_regular_file(folder.file());
@@ -69,12 +70,14 @@ TEST_P(DamagedStore, IsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
   EXPECT_TRUE(store.open(folder.path));
   ASSERT_EQ(console.lines.size(), 1u);
   EXPECT_NE(console.lines[0].find(folder.file().string()), std::string::npos) << console.lines[0];
-  EXPECT_NE(console.lines[0].find("moved it aside"), std::string::npos) << console.lines[0];
+  EXPECT_NE(console.lines[0].find("moved it aside as " + std::string(engine::SaveStore::kFileName) + ".damaged-"),
+            std::string::npos)
+      << console.lines[0];
 
   EXPECT_TRUE(store.persistent());
-  EXPECT_TRUE(store.storedValues().empty());
-  EXPECT_FALSE(store.openSaveBox("box1").valueEquals("box1", true));
-  EXPECT_FALSE(store.openSaveBox("box1").valueEquals("box1", false));
+  const auto kept = store.storedValues();
+  EXPECT_EQ(kept.size(), GetParam().kept);
+  for (const auto& v : kept) EXPECT_TRUE(v.value) << v.key;  // the good store holds true everywhere
 
   auto aside = filesStartingWith(folder.path, std::string(engine::SaveStore::kFileName) + ".damaged-");
   ASSERT_EQ(aside.size(), 1u);
@@ -85,26 +88,29 @@ TEST_P(DamagedStore, IsMovedAsideWithOneLineAndAFreshStoreTakesItsPlace) {
   store.openSaveBox("k").commitValue("k", true);
   store.close();
   console.lines.clear();
-  EXPECT_EQ(onDevice(folder.path), (std::map<std::string, bool>{{"k", true}}));
+  const auto device = onDevice(folder.path);
+  EXPECT_EQ(device.size(), GetParam().kept + 1);
+  EXPECT_EQ(device.at("k"), true);
   EXPECT_TRUE(console.lines.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedStore,
     ::testing::Values(
-        Damage{"garbage", [](const fs::path& f) { writeFile(f / engine::SaveStore::kFileName, std::string(8192, '\x5a')); }},
-        Damage{"text", [](const fs::path& f) { writeFile(f / engine::SaveStore::kFileName, "key=true\nother=false\n"); }},
-        Damage{"empty", [](const fs::path& f) { writeFile(f / engine::SaveStore::kFileName, ""); }},
-        Damage{"truncatedHeader", [](const fs::path& f) { truncateStoreTo(f, 60); }},
-        Damage{"truncatedToOnePage", [](const fs::path& f) { truncateStoreTo(f, 4096); }},
-        Damage{"truncatedMidPage", [](const fs::path& f) { truncateStoreTo(f, 4096 + 1000); }},
+        Damage{"garbage", [](const fs::path& f) { writeFile(f / engine::SaveStore::kFileName, std::string(8192, '\x5a')); }, 0},
+        Damage{"text", [](const fs::path& f) { writeFile(f / engine::SaveStore::kFileName, "key=true\nother=false\n"); }, 0},
+        Damage{"empty", [](const fs::path& f) { writeFile(f / engine::SaveStore::kFileName, ""); }, 0},
+        Damage{"truncatedHeader", [](const fs::path& f) { truncateStoreTo(f, 60); }, 0},
+        Damage{"truncatedToOnePage", [](const fs::path& f) { truncateStoreTo(f, 4096); }, 0},
+        Damage{"truncatedMidPage", [](const fs::path& f) { truncateStoreTo(f, 4096 + 1000); }, 0},
         Damage{"garbageOverPages",
                [](const fs::path& f) {
                  writeGoodStore(f);
                  std::fstream io(f / engine::SaveStore::kFileName, std::ios::binary | std::ios::in | std::ios::out);
-                 io.seekp(4096);
+                 io.seekp(4096);  // the table's root: nothing below it can be found
                  io << std::string(4096, '\xff');
-               }},
+               },
+               0},
         Damage{"rowsOutOfKeyOrder",
                [](const fs::path& f) {
                  writeGoodStore(f);
@@ -113,10 +119,201 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_NE(at, std::string::npos);
                  bytes.replace(at, 5, "bzz10");  // still a well-formed page, but sorted wrongly
                  writeFile(f / engine::SaveStore::kFileName, bytes);
-               }},
-        Damage{"directory", [](const fs::path& f) { fs::create_directory(f / engine::SaveStore::kFileName); }},
-        Damage{"foreignDatabase", [](const fs::path& f) { writeForeignDatabase(f / engine::SaveStore::kFileName); }}),
+               },
+               300},
+        Damage{"directory", [](const fs::path& f) { fs::create_directory(f / engine::SaveStore::kFileName); }, 0},
+        Damage{"foreignDatabase", [](const fs::path& f) { writeForeignDatabase(f / engine::SaveStore::kFileName); }, 0}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// --- what a damaged store keeps --------------------------------------------------------
+
+constexpr int kManyRows = 2000;  // a dozen pages of rows under one root
+
+std::string boxName(int i) { return "box" + std::to_string(i); }
+
+std::map<std::string, bool> manyRows() {
+  std::map<std::string, bool> rows;
+  for (int i = 0; i < kManyRows; ++i) rows[boxName(i)] = i % 3 == 0;
+  return rows;
+}
+
+void writeManyRows(const fs::path& folder) {
+  engine::SaveStore s;
+  ASSERT_TRUE(s.open(folder));
+  s.commitKeys(manyRows());
+}
+
+struct Sql {
+  sqlite3* db = nullptr;
+  explicit Sql(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK); }
+  ~Sql() { sqlite3_close(db); }
+  void run(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  // Rows of a query as text, until its end or the first error.
+  std::vector<std::vector<std::string>> rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      auto& row = out.emplace_back();
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const auto* t = sqlite3_column_text(st, c);
+        row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+      }
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+};
+
+// The table's pages as SQLite walks them: page number, place in the tree, rows held.
+struct TablePage {
+  std::uint32_t page;
+  std::string path;
+  int rows;
+};
+
+std::vector<TablePage> tablePages(const fs::path& file) {
+  Sql sql(file);
+  std::vector<TablePage> out;
+  for (const auto& r : sql.rows("SELECT pageno, path, ncell FROM dbstat WHERE name = 'save_values' ORDER BY path"))
+    out.push_back({static_cast<std::uint32_t>(std::stoul(r[0])), r[1], std::stoi(r[2])});
+  return out;
+}
+
+// What SQLite itself still reads of a damaged table: from each end up to the damage.
+std::map<std::string, bool> readableFromBothEnds(const fs::path& file) {
+  Sql sql(file);
+  std::map<std::string, bool> out;
+  for (const char* order : {"ASC", "DESC"})
+    for (const auto& r : sql.rows(std::string("SELECT key, value FROM save_values ORDER BY box ") + order + ", key " + order))
+      out[r[0]] = r[1] == "1";
+  return out;
+}
+
+struct Salvaged {
+  std::vector<std::string> console;
+  std::map<std::string, bool> kept;
+};
+
+Salvaged openDamaged(const fs::path& folder) {
+  Console console;
+  engine::SaveStore store;
+  EXPECT_TRUE(store.open(folder));
+  Salvaged out{console.lines, {}};
+  for (const auto& v : store.storedValues()) out.kept[v.key] = v.value;
+  store.close();
+  EXPECT_EQ(onDevice(folder), out.kept) << "what was kept is in the fresh file too";
+  return out;
+}
+
+void expectOneLine(const Salvaged& s, const fs::path& folder, const std::string& keptAndLost) {
+  ASSERT_EQ(s.console.size(), 1u) << ::testing::PrintToString(s.console);
+  const std::string& line = s.console[0];
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  EXPECT_NE(line.find((folder / engine::SaveStore::kFileName).string()), std::string::npos) << line;
+  EXPECT_NE(line.find("moved it aside as saves.db.damaged-"), std::string::npos) << line;
+  EXPECT_NE(line.find(keptAndLost), std::string::npos) << line;
+}
+
+TEST(SalvagedStore, ARowWithABadValueLosesThatKeyAlone) {
+  TempFolder folder;
+  writeManyRows(folder.path);
+  {
+    Sql sql(folder.file());
+    sql.run("PRAGMA ignore_check_constraints = ON");
+    sql.run("UPDATE save_values SET value = 7 WHERE box = 'box123'");
+  }
+  const Salvaged s = openDamaged(folder.path);
+  expectOneLine(s, folder.path, std::to_string(kManyRows - 1) + " keys kept, 1 lost");
+  auto expected = manyRows();
+  expected.erase("box123");
+  EXPECT_EQ(s.kept, expected);
+}
+
+TEST(SalvagedStore, ADamagedPageAmongManyLosesOnlyTheRowsItHeld) {
+  TempFolder folder;
+  writeManyRows(folder.path);
+  const auto pages = tablePages(folder.file());
+  ASSERT_GT(pages.size(), 4u);
+  const TablePage hit = pages[pages.size() / 2];  // a leaf between others
+  ASSERT_NE(hit.path, "/");
+  {
+    std::fstream io(folder.file(), std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(std::streamoff(hit.page - 1) * 4096);
+    io << std::string(4096, '\xa5');
+  }
+  const auto readable = readableFromBothEnds(folder.file());
+  ASSERT_EQ(readable.size(), static_cast<std::size_t>(kManyRows - hit.rows));
+
+  const Salvaged s = openDamaged(folder.path);
+  expectOneLine(s, folder.path, std::to_string(kManyRows - hit.rows) + " keys kept, 0 lost (and any on 1 unreadable page)");
+  EXPECT_EQ(s.kept, readable);
+}
+
+TEST(SalvagedStore, AFileCutShortKeepsTheRowsOfItsWholePages) {
+  TempFolder folder;
+  writeManyRows(folder.path);
+  const auto pages = tablePages(folder.file());
+  const std::uint32_t whole = static_cast<std::uint32_t>(fs::file_size(folder.file()) / 4096 / 2);
+  // A page's rows survive when it and every page above it lie inside the cut.
+  std::map<std::string, std::uint32_t> pageAt;
+  for (const auto& p : pages) pageAt[p.path] = p.page;
+  int survivors = 0;
+  for (const auto& p : pages) {
+    bool inside = true;
+    for (std::size_t cut = 1; cut <= p.path.size(); ++cut)
+      if (p.path[cut - 1] == '/' && pageAt.count(p.path.substr(0, cut)) && pageAt[p.path.substr(0, cut)] > whole)
+        inside = false;
+    if (inside) survivors += p.rows;
+  }
+  ASSERT_GT(survivors, 0);
+  ASSERT_LT(survivors, kManyRows);
+  fs::resize_file(folder.file(), std::uintmax_t(whole) * 4096 + 1000);  // and part of the next page
+
+  const Salvaged s = openDamaged(folder.path);
+  expectOneLine(s, folder.path, std::to_string(survivors) + " keys kept, 0 lost");
+  const auto good = manyRows();
+  EXPECT_EQ(s.kept.size(), static_cast<std::size_t>(survivors));
+  for (const auto& [key, value] : s.kept) EXPECT_EQ(good.at(key), value) << key;
+}
+
+// A writer killed after its commits leaves them in the log beside the file; what is kept is
+// what was last committed, not what the file alone held.
+TEST(SalvagedStore, CommitsStillInTheWriteAheadLogAreWhatIsKept) {
+  TempFolder folder;
+  writeManyRows(folder.path);
+  {
+    Sql sql(folder.file());
+    ASSERT_EQ(sqlite3_db_config(sql.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    sql.run("PRAGMA journal_mode = WAL");
+    sql.run("UPDATE save_values SET value = 1 - value WHERE box IN ('box1', 'box2', 'box3')");
+    sql.run("PRAGMA ignore_check_constraints = ON");
+    sql.run("UPDATE save_values SET value = 2 WHERE box = 'box4'");
+  }
+  ASSERT_GT(fs::file_size(folder.file().string() + "-wal"), 0u);
+  const Salvaged s = openDamaged(folder.path);
+  expectOneLine(s, folder.path, std::to_string(kManyRows - 1) + " keys kept, 1 lost");
+  auto expected = manyRows();
+  for (const char* k : {"box1", "box2", "box3"}) expected[k] = !expected[k];
+  expected.erase("box4");
+  EXPECT_EQ(s.kept, expected);
+  EXPECT_TRUE(filesStartingWith(folder.path, "saves.db.damaged-").size() >= 2u) << "the log is kept with the file";
+}
+
+TEST(SalvagedStore, AFreshStoreAndOneWrittenByTheGameOpenWithoutAWord) {
+  TempFolder folder;
+  {
+    Console console;
+    engine::SaveStore store;
+    ASSERT_TRUE(store.open(folder.path));
+    store.commitKeys({{"lv7s1", true}, {"owm1", false}});
+    store.close();
+    EXPECT_TRUE(console.lines.empty()) << console.lines.front();
+  }
+  Console console;
+  EXPECT_EQ(onDevice(folder.path), (std::map<std::string, bool>{{"lv7s1", true}, {"owm1", false}}));
+  EXPECT_TRUE(console.lines.empty()) << console.lines.front();
+}
 
 TEST(DamagedStoreFolder, JournalFilesWithoutAStoreAreMovedAsideBeforeAFreshStoreIsMade) {
   TempFolder folder;

@@ -24,19 +24,26 @@ struct StoreEventsFixture : ::testing::Test {
 };
 
 TEST_F(StoreEventsFixture, WhatOneTimerCallbackCommitsLandsTogetherAtTheEndOfIt) {
-  std::size_t seenInside = 99, seenBySecond = 0;
+  std::size_t seenInside = 99, pendingInside = 0, pendingAfter = 99;
+  bool secondSeesFirst = false;
   e->timers().schedule(10, [&] {
     commitMany(222, true);
     seenInside = onDevice(folder.path).size();
+    pendingInside = e->store().pendingBoxes();
   });
-  // Due in the same frame, but a separate event: it must find the first one written.
+  // Due in the same frame, but a separate event: the first one is already handed over, and
+  // a box opened now sees it.
   e->timers().schedule(10, [&] {
-    seenBySecond = onDevice(folder.path).size();
+    pendingAfter = e->store().pendingBoxes();
+    secondSeesFirst = e->store().openSaveBox(keyName(221)).valueEquals(keyName(221), true);
     commitMany(3, false);
   });
   e->runFrame();
   EXPECT_EQ(seenInside, 0u);
-  EXPECT_EQ(seenBySecond, 222u);
+  EXPECT_EQ(pendingInside, 222u);
+  EXPECT_EQ(pendingAfter, 0u);
+  EXPECT_TRUE(secondSeesFirst);
+  e->store().waitForWrites();
   auto device = onDevice(folder.path);
   ASSERT_EQ(device.size(), 222u);
   EXPECT_FALSE(device[keyName(0)]);
@@ -52,7 +59,10 @@ TEST_F(StoreEventsFixture, CommitsOfASceneStepAreWrittenBeforeTheNextEvent) {
   e->scenes().registerScene("s", [](engine::Engine& en) { return std::make_unique<Committing>(en); });
   bool seenByNextEvent = false;
   e->timers().schedule(10, [&] { e->scenes().gotoScene("s"); });
-  e->timers().schedule(10, [&] { seenByNextEvent = onDevice(folder.path).count("prepared") == 1; });
+  e->timers().schedule(10, [&] {
+    e->store().waitForWrites();
+    seenByNextEvent = onDevice(folder.path).count("prepared") == 1;
+  });
   e->runFrame();
   EXPECT_TRUE(seenByNextEvent);
 }

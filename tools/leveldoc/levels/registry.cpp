@@ -20,6 +20,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(story5begin),
       LEVELDOC_SOURCE(owmap),
       LEVELDOC_SOURCE(dt2challenge),
+      LEVELDOC_SOURCE(urb1),
   };
   return all;
 }

@@ -1,0 +1,98 @@
+#include "runtime/level_scene.h"
+
+#include "engine/engine.h"
+#include "runtime/level_scene_parts.h"
+
+namespace game {
+
+using engine::DocumentSprite;
+using engine::Handle;
+using engine::physics::BodyType;
+using engine::physics::ContactEvent;
+using engine::physics::ContactPhase;
+
+using namespace parts;
+
+void LevelScene::scheduleFailedScreen() {
+  if (state_.failedScreenDue) return;
+  state_.failedScreenDue = true;
+  afterUnder("testendpause", 1800, [this] { failedScreen(); });
+}
+
+void LevelScene::failCheck() {
+  enemyFreeze();
+  for (const auto* h : {&state_.resumeBtn, &state_.pause2sBtn, &state_.leftBtn2, &state_.rightBtn2, &state_.jumpBtn2})
+    setVisible(*h, false);
+  hideControls();
+  scheduleFailedScreen();
+}
+
+void LevelScene::failedScreen() {
+  pauseTreatment(PauseKind::failed);
+  setVisible(buttonList[buttonList.at.failedBanner], true);
+  if (state_.phase != LevelPhase::phaseCleared && state_.phase != LevelPhase::phaseLeaving) setPhase(LevelPhase::phaseFailed);
+}
+
+void LevelScene::fallOut() {
+  auto& st = state_;
+  st.alive = false;
+  st.slidecoll = st.crateslide = false;
+  st.playEnabled = false;
+  setVisible(st.heart1, false);
+  setVisible(st.heart2, false);
+  st.hdefeat = true;
+  playSound("defeat1.wav");
+  hideControls();
+  if (st.phase != LevelPhase::phaseCleared) setPhase(LevelPhase::phaseDefeated);
+  scheduleFailedScreen();
+}
+
+void LevelScene::clearFlow() {
+  auto& st = state_;
+  st.slidecoll = st.crateslide = st.playEnabled = false;
+  setVisible(st.heart1, false);
+  setVisible(st.heart2, false);
+  if (auto o = pauseOverlay.lock()) o->setVisible(true);
+  if (!config_->guardKey.empty() && boxes_.is(config_->guardKey, true)) {
+    if (!config_->revealKey.empty()) boxes_.commit(config_->revealKey, true);
+    // The guard write belongs to the application and goes through the store, not the
+    // scene: it lands even when quit or restart has removed the scene meanwhile.
+    engine::Engine& eng = engine();
+    const std::string guard = config_->guardKey;
+    const engine::TimerId id = eng.timers().schedule(
+        config_->guardDelayMs,
+        [&eng, guard] {
+          engine::SaveBox box = eng.store().openSaveBox(guard);
+          box.commitValue(guard, false);
+        },
+        1, engine::kAppOwner);
+    handleNamed("timer1s4").add(id);
+  }
+  const auto& at = buttonList.at;
+  if (auto s = buttonList.list.at(at.clearBanner)) s->setPosition(config_->clearBannerClear.x, config_->clearBannerClear.y);
+  for (int i = 0; i < 3; ++i) {
+    const auto& pl = config_->coinSlotsClear[i];
+    if (auto s = buttonList.list.at(at.coinSlots[i])) s->setPosition(pl.x, pl.y);
+    if (auto s = buttonList.list.at(at.coinMarks[i])) s->setPosition(pl.x, pl.y);
+  }
+  crate.move = 0;
+  holdAnim(player());
+  world_->pause();
+  if (document_) document_->setDocumentPaused(true);
+  st.hdefeat = true;
+  playSound("coins3.wav");
+  setVisible(buttonList[at.clearBanner], true);
+  int coin = 0;
+  for (const auto& c : config_->collect) {
+    if (c.kind != CollectSpec::Kind::coin || coin >= 3) continue;
+    setVisible(buttonList[at.coinSlots[coin]], true);
+    auto s = collectAt(c.position).lock();
+    const bool taken = !s || !s->fields().flag("active");
+    setVisible(buttonList[at.coinMarks[coin]], taken);
+    ++coin;
+  }
+  setPhase(LevelPhase::phaseCleared);
+  pauseTreatment(PauseKind::cleared);
+}
+
+}  // namespace game

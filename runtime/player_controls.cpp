@@ -1,0 +1,187 @@
+#include "runtime/level_scene.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "runtime/level_scene_parts.h"
+
+namespace game {
+
+using engine::DocumentSprite;
+using engine::Handle;
+using engine::physics::BodyType;
+using engine::physics::ContactEvent;
+using engine::physics::ContactPhase;
+
+using namespace parts;
+
+void LevelScene::playSound(const std::string& file) {
+  for (const auto& s : config_->sounds)
+    if (s.file == file) {
+      auto it = sounds_.find(file);
+      if (it != sounds_.end()) engine().audio().play(s.channel, it->second);
+      return;
+    }
+}
+
+void LevelScene::playLooped(const std::string& file) {
+  for (const auto& s : config_->sounds)
+    if (s.file == file) {
+      auto it = sounds_.find(file);
+      if (it == sounds_.end()) return;
+      engine().audio().play(s.channel, it->second, engine::Loops::endless());
+      engine().audio().resume(s.channel);
+      return;
+    }
+}
+
+void LevelScene::playerAnimation(const std::string& name) {
+  auto p = player().lock();
+  if (!p) return;
+  p->runAnimation(name);
+  if (state_.menuUp) p->holdAnimation();
+}
+
+void LevelScene::face(int direction) {
+  if (auto p = player().lock()) p->setXScale(direction < 0 ? -config_->playerScale : config_->playerScale);
+}
+
+void LevelScene::showControls() {
+  if (state_.menuUp) {
+    state_.controlsDueAtResume = true;
+    return;
+  }
+  if (!state_.alive || state_.hdefeat) return;
+  setVisible(state_.leftBtn, true);
+  setVisible(state_.rightBtn, true);
+  setVisible(state_.jumpBtn, true);
+}
+
+void LevelScene::hideControls() {
+  setVisible(state_.leftBtn, false);
+  setVisible(state_.rightBtn, false);
+  setVisible(state_.jumpBtn, false);
+}
+
+void LevelScene::showDirections() {
+  if (state_.menuUp || !state_.alive || state_.hdefeat) return;
+  setVisible(state_.leftBtn, true);
+  setVisible(state_.rightBtn, true);
+}
+
+void LevelScene::hideDirections() {
+  setVisible(state_.leftBtn, false);
+  setVisible(state_.rightBtn, false);
+}
+
+void LevelScene::stopWalking() {
+  crate.move = 0;
+  engine().bus().remove("frame", kCrateMain);
+}
+
+void LevelScene::setSensor(const Handle<DocumentSprite>& h, bool on) {
+  auto s = h.lock();
+  if (!s) return;
+  if (auto* b = engine::physics::bodyOf(*s)) b->setSensor(on);
+}
+
+bool LevelScene::enemyIsWalking(int k) const {
+  auto e = enemy(k).lock();
+  return e && e->fields().flag("active") && !state_.sequenceFlag(k);
+}
+
+bool LevelScene::isGround(const std::string& myName) const {
+  const auto& g = config_->groundNames;
+  return std::find(g.begin(), g.end(), myName) != g.end();
+}
+
+// --- the player's listeners --------------------------------------------------------------------
+
+void LevelScene::passThroughRule(engine::physics::PreContactEvent& ev) {
+  auto other = ev.other.lock();
+  auto self = ev.self.lock();
+  if (!other || !self || other->fields().str("collType") != "passthru") return;
+  const double a = self->y() + 20;
+  const double b = other->y() - 32;
+  if (b + 8 < a) ev.disable();
+}
+
+void LevelScene::footContactCounter(const ContactEvent& ev) {
+  if (ev.selfElement != 2 || !isGround(ev.otherFields().str("myName"))) return;
+  crate.canJump += ev.phase == ContactPhase::began ? 1 : -1;
+}
+
+void LevelScene::levelContactHandler(const ContactEvent& ev) {
+  for (const auto& rule : config_->rules)
+    if (rule.run) rule.run(*this, ev);
+}
+
+bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
+  auto p = player().lock();
+  if (ev.phase == engine::TouchPhase::began && crate.canJump > 0 && p) {
+    state_.charinjump = true;
+    after(550, [this] {
+      state_.charinjump = false;
+      if (state_.alive && !state_.hdefeat) playerAnimation("hfall");
+    });
+    if (auto* b = engine::physics::bodyOf(*p)) {
+      b->setLinearVelocity(b->linearVelocity().x, 0);
+      b->applyLinearImpulse(0, config_->jumpImpulse);
+    }
+    setVisible(state_.jumpBtn2, true);
+    playSound("jump.wav");
+  }
+  // The slide's extra push comes once per slide, not with every touch event.
+  if (state_.crateslide && !state_.slideJumpUsed && p) {
+    state_.slideJumpUsed = true;
+    if (auto* b = engine::physics::bodyOf(*p)) b->applyLinearImpulse(0, config_->jumpImpulse);
+  }
+  if (ev.phase == engine::TouchPhase::ended || ev.phase == engine::TouchPhase::cancelled) setVisible(state_.jumpBtn2, false);
+  return true;
+}
+
+namespace {
+bool isRelease(engine::TouchPhase p) { return p == engine::TouchPhase::ended || p == engine::TouchPhase::cancelled; }
+}  // namespace
+
+bool LevelScene::leftTouch(const engine::TouchEvent& ev) { return directionTouch(ev, -1); }
+bool LevelScene::rightTouch(const engine::TouchEvent& ev) { return directionTouch(ev, 1); }
+
+bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
+  const bool left = direction < 0;
+  const auto& button = left ? state_.leftBtn : state_.rightBtn;
+  const auto& pressed = left ? state_.leftBtn2 : state_.rightBtn2;
+  if (ev.phase == engine::TouchPhase::began && state_.playEnabled) {
+    engine().input().setFocus(button.lock().get(), ev.id);
+    crate.move = direction;
+    setVisible(pressed, true);
+    if (crate.canJump == 1) playerAnimation("hrun");
+    if (crate.canJump == 0 || crate.canJump == 1) face(direction);
+    engine().bus().add("frame", kCrateMain, [this](const engine::BusEvent&) {
+      if (auto pl = player().lock()) pl->setX(pl->x() + crate.move * config_->runSpeed);
+    });
+  } else if (isRelease(ev.phase)) {
+    // A cancelled touch stops the player as an ended one does, whatever playEnabled says.
+    engine().input().setFocus(nullptr, ev.id);
+    setVisible(pressed, false);
+    settleRelease(direction);
+    stopWalking();
+  }
+  return true;
+}
+
+void LevelScene::settleRelease(int direction) {
+  const bool lives = state_.clife == 1 || state_.clife == 2;
+  bool posed = false;
+  if (crate.canJump == 0 && !state_.charinjump && lives) {
+    playerAnimation("hfall");
+    posed = true;
+  } else if (crate.canJump == 1 && lives && !state_.enemycoll) {
+    playerAnimation("hahmoidle");
+    posed = true;
+  }
+  // A right release turns the player right whatever the pose; a left one only with a pose.
+  if (posed || direction > 0) face(direction);
+}
+
+}  // namespace game

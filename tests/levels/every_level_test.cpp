@@ -1,0 +1,424 @@
+// What every registered level must do, checked for each the moment it is registered: its
+// document, its entry, pause and resume, its exits with their waits and fades, a teardown that
+// leaves nothing behind, a fresh second entry, and its recorded runs replayed from the map.
+// Each check names the level and what is wrong, so a new level's fault reads at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/harness/game_harness.h"
+#include "engine/engine.h"
+#include "levels/dt2/dt2_level.h"
+#include "levels/register_levels.h"
+#include "map/map_tables.h"
+#include "runtime/level_scene.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+using game::GameHarness;
+using game::LevelConfig;
+using game::LevelPhase;
+using json = nlohmann::ordered_json;
+using Config = std::shared_ptr<const LevelConfig>;
+using Problems = std::vector<std::string>;
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+std::string joined(const Problems& problems) {
+  std::string out;
+  for (const auto& p : problems) out += p + "\n";
+  return out;
+}
+
+// The whole game with this level registered under its name (a stand-in for the registry's
+// own, so a check can be shown a faulty level) and, when asked, an empty map.
+GameHarness::Options optionsFor(const Config& config, bool standInMap) {
+  GameHarness::Options o;
+  o.moreScenes = [config, standInMap](engine::SceneManager& scenes) {
+    scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
+    if (standInMap) scenes.registerScene("spc1", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
+  };
+  return o;
+}
+
+game::LevelScene* levelIn(GameHarness& h, const LevelConfig& config) {
+  return dynamic_cast<game::LevelScene*>(h.engine().scenes().find(config.scene));
+}
+
+// Runs single frames until the test holds; false when it did not within the time.
+bool runUntil(GameHarness& h, const std::function<bool()>& test, double timeoutMs) {
+  const double end = h.nowMs() + timeoutMs;
+  while (!test()) {
+    if (h.nowMs() >= end) return false;
+    h.runFrames(1);
+  }
+  return true;
+}
+
+std::optional<GameHarness::Point> button(GameHarness& h, std::size_t position) { return h.centreOf("BUTTON", position); }
+
+// A tap on a BUTTON position; false when the current scene has no such button.
+bool tapButton(GameHarness& h, std::size_t position) {
+  auto at = button(h, position);
+  if (!at) return false;
+  h.tap(*at);
+  return true;
+}
+
+std::string readFile(const std::filesystem::path& f) {
+  std::ifstream in(f);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::filesystem::path runFile(const LevelConfig& config, const std::string& run) {
+  return std::filesystem::path(TEST_SCENARIOS_DIR) / (config.scene + "-" + run + ".json");
+}
+
+// --- the checks -------------------------------------------------------------------------------
+
+// Entered as the map's load transit would enter it.
+Problems enterFromItsLoadScene(GameHarness& h, const LevelConfig& config) {
+  const std::string& n = config.scene;
+  h.enterScene(config.loadScene);
+  if (!h.waitForScene(n, 5000)) return {n + ": not entered from its load scene \"" + config.loadScene + "\""};
+  Problems p;
+  const auto loaded = h.loadedScenes();
+  if (std::count(loaded.begin(), loaded.end(), config.loadScene))
+    p.push_back(n + ": its start step left its load scene \"" + config.loadScene + "\" loaded");
+  auto* lv = levelIn(h, config);
+  if (!lv) return {n + ": not a level scene"};
+  if (lv->phase() != LevelPhase::phasePlaying)
+    p.push_back(n + ": in " + std::string(game::phaseName(lv->phase())) + " after its start step, not in play");
+  if (h.indicator()) p.push_back(n + ": the activity indicator is still on in play");
+  return p;
+}
+
+Problems documentProblems(const Config& config) {
+  GameHarness h(optionsFor(config, true));
+  const std::size_t before = h.console().size();
+  const std::string& n = config->scene;
+  h.enterScene(config->scene);
+  h.runFrames(1);
+  auto* lv = levelIn(h, *config);
+  if (!lv) return {n + ": not a level scene"};
+  Problems p;
+  if (config->document.empty())
+    p.push_back(n + ": registered without a document");
+  else if (!lv->document() || !lv->document()->loaded())
+    p.push_back(n + ": its document \"" + config->document + "\" did not load");
+  if (!lv->missingRequirements().empty()) p.push_back(n + ": its document lacks " + lv->missingRequirements());
+  for (std::size_t i = before; i < h.console().size(); ++i) p.push_back(n + ": console at load: " + h.console()[i]);
+  return p;
+}
+
+// The time from one moment to the next, as the frames show it: a timer or a fade ends on the
+// first frame at or after its time.
+Problems timedAs(const std::string& what, double ms, double wantMs) {
+  if (ms + 1e-6 >= wantMs && ms < wantMs + kFrameMs + 1e-6) return {};
+  std::ostringstream s;
+  s << what << " took " << ms << " ms, not " << wantMs;
+  return {s.str()};
+}
+
+struct Exit {
+  std::size_t button;       // on the pause menu
+  std::string target;       // the scene it goes through
+  double waitMs, fadeMs;
+};
+
+using Registrations = std::set<std::pair<std::string, std::string>>;
+Registrations registrationsOf(engine::Engine& eng) {
+  const auto all = eng.bus().registrations();
+  return {all.begin(), all.end()};
+}
+
+// The exit's button on the menu up (the pause menu unless a result screen is up): the
+// teardown, the wait and the fade into its scene. With `leftBehind`, also what of the level
+// outlived its teardown and its removal; `before` is the bus before the level was entered.
+Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exit, const Registrations& before,
+                      Problems* leftBehind) {
+  const std::string& n = config.scene;
+  auto* lv = levelIn(h, config);
+  auto& eng = h.engine();
+  if (!lv->state().menuUp && (!tapButton(h, config.buttons.pause) || !lv->state().menuUp))
+    return {n + ": the pause button shows no menu"};
+
+  // What is the level's own: listeners it added, every sprite of its document.
+  Registrations own;
+  for (const auto& r : registrationsOf(eng))
+    if (!before.count(r)) own.insert(r);
+  std::vector<std::weak_ptr<engine::DocumentSprite>> sprites;
+  if (lv->document())
+    for (const auto& s : lv->document()->sprites()) sprites.push_back(s);
+
+  auto at = button(h, exit.button);
+  if (!at) return {n + ": no button " + std::to_string(exit.button) + " on its pause menu"};
+  h.touch(engine::TouchPhase::began, *at);
+  if (lv->phase() != LevelPhase::phaseLeaving) {
+    h.runFrames(1);
+    h.touch(engine::TouchPhase::ended, *at);
+  }
+  if (lv->phase() != LevelPhase::phaseLeaving)
+    return {n + ": button " + std::to_string(exit.button) + " on its pause menu did not tear the level down"};
+  const double tornDown = h.nowMs();
+  if (!runUntil(h, [&] { return eng.scenes().current() == exit.target; }, exit.waitMs + 1000))
+    return {n + ": \"" + exit.target + "\" was not entered after the teardown"};
+  const double entered = h.nowMs();
+  Problems p = timedAs(n + ": the wait before \"" + exit.target + "\"", entered - tornDown, exit.waitMs);
+  if (leftBehind) {
+    // The level is still loaded here, its stop step run and the next scene's not yet: nothing
+    // of it may be pending or listening.
+    if (lv->timers().pendingCount())
+      leftBehind->push_back(n + ": " + std::to_string(lv->timers().pendingCount()) + " of its timers still pending");
+    const Registrations now = registrationsOf(eng);
+    for (const auto& [event, name] : own)
+      if (now.count({event, name}))
+        leftBehind->push_back(n + ": its listener \"" + name + "\" on \"" + event + "\" is still registered");
+  }
+  runUntil(h, [&] { return !eng.scenes().transitioning(); }, exit.fadeMs + 1000);
+  const auto fade = timedAs(n + ": the fade into \"" + exit.target + "\"", h.nowMs() - entered, exit.fadeMs);
+  p.insert(p.end(), fade.begin(), fade.end());
+  if (leftBehind) {
+    runUntil(h, [&] { return !eng.scenes().find(n); }, 3000);
+    if (eng.scenes().find(n)) leftBehind->push_back(n + ": \"" + exit.target + "\" did not remove it");
+    std::size_t onStage = 0;
+    for (const auto& w : sprites) {
+      auto s = w.lock();
+      if (!s) continue;
+      const engine::DisplayObject* top = s.get();
+      while (top->parent()) top = top->parent();
+      onStage += top == &eng.stage().root();
+    }
+    if (onStage) leftBehind->push_back(n + ": " + std::to_string(onStage) + " sprites of its document still on the stage");
+  }
+  return p;
+}
+
+// The recorded run's level part: its steps after its own entry.
+json levelSteps(const json& run) {
+  json steps = json::array();
+  for (const auto& s : run)
+    if (!s.contains("enter") && !s.contains("waitFor")) steps.push_back(s);
+  return steps;
+}
+
+// From the map: the level's spot open and the character on it, challenge mode switched on for
+// a twin, Go.
+std::optional<json> mapRoad(const LevelConfig& config) {
+  const worldmap::LaunchRow* row = nullptr;
+  for (const auto& r : worldmap::launchTable())
+    if (r.loadScene == config.loadScene) row = &r;
+  if (!row) return std::nullopt;
+  json keys = {{"owm1", false}, {"owm2anim", false}, {"unlok", row->challenge}};
+  for (int k = 2; k <= std::min(row->spot, worldmap::kSpots); ++k) keys["owm" + std::to_string(k)] = true;
+  for (int k = 1; k <= 21; ++k) keys["loc" + std::to_string(k)] = k == row->restartSpot;
+  json road = json::array();
+  road.push_back({{"setSave", keys}});
+  road.push_back({{"enter", "titlescreenload"}});
+  road.push_back({{"waitFor", {{"scene", "spc1"}}}, {"timeout", 5000}});
+  road.push_back({{"wait", 100}});
+  if (row->challenge) road.push_back({{"hold", {{"tag", "BUTTON"}, {"index", 4}}}, {"ms", 100}});
+  road.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 2}}}});
+  road.push_back({{"waitFor", {{"scene", config.scene}}}, {"timeout", row->delayMs + 12000}});
+  return road;
+}
+
+// The recorded run from the map through the whole game: it ends as `want`, with a key saved
+// for exactly the coins it took.
+Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
+  const std::string& n = config->scene;
+  if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
+  const auto road = mapRoad(*config);
+  if (!road) return {n + ": no spot of the map launches \"" + config->loadScene + "\""};
+  json steps = *road;
+  double lengthMs = 0;
+  for (const auto& s : levelSteps(json::parse(readFile(file), nullptr, false))) {
+    steps.push_back(s);
+    if (s.contains("wait")) lengthMs += s["wait"].get<double>();
+  }
+  Problems p;
+  if (want == LevelPhase::phaseCleared && (config->playShotMs <= 0 || config->playShotMs >= lengthMs))
+    p.push_back(n + ": its play shot (playShotMs) falls outside its " + run + " run");
+  auto fail = [&](const std::string& what) {
+    p.push_back(n + ": its " + run + " run " + what);
+    return p;
+  };
+  const scenario::Script script = scenario::parse(steps.dump());
+  if (!script.ok()) return fail("does not read: " + script.error);
+  GameHarness h(optionsFor(config, false));
+  std::ostringstream out, err;
+  if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) return fail("stopped: " + err.str());
+  auto* lv = levelIn(h, *config);
+  if (!lv || h.currentScene() != n) return fail("ended in \"" + h.currentScene() + "\"");
+  if (lv->phase() != want)
+    p.push_back(n + ": its " + run + " run ended in " + std::string(game::phaseName(lv->phase())) + ", not " +
+                std::string(game::phaseName(want)));
+  const auto saved = h.savedValues();
+  for (const auto& c : config->collect) {
+    if (c.kind != game::CollectSpec::Kind::coin || c.saveKey.empty()) continue;
+    auto s = lv->collectList.at(c.position);
+    const bool taken = s && !s->fields().flag("active");
+    const bool kept = saved.count(c.saveKey) && saved.at(c.saveKey);
+    if (taken != kept)
+      p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + c.saveKey + " is " +
+                  (kept ? "saved" : "not saved"));
+  }
+  return p;
+}
+
+// --- over every registered level --------------------------------------------------------------
+
+class EveryLevel : public ::testing::TestWithParam<Config> {
+ protected:
+  const LevelConfig& level() const { return *GetParam(); }
+};
+
+TEST_P(EveryLevel, ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements) {
+  const Problems p = documentProblems(GetParam());
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST_P(EveryLevel, ItEntersFromItsLoadSceneWhichItsStartRemoves) {
+  GameHarness h(optionsFor(GetParam(), true));
+  const Problems p = enterFromItsLoadScene(h, level());
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST_P(EveryLevel, PauseFreezesThePlayerAndResumeGivesPlayBack) {
+  GameHarness h(optionsFor(GetParam(), true));
+  const Problems entry = enterFromItsLoadScene(h, level());
+  ASSERT_TRUE(entry.empty()) << joined(entry);
+  auto* lv = levelIn(h, level());
+  h.advanceMs(1500);  // landed
+  auto p = lv->player().lock();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(tapButton(h, level().buttons.pause));
+  EXPECT_EQ(lv->phase(), LevelPhase::phasePaused);
+  const double x = p->x(), y = p->y();
+  if (auto right = button(h, level().buttons.right)) h.hold(*right, 500, 2);
+  EXPECT_EQ(p->x(), x);
+  EXPECT_EQ(p->y(), y);
+  ASSERT_TRUE(tapButton(h, level().buttons.resume));
+  EXPECT_EQ(lv->phase(), LevelPhase::phasePlaying);
+  EXPECT_FALSE(lv->state().menuUp);
+  auto right = button(h, level().buttons.right);
+  ASSERT_TRUE(right);
+  h.hold(*right, 300, 2);
+  EXPECT_GT(p->x(), x) << "the right button does not move the player after resume";
+}
+
+TEST_P(EveryLevel, QuitGoesThroughItsReturnSceneAndLeavesNothingOfTheLevel) {
+  GameHarness h(optionsFor(GetParam(), true));
+  const Registrations before = registrationsOf(h.engine());
+  const Problems entry = enterFromItsLoadScene(h, level());
+  ASSERT_TRUE(entry.empty()) << joined(entry);
+  h.advanceMs(500);
+  // A level may send its quit elsewhere (level 1 to the title until its first clear).
+  const std::string target = level().hooks.quitTarget ? level().hooks.quitTarget(*levelIn(h, level())) : level().returnScene;
+  Problems leftBehind;
+  const Problems p = leaveThrough(h, level(), {level().buttons.quit, target, level().quitDelayMs, level().quitFadeMs},
+                                  before, &leftBehind);
+  EXPECT_TRUE(p.empty()) << joined(p);
+  EXPECT_TRUE(leftBehind.empty()) << joined(leftBehind);
+  if (target == level().returnScene) {
+    EXPECT_TRUE(h.waitForScene("spc1", 5000)) << target << " does not lead to the map";
+  }
+}
+
+TEST_P(EveryLevel, RestartGoesThroughItsReloadSceneIntoAFreshEntry) {
+  GameHarness h(optionsFor(GetParam(), true));
+  const Problems entry = enterFromItsLoadScene(h, level());
+  ASSERT_TRUE(entry.empty()) << joined(entry);
+  json fresh = h.snapshot("first")["level"];
+  // Lose a life or two, as the recorded fail run does, before the restart.
+  const auto file = runFile(level(), "fail");
+  ASSERT_TRUE(std::filesystem::exists(file)) << level().scene << ": no recorded fail run";
+  json steps = levelSteps(json::parse(readFile(file)));
+  steps.erase(steps.end() - 1);  // its snapshot
+  std::ostringstream out, err;
+  ASSERT_EQ(scenario::run(scenario::parse(steps.dump()), h, {}, out, err), scenario::kExitOk) << err.str();
+  auto* first = levelIn(h, level());
+  ASSERT_NE(first->state().clife, level().lives) << "the fail run took no life";
+  ASSERT_EQ(first->phase(), LevelPhase::phaseFailed);
+  const Problems p = leaveThrough(h, level(), {level().buttons.restart, level().reloadScene, level().quitDelayMs,
+                                               level().restartFadeMs}, {}, nullptr);
+  EXPECT_TRUE(p.empty()) << joined(p);
+  ASSERT_TRUE(h.waitForScene(level().scene, 5000)) << level().reloadScene << " does not lead back into the level";
+  auto* second = levelIn(h, level());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->phase(), LevelPhase::phasePlaying);
+  EXPECT_EQ(second->state().clife, level().lives);
+  EXPECT_EQ(h.snapshot("second")["level"], fresh) << "the second entry does not start as the first did";
+}
+
+TEST_P(EveryLevel, ItsRecordedClearRunClearsFromTheMapSavingTheCoinsItTook) {
+  const Problems p = runProblems(GetParam(), "clear", LevelPhase::phaseCleared, runFile(level(), "clear"));
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST_P(EveryLevel, ItsRecordedFailRunFailsFromTheMap) {
+  const Problems p = runProblems(GetParam(), "fail", LevelPhase::phaseFailed, runFile(level(), "fail"));
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),
+                         [](const auto& info) { return info.param->scene; });
+
+// --- the checks name the level and its fault ----------------------------------------------------
+
+Config levelLike(const std::string& scene, const std::function<void(LevelConfig&)>& change) {
+  auto c = std::make_shared<LevelConfig>(*levels::dt2Config());
+  c->scene = scene;
+  change(*c);
+  return c;
+}
+
+bool mentions(const Problems& p, const std::string& a, const std::string& b) {
+  return std::any_of(p.begin(), p.end(), [&](const std::string& s) {
+    return s.rfind(a + ":", 0) == 0 && s.find(b) != std::string::npos;
+  });
+}
+
+TEST(EveryLevelChecks, NameALevelWithoutADocumentOrWithAMissingOne) {
+  const Problems none = documentProblems(levelLike("nodoc", [](LevelConfig& c) { c.document.clear(); }));
+  EXPECT_TRUE(mentions(none, "nodoc", "registered without a document")) << joined(none);
+  const Problems missing = documentProblems(levelLike("lostdoc", [](LevelConfig& c) { c.document = "no-such-level"; }));
+  EXPECT_TRUE(mentions(missing, "lostdoc", "\"no-such-level\" did not load")) << joined(missing);
+}
+
+TEST(EveryLevelChecks, NameALevelWhoseClearRunDoesNotClear) {
+  const Problems p = runProblems(levels::dt2Config(), "clear", LevelPhase::phaseCleared, runFile(*levels::dt2Config(), "fail"));
+  EXPECT_TRUE(mentions(p, "dt2", "clear run ended in phaseFailed, not phaseCleared")) << joined(p);
+}
+
+TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
+  const auto leaky = levelLike("leaky", [](LevelConfig& c) {
+    c.hooks.afterBuild = [](game::LevelScene& lv) {
+      lv.engine().bus().add("frame", "leak", [](const engine::BusEvent&) {});
+      lv.engine().stage().root().insert(lv.document()->spritesByTag("SOLID").at(1));
+    };
+  });
+  GameHarness h(optionsFor(leaky, true));
+  const Registrations before = registrationsOf(h.engine());
+  h.enterScene("leaky");
+  ASSERT_TRUE(h.waitForScene("leaky", 1000));
+  Problems leftBehind;
+  leaveThrough(h, *leaky, {leaky->buttons.quit, leaky->returnScene, leaky->quitDelayMs, leaky->quitFadeMs}, before,
+               &leftBehind);
+  EXPECT_TRUE(mentions(leftBehind, "leaky", "its listener \"leak\" on \"frame\" is still registered")) << joined(leftBehind);
+  EXPECT_TRUE(mentions(leftBehind, "leaky", "1 sprites of its document still on the stage")) << joined(leftBehind);
+}
+
+TEST(EveryLevelChecks, NameALevelWithoutARecordedRun) {
+  const auto c = levelLike("unrecorded", [](LevelConfig&) {});
+  const Problems p = runProblems(c, "fail", LevelPhase::phaseFailed, runFile(*c, "fail"));
+  EXPECT_TRUE(mentions(p, "unrecorded", "no recorded fail run unrecorded-fail.json")) << joined(p);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A level scene on the game's own document at 1136 by 640, entered as its load transit
+// enters it; the scenes around it are empty stand-ins. The console is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "levels/register_levels.h"
+#include "runtime/level_scene.h"
+#include "tests/support/game_assets.h"
+
+namespace level_testing {
+
+inline std::filesystem::path assetsRoot() { return std::filesystem::path(TEST_FIXTURES_DIR) / ".." / ".." / "assets"; }
+
+class LevelOnItsDocument : public ::testing::Test {
+ protected:
+  LevelOnItsDocument(std::string scene, std::vector<std::string> around) : scene_(std::move(scene)) {
+    engine::setLogSink([this](const std::string& line) { console.push_back(line); });
+    test_support::useAssetsAt(eng, assetsRoot());
+    eng.stage().setPixelSize(1136, 640);
+    eng.stage().setContentSize(490, 320);
+    levels::registerLevelScenes(eng.scenes());
+    around.push_back("spc1");
+    for (const auto& name : around)
+      eng.scenes().registerScene(name, [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
+  }
+  ~LevelOnItsDocument() override { engine::setLogSink({}); }
+  game::LevelScene& enter() {
+    eng.scenes().gotoScene(scene_, engine::Effect::fade, 1000);
+    eng.endOfEvent();
+    eng.advanceMs(1100);
+    return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_));
+  }
+  engine::Engine eng;
+  std::vector<std::string> console;
+
+ private:
+  std::string scene_;
+};
+
+}  // namespace level_testing

@@ -1,0 +1,26 @@
+#include "tests/levels/routes.h"
+
+#include <map>
+#include <utility>
+
+#include "tests/levels/dt2_route.h"
+#include "tests/levels/urb1_route.h"
+
+namespace level_routes {
+
+const autopilot::Route* routeFor(const std::string& scene, const std::string& run) {
+  static const std::map<std::pair<std::string, std::string>, autopilot::Route> routes = {
+      {{"urb1", "clear"}, urb1_routes::clearRun()},
+      {{"urb1", "fail"}, urb1_routes::failRun()},
+      {{"urb1Chal", "clear"}, urb1_routes::challengeClearRun()},
+      {{"urb1Chal", "fail"}, urb1_routes::challengeFailRun()},
+      {{"dt2", "clear"}, dt2_routes::clearRun()},
+      {{"dt2", "fail"}, dt2_routes::failRun()},
+      {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},
+      {{"dt2chall", "fail"}, dt2_routes::challengeFailRun()},
+  };
+  auto it = routes.find({scene, run});
+  return it == routes.end() ? nullptr : &it->second;
+}
+
+}  // namespace level_routes

@@ -1,0 +1,407 @@
+#include "tests/support/autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/harness/game_harness.h"
+#include "engine/engine.h"
+#include "runtime/level_scene.h"
+
+namespace autopilot {
+
+// --- the route's words ----------------------------------------------------------------------
+
+namespace {
+
+Until make(Until::Kind kind, double limitMs) {
+  Until u;
+  u.kind = kind;
+  u.limitMs = limitMs;
+  return u;
+}
+
+Step make(Step::Kind kind, double x = 0) {
+  Step s;
+  s.kind = kind;
+  s.x = x;
+  return s;
+}
+
+}  // namespace
+
+Until grounded(double limitMs) { return make(Until::Kind::grounded, limitMs); }
+Until airborne(double limitMs) { return make(Until::Kind::airborne, limitMs); }
+Until playerPast(double x, int dir, double limitMs) {
+  Until u = make(Until::Kind::playerPast, limitMs);
+  u.value = x;
+  u.dir = dir;
+  return u;
+}
+Until flag(const std::string& name, bool value, double limitMs) {
+  Until u = make(Until::Kind::flag, limitMs);
+  u.name = name;
+  u.flagValue = value;
+  return u;
+}
+Until spriteAt(const std::string& tag, std::size_t index, double y, int movingDir, double near, double limitMs) {
+  Until u = make(Until::Kind::sprite, limitMs);
+  u.name = tag;
+  u.index = index;
+  u.value = y;
+  u.dir = movingDir;
+  u.near = near;
+  return u;
+}
+Until atRest(double limitMs) { return make(Until::Kind::atRest, limitMs); }
+Until runOver(double limitMs) { return make(Until::Kind::runOver, limitMs); }
+
+Step runTo(double x) { return make(Step::Kind::runTo, x); }
+Step runBy(double dx) { return make(Step::Kind::runBy, dx); }
+Step jump() { return make(Step::Kind::jump); }
+Step jumpAt(double x) { return make(Step::Kind::jumpAt, x); }
+Step jumpPast(double x, int dir) {
+  Step s = make(Step::Kind::jumpPast, x);
+  s.dir = dir;
+  return s;
+}
+Step hold(int dir) {
+  Step s = make(Step::Kind::hold);
+  s.dir = dir;
+  return s;
+}
+Step release() { return hold(0); }
+Step holdUntil(int dir, Until until) {
+  Step s = make(Step::Kind::holdUntil);
+  s.dir = dir;
+  s.until = std::move(until);
+  return s;
+}
+Step waitFor(Until until) {
+  Step s = make(Step::Kind::waitFor);
+  s.until = std::move(until);
+  return s;
+}
+Step waitMs(double ms) {
+  Step s = make(Step::Kind::waitMs);
+  s.ms = ms;
+  return s;
+}
+Step settle() { return waitFor(grounded(3000)); }
+Step stomp(int enemy, int dir, Patrol patrol, double clear) {
+  Step s = make(Step::Kind::stomp, clear);
+  s.enemy = enemy;
+  s.dir = dir;
+  s.patrol = patrol;
+  return s;
+}
+Step stop() { return make(Step::Kind::stop); }
+
+Route ride(const std::string& tag, std::size_t index, double from, double to, double boardX, double exitX) {
+  // The lift's centre lies 8 units under the floor it stops at; it is caught loosely on its
+  // way down to the player and closely on its way up, so the step off lands on the floor.
+  return {waitFor(spriteAt(tag, index, from + 8, 1, 24, 30000)), runTo(boardX), settle(),
+          waitFor(spriteAt(tag, index, to + 8, -1, 7, 30000)), runTo(exitX)};
+}
+
+Route then(Route first, const Route& next) {
+  first.insert(first.end(), next.begin(), next.end());
+  return first;
+}
+
+// --- playing ----------------------------------------------------------------------------------
+
+Autopilot::Autopilot(engine::Engine& eng, game::LevelScene& level)
+    : eng_(eng), lv_(level), trace_(std::getenv("LEVEL_TRACE") != nullptr) {}
+
+double Autopilot::now() const { return eng_.clock().nowMs(); }
+
+bool Autopilot::over() const {
+  const auto p = lv_.phase();
+  return p == game::LevelPhase::phaseCleared || p == game::LevelPhase::phaseFailed ||
+         p == game::LevelPhase::phaseDefeated;
+}
+
+std::shared_ptr<engine::DocumentSprite> Autopilot::player() const { return lv_.player().lock(); }
+
+bool Autopilot::grounded() const { return lv_.crate.canJump > 0; }
+
+double Autopilot::velocityX() const {
+  auto p = player();
+  auto* b = p ? engine::physics::bodyOf(*p) : nullptr;
+  return b ? b->linearVelocity().x : 0;
+}
+
+void Autopilot::touch(std::size_t button, int id, engine::TouchPhase phase) {
+  auto b = lv_.buttonList.list.at(button);
+  if (!b) return;
+  touches_.push_back({eng_.clock().frame(), button, id, phase});
+  const auto at = game::GameHarness::centreOf(*b);
+  eng_.input().touch(id, phase, at.x, at.y);
+}
+
+void Autopilot::press(int dir) {
+  if (dir == held_) return;
+  letGo();
+  if (dir == 0) return;
+  const auto& at = lv_.config().buttons;
+  touch(dir > 0 ? at.right : at.left, dir > 0 ? 2 : 1, engine::TouchPhase::began);
+  held_ = dir;
+}
+
+void Autopilot::letGo() {
+  if (held_ == 0) return;
+  const auto& at = lv_.config().buttons;
+  touch(held_ > 0 ? at.right : at.left, held_ > 0 ? 2 : 1, engine::TouchPhase::ended);
+  held_ = 0;
+}
+
+void Autopilot::tapJump() {
+  const std::size_t j = lv_.config().buttons.jump;
+  touch(j, 3, engine::TouchPhase::began);
+  touch(j, 3, engine::TouchPhase::ended);
+}
+
+void Autopilot::frame() {
+  const int before = lv_.state().clife;
+  eng_.runFrame();
+  if (trace_ && lv_.state().clife != before) {
+    auto p = player();
+    std::fprintf(stderr, "%8.0f clife %d at x %.0f y %.0f\n", now(), lv_.state().clife, p ? p->x() : 0, p ? p->y() : 0);
+  }
+}
+
+// Runs frames until the test holds or the run ends; the test is asked once more at the end.
+bool Autopilot::until(const std::function<bool()>& test, double maxMs) {
+  const double end = now() + maxMs;
+  while (now() < end && !over()) {
+    if (test()) return true;
+    frame();
+  }
+  return test();
+}
+
+std::function<bool()> Autopilot::condition(const Until& u) {
+  switch (u.kind) {
+    case Until::Kind::time: {
+      const double end = now() + u.limitMs;
+      return [this, end] { return now() >= end; };
+    }
+    case Until::Kind::grounded:
+      return [this] { return grounded(); };
+    case Until::Kind::airborne:
+      return [this] { return !grounded(); };
+    case Until::Kind::playerPast:
+      return [this, x = u.value, dir = u.dir] {
+        auto p = player();
+        return !p || (dir > 0 ? p->x() >= x : p->x() <= x);
+      };
+    case Until::Kind::flag:
+      return [this, name = u.name, want = u.flagValue] {
+        const auto& st = lv_.state();
+        const std::map<std::string, bool> globals = {
+            {"alive", st.alive},         {"playEnabled", st.playEnabled}, {"cvisible", st.cvisible},
+            {"enemycoll", st.enemycoll}, {"charinjump", st.charinjump},   {"crateslide", st.crateslide},
+            {"slidecoll", st.slidecoll}, {"hdefeat", st.hdefeat},         {"isActive", st.isActive}};
+        auto it = globals.find(name);
+        return (it != globals.end() ? it->second : st.flag(name)) == want;
+      };
+    case Until::Kind::sprite: {
+      auto s = lv_.document() ? lv_.document()->spritesByTag(u.name).at(u.index) : nullptr;
+      auto last = std::make_shared<double>(s ? s->y() : 0);
+      return [s, last, u] {
+        if (!s) return false;
+        const double y = s->y(), before = *last;
+        *last = y;
+        const bool moving = u.dir > 0 ? y > before : y < before;
+        return moving && std::abs(y - u.value) < u.near;
+      };
+    }
+    case Until::Kind::atRest:
+      return [this] { return !lv_.state().crateslide && std::abs(velocityX()) < 5; };
+    case Until::Kind::runOver:
+      return [this] { return over(); };
+  }
+  return [] { return true; };
+}
+
+void Autopilot::runTo(double x) {
+  auto p = player();
+  if (!p) return;
+  const int dir = x > p->x() ? 1 : -1;
+  press(dir);
+  until(condition(playerPast(x, dir, 30000)), 30000);
+  letGo();
+}
+
+void Autopilot::play(const Route& route) {
+  std::size_t n = 0;
+  for (const Step& s : route) {
+    if (stopped_) break;
+    play(s);
+    ++n;
+    // Where each step left the player: what a route's author needs to place the next one.
+    if (auto p = player(); trace_ && p)
+      std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s\n", now(), n, p->x(), p->y(),
+                   std::string(game::phaseName(lv_.phase())).c_str());
+  }
+}
+
+void Autopilot::play(const Step& s) {
+  switch (s.kind) {
+    case Step::Kind::runTo:
+      runTo(s.x);
+      break;
+    case Step::Kind::runBy:
+      if (auto p = player()) runTo(p->x() + s.x);
+      break;
+    case Step::Kind::jump:
+      tapJump();
+      break;
+    case Step::Kind::jumpAt:
+      runTo(s.x);
+      tapJump();
+      break;
+    case Step::Kind::jumpPast: {
+      press(s.dir);
+      auto past = condition(playerPast(s.x, s.dir, 30000));
+      until([&] { return past() && grounded(); }, 30000);
+      tapJump();
+      break;
+    }
+    case Step::Kind::hold:
+      press(s.dir);
+      break;
+    case Step::Kind::holdUntil:
+      press(s.dir);
+      until(condition(s.until), s.until.limitMs);
+      letGo();
+      break;
+    case Step::Kind::waitFor:
+      until(condition(s.until), s.until.limitMs);
+      break;
+    case Step::Kind::waitMs: {
+      const double end = now() + s.ms;
+      while (now() < end) frame();
+      break;
+    }
+    case Step::Kind::stomp:
+      doStomp(s);
+      break;
+    case Step::Kind::stop:
+      letGo();
+      stopped_ = true;
+      break;
+  }
+}
+
+// Where enemy K will be in `ms`, from its patrol and its current heading.
+double Autopilot::enemyXIn(int k, const Patrol& span, double ms) const {
+  auto e = lv_.enemy(k).lock();
+  double x = e->x();
+  const double speed = e->pathRunning() ? (span.right - span.left) / e->pathTime() : 0;
+  int dir = e->xScale() < 0 ? -1 : 1;
+  double left = speed * ms / 1000;
+  while (left > 0) {
+    const double room = dir > 0 ? span.right - x : x - span.left;
+    if (left <= room) {
+      x += dir * left;
+      break;
+    }
+    x += dir * room;
+    left -= room;
+    dir = -dir;
+  }
+  return x;
+}
+
+void Autopilot::doStomp(const Step& s) {
+  const int k = s.enemy, dir = s.dir;
+  const double flight = 1460;  // take-off to the foot reaching the head on the way down
+  const double giveUp = now() + 20000;
+  while (!over() && now() < giveUp) {
+    auto e = lv_.enemy(k).lock();
+    if (!e || !e->fields().flag("active")) break;
+    const double target = enemyXIn(k, s.patrol, flight);
+    const double d = (target - player()->x()) * dir;
+    const double gapNow = (e->x() - player()->x()) * dir;
+    if (grounded() && d > 40 && d < 640 && gapNow > 120) {
+      if (trace_)
+        std::fprintf(stderr, "%8.0f stomp %d: player %.0f enemy %.0f target %.0f\n", now(), k, player()->x(), e->x(), target);
+      // Move across only while high: arrive over the target as the feet come down on it.
+      letGo();
+      tapJump();
+      const double t0 = now();
+      const double moveMs = d / 510.0 * 1000.0;
+      until([&] { return now() >= t0 + flight - moveMs; }, 2000);
+      press(dir);
+      until([&] { return now() >= t0 + flight; }, 2000);
+      letGo();
+      until([&] { return lv_.state().sequenceFlag(k) || grounded(); }, 2500);
+      until([&] { return grounded(); }, 3000);
+      break;
+    }
+    // Keep a safe distance while waiting: back off if the enemy comes close.
+    if (gapNow < 120 && grounded())
+      press(-dir);
+    else if (gapNow > 700)
+      press(dir);
+    else
+      letGo();
+    frame();
+  }
+  letGo();
+  if (auto p = player()) runTo(p->x() + dir * s.x);
+}
+
+// --- recording ----------------------------------------------------------------------------------
+
+namespace {
+
+nlohmann::ordered_json waitFrames(std::int64_t frames) {
+  // Just under the frames' length, so the runner's wait ends on the same frame.
+  const double ms = std::floor((static_cast<double>(frames) * 1e6 / 60.0 - 2.0)) / 1000.0;
+  return {{"wait", ms}};
+}
+
+}  // namespace
+
+Recording record(const game::LevelConfig& level, const Route& route, const std::string& label) {
+  Recording out;
+  game::GameHarness harness;
+  harness.enterScene(level.loadScene);
+  if (!harness.waitForScene(level.scene, 5000)) {
+    out.error = level.scene + ": not entered from " + level.loadScene;
+    return out;
+  }
+  auto& eng = harness.engine();
+  auto* lv = dynamic_cast<game::LevelScene*>(eng.scenes().find(level.scene));
+  if (!lv) {
+    out.error = level.scene + ": not a level scene";
+    return out;
+  }
+  const std::int64_t start = eng.clock().frame();
+  Autopilot a(eng, *lv);
+  a.play(route);
+  const std::int64_t end = eng.clock().frame();
+  out.endPhase = lv->phase();
+
+  auto& steps = out.script = nlohmann::ordered_json::array();
+  steps.push_back({{"enter", level.loadScene}});
+  steps.push_back({{"waitFor", {{"scene", level.scene}}}, {"timeout", 5000}});
+  std::int64_t at = start;
+  for (const Touch& t : a.touches()) {
+    if (t.frame > at) steps.push_back(waitFrames(t.frame - at));
+    at = t.frame;
+    steps.push_back({{"touch", {{"tag", "BUTTON"}, {"index", t.button}}},
+                     {"phase", engine::touchPhaseName(t.phase)},
+                     {"id", t.id}});
+  }
+  steps.push_back(waitFrames(end - at + 30));
+  steps.push_back({{"snapshot", label}});
+  harness.runFrames(30);
+  out.endSnapshot = harness.snapshot(label);
+  return out;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,118 @@
+// level_screenshots [--out DIR] [scene...]: for every registered level (or those named),
+// replays its recorded clear run tests/scenarios/<scene>-clear.json through the whole game at
+// 1024x768 and at 1136x640 and writes <scene>-<W>x<H>-play.png, the frame its configuration's
+// playShotMs into the run, and <scene>-<W>x<H>-clear.png, the clear screen at the run's end.
+// DIR defaults to docs/screenshots.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/harness/game_harness.h"
+#include "levels/register_levels.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+constexpr double kFrameUs = 1e6 / 60;
+
+// The frames a wait runs, and a wait that runs exactly n frames (just under their length).
+long framesOf(double ms) { return static_cast<long>(std::ceil(ms * 1000 / kFrameUs - 1e-6)); }
+json waitFrames(long n) { return {{"wait", std::floor(static_cast<double>(n) * kFrameUs - 2.0) / 1000.0}}; }
+
+// The clear run with a "play" snapshot `atMs` after the level's start (a wait split on a frame
+// where it falls) and its last snapshot labelled "clear".
+json withShots(const json& run, double atMs) {
+  json out = json::array();
+  bool inLevel = false, shot = false;
+  long frames = 0;
+  const long at = framesOf(atMs);
+  for (const auto& step : run) {
+    if (step.contains("snapshot")) continue;
+    if (inLevel && !shot && step.contains("wait")) {
+      const long n = framesOf(step["wait"].get<double>());
+      if (frames + n >= at) {
+        if (at > frames) out.push_back(waitFrames(at - frames));
+        out.push_back({{"snapshot", "play"}});
+        if (frames + n > at) out.push_back(waitFrames(frames + n - at));
+        shot = true;
+        continue;
+      }
+      frames += n;
+    }
+    out.push_back(step);
+    if (step.contains("waitFor")) inLevel = true;
+  }
+  if (!shot) out.push_back({{"snapshot", "play"}});  // the run ends before the moment
+  out.push_back({{"snapshot", "clear"}});
+  return out;
+}
+
+std::string readFile(const fs::path& f) {
+  std::ifstream in(f);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path out = fs::path(LEVELSHOTS_SOURCE_DIR) / "docs" / "screenshots";
+  std::set<std::string> only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--help" || a[0] == '-') {
+      std::cerr << "usage: level_screenshots [--out DIR] [scene...]\n";
+      return a == "--help" ? 0 : 1;
+    } else
+      only.insert(a);
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  fs::create_directories(out);
+  int failures = 0;
+  for (const auto& config : levels::allLevelConfigs()) {
+    if (!only.empty() && !only.count(config->scene)) continue;
+    const fs::path runFile = fs::path(LEVELSHOTS_SOURCE_DIR) / "tests" / "scenarios" / (config->scene + "-clear.json");
+    if (config->playShotMs <= 0) {
+      std::cerr << config->scene << ": its configuration names no moment for its play shot (playShotMs)\n";
+      ++failures;
+      continue;
+    }
+    const json run = json::parse(readFile(runFile), nullptr, false);
+    if (!run.is_array()) {
+      std::cerr << config->scene << ": no clear run " << runFile << "\n";
+      ++failures;
+      continue;
+    }
+    const scenario::Script script = scenario::parse(withShots(run, config->playShotMs).dump());
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1136, 640}}) {
+      game::GameHarness::Options o;
+      o.screenWidth = w;
+      o.screenHeight = h;
+      game::GameHarness harness(o);
+      const std::string base = config->scene + "-" + std::to_string(w) + "x" + std::to_string(h) + "-";
+      scenario::RunOptions ro;
+      ro.screenshotPattern = (out / (base + "{label}.png")).string();
+      std::ostringstream lines, err;
+      const int code = scenario::run(script, harness, ro, lines, err);
+      const bool cleared = lines.str().find("\"phase\":\"phaseCleared\"") != std::string::npos;
+      if (code != scenario::kExitOk || !cleared) {
+        std::cerr << config->scene << " at " << w << "x" << h << ": the clear run did not clear " << err.str() << "\n";
+        ++failures;
+        continue;
+      }
+      std::cout << "wrote " << base << "play.png, " << base << "clear.png\n";
+    }
+  }
+  return failures ? 1 : 0;
+}
