@@ -509,7 +509,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
   if (wants("frame") && settings.diskLoad)
-    for (const auto& level : bench::kLevels)
+    for (const auto& level : bench::levelTable())
       benchmark::RegisterBenchmark((std::string("frame-disk-loaded/") + level.scene).c_str(), loadedFrameBenchmark, level)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
