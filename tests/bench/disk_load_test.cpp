@@ -9,28 +9,18 @@
 #include <string>
 #include <thread>
 
+#include "tests/engine/store/store_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct LoadFolder {
-  fs::path path;
-  LoadFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "disk-load-test-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~LoadFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 bool anyChildLeft() { return !(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD); }
 
 // A writer left behind would go on loading the disk for every later test; its file would
 // take gigabytes of the temporary folder.
 TEST(DiskLoad, WritesRoundAfterRoundUntilStoppedAndLeavesNothing) {
-  LoadFolder folder;
+  store_test::TempFolder folder;
   bench::DiskLoad load(folder.path, 2);
   std::string error;
   ASSERT_TRUE(load.start(error)) << error;
@@ -46,7 +36,7 @@ TEST(DiskLoad, WritesRoundAfterRoundUntilStoppedAndLeavesNothing) {
 }
 
 TEST(DiskLoad, StartingAgainRestartsAndDestroyingStops) {
-  LoadFolder folder;
+  store_test::TempFolder folder;
   std::string error;
   {
     bench::DiskLoad load(folder.path, 2);
