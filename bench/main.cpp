@@ -347,8 +347,7 @@ void buildTable() {
       row(what + " bare Box2D step mean (" + std::to_string(c.bodies) + " bodies)", ms(bare));
       row(what + " contacts per frame, game / bare", fixed(c.gameContacts, 1) + " / " + fixed(c.bareContacts, 1));
       if (bare > 0) row(what + " game / bare Box2D, means", fixed(game / bare, 2) + "x", "< 2x", game / bare < 2);
-      // Medians leave out the few frames that write the saves (a synced SQLite commit)
-      // and the machine's own hiccups.
+      // Medians leave out the few frames that commit saves and the machine's own hiccups.
       const double gameMedian = bench::percentile(c.simulationUs, 50), bareMedian = bench::percentile(c.bareStepUs, 50);
       if (bareMedian > 0) row(what + " game / bare Box2D, medians", fixed(gameMedian / bareMedian, 2) + "x");
     }
