@@ -1,10 +1,12 @@
 #include "bench/frame_cost.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "app/harness/game_harness.h"
@@ -28,6 +30,13 @@ double usSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
+// The thread's involuntary context switches and major page faults so far.
+long interruptions() {
+  struct rusage u {};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_nivcsw + u.ru_majflt;
+}
+
 }  // namespace
 
 double mean(const std::vector<double>& v) {
@@ -39,6 +48,16 @@ double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
   return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+SaveSplit splitBySave(const FrameCost& c) {
+  SaveSplit out;
+  for (std::size_t i = 0; i < c.simulationUs.size(); ++i) {
+    const bool saving = i < c.saved.size() && c.saved[i];
+    (saving ? out.saving : out.other).push_back(c.simulationUs[i]);
+    (saving ? out.savingInterrupted : out.otherInterrupted).push_back(i < c.interrupted.size() && c.interrupted[i]);
+  }
+  return out;
 }
 
 FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesystem::path& scenarios, bool draw) {
@@ -56,8 +75,12 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
   engine::OffscreenRenderer renderer(eng, eng.stage().pixelHeight(), eng.stage().pixelWidth());
   MirrorWorld mirror;
   double pendingUs = 0;
+  // Set when the store has writes queued at the end of an event: that event's flush commits
+  // them. Cleared once per frame, so the touches before a frame count with it.
+  bool saving = false;
+  const auto savingHook = eng.onEndOfEvent([&] { saving = saving || eng.store().pendingBoxes() > 0; });
   double gameContacts = 0, bareContacts = 0;
-  const std::size_t wanted = static_cast<std::size_t>(std::max(frames, 1));
+  const std::size_t wanted = frames > 0 ? static_cast<std::size_t>(frames) : SIZE_MAX;
 
   PlayHooks hooks;
   hooks.instant = [&](const std::function<void()>& step) {
@@ -68,13 +91,17 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
   hooks.frame = [&] {
     auto& scenes = eng.scenes();
     const bool playing = scenes.current() == level.scene && !scenes.transitioning();
+    const long before = interruptions();
     auto t0 = Clock::now();
     if (playing)
       playedFrame(eng);
     else
       eng.runFrame();
     const double simulation = usSince(t0) + pendingUs;
+    const bool interrupted = interruptions() != before;
     pendingUs = 0;
+    const bool saved = saving;
+    saving = false;
     // Drawn while the level is there, its fade in too (its first draws load its
     // textures, as in the game); the software rasteriser is too slow to draw the way there.
     auto* scene = dynamic_cast<game::LevelScene*>(scenes.find(level.scene));
@@ -88,6 +115,8 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
     }
     if (!playing) return;
     cost.simulationUs.push_back(simulation);
+    cost.saved.push_back(saved);
+    cost.interrupted.push_back(interrupted);
     if (draw) cost.drawingUs.push_back(drawing);
     const b2World* world = scene->world().box2d();
     double bare = 0;
@@ -106,6 +135,7 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
   hooks.enough = [&] { return cost.simulationUs.size() >= wanted; };
 
   const std::string why = playScript(script, harness, hooks);
+  eng.removeEndOfEventHook(savingHook);
   if (!why.empty())
     cost.error = why;
   else if (cost.simulationUs.empty())

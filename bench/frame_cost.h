@@ -15,17 +15,28 @@ namespace bench {
 // the same velocities (0 where the game's world did not step).
 struct FrameCost {
   std::vector<double> simulationUs, drawingUs, bareStepUs;
+  std::vector<bool> saved;        // per frame: it committed a save (the store wrote at its end)
+  // Per frame: the scheduler took the CPU from it or it waited for a page from the disk,
+  // so its time is partly the machine's, not the game's.
+  std::vector<bool> interrupted;
   std::size_t bodies = 0;         // in the bare world at the last frame
   double gameContacts = 0;        // mean contacts per frame, the game's world
   double bareContacts = 0;        // and the bare one's: near, or the yardstick is off
   std::string error;              // the script failed or the level never came up
 };
 
-// draw false leaves the drawing out (drawingUs stays empty): for profiling the simulation.
+// frames 0: every frame of the level until the scenario ends. draw false leaves the drawing
+// out (drawingUs stays empty): for profiling the simulation.
 FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesystem::path& scenarios, bool draw = true);
 
 double mean(const std::vector<double>& v);
 // The p-th percentile (0..100), nearest rank.
 double percentile(std::vector<double> v, double p);
+// The frames' costs split by whether they committed a save, in frame order.
+struct SaveSplit {
+  std::vector<double> saving, other;
+  std::vector<bool> savingInterrupted, otherInterrupted;  // beside each cost
+};
+SaveSplit splitBySave(const FrameCost& c);
 
 }  // namespace bench

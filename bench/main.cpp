@@ -1,5 +1,6 @@
 // skyrun_bench: the game's costs on this machine, printed as one table with their targets.
-// Frame cost per level (simulation, drawing, the bare Box2D step beside it), level load
+// Frame cost per level (simulation, drawing, the bare Box2D step beside it; with
+// --disk-load the undrawn frames once more while dd loads the disk), level load
 // against parsing the same JSON, start-up to the title's first frame, and memory (peak
 // while playing, growth over repeated map -> level -> map cycles). Figures that miss their
 // target are marked; nothing fails on time. Run through ./bench.
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/disk_load.h"
 #include "bench/frame_cost.h"
 #include "bench/levels.h"
 #include "bench/load_cost.h"
@@ -33,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Settings {
-  int frames = 3600;
+  int frames = 0;  // of each level; 0: all of them, through its clear
   double minTime = 1.0;  // seconds per load and JSON benchmark
   int startupRuns = 10;
   int cycles = 200;
@@ -41,12 +43,17 @@ struct Settings {
   std::string leakProgram;  // memory_cycle of the sanitizer build; empty: no leak run
   bool verbose = false;
   bool draw = true;
+  bool diskLoad = false;  // the undrawn frames once more beside a disk writer
 };
 Settings settings;
 
 // --- what the runs found ---------------------------------------------------------------------------
 
-std::map<std::string, bench::FrameCost> frameCosts, undrawnCosts;
+std::map<std::string, bench::FrameCost> frameCosts, undrawnCosts, loadedCosts;
+struct DiskFigures {
+  double mb = 0, seconds = 0;
+};
+std::map<std::string, DiskFigures> diskFigures;
 std::map<std::string, double> benchmarkMs;  // Google Benchmark's time per iteration, by name
 std::vector<std::string> errors;
 
@@ -105,6 +112,31 @@ void frameBenchmark(benchmark::State& state, const bench::BenchLevel& level) {
         undrawnCosts[level.scene] = std::move(c);
       }
     }
+  }
+}
+
+// The undrawn frames again while dd writes beside them: what a busy disk does to the frames
+// that commit a save, and that the others do not wait for it.
+void loadedFrameBenchmark(benchmark::State& state, const bench::BenchLevel& level) {
+  for (auto _ : state) {
+    bench::DiskLoad load;
+    std::string why;
+    if (!load.start(why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    bench::FrameCost c = bench::measureFrames(level, settings.frames, BENCH_SCENARIOS_DIR, false);
+    load.stop();
+    if (!c.error.empty()) {
+      state.SkipWithError(c.error.c_str());
+      return;
+    }
+    double total = 0;
+    for (double us : c.simulationUs) total += us;
+    state.SetIterationTime(total / 1e6);
+    state.counters["loaded_sim_mean_us"] = bench::mean(c.simulationUs);
+    diskFigures[level.scene] = {load.writtenMb(), load.seconds()};
+    loadedCosts[level.scene] = std::move(c);
   }
 }
 
@@ -249,13 +281,48 @@ void row(std::string what, std::string figure, std::string target = "", int met 
   rows.push_back({std::move(what), std::move(figure), std::move(target), met < 0 ? "" : met ? "ok" : "MISS"});
 }
 
-void simulationRows(const std::string& what, const bench::FrameCost& c) {
+// Undrawn, a frame is held to 4 ms whatever it does, the frames that commit a save too;
+// those are shown apart, since they alone wait for the store.
+void simulationRows(const std::string& what, const bench::FrameCost& c, bool undrawn) {
   const double mean = bench::mean(c.simulationUs) / 1000, p99 = bench::percentile(c.simulationUs, 99) / 1000;
   row(what + " simulation mean", ms(mean), "< 0.5 ms", mean < 0.5);
   row(what + " simulation p99", ms(p99), "< 2 ms", p99 < 2);
+  row(what + " simulation p99.9", ms(bench::percentile(c.simulationUs, 99.9) / 1000));
   const auto worst = std::max_element(c.simulationUs.begin(), c.simulationUs.end());
-  if (worst != c.simulationUs.end())
-    row(what + " simulation worst (frame " + std::to_string(worst - c.simulationUs.begin() + 1) + ")", ms(*worst / 1000));
+  if (worst == c.simulationUs.end()) return;
+  const auto at = static_cast<std::size_t>(worst - c.simulationUs.begin());
+  const bool saving = at < c.saved.size() && c.saved[at];
+  row(what + " simulation worst (frame " + std::to_string(at + 1) + (saving ? ", a save" : "") + ")", ms(*worst / 1000));
+  if (!undrawn) return;
+  const bench::SaveSplit split = bench::splitBySave(c);
+  const double otherWorst = bench::percentile(split.other, 100) / 1000;
+  row(what + " worst frame committing no save", ms(otherWorst), "< 4 ms", otherWorst < 4);
+  if (!split.saving.empty()) {
+    const double savingWorst = bench::percentile(split.saving, 100) / 1000;
+    row(what + " frames committing a save (" + std::to_string(split.saving.size()) + "): mean / worst",
+        ms(bench::mean(split.saving) / 1000) + " / " + ms(savingWorst), "< 4 ms", savingWorst < 4);
+  }
+  // Of the frames over 4 ms, those the machine interrupted (the scheduler took the CPU, or a
+  // page came from the disk) say little about the game; a save's own wait for the disk is
+  // not an interruption.
+  struct Over {
+    std::size_t n = 0, interrupted = 0;
+  };
+  auto over = [](const std::vector<double>& us, const std::vector<bool>& interrupted) {
+    Over o;
+    for (std::size_t i = 0; i < us.size(); ++i)
+      if (us[i] > 4000) {
+        ++o.n;
+        o.interrupted += interrupted[i];
+      }
+    return o;
+  };
+  const Over withSave = over(split.saving, split.savingInterrupted), other = over(split.other, split.otherInterrupted);
+  if (withSave.n + other.n > 0)
+    row(what + " frames over 4 ms: committing a save / not (of them interrupted)",
+        std::to_string(withSave.n) + " of " + std::to_string(split.saving.size()) + " / " + std::to_string(other.n) + " of " +
+            std::to_string(split.other.size()) + " (" + std::to_string(withSave.interrupted) + " / " +
+            std::to_string(other.interrupted) + ")");
 }
 
 void buildTable() {
@@ -265,7 +332,7 @@ void buildTable() {
     if (f != frameCosts.end()) {
       const auto& c = f->second;
       const std::string what = "frame " + s + " (" + std::to_string(c.simulationUs.size()) + " frames, drawn)";
-      simulationRows(what, c);
+      simulationRows(what, c, false);
       row(what + " drawing mean (off-screen, software)", ms(bench::mean(c.drawingUs) / 1000));
       row(what + " drawing p99", ms(bench::percentile(c.drawingUs, 99) / 1000));
     }
@@ -275,15 +342,23 @@ void buildTable() {
     if (u != undrawnCosts.end()) {
       const auto& c = u->second;
       const std::string what = "frame " + s + " (" + std::to_string(c.simulationUs.size()) + " frames, not drawn)";
-      simulationRows(what, c);
+      simulationRows(what, c, true);
       const double game = bench::mean(c.simulationUs) / 1000, bare = bench::mean(c.bareStepUs) / 1000;
       row(what + " bare Box2D step mean (" + std::to_string(c.bodies) + " bodies)", ms(bare));
       row(what + " contacts per frame, game / bare", fixed(c.gameContacts, 1) + " / " + fixed(c.bareContacts, 1));
       if (bare > 0) row(what + " game / bare Box2D, means", fixed(game / bare, 2) + "x", "< 2x", game / bare < 2);
-      // Medians leave out the few frames that write the saves (a synced SQLite commit)
-      // and the machine's own hiccups.
+      // Medians leave out the few frames that commit saves and the machine's own hiccups.
       const double gameMedian = bench::percentile(c.simulationUs, 50), bareMedian = bench::percentile(c.bareStepUs, 50);
       if (bareMedian > 0) row(what + " game / bare Box2D, medians", fixed(gameMedian / bareMedian, 2) + "x");
+    }
+    auto loaded = loadedCosts.find(s);
+    if (loaded != loadedCosts.end()) {
+      const auto& c = loaded->second;
+      const std::string what = "frame " + s + " (" + std::to_string(c.simulationUs.size()) + " frames, not drawn, disk loaded)";
+      const DiskFigures& d = diskFigures[s];
+      row(what + " dd beside it: written over the play", fixed(d.mb, 0) + " MB in " + fixed(d.seconds, 1) + " s (" +
+                                                             fixed(d.seconds > 0 ? d.mb / d.seconds : 0, 0) + " MB/s)");
+      simulationRows(what, c, true);
     }
     auto load = benchmarkMs.find("load/" + s), json = benchmarkMs.find("json/" + s);
     if (load != benchmarkMs.end()) {
@@ -342,10 +417,10 @@ void printTable() {
 int usage(int code) {
   std::cout << "usage: skyrun_bench [--smoke] [--frames N] [--min-time S] [--startup-runs N] [--cycles N]\n"
                "                    [--only frame|load|startup|memory] [--leak-program P] [--no-draw]\n"
-               "                    [--verbose] [Google Benchmark flags]\n"
+               "                    [--disk-load] [--verbose] [Google Benchmark flags]\n"
                "\n"
                "  --smoke           a few seconds of everything: 120 frames, short loads, 2 start-ups, 3 cycles\n"
-               "  --frames N        frames of each level to time (default 3600, one minute)\n"
+               "  --frames N        frames of each level to time (default: every one, through the clear)\n"
                "  --min-time S      seconds each load and JSON benchmark runs (default 1)\n"
                "  --startup-runs N  start-ups to time (default 10)\n"
                "  --cycles N        map -> level -> map cycles for the memory growth (default 200)\n"
@@ -353,6 +428,8 @@ int usage(int code) {
                "  --leak-program P  also run the cycles under LeakSanitizer with P (memory_cycle of the\n"
                "                    sanitizer build)\n"
                "  --no-draw         leave the drawing out of the frames (to profile the simulation)\n"
+               "  --disk-load       also play the undrawn frames while dd writes 2000 MB rounds with\n"
+               "                    O_DIRECT into the temporary folder (removed after)\n"
                "  --verbose         also Google Benchmark's own report\n";
   return code;
 }
@@ -394,6 +471,8 @@ int main(int argc, char** argv) {
       settings.leakProgram = argv[++i];
     } else if (a == "--no-draw") {
       settings.draw = false;
+    } else if (a == "--disk-load") {
+      settings.diskLoad = true;
     } else if (a == "--verbose") {
       settings.verbose = true;
     } else {
@@ -425,6 +504,12 @@ int main(int argc, char** argv) {
   if (wants("frame"))
     for (const auto& level : bench::levelTable())
       benchmark::RegisterBenchmark((std::string("frame/") + level.scene).c_str(), frameBenchmark, level)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+  if (wants("frame") && settings.diskLoad)
+    for (const auto& level : bench::levelTable())
+      benchmark::RegisterBenchmark((std::string("frame-disk-loaded/") + level.scene).c_str(), loadedFrameBenchmark, level)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);

@@ -106,10 +106,9 @@ int cycleIn(engine::Engine& eng, engine::Renderer& renderer, int n, const std::s
     eng.endOfEvent();
   };
   auto settledIn = [&](std::string_view name) { return scenes.current() == name && !scenes.transitioning(); };
-  // Where the return transit leads: the map, or, in a game without one, the scene the
-  // transit falls back to.
-  const std::string_view homeScene = scenes.knows(std::string(transit::kMapScene)) ? transit::kMapScene : transit::kTitleScene;
-  auto home = [&] { return settledIn(homeScene); };
+  // Where quit leads: the map, or the title, where a level may send its quit (level 1 does)
+  // and a game without a map returns; the next cycle's load transit starts from either.
+  auto home = [&] { return settledIn(transit::kMapScene) || settledIn(transit::kTitleScene); };
   // A finger on the button's centre and off again, each its own event, as the window sends them.
   auto tap = [&](const engine::Handle<engine::DocumentSprite>& button) {
     auto b = button.lock();

@@ -14,8 +14,6 @@ namespace {
 std::mutex deviceMutex;
 std::weak_ptr<MixerDevice> current;
 
-constexpr int kFrequency = 44100;
-constexpr int kOutputChannels = 2;
 constexpr int kChunkBytes = 2048;
 }  // namespace
 

@@ -8,6 +8,11 @@ namespace engine {
 // it, the silent backend decodes with it). Closed when its last holder lets go.
 class MixerDevice {
  public:
+  // The output format. Sounds at another rate are resampled whole when loaded, so the
+  // generated music is encoded at this one.
+  static constexpr int kFrequency = 44100;
+  static constexpr int kOutputChannels = 2;
+
   // dummyDriver: open on SDL's dummy driver, never on real hardware; fails if the audio
   // subsystem already runs on a real driver. Null with a reason on failure.
   static std::shared_ptr<MixerDevice> open(bool dummyDriver, std::string& error);

@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "engine/audio/mixer_device.h"
 #include "engine/audio/sound_check.h"
 
 namespace {
@@ -274,6 +275,20 @@ TEST(AssetSounds, SoxReadsTheLengthOfEverySound) {
       EXPECT_GE(secs, r.min) << name;
       EXPECT_LE(secs, r.max) << name;
     }
+  }
+}
+
+// A track at another rate than the sound device's is resampled whole on every level entry,
+// most of the entry's time on a phone; mono is kept, as decoding stereo costs more than
+// SDL's copy of one channel into two.
+TEST(AssetSounds, MusicIsMonoAtTheSoundDevicesRate) {
+  if (!have("sox")) GTEST_SKIP() << "sox is not installed";
+  for (const std::string& name : kMusic) {
+    const std::string file = "'" + (kAssets / "sounds" / name).string() + "'";
+    const auto rate = run("sox --i -r " + file + " 2>/dev/null"), channels = run("sox --i -c " + file + " 2>/dev/null");
+    ASSERT_TRUE(rate.has_value() && channels.has_value()) << "sox cannot read " << name;
+    EXPECT_EQ(std::atoi(rate->c_str()), engine::MixerDevice::kFrequency) << name;
+    EXPECT_EQ(std::atoi(channels->c_str()), 1) << name;
   }
 }
 

@@ -296,7 +296,7 @@ const std::vector<Song>& songs() {
 std::vector<Generator> musicGenerators() {
   std::vector<Generator> g;
   for (const Song& s : songs())
-    g.push_back({s.file, [&s](const Options& o) { writeMp3(o.outDir + "/sounds/" + s.file, compose(s), 80); }});
+    g.push_back({s.file, [&s](const Options& o) { writeMp3(o.outDir + "/sounds/" + s.file, compose(s), 80, kRate, kDeviceRate); }});
   return g;
 }
 

@@ -11,13 +11,17 @@
 namespace assetgen {
 
 constexpr int kRate = 22050;
+// The rate the game opens its sound device at. Music encoded at it is decoded without a
+// resampling; a 22 050 Hz track is resampled whole on every level entry.
+constexpr int kDeviceRate = 44100;
 
 using Samples = std::vector<float>;
 
 // Mono samples in -1..1 to a 16-bit PCM WAV file.
 void writeWav(const std::string& path, const Samples& samples, int rate = kRate);
-// Mono samples to a constant-bit-rate MP3 through `lame`.
-void writeMp3(const std::string& path, const Samples& samples, int kbps, int rate = kRate);
+// Mono samples to a constant-bit-rate MP3 through `lame`, resampled by it to encodedRate
+// when that is given.
+void writeMp3(const std::string& path, const Samples& samples, int kbps, int rate = kRate, int encodedRate = 0);
 
 enum class Wave { sine, square, triangle, saw, noise };
 

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -90,16 +93,26 @@ void writeWav(const std::string& path, const Samples& samples, int rate) {
   writeBytes(path, b.data(), b.size());
 }
 
-void writeMp3(const std::string& path, const Samples& samples, int kbps, int rate) {
+void writeMp3(const std::string& path, const Samples& samples, int kbps, int rate, int encodedRate) {
   const std::string wav = path + ".tmp.wav";
   writeWav(wav, samples, rate);
   const std::string bitrate = std::to_string(kbps);
+  // Constant bit rate, mono, no replay-gain scan: the same input always gives the same bytes.
+  std::vector<std::string> args{"lame", "--quiet", "--noreplaygain", "-m", "m", "-b", bitrate, "--cbr", "-q", "2"};
+  if (encodedRate > 0 && encodedRate != rate) {
+    std::ostringstream khz;  // lame takes kHz: 44100 -> "44.1"
+    khz << encodedRate / 1000.0;
+    args.insert(args.end(), {"--resample", khz.str()});
+  }
+  args.push_back(wav);
+  args.push_back(path);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    // Constant bit rate, mono, no replay-gain scan: the same input always gives the same bytes.
-    execlp("lame", "lame", "--quiet", "--noreplaygain", "-m", "m", "-b", bitrate.c_str(), "--cbr", "-q", "2", wav.c_str(),
-           path.c_str(), static_cast<char*>(nullptr));
+    execvp("lame", argv.data());
     _exit(127);
   }
   int status = 0;
