@@ -8,12 +8,6 @@
 
 namespace game {
 
-using engine::DocumentSprite;
-using engine::Handle;
-using engine::physics::BodyType;
-using engine::physics::ContactEvent;
-using engine::physics::ContactPhase;
-
 using namespace parts;
 
 std::string roleOf(const engine::DisplayObject& obj) { return obj.fields().str("myName"); }

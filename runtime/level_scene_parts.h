@@ -1,8 +1,15 @@
 #pragma once
 // What the files of LevelScene share; not for rules, hooks or features.
 #include "engine/document/level_document.h"
+#include "engine/physics/physics.h"
 
 namespace game::parts {
+
+using engine::DocumentSprite;
+using engine::Handle;
+using engine::physics::BodyType;
+using engine::physics::ContactEvent;
+using engine::physics::ContactPhase;
 
 // The player's listeners go through the bus under these names, so a return transit can
 // take them off by name.

@@ -7,12 +7,6 @@
 
 namespace game {
 
-using engine::DocumentSprite;
-using engine::Handle;
-using engine::physics::BodyType;
-using engine::physics::ContactEvent;
-using engine::physics::ContactPhase;
-
 using namespace parts;
 
 void LevelScene::playSound(const std::string& file) {

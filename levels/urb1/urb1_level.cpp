@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "levels/urb1/urb1_street.h"
+#include "levels/level_common.h"
 #include "runtime/contact_rules.h"
 #include "runtime/extra_heart.h"
 #include "runtime/level_camera.h"
@@ -12,32 +13,17 @@
 #include "runtime/path_trigger.h"
 #include "runtime/spinner.h"
 #include "runtime/star_flashes.h"
-#include "transit/transit_table.h"
 
 namespace levels {
 
 using game::CollectSpec;
 using game::DecorRow;
-using game::KeptList;
 using game::RosterStep;
 using game::SpriteChange;
 using game::SpriteTag;
 using game::TriggerAction;
 
 namespace {
-
-RosterStep list(SpriteTag tag, bool intoView = true, std::vector<game::RoleWriter> roles = {}) {
-  return {RosterStep::Kind::list, tag, intoView, KeptList::none, std::move(roles)};
-}
-RosterStep special(RosterStep::Kind kind, SpriteTag tag, bool intoView = true) { return {kind, tag, intoView, KeptList::none, {}}; }
-
-void setTransits(game::LevelConfig& c, const std::string& scene) {
-  c.scene = scene;
-  const auto t = transit::levelTransits(scene);
-  c.loadScene = std::string(t.load);
-  c.reloadScene = std::string(t.reload);
-  c.returnScene = std::string(t.toMap);
-}
 
 constexpr SpriteTag kDemo = SpriteTag::ABALL;  // 1 the attack marker, 2 the trigger, 3 the ball, 4 the enemy
 constexpr SpriteTag kWalkers = SpriteTag::LS2REMOVE;
@@ -123,7 +109,7 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c, bool normal) {
 
 game::LevelConfig make() {
   game::LevelConfig c;
-  setTransits(c, "urb1");
+  setSceneAndTransits(c, "urb1");
   c.document = "urb1";
   c.restartFadeMs = 1000;
 
@@ -143,47 +129,39 @@ game::LevelConfig make() {
   const double effect[3] = {248 / 255.0, 200 / 255.0, 8 / 255.0};
   using K = RosterStep::Kind;
   c.roster = {
-      list(SpriteTag::SPAWN),
-      list(SpriteTag::NORMAL),
-      list(SpriteTag::MORE2),
-      list(SpriteTag::BG3),
-      list(SpriteTag::BG2, false, {game::hidePositions(game::positionRange(1, 5))}),
-      list(SpriteTag::SWRBG),
-      list(SpriteTag::DEFAULT_TAG),
-      list(SpriteTag::MORE),
-      list(SpriteTag::TESTBG),
-      list(SpriteTag::ABALL, true, {game::namePositions({{1, "demopallo"}, {2, "demopallostart"}}), game::hidePositions({3})}),
-      list(SpriteTag::LS2REMOVE),
-      list(SpriteTag::HIGH),
-      special(K::collect, SpriteTag::COLLECT),
-      list(SpriteTag::JUMPLTF, true, {game::nameAll("jumpltf", "passthru")}),
-      list(SpriteTag::CAR),
-      list(SpriteTag::SOLID, true, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
-      special(K::buttons, SpriteTag::BUTTON, false),
-      special(K::enemies, SpriteTag::ENEMY),
-      special(K::player, SpriteTag::MAINCHAR),
-      special(K::parallax, SpriteTag::DEFAULT_TAG),
-      list(SpriteTag::FG),
-      list(SpriteTag::CHALLENGE),
-      list(SpriteTag::FG2),
-      list(SpriteTag::LEVELSWITCH),
-      list(SpriteTag::DEFAULTOVER),
-      list(SpriteTag::MOVEP, true, {game::tintPositions({1, 3, 5}, lamp[0], lamp[1], lamp[2])}),
-      list(SpriteTag::RANDOM2T, true, {game::namePositions({{1, "goal"}}, "passthru")}),
-      list(SpriteTag::EFFECT, true,
+      tagStep(SpriteTag::SPAWN),
+      tagStep(SpriteTag::NORMAL),
+      tagStep(SpriteTag::MORE2),
+      tagStep(SpriteTag::BG3),
+      tagStep(SpriteTag::BG2, false, {game::hidePositions(game::positionRange(1, 5))}),
+      tagStep(SpriteTag::SWRBG),
+      tagStep(SpriteTag::DEFAULT_TAG),
+      tagStep(SpriteTag::MORE),
+      tagStep(SpriteTag::TESTBG),
+      tagStep(SpriteTag::ABALL, true, {game::namePositions({{1, "demopallo"}, {2, "demopallostart"}}), game::hidePositions({3})}),
+      tagStep(SpriteTag::LS2REMOVE),
+      tagStep(SpriteTag::HIGH),
+      specialStep(K::collect, SpriteTag::COLLECT),
+      tagStep(SpriteTag::JUMPLTF, true, {game::nameAll("jumpltf", "passthru")}),
+      tagStep(SpriteTag::CAR),
+      tagStep(SpriteTag::SOLID, true, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
+      specialStep(K::buttons, SpriteTag::BUTTON, false),
+      specialStep(K::enemies, SpriteTag::ENEMY),
+      specialStep(K::player, SpriteTag::MAINCHAR),
+      specialStep(K::parallax, SpriteTag::DEFAULT_TAG),
+      tagStep(SpriteTag::FG),
+      tagStep(SpriteTag::CHALLENGE),
+      tagStep(SpriteTag::FG2),
+      tagStep(SpriteTag::LEVELSWITCH),
+      tagStep(SpriteTag::DEFAULTOVER),
+      tagStep(SpriteTag::MOVEP, true, {game::tintPositions({1, 3, 5}, lamp[0], lamp[1], lamp[2])}),
+      tagStep(SpriteTag::RANDOM2T, true, {game::namePositions({{1, "goal"}}, "passthru")}),
+      tagStep(SpriteTag::EFFECT, true,
            {game::tintPositions({1, 2}, effect[0], effect[1], effect[2]), game::alphaPositions({1, 2}, 0.8)}),
   };
 
   c.buttons.failedBanner = 27;
-  c.buttons.spares = {12, 14, 16, 24, 25, 26};
-  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""},
-               {2, CollectSpec::Kind::heart, "cheart2", ""},
-               {3, CollectSpec::Kind::coin, "urb1silver1", "lv1s1"},
-               {4, CollectSpec::Kind::coin, "urb1silver2", "lv1s2"},
-               {5, CollectSpec::Kind::coin, "urb1silver3", "lv1s3"},
-               {6, CollectSpec::Kind::outOfPlay, "", ""},
-               {7, CollectSpec::Kind::outOfPlay, "", ""},
-               {8, CollectSpec::Kind::outOfPlay, "", ""}};
+  sharedDocumentCollect(c, 1, "urb1", false);
   // Seven enemies, each down at one stomp, with no attack ball.
   for (int k = 1; k <= 7; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
   c.startX = 300;
@@ -255,22 +233,11 @@ game::LevelConfig make() {
 
 game::LevelConfig makeChallenge() {
   game::LevelConfig c = make();
-  setTransits(c, "urb1Chal");
+  setSceneAndTransits(c, "urb1Chal");
   game::setVolume(c.sounds, "enemydestroyed.wav", 0.2);
   c.lives = 1;
   c.heart2Hidden = true;
-  c.collect = {{1, CollectSpec::Kind::outOfPlay, "cheart", ""},
-               {2, CollectSpec::Kind::outOfPlay, "cheart2", ""},
-               {3, CollectSpec::Kind::outOfPlay, "", ""},
-               {4, CollectSpec::Kind::outOfPlay, "", ""},
-               {5, CollectSpec::Kind::outOfPlay, "", ""},
-               {6, CollectSpec::Kind::coin, "urb1gold1", "lv1g1"},
-               {7, CollectSpec::Kind::coin, "urb1gold2", "lv1g2"},
-               {8, CollectSpec::Kind::coin, "urb1gold3", "lv1g3"}};
-  c.buttons.coinMarks[0] = 24;
-  c.buttons.coinMarks[1] = 25;
-  c.buttons.coinMarks[2] = 26;
-  c.buttons.spares = {12, 14, 16, 21, 22, 23};
+  sharedDocumentCollect(c, 1, "urb1", true);
   // The twin leaves its sheet to the stop step and never touches the opening story.
   c.decor.pop_back();
   c.saveKeys.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levels/level_common.h"
 #include "runtime/contact_rules.h"
 #include "runtime/enemy_idle.h"
 #include "runtime/extra_heart.h"
@@ -14,13 +15,11 @@
 #include "runtime/timed_collapse.h"
 #include "runtime/wind_zone.h"
 #include "runtime/zone_overlay.h"
-#include "transit/transit_table.h"
 
 namespace levels {
 
 using game::CollectSpec;
 using game::DecorRow;
-using game::KeptList;
 using game::OverlayTarget;
 using game::RosterStep;
 using game::SpriteTag;
@@ -28,19 +27,6 @@ using game::SpriteTag;
 namespace {
 
 constexpr int kTriples = 7;
-
-RosterStep list(SpriteTag tag, bool intoView = true, std::vector<game::RoleWriter> roles = {}) {
-  return {RosterStep::Kind::list, tag, intoView, KeptList::none, std::move(roles)};
-}
-RosterStep special(RosterStep::Kind kind, SpriteTag tag, bool intoView = true) { return {kind, tag, intoView, KeptList::none, {}}; }
-
-void setTransits(game::LevelConfig& c, const std::string& scene) {
-  c.scene = scene;
-  const auto t = transit::levelTransits(scene);
-  c.loadScene = std::string(t.load);
-  c.reloadScene = std::string(t.reload);
-  c.returnScene = std::string(t.toMap);
-}
 
 // The fire zones: entered at a "movepColl1s" marker (even positions), where three glows fade in
 // and the fire loop starts under `firas`; left at the next "movepColl2u".
@@ -97,7 +83,7 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
 
 game::LevelConfig make() {
   game::LevelConfig c;
-  setTransits(c, "urb2");
+  setSceneAndTransits(c, "urb2");
   c.document = "urb2f";
   c.quitDelayMs = 1000;
   c.restartFadeMs = 1000;
@@ -114,52 +100,44 @@ game::LevelConfig make() {
   const double grey = 120 / 255.0;
   using K = RosterStep::Kind;
   c.roster = {
-      list(SpriteTag::LEVELSWITCH),
-      list(SpriteTag::NORMAL),
-      list(SpriteTag::CHALLENGE, true, {game::namePositions({{1, "goal"}}, "passthru")}),
-      list(SpriteTag::MORE),
-      list(SpriteTag::MORE2),
-      list(SpriteTag::BG3),
-      list(SpriteTag::BGG3, true, {game::greyTint(grey)}),
-      list(SpriteTag::BGG2, true, {game::greyTint(grey)}),
-      list(SpriteTag::BG2),
-      list(SpriteTag::SWRBG),
-      list(SpriteTag::DEFAULT_TAG),
-      list(SpriteTag::TESTBG),
-      list(SpriteTag::DEFAULTOVER),
-      list(SpriteTag::HIGH, false,
+      tagStep(SpriteTag::LEVELSWITCH),
+      tagStep(SpriteTag::NORMAL),
+      tagStep(SpriteTag::CHALLENGE, true, {game::namePositions({{1, "goal"}}, "passthru")}),
+      tagStep(SpriteTag::MORE),
+      tagStep(SpriteTag::MORE2),
+      tagStep(SpriteTag::BG3),
+      tagStep(SpriteTag::BGG3, true, {game::greyTint(grey)}),
+      tagStep(SpriteTag::BGG2, true, {game::greyTint(grey)}),
+      tagStep(SpriteTag::BG2),
+      tagStep(SpriteTag::SWRBG),
+      tagStep(SpriteTag::DEFAULT_TAG),
+      tagStep(SpriteTag::TESTBG),
+      tagStep(SpriteTag::DEFAULTOVER),
+      tagStep(SpriteTag::HIGH, false,
            {game::alphaPositions(game::positionRange(1, 4), 0), game::tintPositions({1}, 235 / 255.0, 129 / 255.0, 5 / 255.0)}),
-      list(SpriteTag::RANDOM2T),
-      list(SpriteTag::JUMPLTF, true, {game::nameAll("jumpltf", "passthru")}),
-      list(SpriteTag::SOLID, true, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
-      list(SpriteTag::SPAWN),
-      list(SpriteTag::SLIDET),
-      list(SpriteTag::MOVEP, true, {game::nameAll("movep", "passthru")}),
-      special(K::buttons, SpriteTag::BUTTON, false),
-      special(K::collect, SpriteTag::COLLECT),
-      special(K::balls, SpriteTag::ABALL),
-      special(K::enemies, SpriteTag::ENEMY),
-      special(K::player, SpriteTag::MAINCHAR),
-      special(K::parallax, SpriteTag::DEFAULT_TAG),
-      list(SpriteTag::FG),
-      list(SpriteTag::CAR, true, {game::namePositions({{1, "car1"}})}),
-      list(SpriteTag::FG2),
-      list(SpriteTag::LS2REMOVE),
-      list(SpriteTag::EFFECT, true,
+      tagStep(SpriteTag::RANDOM2T),
+      tagStep(SpriteTag::JUMPLTF, true, {game::nameAll("jumpltf", "passthru")}),
+      tagStep(SpriteTag::SOLID, true, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
+      tagStep(SpriteTag::SPAWN),
+      tagStep(SpriteTag::SLIDET),
+      tagStep(SpriteTag::MOVEP, true, {game::nameAll("movep", "passthru")}),
+      specialStep(K::buttons, SpriteTag::BUTTON, false),
+      specialStep(K::collect, SpriteTag::COLLECT),
+      specialStep(K::balls, SpriteTag::ABALL),
+      specialStep(K::enemies, SpriteTag::ENEMY),
+      specialStep(K::player, SpriteTag::MAINCHAR),
+      specialStep(K::parallax, SpriteTag::DEFAULT_TAG),
+      tagStep(SpriteTag::FG),
+      tagStep(SpriteTag::CAR, true, {game::namePositions({{1, "car1"}})}),
+      tagStep(SpriteTag::FG2),
+      tagStep(SpriteTag::LS2REMOVE),
+      tagStep(SpriteTag::EFFECT, true,
            {game::tintPositions({1, 2}, 248 / 255.0, 200 / 255.0, 8 / 255.0), game::alphaPositions({1, 2}, 0.8),
             game::tintPositions({3, 5}, 233 / 255.0, 49 / 255.0, 19 / 255.0)}),
   };
 
   c.buttons.failedBanner = 27;
-  c.buttons.spares = {12, 14, 16, 24, 25, 26};
-  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""},
-               {2, CollectSpec::Kind::heart, "cheart2", ""},
-               {3, CollectSpec::Kind::coin, "urb2silver1", "lv2s1"},
-               {4, CollectSpec::Kind::coin, "urb2silver2", "lv2s2"},
-               {5, CollectSpec::Kind::coin, "urb2silver3", "lv2s3"},
-               {6, CollectSpec::Kind::outOfPlay, "", ""},
-               {7, CollectSpec::Kind::outOfPlay, "", ""},
-               {8, CollectSpec::Kind::outOfPlay, "", ""}};
+  sharedDocumentCollect(c, 2, "urb2", false);
   c.balls = {{"aball", 745, -8, true},
              {"aball2", 490, -332, false},
              {"aball3", 545, -576, false},
@@ -222,21 +200,10 @@ game::LevelConfig make() {
 
 game::LevelConfig makeChallenge() {
   game::LevelConfig c = make();
-  setTransits(c, "urb2Chal");
+  setSceneAndTransits(c, "urb2Chal");
   c.lives = 1;
   c.heart2Hidden = true;
-  c.collect = {{1, CollectSpec::Kind::outOfPlay, "cheart", ""},
-               {2, CollectSpec::Kind::outOfPlay, "cheart2", ""},
-               {3, CollectSpec::Kind::outOfPlay, "", ""},
-               {4, CollectSpec::Kind::outOfPlay, "", ""},
-               {5, CollectSpec::Kind::outOfPlay, "", ""},
-               {6, CollectSpec::Kind::coin, "urb2gold1", "lv2g1"},
-               {7, CollectSpec::Kind::coin, "urb2gold2", "lv2g2"},
-               {8, CollectSpec::Kind::coin, "urb2gold3", "lv2g3"}};
-  c.buttons.coinMarks[0] = 24;
-  c.buttons.coinMarks[1] = 25;
-  c.buttons.coinMarks[2] = 26;
-  c.buttons.spares = {12, 14, 16, 21, 22, 23};
+  sharedDocumentCollect(c, 2, "urb2", true);
   c.revealKey.clear();
   c.guardKey.clear();
   // The goal is drawn between the slide ends and the slides.

@@ -1,0 +1,26 @@
+#pragma once
+// What the levels' configurations write alike.
+#include <string>
+#include <vector>
+
+#include "runtime/level_config.h"
+
+namespace levels {
+
+// A roster step of a tag list, into the view unless said otherwise.
+game::RosterStep tagStep(game::SpriteTag tag, bool intoView = true, std::vector<game::RoleWriter> roles = {},
+                         game::KeptList keep = game::KeptList::none);
+// One of the build's special steps (buttons, collectibles, balls, enemies, player, parallax).
+game::RosterStep specialStep(game::RosterStep::Kind kind, game::SpriteTag tag, bool intoView = true);
+
+// The scene's name and its load, reload and return transits.
+void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
+
+// The collectibles of a document both variants share: COLLECT 1 the heart, 2 the extra heart,
+// 3 to 5 the silver coins, 6 to 8 the gold ones (named "<prefix>silverK" and "<prefix>goldK",
+// keyed lvNsK and lvNgK). The normal variant takes the silver coins and the hearts, the twin
+// the gold coins, its marks at BUTTON 24 to 26; each leaves the other's out of play and their
+// marks among the spares.
+void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge);
+
+}  // namespace levels
