@@ -7,7 +7,8 @@
 namespace game {
 
 // Where each role sits in a level's BUTTON list. Most levels use these positions; a level
-// that keeps its failed banner elsewhere says so.
+// that keeps its failed banner elsewhere says so. A banner, slot or mark at 0 is one the
+// sheet does not have: nothing places, hides or shows it.
 struct ButtonPositions {
   std::size_t jumpPressed = 1, jump = 2, leftPressed = 3, left = 4, rightPressed = 5, right = 6;
   std::size_t heart1 = 7, heart2 = 8, pausePressed = 9, pause = 10, resume = 11, restart = 13, quit = 15;
@@ -22,6 +23,7 @@ struct ButtonPositions {
 struct ButtonSheet {
   engine::SpriteList list;
   ButtonPositions at;
+  // Empty for 0, a role the sheet does not have.
   engine::Handle<engine::DocumentSprite> operator[](std::size_t position) const { return list[position]; }
 };
 

@@ -111,6 +111,7 @@ ContactRule animationChoiceRule() {
             if (st.enemycoll) {
               level.playerAnimation("hcoll");
               level.hideDirections();
+              if (level.config().hurtSoundInWindow) level.playSound("charcollision.wav");
               if (level.config().enemycollMakesAllSensors) {
                 for (int k = 1; k <= level.enemyCount(); ++k) level.setSensor(level.enemy(k), true);
                 level.after(2250, [&level] {

@@ -14,7 +14,7 @@ void LevelScene::hurt(int k, bool byBall) {
     setSensor(enemy(k), true);
   }
   hideControls();
-  playSound("charcollision.wav");
+  if (!config_->hurtSoundInWindow) playSound("charcollision.wav");
   playerAnimation("hcoll");
   crate.move = 0;
   st.cvisible = true;

@@ -179,6 +179,11 @@ struct LevelConfig {
   std::string document;  // "dt2"
   std::string loadScene, reloadScene, returnScene;
   double quitDelayMs = 2000, quitFadeMs = 1000, restartFadeMs = 2000;
+  // False: the clear screen offers quit alone, and no later screen offers restart.
+  bool clearOffersRestart = true;
+  // False: the stop step leaves the view's sprites in place, so they stay on screen through
+  // the fade into the next scene; they go when the scene is removed.
+  bool stopRemovesView = true;
 
   std::vector<SoundSpec> sounds;
   std::vector<int> pausedChannels = {1, 8, 10};
@@ -219,6 +224,9 @@ struct LevelConfig {
   bool hurtEnemyTurnsKinematic = true;
   // While enemycoll holds, every enemy is a sensor until 2250 ms later.
   bool enemycollMakesAllSensors = true;
+  // True: the hit itself is silent and the animation choice plays the hurt sound on every
+  // contact event while enemycoll holds, so only a body hit sounds, and it repeats.
+  bool hurtSoundInWindow = false;
 
   // Decor the pause treatment holds, resume continues and the teardown removes, in order.
   std::vector<DecorRow> decor;

@@ -43,7 +43,8 @@ void LevelScene::pauseTreatment(PauseKind kind) {
   setVisible(st.pause2sBtn, false);
   setVisible(st.quitBtn, true);
   setVisible(st.resumeBtn, !result && !st.hdefeat);
-  setVisible(st.restartBtn, true);
+  // Once cleared, a level that offers no restart there never offers it again.
+  setVisible(st.restartBtn, config_->clearOffersRestart || st.phase != LevelPhase::phaseCleared);
   hideControls();
   setVisible(st.jumpBtn2, false);
   for (auto& [name, f] : features_) f->pause(*this, kind);

@@ -211,7 +211,8 @@ void LevelScene::stop() {
   removeBusListeners();
   if (camera_) camera_->unregister();
   removeScreenImages();
-  if (sceneView_) {
+  // Kept, the view's sprites stay on screen through the fade and go with the scene.
+  if (sceneView_ && config_->stopRemovesView) {
     auto children = sceneView_->children();
     for (auto& c : children) c->removeSelf();
   }
