@@ -50,13 +50,13 @@ void mallp1(Map& map) {
   // Shops along the back of both floors, plants and sofas between them, ceiling lights over
   // the hall. Looks only.
   Layer& shops = map.objects("shops");
-  for (double x = kLeftWall + 140; x < kRightWall; x += 300) {
-    if (x > 3860 && x < 6200) continue;  // under the mezzanine: its own row, lower
+  for (double x = kLeftWall + 140; x < kRightWall - 140; x += 300) {
+    if (x > 4100 && x < 6200) continue;  // under the mezzanine: its own row, lower
     shops.tile("DEFAULT_TAG", frame(mall, "shopfront"), {x, kFloor - 80});
   }
-  for (double x = 3990; x < 6100; x += 300) {
+  for (double x = 4230; x < 6100; x += 300) {
     shops.tile("DEFAULT_TAG", frame(mall, "shopfront"), {x, kMezzanine - 80});
-    shops.tile("DEFAULT_TAG", frame(mall, "shopfront"), {x, kFloor - 80}).size(256, 120);
+    shops.tile("DEFAULT_TAG", frame(mall, "shopfront"), {x, kFloor - 60}).size(256, 120);
   }
   for (double x : {-250.0, 1700.0, 3300.0, 6500.0, 9600.0, 11700.0})
     shops.tile("DEFAULT_TAG", frame(mall, "plant"), {x, kFloor - 40});
@@ -100,9 +100,12 @@ void mallp1(Map& map) {
   // --- the course -------------------------------------------------------------------------
   Layer& ledges = map.objects("ledges");
   const Look ledge = Look::of(frame(mall, "ledge160"));
-  Object& stepA = oneWayPlatform(ledges, 2950, 3110, 250, 14, ledge).name("stepA");
-  Object& stepC = oneWayPlatform(ledges, 3380, 3540, 90, 14, ledge).name("stepC");
-  Object& stepD = oneWayPlatform(ledges, 3620, 3780, 10, 14, ledge).name("stepD");
+  Object& stepA = oneWayPlatform(ledges, 2950, 3110, 260, 14, ledge).name("stepA");
+  Object& stepC = oneWayPlatform(ledges, 3380, 3540, 120, 14, ledge).name("stepC");
+  Object& stepD = oneWayPlatform(ledges, 3620, 3780, 50, 14, ledge).name("stepD");
+  // The last step stands only a little under the mezzanine, so that a jump from its edge
+  // clears the mezzanine's face.
+  Object& stepE = oneWayPlatform(ledges, 3860, 4020, -20, 14, ledge).name("stepE");
   Object& coinLedge = oneWayPlatform(ledges, 4700, 4860, kMezzanine - 89, 14, ledge).name("coinledge");
 
   Layer& ground = map.objects("ground");
@@ -120,12 +123,12 @@ void mallp1(Map& map) {
   block(kRightWall - 40, kRightWall, -700, kFloor, "rightwall", 1e9);
   Object& stage1 = block(900, 1500, kStage, kFloor, "stage1");
   Object& stage2 = block(2200, 2800, kStage, kFloor, "stage2");
-  Object& mezzanine = block(3860, 6200, kMezzanine, kMezzanine + 40, "mezzanine");
+  Object& mezzanine = block(4100, 6200, kMezzanine, kMezzanine + 40, "mezzanine");
   Object& stage3 = block(10300, 10900, kStage, kFloor, "stage3");
 
   // The one-way mover between the first and the third step of the stair.
   Object& stepB =
-      oneWayPlatform(map.objects("mover"), 3200, 3296, 170, 16, Look::of(frame(mall, "mover")), "MOVEP").name("stepB");
+      oneWayPlatform(map.objects("mover"), 3200, 3296, 190, 16, Look::of(frame(mall, "mover")), "MOVEP").name("stepB");
 
   // The trigger across the hall where both ways come down, before the runners.
   sensorMarker(map.objects("trigger"), "SLIDET", {6600, -350, 6640, kFloor});
@@ -139,7 +142,7 @@ void mallp1(Map& map) {
 
   // The heart on the stair's first step, the silver coin over the mezzanine's ledge.
   Layer& pickupLayer = map.objects("pickups");
-  heartPickup(pickupLayer, pickups, "heartn", {3030, 205});
+  heartPickup(pickupLayer, pickups, "heartn", {3030, 215});
   coin(pickupLayer, pickups, "coinsilver", {4780, kMezzanine - 130});
 
   // Enemies 1 to 5 with their balls, then 6 to 11 on the ground floor. Each walk turns well
@@ -163,7 +166,7 @@ void mallp1(Map& map) {
   patrol("enemy1", kStage, 1000, 1400, 4, 190);
   patrol("enemy2", kStage, 2300, 2700, 4, 190);
   patrol("enemy3", kStage, 10400, 10800, 4, 190);
-  patrol("enemy4", kMezzanine, 4000, 4500, 4.5, -111);
+  patrol("enemy4", kMezzanine, 4200, 4620, 4.5, -111);
   patrol("enemy5", kMezzanine, 5150, 5700, 4.5, -111);
   patrol("enemy6", kFloor, 250, 600, 3.5);
   patrol("enemy7", kFloor, 1650, 1950, 3);
@@ -177,7 +180,7 @@ void mallp1(Map& map) {
   // The route: along the floor over the stages, up the stair to the mezzanine and its coin,
   // down into the hall, over the third stage to the goal; under the mezzanine the floor goes on.
   map.hop(floor, stage1).hop(stage1, floor).hop(floor, stage2).hop(stage2, stepA);
-  map.hop(stepA, stepB).hop(stepB, stepC).hop(stepC, stepD).hop(stepD, mezzanine);
+  map.hop(stepA, stepB).hop(stepB, stepC).hop(stepC, stepD).hop(stepD, stepE).hop(stepE, mezzanine);
   map.hop(mezzanine, coinLedge).hop(coinLedge, mezzanine).hop(mezzanine, floor);
   map.hop(stepA, floor).hop(floor, stage3).hop(stage3, floor);
 }
