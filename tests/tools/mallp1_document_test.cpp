@@ -16,16 +16,6 @@ namespace {
 class Mallp1Document : public DocumentTest {
  protected:
   Mallp1Document() : DocumentTest("mallp1") {}
-  // The x span a sprite walks: its place at load plus its path's reach from its first point.
-  std::pair<double, double> walk(const engine::DocumentSprite& s) const {
-    auto path = doc->pathByName(s.pathName());
-    double lo = 0, hi = 0;
-    for (const auto& p : path->points()) {
-      lo = std::min(lo, p.x - path->points().front().x);
-      hi = std::max(hi, p.x - path->points().front().x);
-    }
-    return {s.x() + lo, s.x() + hi};
-  }
 };
 
 TEST_F(Mallp1Document, HoldsEverySpriteTheLevelIndexes) {
@@ -114,36 +104,25 @@ TEST_F(Mallp1Document, CarriesTheAnimationsTheCodeRuns) {
 // inside the floor wherever they are along their walk, balls 4 and 5 far above every floor,
 // where no jump reaches (a parked ball hurts while any ball is out).
 TEST_F(Mallp1Document, BallsShowOnTheirEnemiesWalksAndParkOutOfReach) {
-  const std::vector<Box> solids = boxes({"SOLID"});
   const std::vector<Box> floors = boxes({"SOLID", "JUMPLTF", "MOVEP"});
   const struct {
     double park, show;
   } balls[] = {{500, 190}, {500, 190}, {500, 190}, {-645, -111}, {-645, -111}};
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE("ball " + std::to_string(k));
-    auto ball = at("ABALL", k), enemy = at("ENEMY", k);
-    ASSERT_TRUE(ball && enemy && doc->pathByName(ball->pathName()) && doc->pathByName(enemy->pathName()));
-    const auto [from, to] = walk(*ball);
-    const auto [enemyFrom, enemyTo] = walk(*enemy);
-    EXPECT_NEAR(from, enemyFrom, 1);
-    EXPECT_NEAR(to, enemyTo, 1);
-    EXPECT_NEAR(enemy->y(), balls[k - 1].show, 20) << "the enemy's walk is far from where its ball shows";
-    const double half = std::max(ball->width(), ball->height()) / 2;
+    const BallSpan span = expectBallBesideItsEnemy(k, balls[k - 1].show);
     const double park = balls[k - 1].park;
-    for (double x = from - half; x <= to + half; x += 4) {
-      if (k <= 3) {
-        bool inside = false;
-        for (const Box& s : solids) inside |= s.left <= x && x <= s.right && s.top <= park - half && park + half <= s.bottom;
-        EXPECT_TRUE(inside) << "parked at x " << x << " outside the floor";
-      } else {
-        // The player's top at the apex of a jump from any floor under the ball (90 tall,
-        // about 140 up) stays well below the parked ball.
-        for (const Box& f : floors)
-          if (f.left <= x + 16 && x - 16 <= f.right) {
-            EXPECT_GT(f.top - 90 - 140, park + half + 100) << "floor under x " << x;
-          }
-      }
+    if (k <= 3) {
+      expectParkedInsideSolid(span, park);
+      continue;
     }
+    // The player's top at the apex of a jump from any floor under the ball (90 tall, about
+    // 140 up) stays well below the parked ball.
+    for (double x = span.from; x <= span.to; x += 4)
+      for (const Box& f : floors)
+        if (f.left <= x + 16 && x - 16 <= f.right) {
+          EXPECT_GT(f.top - 90 - 140, park + span.half + 100) << "floor under x " << x;
+        }
   }
 }
 
