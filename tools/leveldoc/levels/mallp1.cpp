@@ -80,8 +80,9 @@ void mallp1(Map& map) {
   cars.tile("CAR", anim(life, "carwhtu"), {-600, kFloor - 29 * kCar}).scale(kCar).animation("carwhtu", false);
   cars.tile("CAR", anim(life, "carbl"), {5000, kFloor - 29 * kCar}).scale(kCar).flipX().animation("carbl", false);
 
-  // A fan turning over the hall, high out of everyone's way.
-  map.objects("fan").tile("TESTBG", frame(hazards, "spinner_0"), {1300, -120}).scale(1.5);
+  // A fan turning on the shops between the first two stages, at the height of a jump's top,
+  // where the player sees it (it has no body).
+  map.objects("fan").tile("TESTBG", frame(hazards, "spinner_0"), {1850, 60}).scale(1.5);
 
   // Shoppers (animated) at the entrance, by stage 2, on the mezzanine and beyond the goal.
   Layer& shoppers = map.objects("shoppers");
