@@ -79,6 +79,45 @@ class DocumentTest : public ::testing::Test {
       }
   }
 
+  // The x span a sprite walks: its place at load plus its path's reach from its first point.
+  std::pair<double, double> walk(const engine::DocumentSprite& s) const {
+    auto path = doc->pathByName(s.pathName());
+    double lo = 0, hi = 0;
+    for (const auto& p : path->points()) {
+      lo = std::min(lo, p.x - path->points().front().x);
+      hi = std::max(hi, p.x - path->points().front().x);
+    }
+    return {s.x() + lo, s.x() + hi};
+  }
+
+  // Attack ball K walks beside enemy K, whose walk lies near the ball's show height. The x
+  // span the ball covers (with its half size) comes back for the park checks.
+  struct BallSpan {
+    double from, to, half;
+  };
+  BallSpan expectBallBesideItsEnemy(int k, double show) const {
+    auto ball = at("ABALL", k), enemy = at("ENEMY", k);
+    EXPECT_TRUE(ball && enemy && doc->pathByName(ball->pathName()) && doc->pathByName(enemy->pathName()));
+    if (!ball || !enemy || !doc->pathByName(ball->pathName()) || !doc->pathByName(enemy->pathName())) return {0, -1, 0};
+    const auto [from, to] = walk(*ball);
+    const auto [enemyFrom, enemyTo] = walk(*enemy);
+    EXPECT_NEAR(from, enemyFrom, 1);
+    EXPECT_NEAR(to, enemyTo, 1);
+    EXPECT_NEAR(enemy->y(), show, 20) << "the enemy's walk is far from where its ball shows";
+    const double half = std::max(ball->width(), ball->height()) / 2;
+    return {from - half, to + half, half};
+  }
+  // A ball parked at `park` lies inside solid ground wherever it is along its span.
+  void expectParkedInsideSolid(const BallSpan& span, double park) const {
+    const std::vector<Box> solids = boxes({"SOLID"});
+    for (double x = span.from; x <= span.to; x += 4) {
+      bool inside = false;
+      for (const Box& s : solids)
+        inside |= s.left <= x && x <= s.right && s.top <= park - span.half && park + span.half <= s.bottom;
+      EXPECT_TRUE(inside) << "parked at x " << x << " outside the ground";
+    }
+  }
+
   // The course between its end walls (the leftmost and rightmost SOLID sprites): solid ground
   // under every point above `bottom`, and the top of the highest floor between the walls.
   struct Walls {

@@ -17,16 +17,6 @@ namespace {
 class Urb2fDocument : public DocumentTest {
  protected:
   Urb2fDocument() : DocumentTest("urb2f") {}
-  // The x span a sprite walks: its place at load plus its path's reach from its first point.
-  std::pair<double, double> walk(const engine::DocumentSprite& s) const {
-    auto path = doc->pathByName(s.pathName());
-    double lo = 0, hi = 0;
-    for (const auto& p : path->points()) {
-      lo = std::min(lo, p.x - path->points().front().x);
-      hi = std::max(hi, p.x - path->points().front().x);
-    }
-    return {s.x() + lo, s.x() + hi};
-  }
 };
 
 TEST_F(Urb2fDocument, HoldsEverySpriteTheLevelIndexes) {
@@ -101,26 +91,12 @@ TEST_F(Urb2fDocument, BallsShowOnTheirEnemiesWalksAndParkOutOfReach) {
     }
   for (int k = 1; k <= 21; ++k) EXPECT_FALSE(at("LS2REMOVE", k)->hasPath()) << "LS2REMOVE " << k;
 
-  const std::vector<Box> solids = boxes({"SOLID"});
   const struct {
     double park, show;
   } balls[] = {{745, -8}, {490, -332}, {545, -576}, {620, -722}, {800, -790}};
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE("ball " + std::to_string(k));
-    auto ball = at("ABALL", k), enemy = at("ENEMY", k);
-    ASSERT_TRUE(ball && enemy && doc->pathByName(ball->pathName()) && doc->pathByName(enemy->pathName()));
-    const auto [from, to] = walk(*ball);
-    const auto [enemyFrom, enemyTo] = walk(*enemy);
-    EXPECT_NEAR(from, enemyFrom, 1);
-    EXPECT_NEAR(to, enemyTo, 1);
-    EXPECT_NEAR(enemy->y(), balls[k - 1].show, 20) << "the enemy's walk is far from where its ball shows";
-    const double half = std::max(ball->width(), ball->height()) / 2;
-    for (double x = from - half; x <= to + half; x += 4) {
-      bool inside = false;
-      for (const Box& s : solids)
-        inside |= s.left <= x && x <= s.right && s.top <= balls[k - 1].park - half && balls[k - 1].park + half <= s.bottom;
-      EXPECT_TRUE(inside) << "parked at x " << x << " outside the ground";
-    }
+    expectParkedInsideSolid(expectBallBesideItsEnemy(k, balls[k - 1].show), balls[k - 1].park);
   }
 }
 

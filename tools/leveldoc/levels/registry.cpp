@@ -22,6 +22,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(dt2challenge),
       LEVELDOC_SOURCE(urb1),
       LEVELDOC_SOURCE(urb2f),
+      LEVELDOC_SOURCE(mallp1),
   };
   return all;
 }
