@@ -47,7 +47,7 @@ TimedCollapseSpec collapsingTriples(int triples, bool firstThirdKeepsSensor = tr
 std::vector<std::string> tripleGroundNames(int triples);
 
 FeatureSpec timedCollapseFeature(TimedCollapseSpec spec, std::string name = "timedCollapse");
-// Every trigger of the spec, in its order.
+// Every trigger of the instance, in its order.
 ContactRule timedCollapseRule(std::string name = "timedCollapse");
 
 }  // namespace game

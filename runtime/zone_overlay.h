@@ -55,7 +55,7 @@ std::vector<SpriteName> alternatingNames(SpriteTag tag, std::size_t first, std::
                                          const std::string& even);
 
 FeatureSpec zoneOverlayFeature(ZoneOverlaySpec spec, std::string name = "zoneOverlay");
-// Every marker of the spec, on any phase and either element of the player.
+// Every marker of the instance, on any phase and either element of the player.
 ContactRule zoneOverlayRule(std::string name = "zoneOverlay");
 
 }  // namespace game
