@@ -99,6 +99,10 @@ struct TileRef {
   const TileInfo& info() const { return tileset->tile(id); }
 };
 
+// The tile of a tileset whose image is that frame, or that holds the named animation.
+inline TileRef frame(const Tileset& ts, const std::string& name) { return {&ts, ts.imageTile(name).id}; }
+inline TileRef anim(const Tileset& ts, const std::string& name) { return {&ts, ts.animationTile(name).id}; }
+
 // --- objects ---------------------------------------------------------------------------
 
 enum class Repeat { once, loop, pingpong };

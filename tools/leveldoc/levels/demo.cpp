@@ -16,7 +16,6 @@ void demo(Map& map) {
   const Tileset& pickups = map.tileset("pickups");
   const Tileset& markers = map.tileset("markers");
   const Tileset& hud = map.tileset("hud");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
   // A tile no generated tileset has: a block whose body is a solid base and a sensor on top.
   Tileset& own = map.embeddedTileset("demo");
   int pressBlock = own.addTile("images/tiles/street/block.png", 64, 64,

@@ -25,7 +25,6 @@ Dt2Course dt2Course(Map& map, const Dt2Look& look) {
   const Tileset& markers = map.tileset("markers");
   const Tileset& effects = map.tileset("effects");
   const Tileset& hud = map.tileset("hud");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
   const Look floor = Look::of(frame(town, "floor512"));
   const Look block = Look::of(frame(town, "ground256"));
   const Look ledge = Look::of(frame(town, "ledge160"));

@@ -16,7 +16,6 @@ void dt2challenge(Map& map) {
   const Tileset& town = map.tileset("downtown");
   const Tileset& gates = map.tileset("gates");
   const Tileset& pickups = map.tileset("pickups");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
 
   Layer& gate = map.objects("gate");
   const Look ledge = Look::of(frame(town, "ledge160"));

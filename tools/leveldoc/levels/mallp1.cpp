@@ -38,8 +38,6 @@ void mallp1(Map& map) {
   const Tileset& markers = map.tileset("markers");
   const Tileset& effects = map.tileset("effects");
   const Tileset& hud = map.tileset("hud");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
-  auto anim = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.animationTile(name).id}; };
   const char* const people[] = {"crowd1", "crowd2", "crowd3"};
 
   // --- at the back: far shop rows drifting at 0.3 of the course's pace, at a fixed height

@@ -113,7 +113,6 @@ void owmap(Map& map) {
   const Tileset& enemy = map.tileset("enemy");
   const Tileset& enemyao = map.tileset("enemyao");
   const Tileset& boss = map.tileset("boss");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
   // A tile stretched over a box.
   auto cover = [&](Layer& l, const std::string& tag, TileRef t, Box b) -> Object& {
     return l.tile(tag, t, b.centre()).size(b.width(), b.height());

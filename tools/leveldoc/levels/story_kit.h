@@ -13,8 +13,6 @@ constexpr double kLeft = 880, kRight = 1390, kTop = -10, kBottom = 300;
 constexpr double kMidX = (kLeft + kRight) / 2, kMidY = (kTop + kBottom) / 2;
 constexpr double kHeroX = 1107, kHeroY = 180;
 
-inline TileRef frame(const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; }
-
 // A loose image stretched over the whole picture, with some margin for camera shapes.
 inline Object& backdrop(Layer& layer, const std::string& tag, const std::string& image, double margin = 60) {
   return layer.rect(tag, {kMidX, kMidY}, kRight - kLeft + 2 * margin, kBottom - kTop + 2 * margin).image(image);

@@ -24,7 +24,6 @@ void title(Map& map) {
   const Tileset& space = map.tileset("space");
   const Tileset& player = map.tileset("player");
   const Tileset& hud = map.tileset("hud");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
   const TileRef flare = frame(menu, "titleflare");
   const TileRef streak = frame(menu, "titlestreak");
   const TileRef spare = frame(hud, "spare");

@@ -44,8 +44,6 @@ void urb2f(Map& map) {
   const Tileset& effects = map.tileset("effects");
   const Tileset& overlays = map.tileset("overlays");
   const Tileset& hud = map.tileset("hud");
-  auto frame = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.imageTile(name).id}; };
-  auto anim = [](const Tileset& ts, const std::string& name) { return TileRef{&ts, ts.animationTile(name).id}; };
   const char* const people[] = {"crowd1", "crowd2", "crowd3"};
 
   // --- at the back: a far skyline that drifts at 0.3 of the course's pace and keeps its
