@@ -140,7 +140,7 @@ game::LevelConfig make() {
   };
   c.features = features(false);
   c.rules = rules(c);
-  c.playShotMs = 9000;
+  c.playShotMs = 32500;  // up to the coin over the mezzanine
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::BUTTON, 17}, {SpriteTag::ENEMY, 11}, {SpriteTag::ABALL, 5}, {kRunners, 5},
