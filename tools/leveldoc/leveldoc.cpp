@@ -787,6 +787,19 @@ Object& solidGround(Layer& layer, double left, double right, double top, double 
   return o;
 }
 
+Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
+                    double bottom, double depth) {
+  Object& o = solidGround(ground, left, right, top, bottom - top);
+  const double tw = tile.info().width, th = tile.info().height;
+  const double shown = std::min(bottom, top + depth);
+  for (double y = top; y < shown; y += th)
+    for (double x = left; x < right; x += tw) {
+      const double w = std::min(tw, right - x), h = std::min(th, shown - y);
+      tiles.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
+    }
+  return o;
+}
+
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness, const Look& look,
                        const std::string& tag) {
   if (thickness > 16) fail("a one-way platform must be at most 16 units thick");

@@ -400,6 +400,11 @@ struct Look {
 // 20 units thick. It counts as a floor (and a ceiling) for the reach checker.
 Object& solidGround(Layer& layer, double left, double right, double top, double thickness = 40,
                     const Look& look = {}, const std::string& tag = "SOLID");
+// Solid ground from `top` down to `bottom` (as solidGround), drawn on `tiles` in copies of
+// `tile` at its own size down to `depth` under the top (no screen shows more). The last tile
+// of a row or column is cut to the block's edge and centred on what is left, so no gap shows.
+Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
+                    double bottom, double depth = 1e9);
 // A one-way platform, at most 16 units thick, static.
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness = 16,
                        const Look& look = {}, const std::string& tag = "JUMPLTF");

@@ -109,16 +109,9 @@ void mallp1(Map& map) {
 
   Layer& ground = map.objects("ground");
   Layer& tiles = map.objects("floortiles");
+  const TileRef tile = frame(mall, "block");
   auto block = [&](double left, double right, double top, double bottom, const char* name, double depth = 192) -> Object& {
-    Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    const double shown = std::min(bottom, top + depth);  // no screen shows the floor deeper
-    for (double y = top; y < shown; y += 64)
-      for (double x = left; x < right; x += 64) {
-        // The last tile of a row or column is cut to the block's edge, centred on what is left.
-        const double w = std::min(64.0, right - x), h = std::min(64.0, shown - y);
-        tiles.tile("DEFAULT_TAG", frame(mall, "block"), {x + w / 2, y + h / 2}).size(w, h);
-      }
-    return o;
+    return tiledGround(ground, tiles, tile, left, right, top, bottom, depth).name(name);
   };
   Object& floor = block(kLeftWall - 100, kRightWall + 100, kFloor, kBedrock, "floor");
   block(kLeftWall, kLeftWall + 40, -700, kFloor, "leftwall", 1e9);
