@@ -8,7 +8,6 @@
 // Balls 1 to 3 show at the stages' height and park inside the floor under them; balls 4 and
 // 5 show at the mezzanine's height and park far over it, above any jump. Walls close both
 // ends and the floor runs under everything, so there is nowhere to fall.
-#include <algorithm>
 #include <optional>
 #include <string>
 
