@@ -262,22 +262,8 @@ void urb4Course(Map& map, const Urb4Look& look) {
 
   // Enemies 1 to 5 with their balls (each shown at its enemy's height, parked in the street's
   // ground under its walk), then 6 to 12. Each walk turns well short of the floor's ends.
-  Layer& enemies = map.objects("enemies");
-  Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
+  const EnemyWalks patrol{map.objects("enemies"), map.objects("balls"), map.objects("enemypaths"),
+                          anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrol("enemy1", kStreet, 3100, 3500, 4, 161);
   patrol("enemy2", -408, 12700, 13100, 4, -458);
   patrol("enemy3", kStreet, 7300, 7650, 3.5, 160);
