@@ -25,6 +25,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(mallp1),
       LEVELDOC_SOURCE(mallp2),
       LEVELDOC_SOURCE(mallp2Challenge),
+      LEVELDOC_SOURCE(urb4),
+      LEVELDOC_SOURCE(urb4Challenge),
   };
   return all;
 }
