@@ -18,6 +18,8 @@ void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool al
     }
 }
 
-void fadeTo(LevelScene& level, SpriteRef ref, double alpha, double ms) { level.fadeAlpha(spriteAt(level, ref), alpha, ms); }
+void Fader::fade(LevelScene& level, SpriteRef ref, double alpha, double ms) {
+  level.fadeAlpha(spriteAt(level, ref), alpha, ms);
+}
 
 }  // namespace game

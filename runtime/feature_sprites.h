@@ -30,8 +30,11 @@ struct SpriteName {
 };
 void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool alsoName = false);
 
-// Fades a sprite to an alpha through the scene (LevelScene::fadeAlpha), taking over from
-// the fade of it that ran before.
-void fadeTo(LevelScene& level, SpriteRef ref, double alpha, double ms);
+// Fades sprites to an alpha through the scene (LevelScene::fadeAlpha): a fade of a sprite
+// takes over from the one running on it, whichever feature started that.
+class Fader {
+ public:
+  void fade(LevelScene& level, SpriteRef ref, double alpha, double ms);
+};
 
 }  // namespace game

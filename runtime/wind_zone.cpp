@@ -29,13 +29,13 @@ class WindZone : public LevelFeature {
       if (other == p.onName) {
         level.state().flags[spec_.flag] = true;
         level.makeHeard(spec_.sound, spec_.channel, spec_.looped ? engine::Loops::endless() : engine::Loops::once());
-        fadeTo(level, p.overlay, spec_.onAlpha, spec_.fadeMs);
+        fader_.fade(level, p.overlay, spec_.onAlpha, spec_.fadeMs);
         if (spec_.overlayAnimation)
           if (auto s = spriteAt(level, p.overlay)) s->continueAnimation();
       } else if (other == p.offName) {
         level.state().flags[spec_.flag] = false;
         level.engine().audio().pause(spec_.channel);
-        fadeTo(level, p.overlay, 0, spec_.fadeMs);
+        fader_.fade(level, p.overlay, 0, spec_.fadeMs);
         if (spec_.overlayAnimation)
           if (auto s = spriteAt(level, p.overlay)) s->holdAnimation();
       }
@@ -50,6 +50,7 @@ class WindZone : public LevelFeature {
 
  private:
   WindZoneSpec spec_;
+  Fader fader_;
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ class ZoneOverlay : public LevelFeature {
         level.makeHeard(spec_.loop->file, spec_.loop->channel);
       }
       for (const auto& t : m.targets) {
-        fadeTo(level, t.sprite, t.alpha, t.ms);
+        fader_.fade(level, t.sprite, t.alpha, t.ms);
         animate(spriteAt(level, t.sprite), t.animation);
       }
     }
@@ -69,6 +69,7 @@ class ZoneOverlay : public LevelFeature {
  private:
   bool flaggedLoop() const { return spec_.loop && !spec_.loop->soundFlag.empty(); }
   ZoneOverlaySpec spec_;
+  Fader fader_;
 };
 
 }  // namespace
