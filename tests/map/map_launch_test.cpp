@@ -132,22 +132,22 @@ TEST_F(MapLaunchTest, GoBeforeTheFirstContactDoesNothing) {
 // A level that is not there yet: its load scene falls back to the map, which builds again
 // with the character at the launched spot and answers its controls.
 TEST_F(MapLaunchTest, ALaunchOfAMissingLevelComesBackToAWorkingMap) {
-  auto keys = openedUpTo(4);
-  startAt(keys, 3);
+  auto keys = openedUpTo(9);
+  startAt(keys, 9);
   enterMap(keys);
   tap(button::go);
-  ASSERT_TRUE(game().waitForScene("mallp1load", 12000));
+  ASSERT_TRUE(game().waitForScene("constr2load", 12000));
   ASSERT_TRUE(game().waitForScene("spc1", 5000));
-  EXPECT_TRUE(game().consoleHas("no scene \"mallp1\""));
+  EXPECT_TRUE(game().consoleHas("no scene \"constr2\""));
   game().runFrames(2);
   auto& m = map();
-  EXPECT_EQ(m.location(), 3);
+  EXPECT_EQ(m.location(), 9);
   EXPECT_TRUE(m.uusipositio());
   EXPECT_TRUE(m.mapActive());
   EXPECT_TRUE(m.followCameraRegistered());
-  tap(button::right);
+  tap(button::right);  // the road runs back toward spot 8 here
   game().advanceMs(3500);
-  EXPECT_EQ(m.location(), 4);
+  EXPECT_EQ(m.location(), 8);
 }
 
 TEST_F(MapLaunchTest, QuitFromThePauseMenuLeavesForTheTitleAndKeepsTheRestartSpot) {
