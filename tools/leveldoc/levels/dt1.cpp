@@ -15,7 +15,6 @@
 // Attack balls park inside the ground under their enemies' walks; the challenge's block in
 // the second canal is the only sprite the normal mode moves away (far over everything).
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,16 +75,18 @@ void dt1(Map& map) {
   auto solid = [&](double left, double right, double top, double bottom, const char* name, double depth = 192) -> Object& {
     return tiledGround(ground, tiles, block, left, right, top, bottom, depth).name(name);
   };
+  // The roofs' and the terrace's faces show down to the streets' depth, no further.
+  const double faces = kStreet + 192;
   Object& street1 = solid(kLeftWall - 100, 3400, kStreet, kBedrock, "street1");
   solid(kLeftWall, kLeftWall + 40, -500, kStreet, "leftwall", 1e9);
   Object& stageA = solid(700, 1300, kStage, kStreet, "stageA");
-  Object& roof1 = solid(3400, 4300, kRoof, kBedrock, "roof1", 1e9);
+  Object& roof1 = solid(3400, 4300, kRoof, kBedrock, "roof1", faces - kRoof);
   solid(4300, 5100, kCanal, kBedrock, "canal1");
   solid(5100, 5460, kCanalStep, kBedrock, "canal1step");
-  Object& roof2 = solid(5460, 7000, kRoof, kBedrock, "roof2", 1e9);
+  Object& roof2 = solid(5460, 7000, kRoof, kBedrock, "roof2", faces - kRoof);
   solid(7000, 7320, kCanal, kBedrock, "canal2");
-  Object& roof3 = solid(7320, 8500, kRoof, kBedrock, "roof3", 1e9);
-  Object& terrace = solid(8500, 9300, kTerrace, kBedrock, "terrace", 1e9);
+  Object& roof3 = solid(7320, 8500, kRoof, kBedrock, "roof3", faces - kRoof);
+  Object& terrace = solid(8500, 9300, kTerrace, kBedrock, "terrace", faces - kTerrace);
   Object& street2 = solid(9300, kRightWall + 100, kStreet, kBedrock, "street2");
   Object& stageB = solid(10300, 10900, kStage, kStreet, "stageB");
   solid(kRightWall - 40, kRightWall, -300, kStreet, "rightwall", 1e9);
@@ -179,22 +180,8 @@ void dt1(Map& map) {
 
   // Enemies 1 to 4 with their balls (each shown at its enemy's height, parked in the ground
   // under its walk), then 5 to 12. Each walk turns well short of where the player arrives.
-  Layer& enemies = map.objects("enemies");
-  Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
+  const EnemyWalks patrol{map.objects("enemies"), map.objects("balls"), map.objects("enemypaths"),
+                          anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrol("enemy1", kStage, 790, 1210, 4, 160);
   patrol("enemy2", kRoof, 3550, 4150, 5, -404);
   patrol("enemy3", kRoof, 5750, 6300, 4.5, -403);
