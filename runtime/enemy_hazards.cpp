@@ -28,12 +28,15 @@ void LevelScene::hurt(int k, bool byBall) {
         if (auto* b = engine::physics::bodyOf(*e)) b->setType(BodyType::kinematicBody);
     if (state_.alive && !state_.hdefeat) showControls();
   });
-  after(2250, [this, k] {
+  const double safeMs = byBall ? 2250 : config_->enemies[static_cast<std::size_t>(k - 1)].invulnerableMs;
+  after(safeMs, [this] {
     state_.cvisible = false;
-    if (enemyIsWalking(k)) setSensor(enemy(k), false);
     if (state_.phase == LevelPhase::phaseHurt) setPhase(LevelPhase::phasePlaying);
     if (state_.phase == LevelPhase::phasePaused && state_.phaseBeforePause == LevelPhase::phaseHurt)
       state_.phaseBeforePause = LevelPhase::phasePlaying;
+  });
+  after(2250, [this, k] {
+    if (enemyIsWalking(k)) setSensor(enemy(k), false);
   });
 }
 
@@ -110,6 +113,7 @@ void LevelScene::attackSequence(int k) {
 
 void LevelScene::defeatSequence(int k) {
   const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
+  if (spec.secondStompSound) playSound("collision1.wav");
   holdPathOf(enemy(k));
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   afterUnder(spec.mainHandle, 50, [this, k] {

@@ -89,6 +89,8 @@ struct EnemySpec {
   std::string mainHandle; // the last step (and, here, the 50 ms step)
   std::string showHandle; // the 1250 ms step
   std::string endHandle;  // the 4200 ms step
+  double invulnerableMs = 2250;   // a hit by its body: cvisible ends this late (its sensor at 2250)
+  bool secondStompSound = false;  // the defeating stomp plays "collision1.wav" a second time
 };
 
 // --- decor --------------------------------------------------------------------------------------
@@ -220,6 +222,7 @@ struct LevelConfig {
   double slideVx = -300, slideVy = 300;
   double runSpeed = 8.5;  // units per frame
   int lives = 2;
+  bool playerBullet = false;  // continuous collision for the player's body
   // False: a release of the right button turns the player right only when it falls.
   bool rightReleaseFacesRight = true;
 

@@ -71,6 +71,9 @@ class LevelScene : public engine::Scene {
   engine::TimerId after(double ms, std::function<void()> fn);
   engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
   engine::TweenId tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
+  // An alpha fade that takes over from any earlier fade of the sprite, whichever feature
+  // started it, so the later fade decides where it ends.
+  void fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms);
 
   // --- helpers for rules, hooks and features ----------------------------------------------------
   void playSound(const std::string& file);
@@ -157,6 +160,7 @@ class LevelScene : public engine::Scene {
   std::map<std::string, engine::SoundHandle> sounds_;
   std::vector<std::pair<std::string, std::unique_ptr<LevelFeature>>> features_;
   std::vector<engine::TweenId> tweens_;
+  std::map<const engine::DocumentSprite*, engine::TweenId> fades_;
   std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
   std::string missing_;
   bool tornDown_ = false;
