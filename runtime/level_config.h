@@ -9,6 +9,7 @@
 #include "runtime/level_feature.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
+#include "runtime/story_hook.h"
 
 namespace engine::physics {
 class ContactEvent;
@@ -186,6 +187,8 @@ struct LevelConfig {
   // False: the stop step leaves the view's sprites in place, so they stay on screen through
   // the fade into the next scene; they go when the scene is removed.
   bool stopRemovesView = true;
+  // False: the quit leaves the activity indicator to the stop step.
+  bool quitShowsIndicator = true;
 
   std::vector<SoundSpec> sounds;
   std::vector<int> pausedChannels = {1, 8, 10};
@@ -241,6 +244,9 @@ struct LevelConfig {
   double guardDelayMs = 210;
   // Further keys the level reads or writes (opened and seeded at prepare).
   std::vector<SaveKeySpec> saveKeys;
+  // The way into a chapter's story after a first clear (runtime/story_hook.h); its keys are
+  // opened beside saveKeys. Empty in every level but the chapter-closing ones, and in twins.
+  StoryHook storyHook;
 
   // The shared mechanics this level uses (runtime/level_feature.h), in the order their
   // steps run; their contact rules stand in `rules` by name.

@@ -142,7 +142,6 @@ void LevelScene::teardown() {
                         &st.resumeBtn, &st.restartBtn})
     removeSprite(*h);
   removeBusListeners();
-  engine().setActivityIndicator(true);
   setPhase(LevelPhase::phaseLeaving);
 }
 
@@ -151,6 +150,8 @@ void LevelScene::quitLevelToMap() {
   // Chosen before the teardown, from what holds at the touch.
   const std::string target = config_->hooks.quitTarget ? config_->hooks.quitTarget(*this) : config_->returnScene;
   teardown();
+  if (quitIntoStory(*this)) return;
+  if (config_->quitShowsIndicator) engine().setActivityIndicator(true);
   const double fade = config_->quitFadeMs;
   after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });
 }
@@ -158,6 +159,7 @@ void LevelScene::quitLevelToMap() {
 void LevelScene::restartLevel() {
   if (tornDown_) return;
   teardown();
+  engine().setActivityIndicator(true);
   const std::string target = config_->reloadScene;
   const double fade = config_->restartFadeMs;
   after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });

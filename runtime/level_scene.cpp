@@ -113,6 +113,7 @@ void LevelScene::prepare() {
       boxes_.openSeeded(std::vector<std::string>{k.key});
     }
   }
+  for (const auto& k : storyHookKeys(config_->storyHook)) seed(k.key, *k.seed);
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();
