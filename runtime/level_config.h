@@ -25,7 +25,17 @@ struct SoundSpec {
   int channel = 0;
   std::optional<double> volume;  // unset: the channel keeps the volume it was last given
   bool music = false;            // played looped on its channel by the build
+  // A sound of several channels: each of them is given the volume, and the level plays it
+  // on the one it chooses with playSoundOn. `channel` is then left 0.
+  std::vector<int> channels;
 };
+
+// `file` on channels first..last, each given `volume`.
+inline SoundSpec soundOnChannels(std::string file, int first, int last, std::optional<double> volume) {
+  SoundSpec s{std::move(file), 0, volume, false, {}};
+  for (int ch = first; ch <= last; ++ch) s.channels.push_back(ch);
+  return s;
+}
 
 // An image sized to the content area, its top-left corner at (x, y), scaled across.
 struct ScreenImage {
@@ -68,11 +78,14 @@ struct RosterStep {
 
 struct CollectSpec {
   // outOfPlay: the other variant's collectible, hidden, inactive and held, with no rule.
-  enum class Kind { heart, coin, outOfPlay };
-  std::size_t position = 0;  // in the COLLECT list
+  // markFromKey: a coin taken elsewhere (in another part of the level); no sprite, only its
+  // clear-panel mark, shown when its key held true at build. It takes a coin slot in the
+  // order of the table, and its flag `myName` in LevelState::flags says what the build read.
+  enum class Kind { heart, coin, outOfPlay, markFromKey };
+  std::size_t position = 0;  // in the COLLECT list; 0 for markFromKey
   Kind kind = Kind::coin;
   std::string myName;        // "cheart", "cheart2", "dt2silver1"; may stay empty out of play
-  std::string saveKey;       // coins: the key that says it was taken
+  std::string saveKey;       // coins and marks: the key that says it was taken
 };
 
 struct BallSpec {
@@ -82,12 +95,36 @@ struct BallSpec {
   bool makeSensor = false;
 };
 
+// A LevelState value compared with a number: `value` == `equals`.
+struct ValueGate {
+  std::string value;
+  double equals = 0;
+};
+
 struct EnemySpec {
   int lives = 0;          // 1: the first stomp starts the attack sequence
   std::size_t ball = 0;   // aballList position of its ball; 0 for none
   std::string mainHandle; // the last step (and, here, the 50 ms step)
   std::string showHandle; // the 1250 ms step
   std::string endHandle;  // the 4200 ms step
+  bool dynamicBody = false;    // a dynamic body from the build; false: static
+  // Its body hurting the player makes it a sensor until 2250 ms later, and, where the level
+  // has hurtEnemyTurnsKinematic, kinematic for good 450 ms after the hit.
+  bool sensorAtHit = true;
+  bool kinematicAtHit = true;
+  bool sensorAtDefeat = true;  // defeating the player makes it a sensor
+  // Resume runs its path (and its ball's) only while the gate holds: a path that waits for a
+  // trigger and ends for good. Unset: whenever its sequence is not pending.
+  std::optional<ValueGate> resumeGate;
+};
+
+// A hit by something that is no enemy (a roller): the player's side of the hurt sequence and
+// of the defeat sequence, with the hit's own sound and animations.
+struct PlayerHit {
+  std::string sound = "charcollision.wav";  // at the hurt; empty: silent
+  int channel = 0;                          // 0: the sound's own channel in the table
+  std::string hurtAnimation = "hcoll";
+  std::string defeatAnimation = "hdefeat";  // 50 ms after the defeat
 };
 
 // --- decor --------------------------------------------------------------------------------------
@@ -140,9 +177,36 @@ struct FollowRect {
   double left = -5000, top = -7000, right = 17000, bottom = 3400;  // all strict
   bool contains(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
 };
+// What a placement of the view reads each frame.
+struct CameraView {
+  double playerX = 0, playerY = 0;
+  double scaleX = 1, scaleY = 1;  // the view's current scale, mid-tween too
+  double contentW = 0, contentH = 0;
+  PixelSize pixels;  // for the shape tests, in the placement's own order
+};
+struct ViewPoint {
+  double x = 0, y = 0;
+};
+using CameraPlace = std::function<ViewPoint(const CameraView&)>;
+
+// One axis of a placement: (ofWidth * W + ofHeight * H + plus - player) times the view's
+// scale on that axis when `scaled`.
+struct AxisPlace {
+  double ofWidth = 0, ofHeight = 0, plus = 0;
+  bool scaled = true;
+};
+struct PlaceRow {
+  ScreenShape shape;
+  AxisPlace x, y;
+};
+// The first row whose shape holds places the view; rows end in ratioOther.
+CameraPlace placeByShape(std::vector<PlaceRow> rows);
+
 struct CameraConfig {
   FollowRect follow;
   std::vector<CameraOffsets> offsets;  // in test order; the first that holds wins
+  // Set: places the view in place of the offsets (a camera that follows the view's scale).
+  CameraPlace place;
   bool stopRule = false;               // unregister for good once the gate fails
   std::string parallaxLayer = "Parallax_1";
 };
@@ -162,6 +226,7 @@ struct LevelHooks {
   std::function<void(LevelScene&)> onPause;      // after the runtime's pause treatment
   std::function<void(LevelScene&)> onResume;     // after the runtime's resume
   std::function<void(LevelScene&)> onTeardown;   // before the sprites go
+  std::function<void(LevelScene&)> beforeRestart;  // at the restart's touch, before the teardown
   // The scene quit enters, chosen at the touch; unset: the return scene.
   std::function<std::string(LevelScene&)> quitTarget;
 };
