@@ -6,6 +6,7 @@
 
 #include "engine/document/requirements.h"
 #include "runtime/button_sheet.h"
+#include "runtime/camera_place.h"
 #include "runtime/level_feature.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
@@ -177,31 +178,6 @@ struct FollowRect {
   double left = -5000, top = -7000, right = 17000, bottom = 3400;  // all strict
   bool contains(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
 };
-// What a placement of the view reads each frame.
-struct CameraView {
-  double playerX = 0, playerY = 0;
-  double scaleX = 1, scaleY = 1;  // the view's current scale, mid-tween too
-  double contentW = 0, contentH = 0;
-  PixelSize pixels;  // for the shape tests, in the placement's own order
-};
-struct ViewPoint {
-  double x = 0, y = 0;
-};
-using CameraPlace = std::function<ViewPoint(const CameraView&)>;
-
-// One axis of a placement: (ofWidth * W + ofHeight * H + plus - player) times the view's
-// scale on that axis when `scaled`.
-struct AxisPlace {
-  double ofWidth = 0, ofHeight = 0, plus = 0;
-  bool scaled = true;
-};
-struct PlaceRow {
-  ScreenShape shape;
-  AxisPlace x, y;
-};
-// The first row whose shape holds places the view; rows end in ratioOther.
-CameraPlace placeByShape(std::vector<PlaceRow> rows);
-
 struct CameraConfig {
   FollowRect follow;
   std::vector<CameraOffsets> offsets;  // in test order; the first that holds wins

@@ -16,12 +16,6 @@ using namespace level_testing;
 using engine::physics::BodyType;
 using game::LevelPhase;
 
-std::shared_ptr<game::LevelConfig> dt2With(const std::function<void(game::LevelConfig&)>& change) {
-  auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
-  change(*c);
-  return c;
-}
-
 // --- enemy bodies -------------------------------------------------------------------------------
 
 struct BodyCase {
