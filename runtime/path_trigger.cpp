@@ -41,7 +41,7 @@ class PathTrigger : public LevelFeature {
     if (spec_.next) st.values[spec_.state] = *spec_.next;
     for (const auto& f : spec_.followUps) {
       auto run = [this, &level, &f] {
-        if (guardHolds() && (f.walkingEnemy == 0 || level.enemyIsWalking(f.walkingEnemy))) runActions(level, f.actions);
+        if (guardHolds()) runActions(level, f.actions);
       };
       if (f.handle.empty())
         level.after(f.delayMs, run);

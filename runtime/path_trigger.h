@@ -51,9 +51,6 @@ struct TriggerFollowUp {
   // The pause treatment pauses the handle and resume resumes it, so the delay counts play
   // time only; otherwise the follow-up runs on through menus and result screens.
   bool heldByPause = false;
-  // Set: the follow-up acts only while enemy K still walks, so an enemy stomped meanwhile,
-  // or one that has struck the player down, is left alone (as the sensor steps leave it).
-  int walkingEnemy = 0;
 };
 
 struct PathTriggerSpec {

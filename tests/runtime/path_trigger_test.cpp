@@ -182,39 +182,6 @@ TEST_F(RunUnderGuard, AGuardGoneAfterTheContactSkipsTheFollowUp) {
   EXPECT_EQ(more(1)->animationName(), "eattackdirect");
 }
 
-// The same run ending on an enemy's walk: a stomp before the end leaves the dying enemy and
-// the state alone.
-class RunOfAnEnemy : public RunUnderGuard, public ::testing::WithParamInterface<bool> {
- protected:
-  RunOfAnEnemy() {
-    auto c = std::make_shared<game::LevelConfig>(*levelConfig);
-    PathTriggerSpec spec;
-    spec.state = "aballstart";
-    spec.atOnce = {SpriteChange::runAnimation(M, 1, "eattackdirect")};
-    TriggerFollowUp end;
-    end.delayMs = 1000;
-    end.walkingEnemy = 7;
-    end.actions = {SpriteChange::runAnimation(M, 1, "enemy1idle"), TriggerAction::setValue("aballstart", 3)};
-    spec.followUps = {end};
-    spec.marker = {{M, 4}, "demopallostart"};
-    c->features = {game::pathTriggerFeature(std::move(spec))};
-    levelConfig = c;
-  }
-};
-
-TEST_P(RunOfAnEnemy, TheEndActsOnlyWhileTheEnemyWalks) {
-  const bool stomped = GetParam();
-  enter();
-  crossMarker();
-  ASSERT_EQ(value(), 2);
-  if (stomped) stompAndStepAside(7);
-  eng.advanceMs(1200);
-  EXPECT_EQ(value(), stomped ? 2 : 3);
-  EXPECT_EQ(more(1)->animationName(), stomped ? "eattackdirect" : "enemy1idle");
-}
-
-INSTANTIATE_TEST_SUITE_P(Stomped, RunOfAnEnemy, ::testing::Bool());
-
 // The first part of level 3's form: follow-ups held by no handle run on through a pause; the
 // state moves on by a follow-up; the decor row's flag stays up.
 class TimedRun : public PathTriggers {
