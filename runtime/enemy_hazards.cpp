@@ -21,22 +21,22 @@ void LevelScene::hurt(int k, bool byBall) {
   }
   PlayerHit hit;
   if (config_->hurtSoundInWindow) hit.sound.clear();
-  hurtSteps(
-      hit,
-      [this, k, kinematic] {
-        state_.enemycoll = false;
-        if (kinematic)
-          if (auto e = enemy(k).lock())
-            if (auto* b = engine::physics::bodyOf(*e)) b->setType(BodyType::kinematicBody);
-      },
-      [this, k, unsensor = byBall || sensorAtHit] {
-        if (unsensor && enemyIsWalking(k)) setSensor(enemy(k), false);
-      });
+  const double safeMs = byBall || !spec ? 2250 : spec->invulnerableMs;
+  hurtSteps(hit, safeMs, [this, k, kinematic] {
+    state_.enemycoll = false;
+    if (kinematic)
+      if (auto e = enemy(k).lock())
+        if (auto* b = engine::physics::bodyOf(*e)) b->setType(BodyType::kinematicBody);
+  });
+  if (byBall || sensorAtHit)
+    after(2250, [this, k] {
+      if (enemyIsWalking(k)) setSensor(enemy(k), false);
+    });
 }
 
-void LevelScene::hurtBy(const PlayerHit& hit) { hurtSteps(hit, {}, {}); }
+void LevelScene::hurtBy(const PlayerHit& hit) { hurtSteps(hit, 2250, {}); }
 
-void LevelScene::hurtSteps(const PlayerHit& hit, std::function<void()> at450, std::function<void()> at2250) {
+void LevelScene::hurtSteps(const PlayerHit& hit, double safeMs, std::function<void()> at450) {
   auto& st = state_;
   hideControls();
   if (!hit.sound.empty()) {
@@ -55,9 +55,8 @@ void LevelScene::hurtSteps(const PlayerHit& hit, std::function<void()> at450, st
     if (at450) at450();
     if (state_.alive && !state_.hdefeat) showControls();
   });
-  after(2250, [this, at2250 = std::move(at2250)] {
+  after(safeMs, [this] {
     state_.cvisible = false;
-    if (at2250) at2250();
     if (state_.phase == LevelPhase::phaseHurt) setPhase(LevelPhase::phasePlaying);
     if (state_.phase == LevelPhase::phasePaused && state_.phaseBeforePause == LevelPhase::phaseHurt)
       state_.phaseBeforePause = LevelPhase::phasePlaying;
@@ -144,6 +143,7 @@ void LevelScene::attackSequence(int k) {
 
 void LevelScene::defeatSequence(int k) {
   const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
+  if (spec.secondStompSound) playSound("collision1.wav");
   holdPathOf(enemy(k));
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   afterUnder(spec.mainHandle, 50, [this, k] {

@@ -148,6 +148,7 @@ void LevelScene::buildPlayer(const engine::SpriteList& list) {
   def.elements.push_back(ElementDef::ownBox(*s).withMaterial(1, 0.2, 0));
   def.elements.push_back(ElementDef::polygon({{14, 40}, {14, 50}, {-14, 50}, {-14, 40}}).asSensor());
   def.fixedRotation = true;
+  def.bullet = config_->playerBullet;
   world_->addBody(*s, def);
   s->setPosition(config_->startX, config_->startY);
   s->setScale(config_->playerScale, config_->playerScale);

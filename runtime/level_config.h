@@ -108,6 +108,8 @@ struct EnemySpec {
   std::string mainHandle; // the last step (and, here, the 50 ms step)
   std::string showHandle; // the 1250 ms step
   std::string endHandle;  // the 4200 ms step
+  double invulnerableMs = 2250;   // a hit by its body: cvisible ends this late (its sensor at 2250)
+  bool secondStompSound = false;  // the defeating stomp plays "collision1.wav" a second time
   bool dynamicBody = false;    // a dynamic body from the build; false: static
   // Its body hurting the player makes it a sensor until 2250 ms later, and, where the level
   // has hurtEnemyTurnsKinematic, kinematic for good 450 ms after the hit.
@@ -258,6 +260,7 @@ struct LevelConfig {
   double slideVx = -300, slideVy = 300;
   double runSpeed = 8.5;  // units per frame
   int lives = 2;
+  bool playerBullet = false;  // continuous collision for the player's body
   // False: a release of the right button turns the player right only when it falls.
   bool rightReleaseFacesRight = true;
 

@@ -64,6 +64,13 @@ engine::TweenId LevelScene::tween(std::weak_ptr<engine::Tweenable> target, engin
   return id;
 }
 
+void LevelScene::fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms) {
+  if (!sprite) return;
+  auto& running = fades_[sprite.get()];
+  engine().tweens().cancel(running);
+  running = tween(sprite, {.alpha = alpha, .timeMs = ms});
+}
+
 void LevelScene::cancelScheduled() {
   timers().cancelAll();
   for (auto id : tweens_) engine().tweens().cancel(id);

@@ -80,6 +80,9 @@ class LevelScene : public engine::Scene {
   engine::TimerId after(double ms, std::function<void()> fn);
   engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
   engine::TweenId tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
+  // An alpha fade that takes over from any earlier fade of the sprite, whichever feature
+  // started it, so the later fade decides where it ends.
+  void fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms);
 
   // --- helpers for rules, hooks and features ----------------------------------------------------
   void playSound(const std::string& file);
@@ -150,7 +153,7 @@ class LevelScene : public engine::Scene {
   void removeScreenImages();
   void removeBusListeners();
   void cancelScheduled();
-  void hurtSteps(const PlayerHit& hit, std::function<void()> at450, std::function<void()> at2250);
+  void hurtSteps(const PlayerHit& hit, double safeMs, std::function<void()> at450);
   void defeatSteps(const PlayerHit& hit);
   const EnemySpec* enemySpec(int k) const;
   void attackSequence(int k);
@@ -172,6 +175,7 @@ class LevelScene : public engine::Scene {
   std::map<std::string, engine::SoundHandle> sounds_;
   std::vector<std::pair<std::string, std::unique_ptr<LevelFeature>>> features_;
   std::vector<engine::TweenId> tweens_;
+  std::map<const engine::DocumentSprite*, engine::TweenId> fades_;
   std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
   std::string missing_;
   bool tornDown_ = false;

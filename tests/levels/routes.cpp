@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/levels/dt2_route.h"
+#include "tests/levels/mallp1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
 
@@ -19,6 +20,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"urb2", "fail"}, urb2_routes::failRun()},
       {{"urb2Chal", "clear"}, urb2_routes::challengeClearRun()},
       {{"urb2Chal", "fail"}, urb2_routes::challengeFailRun()},
+      {{"mallp1", "clear"}, mallp1_routes::clearRun()},
+      {{"mallp1", "fail"}, mallp1_routes::failRun()},
+      {{"mallp1Chal", "clear"}, mallp1_routes::challengeClearRun()},
+      {{"mallp1Chal", "fail"}, mallp1_routes::challengeFailRun()},
       {{"dt2", "clear"}, dt2_routes::clearRun()},
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},

@@ -426,6 +426,16 @@ struct Patrol {
 };
 // Enemy and ball go on their layers in this order; the paths on pathLayer.
 Patrol enemyPatrol(Layer& enemies, Layer& balls, Layer& pathLayer, const PatrolSpec& spec);
+// A level's patrols with one enemy look and one ball look: each enemy named for its walk,
+// each ball a static sensor.
+struct EnemyWalks {
+  Layer& enemies;
+  Layer& balls;
+  Layer& paths;
+  TileRef enemy, ball;
+  Patrol operator()(const std::string& name, double floorTop, double left, double right, double seconds,
+                    std::optional<double> ballY = {}) const;
+};
 
 // A coin: static sensor, animated (its tile's animation plays from load).
 Object& coin(Layer& layer, const Tileset& ts, const std::string& animation, Point c, const std::string& tag = "COLLECT");

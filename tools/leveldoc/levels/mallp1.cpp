@@ -113,8 +113,11 @@ void mallp1(Map& map) {
     Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
     const double shown = std::min(bottom, top + depth);  // no screen shows the floor deeper
     for (double y = top; y < shown; y += 64)
-      for (double x = left; x < right; x += 64)
-        tiles.tile("DEFAULT_TAG", frame(mall, "block"), {x + 32, y + 32}).size(std::min(64.0, right - x), std::min(64.0, shown - y));
+      for (double x = left; x < right; x += 64) {
+        // The last tile of a row or column is cut to the block's edge, centred on what is left.
+        const double w = std::min(64.0, right - x), h = std::min(64.0, shown - y);
+        tiles.tile("DEFAULT_TAG", frame(mall, "block"), {x + w / 2, y + h / 2}).size(w, h);
+      }
     return o;
   };
   Object& floor = block(kLeftWall - 100, kRightWall + 100, kFloor, kBedrock, "floor");
@@ -146,22 +149,8 @@ void mallp1(Map& map) {
 
   // Enemies 1 to 5 with their balls, then 6 to 11 on the ground floor. Each walk turns well
   // short of where the player arrives.
-  Layer& enemies = map.objects("enemies");
-  Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
+  const EnemyWalks patrol{map.objects("enemies"), map.objects("balls"), map.objects("enemypaths"),
+                          anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrol("enemy1", kStage, 1000, 1400, 4, 190);
   patrol("enemy2", kStage, 2300, 2700, 4, 190);
   patrol("enemy3", kStage, 10400, 10800, 4, 190);
