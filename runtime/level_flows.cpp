@@ -70,10 +70,11 @@ void LevelScene::clearFlow() {
   setVisible(buttonList[at.clearBanner], true);
   int coin = 0;
   for (const auto& c : config_->collect) {
-    if (c.kind != CollectSpec::Kind::coin || coin >= 3) continue;
+    const bool mark = c.kind == CollectSpec::Kind::markFromKey;
+    if ((c.kind != CollectSpec::Kind::coin && !mark) || coin >= 3) continue;
     setVisible(buttonList[at.coinSlots[coin]], true);
     auto s = collectAt(c.position).lock();
-    const bool taken = !s || !s->fields().flag("active");
+    const bool taken = mark ? st.flag(c.myName) : !s || !s->fields().flag("active");
     setVisible(buttonList[at.coinMarks[coin]], taken);
     ++coin;
   }

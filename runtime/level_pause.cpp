@@ -95,7 +95,8 @@ void LevelScene::resumeLevel() {
         if (!n->empty()) handleNamed(*n).resume();
     continueAnim(enemy(k));
     if (b) continueAnim(ball(b));
-    if (!st.sequenceFlag(k)) {
+    const bool gate = !spec.resumeGate || st.value(spec.resumeGate->value) == spec.resumeGate->equals;
+    if (!st.sequenceFlag(k) && gate) {
       runPathOf(enemy(k));
       if (b) runPathOf(ball(b));
     }
@@ -158,6 +159,7 @@ void LevelScene::quitLevelToMap() {
 
 void LevelScene::restartLevel() {
   if (tornDown_) return;
+  if (config_->hooks.beforeRestart) config_->hooks.beforeRestart(*this);
   teardown();
   engine().setActivityIndicator(true);
   const std::string target = config_->reloadScene;
