@@ -3,6 +3,7 @@
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/mallp1/mallp1_level.h"
+#include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 
@@ -16,6 +17,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       urb2ChalConfig(),
       mallp1Config(),
       mallp1ChalConfig(),
+      mallp2Config(),
+      mallp2ChalConfig(),
       dt2Config(),
       dt2challConfig(),
   };

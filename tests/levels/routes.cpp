@@ -5,6 +5,7 @@
 
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/mallp1_route.h"
+#include "tests/levels/mallp2_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
 
@@ -24,6 +25,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"mallp1", "fail"}, mallp1_routes::failRun()},
       {{"mallp1Chal", "clear"}, mallp1_routes::challengeClearRun()},
       {{"mallp1Chal", "fail"}, mallp1_routes::challengeFailRun()},
+      {{"mallp2", "clear"}, mallp2_routes::clearRun()},
+      {{"mallp2", "fail"}, mallp2_routes::failRun()},
+      {{"mallp2Chal", "clear"}, mallp2_routes::challengeClearRun()},
+      {{"mallp2Chal", "fail"}, mallp2_routes::challengeFailRun()},
       {{"dt2", "clear"}, dt2_routes::clearRun()},
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},
