@@ -337,7 +337,7 @@ game::LevelConfig make() {
   };
   c.hooks.afterBuild = [](game::LevelScene& level) { level.state().flags["zoomaus"] = true; };
   c.rules = rules(c);
-  c.playShotMs = 20000;
+  c.playShotMs = 63000;  // zoomed out over the last run
 
   c.requirements = requirements(3, 10);
   return c;
