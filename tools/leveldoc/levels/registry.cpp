@@ -23,6 +23,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(urb1),
       LEVELDOC_SOURCE(urb2f),
       LEVELDOC_SOURCE(mallp1),
+      LEVELDOC_SOURCE(constr1),
+      LEVELDOC_SOURCE(constr1challenge),
   };
   return all;
 }
