@@ -1,5 +1,6 @@
 #include "levels/register_levels.h"
 
+#include "levels/constr/constr_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/mallp1/mallp1_level.h"
@@ -18,6 +19,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       mallp1ChalConfig(),
       dt2Config(),
       dt2challConfig(),
+      constrConfig(),
+      constr1ChallengeConfig(),
   };
   return configs;
 }
