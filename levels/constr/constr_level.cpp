@@ -140,6 +140,7 @@ game::LevelConfig make() {
 
   c.features = features();
   c.rules = rules(c);
+  c.playShotMs = 46000;  // on the high deck in the wind, ball 3 shown
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::LEVELSWITCH, 15}, {SpriteTag::NORMAL, 15}, {SpriteTag::MORE, 1},
@@ -194,6 +195,7 @@ game::LevelConfig makeChallenge() {
   c.rules = rules(c);
   c.rules.insert(c.rules.begin(), game::keyGateRule());
   c.requirements.sprites(std::string(game::tagName(SpriteTag::CHALLENGE)), 3);
+  c.playShotMs = 55600;  // at the key, still in the wind
   return c;
 }
 

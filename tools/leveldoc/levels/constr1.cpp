@@ -106,9 +106,9 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   Object& yard2 = block(7720, kRightWall + 100, kGround, kBedrock, "yard2");
   wall(kLeftWall, -1400, kGround, "leftwall");
   wall(kRightWall - 40, -1400, kGround, "rightwall");
-  Object& plinth1 = block(1000, 1600, 236, kGround, "plinth1");
-  Object& plinth2 = block(2700, 3300, 205, kGround, "plinth2");
-  Object& plinth3 = block(10950, 11450, 190, kGround, "plinth3");
+  Object& plinth1 = block(800, 1600, 236, kGround, "plinth1");
+  Object& plinth2 = block(2600, 3300, 205, kGround, "plinth2");
+  Object& plinth3 = block(10800, 11450, 190, kGround, "plinth3");
   // Between the yards, up to the top deck: the second yard is reached only down the chute.
   wall(7680, kTopDeck + kBoard, kGround, "yardwall");
   // The shaft's far side, over the chute's top.
@@ -177,8 +177,8 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
     p.enemy->name(name);
     if (p.ball) p.ball->staticBody().sensor();
   };
-  patrol("enemy1", 236, 1080, 1520, 4, 186);
-  patrol("enemy2", 205, 2780, 3220, 4, 155);
+  patrol("enemy1", 236, 1150, 1520, 4, 186);
+  patrol("enemy2", 205, 2850, 3220, 4, 155);
   patrol("enemy3", kHighDeck, 6450, 7000, 4.5, -978);
   patrol("enemy4", kTopDeck, 8100, 8800, 5, -1203);
   patrol("enemy5", kGround, 3550, 3900, 3.5);
@@ -188,8 +188,8 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   patrol("enemy9", kTopDeck, 9100, 9550, 3.5);
   patrol("enemy10", kGround, 8700, 9100, 3.5);
   patrol("enemy11", kGround, 9500, 9900, 3.5);
-  patrol("enemy12", kGround, 10400, 10800, 3.5);
-  patrol("enemy13", 190, 11030, 11370, 3);
+  patrol("enemy12", kGround, 10250, 10600, 3.5);
+  patrol("enemy13", 190, 11100, 11400, 3);
   patrol("enemy14", kGround, 11650, 12000, 3.5);
   patrol("enemy15", kGround, 12200, 12550, 3.5);
   patrol("enemy16", kGround, 4950, 5500, 4);
