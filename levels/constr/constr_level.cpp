@@ -140,7 +140,7 @@ game::LevelConfig make() {
 
   c.features = features();
   c.rules = rules(c);
-  c.playShotMs = 46000;  // on the high deck in the wind, ball 3 shown
+  c.playShotMs = 46600;  // a stomp on enemy 3 on the high deck, in the wind
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::LEVELSWITCH, 15}, {SpriteTag::NORMAL, 15}, {SpriteTag::MORE, 1},
@@ -195,7 +195,7 @@ game::LevelConfig makeChallenge() {
   c.rules = rules(c);
   c.rules.insert(c.rules.begin(), game::keyGateRule());
   c.requirements.sprites(std::string(game::tagName(SpriteTag::CHALLENGE)), 3);
-  c.playShotMs = 55600;  // at the key, still in the wind
+  c.playShotMs = 58000;  // enemy 4 attacking on the top deck, in the wind
   return c;
 }
 

@@ -134,12 +134,12 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
       .size(std::hypot(run, rise), 20)
       .rotation(-std::atan(rise / run) * 180 / std::numbers::pi);
   for (double x : {8900.0, 9600.0}) looks.tile("DEFAULT_TAG", frame(site, "wall"), {x, -700}).size(24, 260);
-  sensorMarker(chute, "LS2REMOVE", {7722, 200, 8450, kGround}, "", Look::of(frame(markers, "markerslidewide")));
+  sensorMarker(chute, "LS2REMOVE", {7722, 200, 8450, kGround});
 
   // Wind from the high deck's first marker to the top deck's last: 1 off, 2 on.
   Layer& wind = map.objects("wind");
-  sensorMarker(wind, "RANDOM2T", {9900, -1480, 9930, kTopDeck}, "", Look::of(frame(markers, "markerwindtall")));
-  sensorMarker(wind, "RANDOM2T", {5860, -1260, 5890, kHighDeck}, "", Look::of(frame(markers, "markerwindtall")));
+  sensorMarker(wind, "RANDOM2T", {9900, -1480, 9930, kTopDeck});
+  sensorMarker(wind, "RANDOM2T", {5860, -1260, 5890, kHighDeck});
 
   // Birds on the site (their animations hold with the pause).
   Layer& birds = map.objects("birds");
@@ -156,7 +156,7 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {3420, kGround - 40});    // before enemy 5
   heartPickup(pickupLayer, pickups, "heartn", {7620, kTopDeck - 42});   // on the top deck
   coin(pickupLayer, pickups, look.coin, {2430, 125});                    // over the yard's ledge
-  coin(pickupLayer, pickups, look.coin, {7150, -1110});                  // under the first step
+  coin(pickupLayer, pickups, look.coin, {7150, -1090});                  // under the first step
   coin(pickupLayer, pickups, look.coin, {11200, 55});                    // over the last plinth
 
   // Enemies 1 to 4 with their balls (each shown at its enemy's height), then 5 to 16. Each
