@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,7 +131,7 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   const double run = 10250 - 8400, rise = 620;
   looks.tile("DEFAULT_TAG", frame(site, "ground256"), {(8400 + 10250) / 2.0, -330})
       .size(std::hypot(run, rise), 20)
-      .rotation(-std::atan(rise / run) * 180 / std::numbers::pi);
+      .rotation(-18.53);  // the slope's angle, atan(rise / run), as the file keeps it
   for (double x : {8900.0, 9600.0}) looks.tile("DEFAULT_TAG", frame(site, "wall"), {x, -700}).size(24, 260);
   sensorMarker(chute, "LS2REMOVE", {7722, 200, 8450, kGround});
 
