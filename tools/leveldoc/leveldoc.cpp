@@ -820,6 +820,19 @@ Patrol enemyPatrol(Layer& enemies, Layer& balls, Layer& pathLayer, const PatrolS
   return p;
 }
 
+Patrol Patrols::add(const std::string& name, double floorTop, double left, double right, double seconds,
+                    std::optional<double> ballY) {
+  PatrolSpec s{.name = name, .enemy = enemy_, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
+  if (ballY) {
+    s.ball = ball_;
+    s.ballY = *ballY;
+  }
+  Patrol p = enemyPatrol(enemies_, balls_, paths_, s);
+  p.enemy->name(name);
+  if (p.ball) p.ball->staticBody().sensor();
+  return p;
+}
+
 Object& coin(Layer& layer, const Tileset& ts, const std::string& animation, Point c, const std::string& tag) {
   Object& o = layer.animated(tag, ts, animation, c).staticBody().sensor();
   layer.map().course().markers.push_back({"coin", o.box(), o.id()});

@@ -427,6 +427,21 @@ struct Patrol {
 // Enemy and ball go on their layers in this order; the paths on pathLayer.
 Patrol enemyPatrol(Layer& enemies, Layer& balls, Layer& pathLayer, const PatrolSpec& spec);
 
+// A level's patrols laid the usual way: every enemy with one look and named after its walk,
+// every ball with one look and a static sensor body.
+class Patrols {
+ public:
+  Patrols(Layer& enemies, Layer& balls, Layer& paths, TileRef enemy, TileRef ball)
+      : enemies_(enemies), balls_(balls), paths_(paths), enemy_(enemy), ball_(ball) {}
+  // With ballY, the enemy's attack ball beside it, shown at that height.
+  Patrol add(const std::string& name, double floorTop, double left, double right, double seconds,
+             std::optional<double> ballY = {});
+
+ private:
+  Layer &enemies_, &balls_, &paths_;
+  TileRef enemy_, ball_;
+};
+
 // A coin: static sensor, animated (its tile's animation plays from load).
 Object& coin(Layer& layer, const Tileset& ts, const std::string& animation, Point c, const std::string& tag = "COLLECT");
 // A heart pickup: static sensor, animated.

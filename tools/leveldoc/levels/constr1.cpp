@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,36 +161,23 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   // walk turns well short of where the player arrives.
   Layer& enemies = map.objects("enemies");
   Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
-  patrol("enemy1", 236, 1150, 1520, 4, 186);
-  patrol("enemy2", 205, 2850, 3220, 4, 155);
-  patrol("enemy3", kHighDeck, 6450, 7000, 4.5, -978);
-  patrol("enemy4", kTopDeck, 8100, 8800, 5, -1203);
-  patrol("enemy5", kGround, 3550, 3900, 3.5);
-  patrol("enemy6", kGround, 300, 650, 3.5);
-  patrol("enemy7", kGround, 1850, 2200, 3.5);
-  patrol("enemy8", kHighDeck, 5950, 6250, 3);
-  patrol("enemy9", kTopDeck, 9100, 9550, 3.5);
-  patrol("enemy10", kGround, 8700, 9100, 3.5);
-  patrol("enemy11", kGround, 9500, 9900, 3.5);
-  patrol("enemy12", kGround, 10250, 10600, 3.5);
-  patrol("enemy13", 190, 11100, 11400, 3);
-  patrol("enemy14", kGround, 11650, 12000, 3.5);
-  patrol("enemy15", kGround, 12200, 12550, 3.5);
-  patrol("enemy16", kGround, 4950, 5500, 4);
+  Patrols patrols(enemies, balls, map.objects("enemypaths"), anim(enemy, "enemy1run"), anim(hazards, "aballglow"));
+  patrols.add("enemy1", 236, 1150, 1520, 4, 186);
+  patrols.add("enemy2", 205, 2850, 3220, 4, 155);
+  patrols.add("enemy3", kHighDeck, 6450, 7000, 4.5, -978);
+  patrols.add("enemy4", kTopDeck, 8100, 8800, 5, -1203);
+  patrols.add("enemy5", kGround, 3550, 3900, 3.5);
+  patrols.add("enemy6", kGround, 300, 650, 3.5);
+  patrols.add("enemy7", kGround, 1850, 2200, 3.5);
+  patrols.add("enemy8", kHighDeck, 5950, 6250, 3);
+  patrols.add("enemy9", kTopDeck, 9100, 9550, 3.5);
+  patrols.add("enemy10", kGround, 8700, 9100, 3.5);
+  patrols.add("enemy11", kGround, 9500, 9900, 3.5);
+  patrols.add("enemy12", kGround, 10250, 10600, 3.5);
+  patrols.add("enemy13", 190, 11100, 11400, 3);
+  patrols.add("enemy14", kGround, 11650, 12000, 3.5);
+  patrols.add("enemy15", kGround, 12200, 12550, 3.5);
+  patrols.add("enemy16", kGround, 4950, 5500, 4);
 
   map.objects("player").animated("MAINCHAR", player, "hfall", {54, 235});
 

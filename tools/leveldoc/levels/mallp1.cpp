@@ -9,7 +9,6 @@
 // 5 show at the mezzanine's height and park far over it, above any jump. Walls close both
 // ends and the floor runs under everything, so there is nowhere to fall.
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "tools/leveldoc/leveldoc.h"
@@ -151,31 +150,18 @@ void mallp1(Map& map) {
   // short of where the player arrives.
   Layer& enemies = map.objects("enemies");
   Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
-  patrol("enemy1", kStage, 1000, 1400, 4, 190);
-  patrol("enemy2", kStage, 2300, 2700, 4, 190);
-  patrol("enemy3", kStage, 10400, 10800, 4, 190);
-  patrol("enemy4", kMezzanine, 4200, 4620, 4.5, -111);
-  patrol("enemy5", kMezzanine, 5150, 5700, 4.5, -111);
-  patrol("enemy6", kFloor, 250, 600, 3.5);
-  patrol("enemy7", kFloor, 1650, 1950, 3);
-  patrol("enemy8", kFloor, 4300, 4800, 4);
-  patrol("enemy9", kFloor, 7900, 8300, 3.5);
-  patrol("enemy10", kFloor, 8900, 9300, 3.5);
-  patrol("enemy11", kFloor, 11150, 11500, 3.5);
+  Patrols patrols(enemies, balls, map.objects("enemypaths"), anim(enemy, "enemy1run"), anim(hazards, "aballglow"));
+  patrols.add("enemy1", kStage, 1000, 1400, 4, 190);
+  patrols.add("enemy2", kStage, 2300, 2700, 4, 190);
+  patrols.add("enemy3", kStage, 10400, 10800, 4, 190);
+  patrols.add("enemy4", kMezzanine, 4200, 4620, 4.5, -111);
+  patrols.add("enemy5", kMezzanine, 5150, 5700, 4.5, -111);
+  patrols.add("enemy6", kFloor, 250, 600, 3.5);
+  patrols.add("enemy7", kFloor, 1650, 1950, 3);
+  patrols.add("enemy8", kFloor, 4300, 4800, 4);
+  patrols.add("enemy9", kFloor, 7900, 8300, 3.5);
+  patrols.add("enemy10", kFloor, 8900, 9300, 3.5);
+  patrols.add("enemy11", kFloor, 11150, 11500, 3.5);
 
   map.objects("player").animated("MAINCHAR", player, "hfall", {-310, 280});
 

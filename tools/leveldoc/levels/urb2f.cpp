@@ -239,31 +239,18 @@ void urb2f(Map& map) {
   // under its walk), then 6 to 11. Each walk turns well short of where the player arrives.
   Layer& enemies = map.objects("enemies");
   Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
-  patrol("enemy1", 42, 1790, 2250, 5, -8);
-  patrol("enemy2", -282, 7340, 7640, 4, -332);
-  patrol("enemy3", -526, 8800, 9240, 4.5, -576);
-  patrol("enemy4", -672, 10240, 10640, 4.5, -722);
-  patrol("enemy5", -740, 11220, 11640, 5, -790);
-  patrol("enemy6", kStreet, 150, 550, 4);
-  patrol("enemy7", kStreet, 3700, 4100, 4);
-  patrol("enemy8", kStreet, 4800, 5150, 3.5);
-  patrol("enemy9", -282, 8100, 8290, 3);
-  patrol("enemy10", -526, 9700, 9900, 3);
-  patrol("enemy11", -740, 12080, 12250, 3);
+  Patrols patrols(enemies, balls, map.objects("enemypaths"), anim(enemy, "enemy1run"), anim(hazards, "aballglow"));
+  patrols.add("enemy1", 42, 1790, 2250, 5, -8);
+  patrols.add("enemy2", -282, 7340, 7640, 4, -332);
+  patrols.add("enemy3", -526, 8800, 9240, 4.5, -576);
+  patrols.add("enemy4", -672, 10240, 10640, 4.5, -722);
+  patrols.add("enemy5", -740, 11220, 11640, 5, -790);
+  patrols.add("enemy6", kStreet, 150, 550, 4);
+  patrols.add("enemy7", kStreet, 3700, 4100, 4);
+  patrols.add("enemy8", kStreet, 4800, 5150, 3.5);
+  patrols.add("enemy9", -282, 8100, 8290, 3);
+  patrols.add("enemy10", -526, 9700, 9900, 3);
+  patrols.add("enemy11", -740, 12080, 12250, 3);
 
   map.objects("player").animated("MAINCHAR", player, "hfall", {-750, 280});
 
