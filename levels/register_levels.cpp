@@ -1,5 +1,6 @@
 #include "levels/register_levels.h"
 
+#include "levels/constr/constr_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/mallp1/mallp1_level.h"
@@ -21,6 +22,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       mallp2ChalConfig(),
       dt2Config(),
       dt2challConfig(),
+      constrConfig(),
+      constr1ChallengeConfig(),
   };
   return configs;
 }

@@ -2,7 +2,6 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/extra_heart.h"
 #include "runtime/highlight_blink.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
@@ -41,14 +40,12 @@ game::PathTriggerSpec scriptedRun(bool challenge) {
 
 std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   std::vector<game::ContactRule> r = {game::pathTriggerRule("scriptedRun")};
-  for (const auto& coin : c.collect)
-    if (coin.kind == CollectSpec::Kind::coin) r.push_back(game::coinRule(coin));
+  addCoinRules(r, c.collect);
   r.push_back(game::hazardsRule());
   r.push_back(game::failCheckRule());
   r.push_back(game::goalRule());
   r.push_back(game::slideEndedRule());
-  for (const auto& h : c.collect)
-    if (h.kind == CollectSpec::Kind::heart) r.push_back(game::heartRule(h));
+  addHeartRules(r, c.collect);
   r.push_back(game::animationChoiceRule());
   return r;
 }

@@ -169,8 +169,7 @@ game::ZoomTriggerSpec zoom() {
 
 std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   std::vector<game::ContactRule> r = {game::zoomTriggerRule()};
-  for (const auto& coin : c.collect)
-    if (coin.kind == CollectSpec::Kind::coin) r.push_back(game::coinRule(coin));
+  addCoinRules(r, c.collect);
   r.push_back(game::pathTriggerRule("runningEnemy"));
   r.push_back(game::zoneOverlayRule());
   r.push_back(game::windZoneRule());
@@ -182,8 +181,7 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   r.push_back(game::fallOutRule());
   r.push_back(game::failCheckRule());
   r.push_back(game::goalRule());
-  for (const auto& h : c.collect)
-    if (h.kind == CollectSpec::Kind::heart) r.push_back(game::heartRule(h));
+  addHeartRules(r, c.collect);
   r.push_back(game::animationChoiceRule());
   return r;
 }

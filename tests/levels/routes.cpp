@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "tests/levels/constr_route.h"
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
@@ -33,6 +34,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},
       {{"dt2chall", "fail"}, dt2_routes::challengeFailRun()},
+      {{"constr", "clear"}, constr_routes::clearRun()},
+      {{"constr", "fail"}, constr_routes::failRun()},
+      {{"constr1Challenge", "clear"}, constr_routes::challengeClearRun()},
+      {{"constr1Challenge", "fail"}, constr_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -28,6 +28,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(urb4),
       LEVELDOC_SOURCE(urb4Challenge),
       LEVELDOC_SOURCE(dt1),
+      LEVELDOC_SOURCE(constr1),
+      LEVELDOC_SOURCE(constr1challenge),
   };
   return all;
 }
