@@ -5,6 +5,7 @@
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
+#include "levels/urb4/urb4_level.h"
 
 namespace levels {
 
@@ -16,6 +17,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       urb2ChalConfig(),
       mallp1Config(),
       mallp1ChalConfig(),
+      urb4Config(),
+      urb4ChallConfig(),
       dt2Config(),
       dt2challConfig(),
   };
