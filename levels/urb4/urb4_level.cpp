@@ -240,7 +240,7 @@ game::LevelConfig make() {
 
   c.features = features("urb4");
   c.rules = rules(c);
-  c.playShotMs = 40000;
+  c.playShotMs = 78700;  // the stomp on enemy 2, in the cloud with the roof birds
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::SPAWN, 5}, {SpriteTag::NORMAL, 5}, {SpriteTag::CHALLENGE, 1},

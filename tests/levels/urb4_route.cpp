@@ -52,7 +52,7 @@ Route clearRun() {
   r = then(r, upTo(4340, 4460));  // roof B
   r = then(r, {stompOn(8)});
   r = then(r, upTo(5030, 5150));  // roof B2
-  r = then(r, {stompOn(4, 40), jumpAt(5690), waitMs(900), settle()});  // silver 2 over the roof's end
+  r = then(r, {stompOn(4, 100), jumpAt(5760), waitMs(900), settle()});  // silver 2 over the roof's end
   r = then(r, slideDown());
   r = then(r, upTo(7020, 7140));  // over the kerb
   r = then(r, {stompOn(3, 220), stompOn(5, 220)});
