@@ -256,6 +256,9 @@ game::LevelConfig make() {
   for (std::size_t k = 1; k <= 5; ++k) req.animations("SPAWN", k, {"starflash3Final"});
   for (std::size_t k = 1; k <= 5; ++k) req.animations("NORMAL", k, {"starflash3Final"});
   req.animations("COLLECT", 1, {"heartn"});
+  req.animations("LS2REMOVE", 6, {"cloudoverlay"});
+  req.animations("LS2REMOVE", 7, {"windoverlay"});
+  req.paths({"bird1", "bird2", "bird3", "bird4"});
   req.parallaxLayers({"Parallax_1"});
   return c;
 }
