@@ -7,6 +7,7 @@
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
+#include "levels/urb4/urb4_level.h"
 
 namespace levels {
 
@@ -20,6 +21,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       mallp1ChalConfig(),
       mallp2Config(),
       mallp2ChalConfig(),
+      urb4Config(),
+      urb4ChallConfig(),
       dt2Config(),
       dt2challConfig(),
       constrConfig(),

@@ -9,6 +9,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
+#include "tests/levels/urb4_route.h"
 
 namespace level_routes {
 
@@ -30,6 +31,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"mallp2", "fail"}, mallp2_routes::failRun()},
       {{"mallp2Chal", "clear"}, mallp2_routes::challengeClearRun()},
       {{"mallp2Chal", "fail"}, mallp2_routes::challengeFailRun()},
+      {{"urb4", "clear"}, urb4_routes::clearRun()},
+      {{"urb4", "fail"}, urb4_routes::failRun()},
+      {{"urb4Chall", "clear"}, urb4_routes::challengeClearRun()},
+      {{"urb4Chall", "fail"}, urb4_routes::challengeFailRun()},
       {{"dt2", "clear"}, dt2_routes::clearRun()},
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},

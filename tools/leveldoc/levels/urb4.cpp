@@ -284,11 +284,6 @@ void urb4Course(Map& map, const Urb4Look& look) {
   front.tile("FG", frame(street, "tree"), {-1140, kStart - 72}).scale(1.2);
   front.tile("FG", frame(street, "tree"), {15370, -498 - 72}).scale(1.2);
 
-  // The HUD sheet.
-  SheetImages sheet = hudImages(hud);
-  sheet.byRole[SheetRole::coinMark] = sheet.of(look.coinMark);
-  buttonSheet(map.objects("buttons"), sheet);
-
   // Screen overlays, fixed on screen: 1 a far bird while down in the street, 2 to 5 birds
   // close by while up on the roofs, 6 the cloud, 7 the wind, the last two over the whole
   // screen of every shape.
@@ -298,6 +293,11 @@ void urb4Course(Map& map, const Urb4Look& look) {
     screen.animated("LS2REMOVE", life, "birdfly", p).flipX(p.x > 250);
   screen.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(720, 400);
   screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(720, 380);
+
+  // The HUD sheet, over the screen overlays so the buttons read through the cloud.
+  SheetImages sheet = hudImages(hud);
+  sheet.byRole[SheetRole::coinMark] = sheet.of(look.coinMark);
+  buttonSheet(map.objects("buttons"), sheet);
 
   // Street-lamp glows that blink.
   Layer& glows = map.objects("glows");
