@@ -23,6 +23,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(urb1),
       LEVELDOC_SOURCE(urb2f),
       LEVELDOC_SOURCE(mallp1),
+      LEVELDOC_SOURCE(urb3),
   };
   return all;
 }
