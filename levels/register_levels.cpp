@@ -4,6 +4,7 @@
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
+#include "levels/urb3/urb3_level.h"
 
 namespace levels {
 
@@ -13,6 +14,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       urb1ChalConfig(),
       urb2Config(),
       urb2ChalConfig(),
+      urb3Config(),
+      urb3ChalConfig(),
       dt2Config(),
       dt2challConfig(),
   };
