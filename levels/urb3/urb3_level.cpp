@@ -134,7 +134,7 @@ game::LevelConfig make() {
                 game::timedCollapseFeature(game::collapsingTriples(kTriples)),
                 game::enemyIdleFeature(idle)};
   c.rules = rules(c);
-  c.playShotMs = 20000;
+  c.playShotMs = 23600;  // behind the first balcony
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::SPAWN, 11}, {SpriteTag::NORMAL, 11}, {SpriteTag::MORE, 17},
