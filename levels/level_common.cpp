@@ -1,5 +1,6 @@
 #include "levels/level_common.h"
 
+#include "runtime/extra_heart.h"
 #include "transit/transit_table.h"
 
 namespace levels {
@@ -48,6 +49,16 @@ void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& p
   for (std::size_t i = 0; i < 3; ++i) c.buttons.coinMarks[i] = first + i;
   c.buttons.spares = {12, 14, 16};
   for (std::size_t i = 0; i < 3; ++i) c.buttons.spares.push_back((challenge ? 21 : 24) + i);
+}
+
+void addCoinRules(std::vector<game::ContactRule>& rules, const std::vector<CollectSpec>& collect) {
+  for (const auto& coin : collect)
+    if (coin.kind == CollectSpec::Kind::coin) rules.push_back(game::coinRule(coin));
+}
+
+void addHeartRules(std::vector<game::ContactRule>& rules, const std::vector<CollectSpec>& collect) {
+  for (const auto& heart : collect)
+    if (heart.kind == CollectSpec::Kind::heart) rules.push_back(game::heartRule(heart));
 }
 
 }  // namespace levels

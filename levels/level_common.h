@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/contact_rules.h"
 #include "runtime/level_config.h"
 
 namespace levels {
@@ -22,5 +23,10 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
 // the hearts, the twin the gold coins, its marks at BUTTON 24 to 26; each leaves the other's
 // out of play and their marks among the spares.
 void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts = 2);
+
+// The rules of the coins, and of the hearts, of `collect`, in COLLECT order, added to a level's
+// own rule list where its order puts them.
+void addCoinRules(std::vector<game::ContactRule>& rules, const std::vector<game::CollectSpec>& collect);
+void addHeartRules(std::vector<game::ContactRule>& rules, const std::vector<game::CollectSpec>& collect);
 
 }  // namespace levels

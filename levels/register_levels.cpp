@@ -1,7 +1,10 @@
 #include "levels/register_levels.h"
 
+#include "levels/constr/constr_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
+#include "levels/mallp1/mallp1_level.h"
+#include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 #include "levels/urb3/urb3_level.h"
@@ -14,10 +17,16 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       urb1ChalConfig(),
       urb2Config(),
       urb2ChalConfig(),
+      mallp1Config(),
+      mallp1ChalConfig(),
+      mallp2Config(),
+      mallp2ChalConfig(),
       urb3Config(),
       urb3ChalConfig(),
       dt2Config(),
       dt2challConfig(),
+      constrConfig(),
+      constr1ChallengeConfig(),
   };
   return configs;
 }

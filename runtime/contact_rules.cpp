@@ -97,12 +97,15 @@ ContactRule animationChoiceRule() {
             const bool began = ev.phase == ContactPhase::began;
             // A locked slide keeps its pose: no idle (unless the level says so), jump or fall.
             const bool idleLocked = st.slidecoll && !level.slideLock.idleWhileLocked;
-            if (ev.selfElement == 2 && crate.move == 0 && crate.canJump == 1 && !idleLocked && level.isGround(otherName(ev)) &&
-                !st.enemycoll)
+            // The run zone keeps the running pose.
+            const bool running = level.inRunZone();
+            if (ev.selfElement == 2 && crate.move == 0 && crate.canJump == 1 && !idleLocked && !running &&
+                level.isGround(otherName(ev)) && !st.enemycoll)
               level.playerAnimation("hahmoidle");
-            if (ev.selfElement == 2 && crate.canJump == 0 && !st.crateslide && !st.slidecoll && st.charinjump)
+            if (ev.selfElement == 2 && crate.canJump == 0 && !st.crateslide && !st.slidecoll && !running && st.charinjump)
               level.playerAnimation("hjump");
-            if (crate.canJump == 0 && !st.crateslide && !st.slidecoll && !st.charinjump) level.playerAnimation("hfall");
+            if (crate.canJump == 0 && !st.crateslide && !st.slidecoll && !running && !st.charinjump)
+              level.playerAnimation("hfall");
             if (st.clife == 0) {
               level.playerAnimation("hdefeat");
               st.alive = false;

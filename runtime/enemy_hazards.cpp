@@ -7,30 +7,56 @@ namespace game {
 
 using namespace parts;
 
+const EnemySpec* LevelScene::enemySpec(int k) const {
+  return k >= 1 && k <= enemyCount() ? &config_->enemies[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
 void LevelScene::hurt(int k, bool byBall) {
-  auto& st = state_;
+  const EnemySpec* spec = enemySpec(k);
+  const bool sensorAtHit = !byBall && (!spec || spec->sensorAtHit);
+  const bool kinematic = !byBall && config_->hurtEnemyTurnsKinematic && (!spec || spec->kinematicAtHit);
   if (!byBall) {
-    st.enemycoll = true;
-    setSensor(enemy(k), true);
+    state_.enemycoll = true;
+    if (sensorAtHit) setSensor(enemy(k), true);
   }
+  PlayerHit hit;
+  if (config_->hurtSoundInWindow) hit.sound.clear();
+  const double safeMs = byBall || !spec ? 2250 : spec->invulnerableMs;
+  hurtSteps(hit, safeMs, [this, k, kinematic] {
+    state_.enemycoll = false;
+    if (kinematic)
+      if (auto e = enemy(k).lock())
+        if (auto* b = engine::physics::bodyOf(*e)) b->setType(BodyType::kinematicBody);
+  });
+  if (byBall || sensorAtHit)
+    after(2250, [this, k] {
+      if (enemyIsWalking(k)) setSensor(enemy(k), false);
+    });
+}
+
+void LevelScene::hurtBy(const PlayerHit& hit) { hurtSteps(hit, 2250, {}); }
+
+void LevelScene::hurtSteps(const PlayerHit& hit, double safeMs, std::function<void()> at450) {
+  auto& st = state_;
   hideControls();
-  if (!config_->hurtSoundInWindow) playSound("charcollision.wav");
-  playerAnimation("hcoll");
+  if (!hit.sound.empty()) {
+    if (hit.channel > 0)
+      playSoundOn(hit.sound, hit.channel);
+    else
+      playSound(hit.sound);
+  }
+  playerAnimation(hit.hurtAnimation);
   crate.move = 0;
   st.cvisible = true;
   st.clife = 1;
   setVisible(st.heart2, false);
   if (st.phase == LevelPhase::phasePlaying) setPhase(LevelPhase::phaseHurt);
-  after(450, [this, k, byBall] {
-    state_.enemycoll = false;
-    if (!byBall && config_->hurtEnemyTurnsKinematic)
-      if (auto e = enemy(k).lock())
-        if (auto* b = engine::physics::bodyOf(*e)) b->setType(BodyType::kinematicBody);
+  after(450, [this, at450 = std::move(at450)] {
+    if (at450) at450();
     if (state_.alive && !state_.hdefeat) showControls();
   });
-  after(2250, [this, k] {
+  after(safeMs, [this] {
     state_.cvisible = false;
-    if (enemyIsWalking(k)) setSensor(enemy(k), false);
     if (state_.phase == LevelPhase::phaseHurt) setPhase(LevelPhase::phasePlaying);
     if (state_.phase == LevelPhase::phasePaused && state_.phaseBeforePause == LevelPhase::phaseHurt)
       state_.phaseBeforePause = LevelPhase::phasePlaying;
@@ -38,24 +64,31 @@ void LevelScene::hurt(int k, bool byBall) {
 }
 
 void LevelScene::playerDefeat(int k, bool byBall) {
-  auto& st = state_;
+  const EnemySpec* spec = enemySpec(k);
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
-  setSensor(enemy(k), true);
+  if (!spec || spec->sensorAtDefeat) setSensor(enemy(k), true);
+  holdPathOf(enemy(k));
+  defeatSteps(PlayerHit{});
+  for (auto& [name, f] : features_) f->playerDefeated(*this, k, byBall);
+}
+
+void LevelScene::defeatBy(const PlayerHit& hit) { defeatSteps(hit); }
+
+void LevelScene::defeatSteps(const PlayerHit& hit) {
+  auto& st = state_;
   hideControls();
   st.alive = false;
   playSound("defeat1.wav");
-  holdPathOf(enemy(k));
   setVisible(st.heart1, false);
   if (st.phase != LevelPhase::phaseCleared) setPhase(LevelPhase::phaseDefeated);
   scheduleFailedScreen();
-  after(50, [this] {
+  after(50, [this, animation = hit.defeatAnimation] {
     crate.move = 0;
     state_.clife = 0;
     hideControls();
-    playerAnimation("hdefeat");
+    playerAnimation(animation);
     state_.hdefeat = true;
   });
-  for (auto& [name, f] : features_) f->playerDefeated(*this, k, byBall);
 }
 
 void LevelScene::stomp(int k) {
@@ -110,6 +143,7 @@ void LevelScene::attackSequence(int k) {
 
 void LevelScene::defeatSequence(int k) {
   const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
+  if (spec.secondStompSound) playSound("collision1.wav");
   holdPathOf(enemy(k));
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   afterUnder(spec.mainHandle, 50, [this, k] {

@@ -19,11 +19,7 @@ void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool al
 }
 
 void Fader::fade(LevelScene& level, SpriteRef ref, double alpha, double ms) {
-  auto s = spriteAt(level, ref);
-  if (!s) return;
-  const auto key = std::make_pair(ref.tag, ref.position);
-  if (auto it = running_.find(key); it != running_.end()) level.engine().tweens().cancel(it->second);
-  running_[key] = level.tween(s, {.alpha = alpha, .timeMs = ms});
+  level.fadeAlpha(spriteAt(level, ref), alpha, ms);
 }
 
 }  // namespace game

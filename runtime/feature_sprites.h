@@ -1,11 +1,9 @@
 #pragma once
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/tweens.h"
 #include "runtime/sprite_tag.h"
 
 namespace engine {
@@ -32,14 +30,11 @@ struct SpriteName {
 };
 void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool alsoName = false);
 
-// Fades sprites to an alpha through the scene's tweens. A fade of a sprite takes over from
-// the one this fader started on it before, from the alpha it had reached.
+// Fades sprites to an alpha through the scene (LevelScene::fadeAlpha): a fade of a sprite
+// takes over from the one running on it, whichever feature started that.
 class Fader {
  public:
   void fade(LevelScene& level, SpriteRef ref, double alpha, double ms);
-
- private:
-  std::map<std::pair<SpriteTag, std::size_t>, engine::TweenId> running_;
 };
 
 }  // namespace game

@@ -80,6 +80,10 @@ void LevelScene::buildButtonsFirstPart() {
 
 void LevelScene::buildCollect(const engine::SpriteList& list) {
   for (const auto& c : config_->collect) {
+    if (c.kind == CollectSpec::Kind::markFromKey) {
+      state_.flags[c.myName] = !c.saveKey.empty() && boxes_.is(c.saveKey, true);
+      continue;
+    }
     auto s = list.at(c.position);
     if (!s) continue;
     if (!c.myName.empty() || c.kind != CollectSpec::Kind::outOfPlay) s->fields().set("myName", c.myName);
@@ -116,8 +120,9 @@ void LevelScene::buildEnemies(const engine::SpriteList& list) {
     s->fields().set("lives", static_cast<double>(config_->enemies[k - 1].lives));
     s->fields().set("active", true);
     s->setSize(31, 100);
+    const BodyType type = config_->enemies[k - 1].dynamicBody ? BodyType::dynamicBody : BodyType::staticBody;
     engine::physics::BodyDef def;
-    def.type = BodyType::staticBody;
+    def.type = type;
     def.elements.push_back(ElementDef::ownBox(*s).withMaterial(1, 1, 0.5));
     def.elements.push_back(ElementDef::polygon({{17, -55}, {17, -40}, {-17, -40}, {-17, -55}}).asSensor());
     def.fixedRotation = true;
@@ -126,7 +131,7 @@ void LevelScene::buildEnemies(const engine::SpriteList& list) {
     if (auto* body = world_->body(*s)) {
       body->setFixedRotation(true);
       body->setBullet(true);
-      body->setType(BodyType::staticBody);
+      body->setType(type);
     }
   }
 }
@@ -143,6 +148,7 @@ void LevelScene::buildPlayer(const engine::SpriteList& list) {
   def.elements.push_back(ElementDef::ownBox(*s).withMaterial(1, 0.2, 0));
   def.elements.push_back(ElementDef::polygon({{14, 40}, {14, 50}, {-14, 50}, {-14, 40}}).asSensor());
   def.fixedRotation = true;
+  def.bullet = config_->playerBullet;
   world_->addBody(*s, def);
   s->setPosition(config_->startX, config_->startY);
   s->setScale(config_->playerScale, config_->playerScale);

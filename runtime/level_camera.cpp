@@ -3,7 +3,7 @@
 namespace game {
 
 LevelCamera::LevelCamera(engine::EventBus& bus, CameraConfig config, PixelSize pixels, Inputs inputs)
-    : bus_(bus), config_(std::move(config)), in_(std::move(inputs)) {
+    : bus_(bus), config_(std::move(config)), in_(std::move(inputs)), pixels_(pixels) {
   for (const auto& row : config_.offsets)
     if (shapeHolds(row.shape, pixels)) {
       ox_ = row.ox;
@@ -34,7 +34,14 @@ void LevelCamera::onFrame() {
   }
   const bool gate = in_.playEnabled() && config_.follow.contains(player->x(), player->y());
   if (gate && in_.view) {
-    in_.view->setPosition(ox_ - player->x(), oy_ - player->y());
+    const CameraPlace& place = override_ ? override_ : config_.place;
+    if (place) {
+      const ViewPoint at = place({player->x(), player->y(), in_.view->xScale(), in_.view->yScale(), in_.contentW, in_.contentH,
+                                  pixels_});
+      in_.view->setPosition(at.x, at.y);
+    } else {
+      in_.view->setPosition(ox_ - player->x(), oy_ - player->y());
+    }
   } else if (!gate && config_.stopRule) {
     unregister();
     return;

@@ -11,9 +11,11 @@
 namespace game {
 
 // Scrolls a level: each frame it puts the view so that the player stands at the screen
-// shape's offset point, while play is enabled and the player is inside the follow
-// rectangle, and moves the parallax layer by the view's change. With the stop rule it
-// leaves the frame event for good the first time that gate fails.
+// shape's offset point (or where the configuration's placement puts it), while play is
+// enabled and the player is inside the follow rectangle, and moves the parallax layer by
+// the view's change. With the stop rule it leaves the frame event for good the first time
+// that gate fails. A placement reads the view's current scale every frame, so the camera
+// and the parallax follow a zoom tween as it runs.
 class LevelCamera {
  public:
   struct Inputs {
@@ -21,6 +23,7 @@ class LevelCamera {
     std::function<bool()> playEnabled;
     engine::Group* view = nullptr;
     std::shared_ptr<engine::ParallaxLayer> parallax;
+    double contentW = 0, contentH = 0;
   };
   LevelCamera(engine::EventBus& bus, CameraConfig config, PixelSize pixels, Inputs inputs);
   ~LevelCamera();
@@ -30,6 +33,8 @@ class LevelCamera {
   void unregister();
   bool registered() const { return registered_; }
   void onFrame();
+  // A placement in place of the configuration's until called again; empty: the configuration's.
+  void usePlace(CameraPlace place) { override_ = std::move(place); }
 
   double ox() const { return ox_; }
   double oy() const { return oy_; }
@@ -38,6 +43,8 @@ class LevelCamera {
   engine::EventBus& bus_;
   CameraConfig config_;
   Inputs in_;
+  PixelSize pixels_;
+  CameraPlace override_;
   double ox_ = 0, oy_ = 0;
   double rememberedX_ = 0, rememberedY_ = 0;
   bool registered_ = false;

@@ -6,9 +6,11 @@
 
 #include "engine/document/requirements.h"
 #include "runtime/button_sheet.h"
+#include "runtime/camera_place.h"
 #include "runtime/level_feature.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
+#include "runtime/story_hook.h"
 
 namespace engine::physics {
 class ContactEvent;
@@ -25,7 +27,17 @@ struct SoundSpec {
   int channel = 0;
   std::optional<double> volume;  // unset: the channel keeps the volume it was last given
   bool music = false;            // played looped on its channel by the build
+  // A sound of several channels: each of them is given the volume, and the level plays it
+  // on the one it chooses with playSoundOn. `channel` is then left 0.
+  std::vector<int> channels;
 };
+
+// `file` on channels first..last, each given `volume`.
+inline SoundSpec soundOnChannels(std::string file, int first, int last, std::optional<double> volume) {
+  SoundSpec s{std::move(file), 0, volume, false, {}};
+  for (int ch = first; ch <= last; ++ch) s.channels.push_back(ch);
+  return s;
+}
 
 // An image sized to the content area, its top-left corner at (x, y), scaled across.
 struct ScreenImage {
@@ -68,11 +80,14 @@ struct RosterStep {
 
 struct CollectSpec {
   // outOfPlay: the other variant's collectible, hidden, inactive and held, with no rule.
-  enum class Kind { heart, coin, outOfPlay };
-  std::size_t position = 0;  // in the COLLECT list
+  // markFromKey: a coin taken elsewhere (in another part of the level); no sprite, only its
+  // clear-panel mark, shown when its key held true at build. It takes a coin slot in the
+  // order of the table, and its flag `myName` in LevelState::flags says what the build read.
+  enum class Kind { heart, coin, outOfPlay, markFromKey };
+  std::size_t position = 0;  // in the COLLECT list; 0 for markFromKey
   Kind kind = Kind::coin;
   std::string myName;        // "cheart", "cheart2", "dt2silver1"; may stay empty out of play
-  std::string saveKey;       // coins: the key that says it was taken
+  std::string saveKey;       // coins and marks: the key that says it was taken
   // False: the teardown leaves it, so an untaken coin stays drawn until the stop step.
   bool removedByTeardown = true;
 };
@@ -84,12 +99,38 @@ struct BallSpec {
   bool makeSensor = false;
 };
 
+// A LevelState value compared with a number: `value` == `equals`.
+struct ValueGate {
+  std::string value;
+  double equals = 0;
+};
+
 struct EnemySpec {
   int lives = 0;          // 1: the first stomp starts the attack sequence
   std::size_t ball = 0;   // aballList position of its ball; 0 for none
   std::string mainHandle; // the last step (and, here, the 50 ms step)
   std::string showHandle; // the 1250 ms step
   std::string endHandle;  // the 4200 ms step
+  double invulnerableMs = 2250;   // a hit by its body: cvisible ends this late (its sensor at 2250)
+  bool secondStompSound = false;  // the defeating stomp plays "collision1.wav" a second time
+  bool dynamicBody = false;    // a dynamic body from the build; false: static
+  // Its body hurting the player makes it a sensor until 2250 ms later, and, where the level
+  // has hurtEnemyTurnsKinematic, kinematic for good 450 ms after the hit.
+  bool sensorAtHit = true;
+  bool kinematicAtHit = true;
+  bool sensorAtDefeat = true;  // defeating the player makes it a sensor
+  // Resume runs its path (and its ball's) only while the gate holds: a path that waits for a
+  // trigger and ends for good. Unset: whenever its sequence is not pending.
+  std::optional<ValueGate> resumeGate;
+};
+
+// A hit by something that is no enemy (a roller): the player's side of the hurt sequence and
+// of the defeat sequence, with the hit's own sound and animations.
+struct PlayerHit {
+  std::string sound = "charcollision.wav";  // at the hurt; empty: silent
+  int channel = 0;                          // 0: the sound's own channel in the table
+  std::string hurtAnimation = "hcoll";
+  std::string defeatAnimation = "hdefeat";  // 50 ms after the defeat
 };
 
 // --- decor --------------------------------------------------------------------------------------
@@ -145,6 +186,8 @@ struct FollowRect {
 struct CameraConfig {
   FollowRect follow;
   std::vector<CameraOffsets> offsets;  // in test order; the first that holds wins
+  // Set: places the view in place of the offsets (a camera that follows the view's scale).
+  CameraPlace place;
   bool stopRule = false;               // unregister for good once the gate fails
   std::string parallaxLayer = "Parallax_1";
 };
@@ -164,6 +207,7 @@ struct LevelHooks {
   std::function<void(LevelScene&)> onPause;      // after the runtime's pause treatment
   std::function<void(LevelScene&)> onResume;     // after the runtime's resume
   std::function<void(LevelScene&)> onTeardown;   // before the sprites go
+  std::function<void(LevelScene&)> beforeRestart;  // at the restart's touch, before the teardown
   // The scene quit enters, chosen at the touch; unset: the return scene.
   std::function<std::string(LevelScene&)> quitTarget;
 };
@@ -186,6 +230,8 @@ struct LevelConfig {
   // False: the stop step leaves the view's sprites in place, so they stay on screen through
   // the fade into the next scene; they go when the scene is removed.
   bool stopRemovesView = true;
+  // False: the quit leaves the activity indicator to the stop step.
+  bool quitShowsIndicator = true;
 
   std::vector<SoundSpec> sounds;
   std::vector<int> pausedChannels = {1, 8, 10};
@@ -219,6 +265,7 @@ struct LevelConfig {
   double slideVx = -300, slideVy = 300;
   double runSpeed = 8.5;  // units per frame
   int lives = 2;
+  bool playerBullet = false;  // continuous collision for the player's body
   // False: a release of the right button turns the player right only when it falls.
   bool rightReleaseFacesRight = true;
 
@@ -240,6 +287,9 @@ struct LevelConfig {
   double guardDelayMs = 210;
   // Further keys the level reads or writes (opened and seeded at prepare).
   std::vector<SaveKeySpec> saveKeys;
+  // The way into a chapter's story after a first clear (runtime/story_hook.h); its keys are
+  // opened beside saveKeys. Empty in every level but the chapter-closing ones, and in twins.
+  StoryHook storyHook;
 
   // The shared mechanics this level uses (runtime/level_feature.h), in the order their
   // steps run; their contact rules stand in `rules` by name.

@@ -1,6 +1,7 @@
 #include "runtime/level_scene.h"
 
 #include "engine/engine.h"
+#include "runtime/delayed_write.h"
 #include "runtime/level_scene_parts.h"
 
 namespace game {
@@ -47,20 +48,11 @@ void LevelScene::clearFlow() {
   setVisible(st.heart1, false);
   setVisible(st.heart2, false);
   if (auto o = pauseOverlay.lock()) o->setVisible(true);
+  armStoryHook(*this, StoryHook::Arming::beforeHandshake);
   if (!config_->guardKey.empty() && boxes_.is(config_->guardKey, true)) {
     if (!config_->revealKey.empty()) boxes_.commit(config_->revealKey, true);
-    // The guard write belongs to the application and goes through the store, not the
-    // scene: it lands even when quit or restart has removed the scene meanwhile.
-    engine::Engine& eng = engine();
-    const std::string guard = config_->guardKey;
-    const engine::TimerId id = eng.timers().schedule(
-        config_->guardDelayMs,
-        [&eng, guard] {
-          engine::SaveBox box = eng.store().openSaveBox(guard);
-          box.commitValue(guard, false);
-        },
-        1, engine::kAppOwner);
-    handleNamed("timer1s4").add(id);
+    // The guard write lands even when quit or restart has removed the scene meanwhile.
+    commitLater(*this, "timer1s4", config_->guardDelayMs, {{config_->guardKey, false}});
   }
   const auto& at = buttonList.at;
   if (auto s = buttonList.list.at(at.clearBanner)) s->setPosition(config_->clearBannerClear.x, config_->clearBannerClear.y);
@@ -78,15 +70,17 @@ void LevelScene::clearFlow() {
   setVisible(buttonList[at.clearBanner], true);
   int coin = 0;
   for (const auto& c : config_->collect) {
-    if (c.kind != CollectSpec::Kind::coin || coin >= 3) continue;
+    const bool mark = c.kind == CollectSpec::Kind::markFromKey;
+    if ((c.kind != CollectSpec::Kind::coin && !mark) || coin >= 3) continue;
     setVisible(buttonList[at.coinSlots[coin]], true);
     auto s = collectAt(c.position).lock();
-    const bool taken = !s || !s->fields().flag("active");
+    const bool taken = mark ? st.flag(c.myName) : !s || !s->fields().flag("active");
     setVisible(buttonList[at.coinMarks[coin]], taken);
     ++coin;
   }
   setPhase(LevelPhase::phaseCleared);
   pauseTreatment(PauseKind::cleared);
+  armStoryHook(*this, StoryHook::Arming::last);
 }
 
 }  // namespace game

@@ -95,7 +95,8 @@ void LevelScene::resumeLevel() {
         if (!n->empty()) handleNamed(*n).resume();
     continueAnim(enemy(k));
     if (b) continueAnim(ball(b));
-    if (!st.sequenceFlag(k)) {
+    const bool gate = !spec.resumeGate || st.value(spec.resumeGate->value) == spec.resumeGate->equals;
+    if (!st.sequenceFlag(k) && gate) {
       runPathOf(enemy(k));
       if (b) runPathOf(ball(b));
     }
@@ -143,7 +144,6 @@ void LevelScene::teardown() {
                         &st.resumeBtn, &st.restartBtn})
     removeSprite(*h);
   removeBusListeners();
-  engine().setActivityIndicator(true);
   setPhase(LevelPhase::phaseLeaving);
 }
 
@@ -152,13 +152,17 @@ void LevelScene::quitLevelToMap() {
   // Chosen before the teardown, from what holds at the touch.
   const std::string target = config_->hooks.quitTarget ? config_->hooks.quitTarget(*this) : config_->returnScene;
   teardown();
+  if (quitIntoStory(*this)) return;
+  if (config_->quitShowsIndicator) engine().setActivityIndicator(true);
   const double fade = config_->quitFadeMs;
   after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });
 }
 
 void LevelScene::restartLevel() {
   if (tornDown_) return;
+  if (config_->hooks.beforeRestart) config_->hooks.beforeRestart(*this);
   teardown();
+  engine().setActivityIndicator(true);
   const std::string target = config_->reloadScene;
   const double fade = config_->restartFadeMs;
   after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });

@@ -64,6 +64,13 @@ engine::TweenId LevelScene::tween(std::weak_ptr<engine::Tweenable> target, engin
   return id;
 }
 
+void LevelScene::fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms) {
+  if (!sprite) return;
+  auto& running = fades_[sprite.get()];
+  engine().tweens().cancel(running);
+  running = tween(sprite, {.alpha = alpha, .timeMs = ms});
+}
+
 void LevelScene::cancelScheduled() {
   timers().cancelAll();
   for (auto id : tweens_) engine().tweens().cancel(id);
@@ -95,7 +102,8 @@ void LevelScene::prepare() {
     boxes_.box(key).seedValue(key, value);
   };
   for (const auto& c : config_->collect)
-    if (c.kind == CollectSpec::Kind::coin && !c.saveKey.empty()) seed(c.saveKey, false);
+    if ((c.kind == CollectSpec::Kind::coin || c.kind == CollectSpec::Kind::markFromKey) && !c.saveKey.empty())
+      seed(c.saveKey, false);
   after(1000, [this] { engine().setActivityIndicator(false); });
   if (!config_->revealKey.empty()) seed(config_->revealKey, false);
   if (!config_->guardKey.empty()) seed(config_->guardKey, true);
@@ -106,6 +114,7 @@ void LevelScene::prepare() {
       boxes_.openSeeded(std::vector<std::string>{k.key});
     }
   }
+  for (const auto& k : storyHookKeys(config_->storyHook)) seed(k.key, *k.seed);
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();
@@ -141,7 +150,9 @@ void LevelScene::prepare() {
 
   for (const auto& s : config_->sounds) {
     sounds_[s.file] = eng.audio().load(s.file);
-    if (s.volume) eng.audio().setVolume(s.channel, *s.volume);
+    if (!s.volume) continue;
+    if (s.channels.empty()) eng.audio().setVolume(s.channel, *s.volume);
+    for (int ch : s.channels) eng.audio().setVolume(ch, *s.volume);
   }
   state_.alive = true;
   state_.playEnabled = true;
@@ -183,6 +194,8 @@ void LevelScene::build(engine::Group& view) {
   in.playEnabled = [this] { return state_.playEnabled; };
   in.view = sceneView_;
   in.parallax = parallax;
+  in.contentW = stage.contentWidth();
+  in.contentH = stage.contentHeight();
   camera_ = std::make_unique<LevelCamera>(engine().bus(), config_->camera, PixelSize{stage.pixelWidth(), stage.pixelHeight()},
                                           std::move(in));
   camera_->registerOnFrame();

@@ -52,6 +52,15 @@ class LevelScene : public engine::Scene {
     std::string impulseSound;      // played with the extra impulse, where the level has it
   } slideLock;
 
+  // The run zone's gates: while its flag holds, the animation choice skips idle, jump and
+  // fall, a direction's release poses nothing and, where the level says so, the jump button
+  // starts no jump. Its feature sets them at build.
+  struct RunZoneGate {
+    std::string flag;  // in LevelState::flags; empty: the level has no run zone
+    bool blocksJump = false;
+  } runZone;
+  bool inRunZone() const { return !runZone.flag.empty() && state_.flag(runZone.flag); }
+
   PlayerList crate;
   ButtonSheet buttonList;
   engine::SpriteList collectList, aballList, enemyList, spawnList, challengeList, highList, moreList;
@@ -71,6 +80,9 @@ class LevelScene : public engine::Scene {
   engine::TimerId after(double ms, std::function<void()> fn);
   engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
   engine::TweenId tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
+  // An alpha fade that takes over from any earlier fade of the sprite, whichever feature
+  // started it, so the later fade decides where it ends.
+  void fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms);
 
   // --- helpers for rules, hooks and features ----------------------------------------------------
   void playSound(const std::string& file);
@@ -99,6 +111,9 @@ class LevelScene : public engine::Scene {
   void hurt(int enemy, bool byBall);
   // By enemy K's body, or by its attack ball; the features hear which (enemy idle).
   void playerDefeat(int enemy, bool byBall = false);
+  // The same two struck by no enemy: no enemy changes, enemycoll untouched.
+  void hurtBy(const PlayerHit& hit);
+  void defeatBy(const PlayerHit& hit);
   void stomp(int enemy);
   void enemyFreeze();
   void scheduleFailedScreen();
@@ -138,6 +153,9 @@ class LevelScene : public engine::Scene {
   void removeScreenImages();
   void removeBusListeners();
   void cancelScheduled();
+  void hurtSteps(const PlayerHit& hit, double safeMs, std::function<void()> at450);
+  void defeatSteps(const PlayerHit& hit);
+  const EnemySpec* enemySpec(int k) const;
   void attackSequence(int k);
   void defeatSequence(int k);
   void failedScreen();
@@ -157,6 +175,7 @@ class LevelScene : public engine::Scene {
   std::map<std::string, engine::SoundHandle> sounds_;
   std::vector<std::pair<std::string, std::unique_ptr<LevelFeature>>> features_;
   std::vector<engine::TweenId> tweens_;
+  std::map<const engine::DocumentSprite*, engine::TweenId> fades_;
   std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
   std::string missing_;
   bool tornDown_ = false;

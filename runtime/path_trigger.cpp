@@ -41,7 +41,7 @@ class PathTrigger : public LevelFeature {
     if (spec_.next) st.values[spec_.state] = *spec_.next;
     for (const auto& f : spec_.followUps) {
       auto run = [this, &level, &f] {
-        if (guardHolds()) runActions(level, f.actions);
+        if (guardHolds() && guardActive()) runActions(level, f.actions);
       };
       if (f.handle.empty())
         level.after(f.delayMs, run);
@@ -62,6 +62,10 @@ class PathTrigger : public LevelFeature {
 
  private:
   bool guardHolds() const { return !spec_.guard || static_cast<bool>(guard_); }
+  bool guardActive() const {
+    auto g = guard_.lock();
+    return !spec_.followUpsNeedActiveGuard || (g && g->fields().flag("active"));
+  }
 
   PathTriggerSpec spec_;
   engine::Handle<engine::DocumentSprite> guard_;

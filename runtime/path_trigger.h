@@ -66,6 +66,8 @@ struct PathTriggerSpec {
   // Optional: a sprite that must still be there for the trigger to fire and for each
   // follow-up to act.
   std::optional<SpriteRef> guard;
+  // The follow-ups also need the guard active: an enemy being defeated is left to its end.
+  bool followUpsNeedActiveGuard = false;
   // At the build (prepared paths, held animations), at the contact, and later.
   std::vector<TriggerAction> build, atOnce;
   std::vector<TriggerFollowUp> followUps;

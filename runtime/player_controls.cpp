@@ -128,7 +128,8 @@ void LevelScene::levelContactHandler(const ContactEvent& ev) {
 
 bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
   auto p = player().lock();
-  if (ev.phase == engine::TouchPhase::began && crate.canJump > 0 && p) {
+  const bool refused = runZone.blocksJump && inRunZone();
+  if (ev.phase == engine::TouchPhase::began && crate.canJump > 0 && p && !refused) {
     state_.charinjump = true;
     after(550, [this] {
       state_.charinjump = false;
@@ -192,7 +193,9 @@ void LevelScene::settleRelease(int direction) {
   if (state_.slidecoll) return;
   const bool lives = state_.clife == 1 || state_.clife == 2;
   bool fell = false, idled = false;
-  if (crate.canJump == 0 && !state_.charinjump && lives) {
+  if (inRunZone()) {
+    // The running pose stays; only a right release may still turn the player.
+  } else if (crate.canJump == 0 && !state_.charinjump && lives) {
     playerAnimation("hfall");
     fell = true;
   } else if (crate.canJump == 1 && lives && !state_.enemycoll) {

@@ -74,6 +74,12 @@ RoleWriter alphaPositions(std::vector<std::size_t> positions, double alpha) {
   return atPositions(std::move(positions), [alpha](engine::DocumentSprite& s) { s.setAlpha(alpha); });
 }
 
+RoleWriter changePositions(std::vector<SpriteChange> changes) {
+  return [changes = std::move(changes)](LevelScene&, const engine::SpriteList& list) {
+    for (const auto& c : changes) applyChange(list, c);
+  };
+}
+
 std::vector<std::size_t> positionRange(std::size_t first, std::size_t last) {
   std::vector<std::size_t> out;
   for (std::size_t i = first; i <= last; ++i) out.push_back(i);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/level_config.h"
+#include "runtime/sprite_change.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ RoleWriter greyTint(double factor);
 RoleWriter tintPositions(std::vector<std::size_t> positions, double r, double g, double b);
 RoleWriter hidePositions(std::vector<std::size_t> positions);
 RoleWriter alphaPositions(std::vector<std::size_t> positions, double alpha);
+// SpriteChanges on the step's sprites at build, in order (sensors, alphas, moves); each
+// change's positions are of the step's list, its tag the step's.
+RoleWriter changePositions(std::vector<SpriteChange> changes);
 // Positions first..last, inclusive, for the writers above.
 std::vector<std::size_t> positionRange(std::size_t first, std::size_t last);
 

@@ -8,9 +8,10 @@
 namespace game {
 
 void applyChange(LevelScene& level, const SpriteChange& change) {
-  auto* doc = level.document();
-  if (!doc) return;
-  const auto list = doc->spritesByTag(std::string(tagName(change.tag)));
+  if (auto* doc = level.document()) applyChange(doc->spritesByTag(std::string(tagName(change.tag))), change);
+}
+
+void applyChange(const engine::SpriteList& list, const SpriteChange& change) {
   using K = SpriteChange::Kind;
   for (std::size_t p = change.position; p <= std::max(change.position, change.last); ++p) {
     auto s = list.at(p);
@@ -38,6 +39,7 @@ void applyChange(LevelScene& level, const SpriteChange& change) {
       case K::holdAnimation: s->holdAnimation(); break;
       case K::continueAnimation: s->continueAnimation(); break;
       case K::xScale: s->setXScale(change.value); break;
+      case K::moveY: s->setY(change.value); break;
     }
   }
 }

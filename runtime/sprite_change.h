@@ -7,6 +7,7 @@
 
 namespace engine {
 class DocumentSprite;
+class SpriteList;
 }
 
 namespace game {
@@ -20,13 +21,13 @@ struct SpriteChange {
     hide, show, makeSensor, makeSolid, setAlpha,
     runPath, holdPath, stopPath, pathTime, preparePath,
     runAnimation, holdAnimation, continueAnimation,
-    xScale, makeStatic, makeDynamic,
+    xScale, makeStatic, makeDynamic, moveY,
   };
   Kind kind = Kind::hide;
   SpriteTag tag = SpriteTag::MORE;
   std::size_t position = 0;
   std::size_t last = 0;  // 0: the one position
-  double value = 0;      // the alpha, the path time in seconds, the x scale
+  double value = 0;      // the alpha, the path time in seconds, the x scale, the y
   std::string name;      // the animation or the path
 
   // The same change over positions position..last.
@@ -63,6 +64,8 @@ struct SpriteChange {
   static SpriteChange makeStatic(SpriteTag t, std::size_t p) { return make(Kind::makeStatic, t, p); }
   // Falls under gravity from the next step, with whatever stands on it.
   static SpriteChange makeDynamic(SpriteTag t, std::size_t p) { return make(Kind::makeDynamic, t, p); }
+  // To that y, its body with it.
+  static SpriteChange moveY(SpriteTag t, std::size_t p, double y) { return make(Kind::moveY, t, p, y); }
 
  private:
   static SpriteChange make(Kind k, SpriteTag t, std::size_t p, double v = 0, std::string n = {}) {
@@ -79,6 +82,8 @@ struct SpriteChange {
 // Runs one change on each of its positions; a missing sprite, or a body change on a sprite
 // without a body, is skipped.
 void applyChange(LevelScene& level, const SpriteChange& change);
+// The same on a list already fetched (the change's tag names it).
+void applyChange(const engine::SpriteList& list, const SpriteChange& change);
 
 // The document's sprite at a tag list's position; null when it is gone or never was.
 std::shared_ptr<engine::DocumentSprite> spriteAt(LevelScene& level, SpriteTag tag, std::size_t position);

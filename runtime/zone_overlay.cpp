@@ -15,6 +15,11 @@ std::vector<SpriteName> alternatingNames(SpriteTag tag, std::size_t first, std::
 
 namespace {
 
+void animate(const std::shared_ptr<engine::DocumentSprite>& s, OverlayTarget::Animation a) {
+  if (s && a == OverlayTarget::Animation::continued) s->continueAnimation();
+  if (s && a == OverlayTarget::Animation::held) s->holdAnimation();
+}
+
 class ZoneOverlay : public LevelFeature {
  public:
   explicit ZoneOverlay(ZoneOverlaySpec spec) : spec_(std::move(spec)) {}
@@ -23,7 +28,10 @@ class ZoneOverlay : public LevelFeature {
     level.state().values[spec_.flag] = 1;
     if (flaggedLoop()) level.state().flags[spec_.loop->soundFlag] = false;
     for (const auto& t : spec_.initial)
-      if (auto s = spriteAt(level, t.sprite)) s->setAlpha(t.alpha);
+      if (auto s = spriteAt(level, t.sprite)) {
+        s->setAlpha(t.alpha);
+        animate(s, t.animation);
+      }
     writeNames(level, spec_.markerNames);
   }
 
@@ -45,9 +53,7 @@ class ZoneOverlay : public LevelFeature {
       }
       for (const auto& t : m.targets) {
         fader_.fade(level, t.sprite, t.alpha, t.ms);
-        auto s = spriteAt(level, t.sprite);
-        if (s && t.animation == OverlayTarget::Animation::continued) s->continueAnimation();
-        if (s && t.animation == OverlayTarget::Animation::held) s->holdAnimation();
+        animate(spriteAt(level, t.sprite), t.animation);
       }
     }
   }

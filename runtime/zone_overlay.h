@@ -46,7 +46,7 @@ struct ZoneOverlaySpec {
   std::string flag = "ulkona";  // in LevelState::values
   std::vector<SpriteName> markerNames;  // written by the build
   std::vector<ZoneMarker> markers;      // the rules, in the level's order
-  std::vector<OverlayTarget> initial;   // alphas given at build (the ms unused)
+  std::vector<OverlayTarget> initial;   // alphas and animations given at build (the ms unused)
   std::optional<ZoneLoop> loop;
 };
 

@@ -24,6 +24,8 @@ class SceneManager {
 
   void registerScene(const std::string& name, SceneFactory factory);
   bool knows(const std::string& name) const { return factories_.count(name) != 0; }
+  // Forgets a factory; a scene already made stays until it is removed.
+  void unregisterScene(const std::string& name) { factories_.erase(name); }
 
   void gotoScene(const std::string& name, Effect effect = Effect::none, double ms = 0);
   void removeScene(const std::string& name);

@@ -4,7 +4,6 @@
 #include "levels/urb1/urb1_street.h"
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/extra_heart.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
@@ -16,7 +15,6 @@
 
 namespace levels {
 
-using game::CollectSpec;
 using game::DecorRow;
 using game::RosterStep;
 using game::SpriteChange;
@@ -89,8 +87,7 @@ game::ContactRule openingStoryDone() {
 
 std::vector<game::ContactRule> rules(const game::LevelConfig& c, bool normal) {
   std::vector<game::ContactRule> r;
-  for (const auto& coin : c.collect)
-    if (coin.kind == CollectSpec::Kind::coin) r.push_back(game::coinRule(coin));
+  addCoinRules(r, c.collect);
   r.push_back(game::featureRule("street", "crowd"));
   r.push_back(game::pathTriggerRule("demoStart"));
   r.push_back(game::pathTriggerRule("demoAttack"));
@@ -101,8 +98,7 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c, bool normal) {
   if (normal) r.push_back(openingStoryDone());
   r.push_back(game::goalRule());
   r.push_back(game::slideEndedRule());
-  for (const auto& h : c.collect)
-    if (h.kind == CollectSpec::Kind::heart) r.push_back(game::heartRule(h));
+  addHeartRules(r, c.collect);
   r.push_back(game::animationChoiceRule());
   return r;
 }

@@ -5,7 +5,6 @@
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
 #include "runtime/enemy_idle.h"
-#include "runtime/extra_heart.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/locked_slide.h"
@@ -18,7 +17,6 @@
 
 namespace levels {
 
-using game::CollectSpec;
 using game::DecorRow;
 using game::OverlayTarget;
 using game::RosterStep;
@@ -68,15 +66,13 @@ game::SpinnerSpec spinners(const std::vector<std::string>& handles) {
 
 std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   std::vector<game::ContactRule> r = {game::zoneOverlayRule(), game::windZoneRule()};
-  for (const auto& coin : c.collect)
-    if (coin.kind == CollectSpec::Kind::coin) r.push_back(game::coinRule(coin));
+  addCoinRules(r, c.collect);
   r.push_back(game::timedCollapseRule());
   r.push_back(game::hazardsRule());
   r.push_back(game::lockedSlideRule());
   r.push_back(game::failCheckRule());
   r.push_back(game::goalRule());
-  for (const auto& h : c.collect)
-    if (h.kind == CollectSpec::Kind::heart) r.push_back(game::heartRule(h));
+  addHeartRules(r, c.collect);
   r.push_back(game::animationChoiceRule());
   return r;
 }

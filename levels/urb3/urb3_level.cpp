@@ -4,7 +4,6 @@
 #include "runtime/balcony.h"
 #include "runtime/contact_rules.h"
 #include "runtime/enemy_idle.h"
-#include "runtime/extra_heart.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
@@ -14,7 +13,6 @@
 
 namespace levels {
 
-using game::CollectSpec;
 using game::DecorRow;
 using game::RosterStep;
 using game::SpriteTag;
@@ -27,8 +25,7 @@ game::SpinnerSpec spinners(const char* first, const char* second) { return {{{1,
 
 std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   std::vector<game::ContactRule> r;
-  for (const auto& coin : c.collect)
-    if (coin.kind == CollectSpec::Kind::coin) r.push_back(game::coinRule(coin));
+  addCoinRules(r, c.collect);
   r.push_back(game::timedCollapseRule());
   r.push_back(game::balconyRule());
   r.push_back(game::hazardsRule());
@@ -36,8 +33,7 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   r.push_back(game::goalRule());
   r.push_back(game::slideRule());
   r.push_back(game::slideEndedRule());
-  for (const auto& h : c.collect)
-    if (h.kind == CollectSpec::Kind::heart) r.push_back(game::heartRule(h));
+  addHeartRules(r, c.collect);
   r.push_back(game::animationChoiceRule());
   return r;
 }

@@ -208,13 +208,38 @@ json levelSteps(const json& run) {
   return steps;
 }
 
+json levelSteps(const json& run);
+
+// Parts entered from the clear of the part before them rather than from the map: the scene
+// whose quit, once cleared, leads into the load scene.
+const std::map<std::string, std::string> kEnteredFrom = {{"mallp2load", "mallp1"}, {"mallp2loadChal", "mallp1Chal"}};
+
+std::optional<json> mapRoad(const LevelConfig& config);
+
+// Through the part before: its road, its recorded clear run and its quit.
+std::optional<json> roadThroughThePartBefore(const LevelConfig& config) {
+  auto it = kEnteredFrom.find(config.loadScene);
+  if (it == kEnteredFrom.end()) return std::nullopt;
+  Config before;
+  for (const auto& c : levels::allLevelConfigs())
+    if (c->scene == it->second) before = c;
+  if (!before) return std::nullopt;
+  auto road = mapRoad(*before);
+  const auto file = runFile(*before, "clear");
+  if (!road || !std::filesystem::exists(file)) return std::nullopt;
+  for (const auto& s : levelSteps(json::parse(readFile(file), nullptr, false))) road->push_back(s);
+  road->push_back({{"tap", {{"tag", "BUTTON"}, {"index", before->buttons.quit}}}});
+  road->push_back({{"waitFor", {{"scene", config.scene}}}, {"timeout", before->quitDelayMs + 12000}});
+  return road;
+}
+
 // From the map: the level's spot open and the character on it, challenge mode switched on for
-// a twin, Go.
+// a twin, Go; or through the part before it.
 std::optional<json> mapRoad(const LevelConfig& config) {
   const worldmap::LaunchRow* row = nullptr;
   for (const auto& r : worldmap::launchTable())
     if (r.loadScene == config.loadScene) row = &r;
-  if (!row) return std::nullopt;
+  if (!row) return roadThroughThePartBefore(config);
   json keys = {{"owm1", false}, {"owm2anim", false}, {"unlok", row->challenge}};
   for (int k = 2; k <= std::min(row->spot, worldmap::kSpots); ++k) keys["owm" + std::to_string(k)] = true;
   for (int k = 1; k <= 21; ++k) keys["loc" + std::to_string(k)] = k == row->restartSpot;

@@ -3,7 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "tests/levels/constr_route.h"
 #include "tests/levels/dt2_route.h"
+#include "tests/levels/mallp1_route.h"
+#include "tests/levels/mallp2_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
 #include "tests/levels/urb3_route.h"
@@ -20,6 +23,14 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"urb2", "fail"}, urb2_routes::failRun()},
       {{"urb2Chal", "clear"}, urb2_routes::challengeClearRun()},
       {{"urb2Chal", "fail"}, urb2_routes::challengeFailRun()},
+      {{"mallp1", "clear"}, mallp1_routes::clearRun()},
+      {{"mallp1", "fail"}, mallp1_routes::failRun()},
+      {{"mallp1Chal", "clear"}, mallp1_routes::challengeClearRun()},
+      {{"mallp1Chal", "fail"}, mallp1_routes::challengeFailRun()},
+      {{"mallp2", "clear"}, mallp2_routes::clearRun()},
+      {{"mallp2", "fail"}, mallp2_routes::failRun()},
+      {{"mallp2Chal", "clear"}, mallp2_routes::challengeClearRun()},
+      {{"mallp2Chal", "fail"}, mallp2_routes::challengeFailRun()},
       {{"urb3", "clear"}, urb3_routes::clearRun()},
       {{"urb3", "fail"}, urb3_routes::failRun()},
       {{"urb3Chal", "clear"}, urb3_routes::challengeClearRun()},
@@ -28,6 +39,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},
       {{"dt2chall", "fail"}, dt2_routes::challengeFailRun()},
+      {{"constr", "clear"}, constr_routes::clearRun()},
+      {{"constr", "fail"}, constr_routes::failRun()},
+      {{"constr1Challenge", "clear"}, constr_routes::challengeClearRun()},
+      {{"constr1Challenge", "fail"}, constr_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -129,9 +129,11 @@ TEST_F(MapLaunchTest, GoBeforeTheFirstContactDoesNothing) {
   EXPECT_EQ(game().currentScene(), "urb1load");
 }
 
-// A level that is not there yet: its load scene falls back to the map, which builds again
-// with the character at the launched spot and answers its controls.
+// A level that is missing (here level 3's first part, taken out): its load scene falls back
+// to the map, which builds again with the character at the launched spot and answers its
+// controls.
 TEST_F(MapLaunchTest, ALaunchOfAMissingLevelComesBackToAWorkingMap) {
+  game().engine().scenes().unregisterScene("mallp1");
   auto keys = openedUpTo(4);
   startAt(keys, 3);
   enterMap(keys);

@@ -14,15 +14,18 @@ class LevelCameraTest : public ::testing::Test {
     view->insert(player);
     layer = std::make_shared<engine::ParallaxLayer>("Parallax_1", 0.5, 0.5);
   }
-  std::unique_ptr<game::LevelCamera> make(bool stopRule, game::PixelSize px = {1136, 640}) {
+  std::unique_ptr<game::LevelCamera> make(bool stopRule, game::PixelSize px = {1136, 640}, game::CameraPlace place = {}) {
     game::CameraConfig c;
     c.offsets = game::defaultCameraOffsets();
+    c.place = std::move(place);
     c.stopRule = stopRule;
     game::LevelCamera::Inputs in;
     in.player = [this] { return engine::Handle<engine::DisplayObject>(player); };
     in.playEnabled = [this] { return playEnabled; };
     in.view = view.get();
     in.parallax = layer;
+    in.contentW = 480;
+    in.contentH = 320;
     auto cam = std::make_unique<game::LevelCamera>(eng.bus(), c, px, in);
     cam->registerOnFrame();
     return cam;
@@ -80,6 +83,58 @@ TEST_F(LevelCameraTest, EndsItselfOnceThePlayerIsGone) {
   player->removeSelf();
   eng.runFrame();
   EXPECT_FALSE(cam->registered());
+}
+
+// Level 3's placements: x follows the view's scale, y is 170 above the player unzoomed and
+// a fraction of the content width zoomed, with its own case on screens above 1.77.
+game::CameraPlace unzoomed() {
+  return game::placeByShape({{game::ScreenShape::ratioOther, {0.5, 0, 0, true}, {0, 0, 170, false}}});
+}
+game::CameraPlace zoomed() {
+  return game::placeByShape({{game::ScreenShape::pixels1024x768, {0.5}, {1 / 2.2}},
+                             {game::ScreenShape::ratioOver177, {0.5}, {1 / 2.4}},
+                             {game::ScreenShape::ratioOther, {0.5}, {1 / 2.2}}});
+}
+
+struct PlaceCase {
+  const char* name;
+  game::PixelSize px;
+  bool zoomed;
+  double scale;
+  double x, y;  // the view for the player at (100, 50)
+};
+
+class CameraPlacement : public LevelCameraTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(CameraPlacement, PlacesByTheViewsCurrentScaleAndTheFirstShapeThatHolds) {
+  const auto& c = GetParam();
+  auto cam = make(false, c.px, c.zoomed ? zoomed() : unzoomed());
+  view->setScale(c.scale, c.scale);
+  player->setPosition(100, 50);
+  eng.runFrame();
+  EXPECT_DOUBLE_EQ(view->x(), c.x);
+  EXPECT_DOUBLE_EQ(view->y(), c.y);
+  EXPECT_DOUBLE_EQ(layer->x(), c.x);  // the parallax moves by the view's change
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CameraPlacement,
+    ::testing::Values(PlaceCase{"unzoomed", {1136, 640}, false, 1, 140, 120},
+                      PlaceCase{"unzoomedKeepsYUnscaled", {1024, 768}, false, 0.5, 70, 120},
+                      PlaceCase{"zoomedAbove177", {1136, 640}, true, 0.9, 126, (480 / 2.4 - 50) * 0.9},
+                      PlaceCase{"zoomed1024x768", {1024, 768}, true, 0.9, 126, (480 / 2.2 - 50) * 0.9},
+                      PlaceCase{"zoomedOther", {960, 640}, true, 0.95, 133, (480 / 2.2 - 50) * 0.95}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelCameraTest, APlacementSetAtRunTimeTakesOverUntilCleared) {
+  auto cam = make(false, {1136, 640}, unzoomed());
+  player->setPosition(100, 50);
+  cam->usePlace(zoomed());
+  eng.runFrame();
+  EXPECT_DOUBLE_EQ(view->y(), 480 / 2.4 - 50);
+  cam->usePlace({});
+  eng.runFrame();
+  EXPECT_DOUBLE_EQ(view->y(), 120);
 }
 
 }  // namespace

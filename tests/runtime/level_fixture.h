@@ -183,6 +183,13 @@ inline json straightPath(DocumentWriter& w, const std::string& name, double x, d
   return path;
 }
 
+// dt2's configuration with a test's changes.
+inline std::shared_ptr<game::LevelConfig> dt2With(const std::function<void(game::LevelConfig&)>& change) {
+  auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
+  change(*c);
+  return c;
+}
+
 // An engine with the fixture loaded as "dt2", the level registered and stand-in transit
 // scenes, entered the way the map enters it.
 class LevelTest : public ::testing::Test {

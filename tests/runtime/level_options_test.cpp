@@ -16,12 +16,6 @@ namespace {
 using namespace level_testing;
 using game::LevelPhase;
 
-std::shared_ptr<game::LevelConfig> dt2With(const std::function<void(game::LevelConfig&)>& change) {
-  auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
-  change(*c);
-  return c;
-}
-
 // --- the hurt sound -------------------------------------------------------------------------------
 
 struct HurtCase {

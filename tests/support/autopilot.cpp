@@ -53,6 +53,11 @@ Until spriteAt(const std::string& tag, std::size_t index, double y, int movingDi
   u.near = near;
   return u;
 }
+Until spriteAcross(const std::string& tag, std::size_t index, double x, int movingDir, double near, double limitMs) {
+  Until u = spriteAt(tag, index, x, movingDir, near, limitMs);
+  u.kind = Until::Kind::spriteX;
+  return u;
+}
 Until atRest(double limitMs) { return make(Until::Kind::atRest, limitMs); }
 Until runOver(double limitMs) { return make(Until::Kind::runOver, limitMs); }
 
@@ -206,15 +211,17 @@ std::function<bool()> Autopilot::condition(const Until& u) {
         auto it = globals.find(name);
         return (it != globals.end() ? it->second : st.flag(name)) == want;
       };
-    case Until::Kind::sprite: {
+    case Until::Kind::sprite:
+    case Until::Kind::spriteX: {
       auto s = lv_.document() ? lv_.document()->spritesByTag(u.name).at(u.index) : nullptr;
-      auto last = std::make_shared<double>(s ? s->y() : 0);
-      return [s, last, u] {
+      const bool across = u.kind == Until::Kind::spriteX;
+      auto last = std::make_shared<double>(s ? (across ? s->x() : s->y()) : 0);
+      return [s, last, u, across] {
         if (!s) return false;
-        const double y = s->y(), before = *last;
-        *last = y;
-        const bool moving = u.dir > 0 ? y > before : y < before;
-        return moving && std::abs(y - u.value) < u.near;
+        const double at = across ? s->x() : s->y(), before = *last;
+        *last = at;
+        const bool moving = u.dir > 0 ? at > before : at < before;
+        return moving && std::abs(at - u.value) < u.near;
       };
     }
     case Until::Kind::atRest:
@@ -242,8 +249,9 @@ void Autopilot::play(const Route& route) {
     ++n;
     // Where each step left the player: what a route's author needs to place the next one.
     if (auto p = player(); trace_ && p)
-      std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s\n", now(), n, p->x(), p->y(),
-                   std::string(game::phaseName(lv_.phase())).c_str());
+      std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s, %d ground contacts%s\n", now(), n, p->x(), p->y(),
+                   std::string(game::phaseName(lv_.phase())).c_str(), lv_.crate.canJump,
+                   lv_.inRunZone() ? ", in the run zone" : "");
   }
 }
 
@@ -341,10 +349,11 @@ void Autopilot::doStomp(const Step& s) {
       until([&] { return grounded(); }, 3000);
       break;
     }
-    // Keep a safe distance while waiting: back off if the enemy comes close.
+    // Keep a safe distance while waiting: back off if the enemy comes close; an enemy that
+    // stands still is walked up to until it is in reach.
     if (gapNow < 120 && grounded())
       press(-dir);
-    else if (gapNow > 700)
+    else if (gapNow > 700 || (d >= 640 && !e->pathRunning()))
       press(dir);
     else
       letGo();

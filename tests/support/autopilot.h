@@ -33,6 +33,7 @@ struct Until {
     playerPast, // the player's x has passed `value` in the direction of `dir`
     flag,       // the level flag `name` reads `flagValue` (runtime globals or feature flags)
     sprite,     // sprite `index` of tag `name` comes within `near` of y `value`, moving `dir` (1 down, -1 up)
+    spriteX,    // the same across: within `near` of x `value`, moving `dir` (1 right, -1 left)
     atRest,     // not sliding and below 5 units/s across
     runOver,    // cleared, failed or defeated
   };
@@ -51,6 +52,7 @@ Until airborne(double limitMs);
 Until playerPast(double x, int dir, double limitMs);
 Until flag(const std::string& name, bool value, double limitMs);
 Until spriteAt(const std::string& tag, std::size_t index, double y, int movingDir, double near, double limitMs);
+Until spriteAcross(const std::string& tag, std::size_t index, double x, int movingDir, double near, double limitMs);
 Until atRest(double limitMs);
 Until runOver(double limitMs);
 

@@ -326,12 +326,14 @@ void overlays(const Options& o) {
       }
     }));
   t.animation("windoverlay", wind, 110);
+  std::vector<int> cloud;
   for (int v = 0; v < 2; ++v)
-    t.tile(num("cloudoverlay", v), kScreenW, kScreenH, [&](Canvas& c) {
+    cloud.push_back(t.tile(num("cloudoverlay", v), kScreenW, kScreenH, [&](Canvas& c) {
       c.rect(0, 0, kScreenW, kScreenH, rgb(0xf4f7fb, 90));
       Rng r(600 + v);
       for (int b = 0; b < 26; ++b) c.circle({r.range(-20, kScreenW + 20), r.range(-20, kScreenH + 20)}, r.range(40, 90), rgb(0xffffff, 60));
-    });
+    }));
+  t.animation("cloudoverlay", cloud, 700);  // a slow drift of the mist
   std::vector<int> water;
   for (int i = 0; i < 2; ++i)
     water.push_back(t.tile(num("highwater", i), kScreenW, 200, [&](Canvas& c) {

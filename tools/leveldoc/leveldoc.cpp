@@ -787,6 +787,19 @@ Object& solidGround(Layer& layer, double left, double right, double top, double 
   return o;
 }
 
+Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
+                    double bottom, double depth) {
+  Object& o = solidGround(ground, left, right, top, bottom - top);
+  const double tw = tile.info().width, th = tile.info().height;
+  const double shown = std::min(bottom, top + depth);
+  for (double y = top; y < shown; y += th)
+    for (double x = left; x < right; x += tw) {
+      const double w = std::min(tw, right - x), h = std::min(th, shown - y);
+      tiles.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
+    }
+  return o;
+}
+
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness, const Look& look,
                        const std::string& tag) {
   if (thickness > 16) fail("a one-way platform must be at most 16 units thick");
@@ -817,6 +830,19 @@ Patrol enemyPatrol(Layer& enemies, Layer& balls, Layer& pathLayer, const PatrolS
     p.ball->path(*p.ballPath).pathStart().pathRepeat(Repeat::pingpong);
   }
   enemies.map().course().enemies.push_back({s.name, s.left, s.right, y});
+  return p;
+}
+
+Patrol EnemyWalks::operator()(const std::string& name, double floorTop, double left, double right, double seconds,
+                              std::optional<double> ballY) const {
+  PatrolSpec s{.name = name, .enemy = enemy, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
+  if (ballY) {
+    s.ball = ball;
+    s.ballY = *ballY;
+  }
+  Patrol p = enemyPatrol(enemies, balls, paths, s);
+  p.enemy->name(name);
+  if (p.ball) p.ball->staticBody().sensor();
   return p;
 }
 

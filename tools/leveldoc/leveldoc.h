@@ -400,6 +400,11 @@ struct Look {
 // 20 units thick. It counts as a floor (and a ceiling) for the reach checker.
 Object& solidGround(Layer& layer, double left, double right, double top, double thickness = 40,
                     const Look& look = {}, const std::string& tag = "SOLID");
+// Solid ground from `top` down to `bottom` (as solidGround), drawn on `tiles` in copies of
+// `tile` at its own size down to `depth` under the top (no screen shows more). The last tile
+// of a row or column is cut to the block's edge and centred on what is left, so no gap shows.
+Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
+                    double bottom, double depth = 1e9);
 // A one-way platform, at most 16 units thick, static.
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness = 16,
                        const Look& look = {}, const std::string& tag = "JUMPLTF");
@@ -426,6 +431,16 @@ struct Patrol {
 };
 // Enemy and ball go on their layers in this order; the paths on pathLayer.
 Patrol enemyPatrol(Layer& enemies, Layer& balls, Layer& pathLayer, const PatrolSpec& spec);
+// A level's patrols with one enemy look and one ball look: each enemy named for its walk,
+// each ball a static sensor.
+struct EnemyWalks {
+  Layer& enemies;
+  Layer& balls;
+  Layer& paths;
+  TileRef enemy, ball;
+  Patrol operator()(const std::string& name, double floorTop, double left, double right, double seconds,
+                    std::optional<double> ballY = {}) const;
+};
 
 // A coin: static sensor, animated (its tile's animation plays from load).
 Object& coin(Layer& layer, const Tileset& ts, const std::string& animation, Point c, const std::string& tag = "COLLECT");

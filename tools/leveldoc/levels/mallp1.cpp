@@ -8,7 +8,6 @@
 // Balls 1 to 3 show at the stages' height and park inside the floor under them; balls 4 and
 // 5 show at the mezzanine's height and park far over it, above any jump. Walls close both
 // ends and the floor runs under everything, so there is nowhere to fall.
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -109,13 +108,9 @@ void mallp1(Map& map) {
 
   Layer& ground = map.objects("ground");
   Layer& tiles = map.objects("floortiles");
+  const TileRef tile = frame(mall, "block");
   auto block = [&](double left, double right, double top, double bottom, const char* name, double depth = 192) -> Object& {
-    Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    const double shown = std::min(bottom, top + depth);  // no screen shows the floor deeper
-    for (double y = top; y < shown; y += 64)
-      for (double x = left; x < right; x += 64)
-        tiles.tile("DEFAULT_TAG", frame(mall, "block"), {x + 32, y + 32}).size(std::min(64.0, right - x), std::min(64.0, shown - y));
-    return o;
+    return tiledGround(ground, tiles, tile, left, right, top, bottom, depth).name(name);
   };
   Object& floor = block(kLeftWall - 100, kRightWall + 100, kFloor, kBedrock, "floor");
   block(kLeftWall, kLeftWall + 40, -700, kFloor, "leftwall", 1e9);
@@ -146,22 +141,8 @@ void mallp1(Map& map) {
 
   // Enemies 1 to 5 with their balls, then 6 to 11 on the ground floor. Each walk turns well
   // short of where the player arrives.
-  Layer& enemies = map.objects("enemies");
-  Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
+  const EnemyWalks patrol{map.objects("enemies"), map.objects("balls"), map.objects("enemypaths"),
+                          anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrol("enemy1", kStage, 1000, 1400, 4, 190);
   patrol("enemy2", kStage, 2300, 2700, 4, 190);
   patrol("enemy3", kStage, 10400, 10800, 4, 190);

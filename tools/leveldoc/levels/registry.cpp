@@ -23,6 +23,13 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(urb1),
       LEVELDOC_SOURCE(urb2f),
       LEVELDOC_SOURCE(mallp1),
+      LEVELDOC_SOURCE(mallp2),
+      LEVELDOC_SOURCE(mallp2Challenge),
+      LEVELDOC_SOURCE(urb4),
+      LEVELDOC_SOURCE(urb4Challenge),
+      LEVELDOC_SOURCE(dt1),
+      LEVELDOC_SOURCE(constr1),
+      LEVELDOC_SOURCE(constr1challenge),
       LEVELDOC_SOURCE(urb3),
   };
   return all;

@@ -237,22 +237,8 @@ void urb2f(Map& map) {
 
   // Enemies 1 to 5 with their balls (each shown at its enemy's height, parked in the ground
   // under its walk), then 6 to 11. Each walk turns well short of where the player arrives.
-  Layer& enemies = map.objects("enemies");
-  Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
+  const EnemyWalks patrol{map.objects("enemies"), map.objects("balls"), map.objects("enemypaths"),
+                          anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrol("enemy1", 42, 1790, 2250, 5, -8);
   patrol("enemy2", -282, 7340, 7640, 4, -332);
   patrol("enemy3", -526, 8800, 9240, 4.5, -576);

@@ -14,7 +14,6 @@
 // Both modes share the document: silver coins (COLLECT 2 to 4) and gold coins (5 to 7) on
 // the way; the level hides the set the mode does not use.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,14 +93,14 @@ void urb3(Map& map) {
   Layer& bricks = map.objects("bricks");
   Layer& ledges = map.objects("ledges");
   const Look ledge = Look::of(frame(street, "ledge160"));
-  // A solid block from `top` down to the bedrock, drawn in brick rows down to `shown` below
-  // its top (the screen never shows more of the ground's depth).
-  auto block = [&](double left, double right, double top, double shown = 192) -> Object& {
+  // A solid block from `top` down to the bedrock, drawn in two rows of brick (the screen
+  // never shows more of the ground's depth).
+  auto block = [&](double left, double right, double top) -> Object& {
     Object& o = solidGround(ground, left, right, top, kBedrock - top);
-    for (double y = top; y < std::min(kBedrock, top + shown); y += 96)
+    for (double y = top; y < top + 192; y += 96)
       for (double x = left; x < right; x += 512) {
-        const double w = std::min(512.0, right - x), h = std::min(96.0, kBedrock - y);
-        bricks.tile("DEFAULT_TAG", frame(street, "floor512"), {x + w / 2, y + h / 2}).size(w, h);
+        const double w = std::min(512.0, right - x);
+        bricks.tile("DEFAULT_TAG", frame(street, "floor512"), {x + w / 2, y + 48}).size(w, 96);
       }
     return o;
   };
@@ -205,22 +204,8 @@ void urb3(Map& map) {
   // Enemies 1 to 5 with their balls (each shown at its enemy's height; parked in the ground
   // under the street walks, high over the roofs), then 6 to 12. Each walk turns well short of
   // where the player arrives.
-  Layer& enemies = map.objects("enemies");
-  Layer& balls = map.objects("balls");
-  Layer& paths = map.objects("enemypaths");
-  const TileRef runner = anim(enemy, "enemy1run");
-  const TileRef glow = anim(hazards, "aballglow");
-  auto patrol = [&](const std::string& name, double floorTop, double left, double right, double seconds,
-                    std::optional<double> ballY = {}) {
-    PatrolSpec s{.name = name, .enemy = runner, .floorTop = floorTop, .left = left, .right = right, .seconds = seconds};
-    if (ballY) {
-      s.ball = glow;
-      s.ballY = *ballY;
-    }
-    Patrol p = enemyPatrol(enemies, balls, paths, s);
-    p.enemy->name(name);
-    if (p.ball) p.ball->staticBody().sensor();
-  };
+  const EnemyWalks patrol{map.objects("enemies"), map.objects("balls"), map.objects("enemypaths"),
+                          anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrol("enemy1", kRoofD, 8100, 8450, 4, -472);
   patrol("enemy2", kRoofF, 9650, 10050, 4.5, -540);
   patrol("enemy3", kRoofB, 5450, 5850, 4.5, -156);

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/level_feature.h"
+
+namespace game {
+
+struct ContactRule;
+
+// The run zone: an on marker sets the zone's flag and an off marker clears it, on any phase
+// and either element, so stepping off an on marker keeps the zone: only an off marker ends
+// it. While the flag holds, the animation choice skips its idle, jump and fall choices and a
+// direction's release poses nothing (runtime gates, LevelScene::runZone); the run of a press,
+// the run choice of a contact, the hurt and defeat poses and a locked slide's jump-off are
+// untouched. The build writes no names: the roster names the markers.
+struct RunZoneSpec {
+  std::vector<std::string> onNames = {"runner"};
+  std::vector<std::string> offNames = {"notrunner"};
+  bool blocksJump = true;      // the jump button starts no jump inside the zone
+  std::string entryAnimation;  // run from its first frame on every on-marker contact ("hrun")
+  std::string flag = "craterun";
+};
+
+FeatureSpec runZoneFeature(RunZoneSpec spec, std::string name = "runZone");
+// The on markers, then the off markers.
+ContactRule runZoneRule(std::string name = "runZone");
+
+}  // namespace game
