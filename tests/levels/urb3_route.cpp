@@ -51,7 +51,8 @@ Route clearRun() {
   return r;
 }
 
-// Into enemy 6 twice: the first touch hurts, the next after the hurt window defeats.
+// Into enemy 6, whose touch hurts; on to the right after the hurt window, where the next
+// enemy met (enemy 4, past the first bridge) defeats.
 Route failRun() {
   return {settle(), holdUntil(1, flag("cvisible", true, 6000)), waitMs(2500), runBy(-200), holdUntil(1, runOver(6000)),
           waitMs(2000)};
@@ -59,6 +60,7 @@ Route failRun() {
 
 Route challengeClearRun() { return clearRun(); }
 
+// One life: the first enemy defeats.
 Route challengeFailRun() { return {settle(), holdUntil(1, runOver(6000)), waitMs(2000)}; }
 
 }  // namespace urb3_routes
