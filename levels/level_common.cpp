@@ -23,13 +23,15 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene) {
   c.returnScene = std::string(t.toMap);
 }
 
-void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge) {
+void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts) {
   const auto in = challenge ? CollectSpec::Kind::outOfPlay : CollectSpec::Kind::heart;
-  c.collect = {{1, in, "cheart", ""}, {2, in, "cheart2", ""}};
+  c.collect = {{1, in, "cheart", ""}};
+  if (hearts == 2) c.collect.push_back({2, in, "cheart2", ""});
   const std::string lv = "lv" + std::to_string(level);
+  const auto lastHeart = static_cast<std::size_t>(hearts);
   for (int k = 1; k <= 3; ++k) {
     const auto n = std::to_string(k);
-    const std::size_t silver = 2 + static_cast<std::size_t>(k);
+    const std::size_t silver = lastHeart + static_cast<std::size_t>(k);
     if (challenge)
       c.collect.push_back({silver, CollectSpec::Kind::outOfPlay, "", ""});
     else
@@ -37,7 +39,7 @@ void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& p
   }
   for (int k = 1; k <= 3; ++k) {
     const auto n = std::to_string(k);
-    const std::size_t gold = 5 + static_cast<std::size_t>(k);
+    const std::size_t gold = lastHeart + 3 + static_cast<std::size_t>(k);
     if (challenge)
       c.collect.push_back({gold, CollectSpec::Kind::coin, prefix + "gold" + n, lv + "g" + n});
     else

@@ -17,12 +17,12 @@ game::RosterStep specialStep(game::RosterStep::Kind kind, game::SpriteTag tag, b
 // The scene's name and its load, reload and return transits.
 void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
 
-// The collectibles of a document both variants share: COLLECT 1 the heart, 2 the extra heart,
-// 3 to 5 the silver coins, 6 to 8 the gold ones (named "<prefix>silverK" and "<prefix>goldK",
-// keyed lvNsK and lvNgK). The normal variant takes the silver coins and the hearts, the twin
-// the gold coins, its marks at BUTTON 24 to 26; each leaves the other's out of play and their
-// marks among the spares.
-void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge);
+// The collectibles of a document both variants share: COLLECT 1 the heart, 2 the extra heart
+// (where `hearts` is 2), then three silver coins and three gold ones (named "<prefix>silverK"
+// and "<prefix>goldK", keyed lvNsK and lvNgK). The normal variant takes the silver coins and
+// the hearts, the twin the gold coins, its marks at BUTTON 24 to 26; each leaves the other's
+// out of play and their marks among the spares.
+void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts = 2);
 
 // The rules of the coins, and of the hearts, of `collect`, in COLLECT order, added to a level's
 // own rule list where its order puts them.

@@ -8,6 +8,7 @@
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 #include "levels/urb4/urb4_level.h"
+#include "levels/urb3/urb3_level.h"
 
 namespace levels {
 
@@ -23,6 +24,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       mallp2ChalConfig(),
       urb4Config(),
       urb4ChallConfig(),
+      urb3Config(),
+      urb3ChalConfig(),
       dt2Config(),
       dt2challConfig(),
       constrConfig(),

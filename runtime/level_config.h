@@ -88,6 +88,8 @@ struct CollectSpec {
   Kind kind = Kind::coin;
   std::string myName;        // "cheart", "cheart2", "dt2silver1"; may stay empty out of play
   std::string saveKey;       // coins and marks: the key that says it was taken
+  // False: the teardown leaves it, so an untaken coin stays drawn until the stop step.
+  bool removedByTeardown = true;
 };
 
 struct BallSpec {

@@ -129,7 +129,8 @@ void LevelScene::teardown() {
   removeSprite(player());
   for (int k = 1; k <= enemyCount(); ++k) removeSprite(enemy(k));
   for (std::size_t b = 1; b <= config_->balls.size(); ++b) removeSprite(aballList[b]);
-  for (const auto& c : config_->collect) removeSprite(collectList[c.position]);
+  for (const auto& c : config_->collect)
+    if (c.removedByTeardown) removeSprite(collectList[c.position]);
   if (parallax) {
     for (const auto& s : parallax->sprites()) removeSprite(s);
     parallax.reset();

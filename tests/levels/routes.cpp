@@ -10,6 +10,7 @@
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
 #include "tests/levels/urb4_route.h"
+#include "tests/levels/urb3_route.h"
 
 namespace level_routes {
 
@@ -35,6 +36,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"urb4", "fail"}, urb4_routes::failRun()},
       {{"urb4Chall", "clear"}, urb4_routes::challengeClearRun()},
       {{"urb4Chall", "fail"}, urb4_routes::challengeFailRun()},
+      {{"urb3", "clear"}, urb3_routes::clearRun()},
+      {{"urb3", "fail"}, urb3_routes::failRun()},
+      {{"urb3Chal", "clear"}, urb3_routes::challengeClearRun()},
+      {{"urb3Chal", "fail"}, urb3_routes::challengeFailRun()},
       {{"dt2", "clear"}, dt2_routes::clearRun()},
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},
