@@ -170,7 +170,7 @@ game::LevelConfig make() {
   c.features = {game::lockedSlideFeature(slide()), game::enemyIdleFeature(idle())};
   addCoinRules(c.rules, c.collect);
   tailRules(c.rules, c);
-  c.playShotMs = 20000;
+  c.playShotMs = 21000;  // up the stair, by coin 1
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::COLLECT, 8}, {SpriteTag::ABALL, 4}, {SpriteTag::ENEMY, 12},
@@ -271,7 +271,7 @@ game::LevelConfig makeChallenge() {
   addCoinRules(c.rules, c.collect);
   c.rules.push_back(game::timedCollapseRule());
   tailRules(c.rules, c);
-  c.playShotMs = 30000;
+  c.playShotMs = 47300;  // bridge 1 giving way ahead of the player
   return c;
 }
 
