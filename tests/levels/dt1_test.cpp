@@ -13,67 +13,23 @@ namespace {
 using engine::ChannelStatus;
 using engine::physics::BodyType;
 using game::LevelPhase;
-using level_testing::LevelOnItsDocument;
+using level_testing::LevelPlayedByHand;
 
 constexpr double kStreet = 260, kRoof = -354;
 
-class Dt1Level : public LevelOnItsDocument {
+class Dt1Level : public LevelPlayedByHand {
  protected:
   explicit Dt1Level(std::string scene)
-      : LevelOnItsDocument(scene, {"dt1load", "dt1reload", "dt1return", "dt1loadChal", "dt1reloadChal", "dt1returnChal",
-                                   "story2dt"}),
-        scene_(std::move(scene)) {}
+      : LevelPlayedByHand(std::move(scene), {"dt1load", "dt1reload", "dt1return", "dt1loadChal", "dt1reloadChal",
+                                             "dt1returnChal", "story2dt"}) {}
 
-  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
-  game::LevelState& st() { return lv().state(); }
-  const game::ButtonPositions& at() { return lv().config().buttons; }
-  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) {
-    return lv().document()->spritesByTag(tag).at(k);
-  }
-  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  void play() {
-    enter();
-    eng.advanceMs(500);
-    eng.audio().takePlays();
-  }
-  void tap(std::size_t button) {
-    auto s = lv().buttonList.list.at(button);
-    ASSERT_TRUE(s);
-    eng.input().touch(1, engine::TouchPhase::began, s->x(), s->y());
-    eng.input().touch(1, engine::TouchPhase::ended, s->x(), s->y());
-  }
-  void putPlayer(double x, double y) {
-    auto p = player();
-    p->setPosition(x, y);
-    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
-  }
-  double runUntil(const std::function<bool()>& done, double ms) {
-    const double end = eng.clock().nowMs() + ms;
-    while (eng.clock().nowMs() < end) {
-      if (done()) return eng.clock().nowMs();
-      eng.runFrame();
-    }
-    return done() ? eng.clock().nowMs() : -1;
-  }
-  int played(const std::string& file, int channel = 0) {
-    int n = 0;
-    for (const auto& p : eng.audio().takePlays()) n += p.file == file && (channel == 0 || p.channel == channel);
-    return n;
-  }
   static engine::physics::Body* body(const std::shared_ptr<engine::DocumentSprite>& s) {
     return s ? engine::physics::bodyOf(*s) : nullptr;
-  }
-  static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
-    auto* b = body(s);
-    return b && b->sensorSwitch();
   }
   bool dynamic(std::size_t piece) {
     auto* b = body(sprite("RANDOM2T", piece));
     return b && b->type() == BodyType::dynamicBody;
   }
-
- private:
-  std::string scene_;
 };
 
 class Dt1 : public Dt1Level {
