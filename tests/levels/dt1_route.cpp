@@ -58,9 +58,9 @@ Route toTheGoal() {
 
 Route clearRun() {
   Route r = toTheFirstRoof();
-  r = then(r, {runTo(4700), jump(), waitFor(airborne(500)), settle()});  // coin 2 over bridge 1
+  r = then(r, {runTo(4735), jump(), waitFor(airborne(500)), settle()});  // coin 2 over bridge 1
   r = then(r, twice(3, 250, 100));
-  r = then(r, {stompOn(8, 1, 0), runTo(7120), jump(), waitFor(airborne(500)), settle()});  // coin 3 over bridge 2
+  r = then(r, {stompOn(8, 1, 0), runTo(7155), jump(), waitFor(airborne(500)), settle()});  // coin 3 over bridge 2
   return then(r, toTheGoal());
 }
 
@@ -71,9 +71,9 @@ Route challengeClearRun() {
   r = then(r, upTo(5040, 5140));
   r = then(r, upTo(5400, 5500));
   r = then(r, twice(3, 250, 0));
-  r = then(r, {runTo(6360), jump(), waitFor(airborne(500)), settle()});  // coin 2, in the wind
+  r = then(r, {runTo(6395), jump(), waitFor(airborne(500)), settle()});  // coin 2, in the wind
   r = then(r, {stompOn(8, 1, 0), runTo(7020), settle()});               // bridge 2 takes the player down
-  r = then(r, {runTo(7140), settle()});                                  // coin 3
+  r = then(r, {waitMs(900), settle(), runTo(7140), settle()});          // down in the canal, coin 3
   r = then(r, upTo(7140, 7240));
   r = then(r, upTo(7260, 7360));
   return then(r, toTheGoal());

@@ -1,5 +1,6 @@
 // Level 6 on its committed document: what each mode takes out of play, the twin's two
-// bridges, the wind that the twin turns on at "windu", and the hurts that stay silent.
+// bridges, the wind that the twin turns on at "windu", and the hurts that stay silent; and
+// its recorded clear runs through the whole game, the first clear's quit into the story.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "engine/physics/physics.h"
 #include "tests/levels/level_on_its_document.h"
+#include "tests/levels/recorded_run.h"
 
 namespace {
 
@@ -324,3 +326,43 @@ TEST_P(Dt1HurtSound, SoundsForAnEnemyBodyAndNotForABall) {
 INSTANTIATE_TEST_SUITE_P(Hits, Dt1HurtSound, ::testing::Values(HurtCase{"body", false, true}, HurtCase{"ball", true, false}));
 
 }  // namespace
+
+// --- the recorded runs, through the whole game ----------------------------------------------------
+
+TEST(Dt1Recorded, TheFirstClearArmsTheStoryAndItsQuitEntersItWritingBothKeysInTheFade) {
+  game::GameHarness harness;
+  const auto snaps = level_testing::playRecorded("dt1-clear.json", harness);
+  ASSERT_FALSE(snaps.empty());
+  auto saves = harness.savedValues();
+  int coins = 0;
+  for (const char* k : {"lv6s1", "lv6s2", "lv6s3"}) coins += saves.count(k) && saves.at(k);
+  EXPECT_EQ(coins, 3);
+  EXPECT_TRUE(saves.count("owm7anim") && saves.at("owm7anim"));
+  EXPECT_TRUE(saves.count("scene2true") && saves.at("scene2true"));
+
+  const auto quit = harness.centreOf("BUTTON", 15);
+  ASSERT_TRUE(quit);
+  harness.tap(*quit);
+  harness.advanceMs(400);
+  EXPECT_FALSE(harness.savedValues().count("scene2true1st")) << "not before 510 ms";
+  harness.advanceMs(1500);
+  EXPECT_EQ(harness.currentScene(), "story2dt");
+  saves = harness.savedValues();
+  EXPECT_FALSE(saves.at("scene2true"));
+  EXPECT_TRUE(saves.count("scene2true1st") && saves.at("scene2true1st"));
+}
+
+TEST(Dt1Recorded, TheTwinsClearGoesDownThroughBothBridgesAndWritesOnlyGoldCoins) {
+  game::GameHarness harness;
+  const auto snaps = level_testing::playRecorded("dt1challenge-clear.json", harness);
+  ASSERT_FALSE(snaps.empty());
+  const auto& last = snaps.back();
+  EXPECT_EQ(last["level"]["flags"]["silta"], false) << last.dump();
+  EXPECT_EQ(last["level"]["flags"]["silta2"], false) << last.dump();
+  int coins = 0;
+  for (const auto& [key, value] : harness.savedValues()) {
+    EXPECT_EQ(key.rfind("lv6g", 0), 0u) << key;
+    coins += value;
+  }
+  EXPECT_EQ(coins, 3);
+}
