@@ -1,6 +1,7 @@
 #include "levels/register_levels.h"
 
 #include "levels/constr/constr_level.h"
+#include "levels/dt1/dt1_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/mallp1/mallp1_level.h"
@@ -26,6 +27,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       urb4ChallConfig(),
       urb3Config(),
       urb3ChalConfig(),
+      dt1Config(),
+      dt1challengeConfig(),
       dt2Config(),
       dt2challConfig(),
       constrConfig(),

@@ -83,24 +83,9 @@ Route clearRun() { return then(toTheLastPit(), overTheLastPit()); }
 
 Route challengeClearRun() { return then(then(toTheLastPit(), climbToTheKey()), overTheLastPit()); }
 
-Route failRun() {
-  return {
-      settle(),
-      holdUntil(1, flag("cvisible", true, 8000)),  // into enemy 6: the first life
-      waitFor(flag("cvisible", false, 3000)),
-      runBy(-120),
-      waitMs(300),
-      holdUntil(1, flag("alive", false, 8000)),  // and again: the second
-      waitMs(2000),
-  };
-}
+// Into enemy 6.
+Route failRun() { return intoTheFirstEnemy(2); }
 
-Route challengeFailRun() {
-  return {
-      settle(),
-      holdUntil(1, flag("alive", false, 8000)),  // into enemy 6: the only life
-      waitMs(2000),
-  };
-}
+Route challengeFailRun() { return intoTheFirstEnemy(1); }
 
 }  // namespace dt2_routes

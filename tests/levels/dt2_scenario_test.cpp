@@ -5,32 +5,14 @@
 // anew from the autopilot's routes (tests/levels/dt2_route.cpp).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "app/harness/game_harness.h"
-#include "tools/scenario/scenario.h"
+#include "tests/levels/recorded_run.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-std::filesystem::path scenarioFile(const std::string& name) { return std::filesystem::path(TEST_SCENARIOS_DIR) / name; }
-
-// Plays the script; the snapshots it printed, one per line.
 std::vector<json> play(const std::string& name, game::GameHarness& harness) {
-  std::ifstream in(scenarioFile(name));
-  std::stringstream text;
-  text << in.rdbuf();
-  const scenario::Script script = scenario::parse(text.str());
-  EXPECT_TRUE(script.ok()) << script.error;
-  std::ostringstream out, err;
-  EXPECT_EQ(scenario::run(script, harness, {}, out, err), scenario::kExitOk) << err.str();
-  std::vector<json> snaps;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) snaps.push_back(json::parse(line));
-  return snaps;
+  return level_testing::playRecorded(name, harness);
 }
 
 TEST(Dt2Scenarios, TheRecordedClearRunTakesACoinAndRevealsLocationEight) {

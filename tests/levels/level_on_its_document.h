@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 #include "levels/register_levels.h"
 #include "runtime/level_scene.h"
 #include "tests/support/game_assets.h"
@@ -43,6 +45,62 @@ class LevelOnItsDocument : public ::testing::Test {
 
  private:
   std::string scene_;
+};
+
+// The same, played by hand: the player put in place, buttons tapped, frames run until a
+// condition, the sounds played since the last look.
+class LevelPlayedByHand : public LevelOnItsDocument {
+ protected:
+  LevelPlayedByHand(std::string scene, std::vector<std::string> around)
+      : LevelOnItsDocument(scene, std::move(around)), name_(std::move(scene)) {}
+
+  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(name_)); }
+  game::LevelState& st() { return lv().state(); }
+  const game::ButtonPositions& at() { return lv().config().buttons; }
+  std::shared_ptr<engine::DocumentSprite> sheet(std::size_t p) { return lv().buttonList.list.at(p); }
+  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) {
+    return lv().document()->spritesByTag(tag).at(k);
+  }
+  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
+  // Entered, half a second in, its sounds so far forgotten.
+  void play() {
+    enter();
+    eng.advanceMs(500);
+    eng.audio().takePlays();
+  }
+  void tap(std::size_t button) {
+    auto s = sheet(button);
+    ASSERT_TRUE(s);
+    eng.input().touch(1, engine::TouchPhase::began, s->x(), s->y());
+    eng.input().touch(1, engine::TouchPhase::ended, s->x(), s->y());
+  }
+  void putPlayer(double x, double y) {
+    auto p = player();
+    p->setPosition(x, y);
+    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
+  }
+  // Frames until the condition holds, at most `ms`; the time it held, or -1.
+  double runUntil(const std::function<bool()>& done, double ms) {
+    const double end = eng.clock().nowMs() + ms;
+    while (eng.clock().nowMs() < end) {
+      if (done()) return eng.clock().nowMs();
+      eng.runFrame();
+    }
+    return done() ? eng.clock().nowMs() : -1;
+  }
+  // Plays of `file` (on `channel`, 0 for any) since the last call.
+  int played(const std::string& file, int channel = 0) {
+    int n = 0;
+    for (const auto& p : eng.audio().takePlays()) n += p.file == file && (channel == 0 || p.channel == channel);
+    return n;
+  }
+  static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
+    auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
+    return b && b->sensorSwitch();
+  }
+
+ private:
+  std::string name_;
 };
 
 }  // namespace level_testing

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/levels/constr_route.h"
+#include "tests/levels/dt1_route.h"
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
@@ -40,6 +41,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"urb3", "fail"}, urb3_routes::failRun()},
       {{"urb3Chal", "clear"}, urb3_routes::challengeClearRun()},
       {{"urb3Chal", "fail"}, urb3_routes::challengeFailRun()},
+      {{"dt1", "clear"}, dt1_routes::clearRun()},
+      {{"dt1", "fail"}, dt1_routes::failRun()},
+      {{"dt1challenge", "clear"}, dt1_routes::challengeClearRun()},
+      {{"dt1challenge", "fail"}, dt1_routes::challengeFailRun()},
       {{"dt2", "clear"}, dt2_routes::clearRun()},
       {{"dt2", "fail"}, dt2_routes::failRun()},
       {{"dt2chall", "clear"}, dt2_routes::challengeClearRun()},

@@ -114,6 +114,13 @@ Route then(Route first, const Route& next) {
   return first;
 }
 
+Route intoTheFirstEnemy(int lives) {
+  Route r = {settle()};
+  for (int k = 1; k < lives; ++k)
+    r = then(r, {holdUntil(1, flag("cvisible", true, 8000)), waitFor(flag("cvisible", false, 3000)), runBy(-120), waitMs(300)});
+  return then(r, {holdUntil(1, flag("alive", false, 8000)), waitMs(2000)});
+}
+
 // --- playing ----------------------------------------------------------------------------------
 
 Autopilot::Autopilot(engine::Engine& eng, game::LevelScene& level)

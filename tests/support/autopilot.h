@@ -106,6 +106,10 @@ Route ride(const std::string& tag, std::size_t index, double from, double to, do
 // The routes one after the other.
 Route then(Route first, const Route& next);
 
+// A fail run: right from the start into the first enemy until the lives are gone, out of the
+// hurt window before each further life.
+Route intoTheFirstEnemy(int lives);
+
 struct Touch {
   std::int64_t frame;
   std::size_t button;  // BUTTON position

@@ -289,7 +289,10 @@ TEST_F(Dt1Document, EverySlideEndsDownRightOnItsEndMarker) {
     SCOPED_TRACE("slide " + std::to_string(k));
     const Box ramp = box(*ramps.at(k));
     bool fed = false;
-    for (const Box& f : floors) fed |= std::abs(f.top - ramp.top) < 1 && std::abs(f.right - ramp.left) < 1;
+    // Its top corner tucked just under and inside the floor's edge, so that no corner stands
+    // in the way of a player walking on.
+    for (const Box& f : floors)
+      fed |= ramp.top > f.top && ramp.top - f.top < 3 && ramp.left < f.right && f.right - ramp.left < 3;
     EXPECT_TRUE(fed) << "no floor leads onto the ramp's top";
     bool ended = false;
     for (std::size_t j = 1; j <= ends.size(); ++j) {

@@ -140,7 +140,12 @@ void dt1(Map& map) {
   // and their looks along the slope.
   Layer& slides = map.objects("slides");
   auto ramp = [&](double x0, double y0, double x1, double y1) {
-    slides.polygon("SLIDET", {{x0, y0}, {x1, y1}, {x1, y1 + 20}, {x0, y0 + 20}}).staticBody().friction(0.2);
+    // The plank's top corner tucked a little into the floor it leaves, under its top: a corner
+    // level with the floor catches a player who walks onto it, and the slide's lock would
+    // hold them there.
+    slides.polygon("SLIDET", {{x0 - 2, y0 + 2}, {x1, y1}, {x1, y1 + 20}, {x0 - 2, y0 + 20}})
+        .staticBody()
+        .friction(0.2);
     const double length = std::hypot(x1 - x0, y1 - y0);
     tiles.tile("DEFAULT_TAG", frame(town, "ground256"), {(x0 + x1) / 2, (y0 + y1) / 2 + 10})
         .size(length, 20)
