@@ -185,7 +185,7 @@ Constr2Course constr2Course(Map& map, const Constr2Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {850, kGround - 40});
   heartPickup(pickupLayer, pickups, "heartn", {course.slabLeft[4] + 700, kSlabTop[4] - 40});
   coin(pickupLayer, pickups, look.coin, {1080, 40});                                         // over the ledge
-  coin(pickupLayer, pickups, look.coin, {course.slabLeft[2] + 700, kSlabTop[2] - 150});     // a jump over slab 2
+  coin(pickupLayer, pickups, look.coin, {course.slabLeft[2] + 650, kSlabTop[2] - 150});     // a jump over slab 2
   coin(pickupLayer, pickups, look.coin, {course.slabLeft[6] + 500, kSlabTop[5] - 40});      // on the last slab
 
   // Enemies 1 to 5 with their balls, one on each slab's far half; then 6 to 14.
@@ -194,7 +194,7 @@ Constr2Course constr2Course(Map& map, const Constr2Look& look) {
   const EnemyWalks patrols{enemies, balls, map.objects("enemypaths"), anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   const double parkOrShow[6] = {0, -1047, -2030, -2759, -3434, -4112};
   for (int s = 1; s <= 5; ++s)
-    patrols("enemy" + std::to_string(s), kSlabTop[s], course.slabLeft[s] + 800, course.slabLeft[s] + 1100, 3.5 + 0.3 * s,
+    patrols("enemy" + std::to_string(s), kSlabTop[s], course.slabLeft[s] + 750, course.slabLeft[s] + 1000, 3.5 + 0.3 * s,
             parkOrShow[s]);
   patrols("enemy6", kGround, 400, 700, 3.5);
   patrols("enemy7", kGround, 1250, 1550, 3.5);

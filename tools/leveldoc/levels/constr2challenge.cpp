@@ -1,6 +1,6 @@
 // Level 9, challenge mode: the normal course with gold coins, played on one life, and two red
 // gates, one where the player steps onto slab 5 and one where the bridge lands on the last
-// slab. Their key lies on slab 3, on the way, so it is always taken before either gate.
+// slab. Their key lies where the player steps onto slab 3, so it is taken before either gate.
 //
 // The gate is seven CHALLENGE sprites in the order the level indexes them: 1 and 4 the gates'
 // bodies, taller than any jump and unseen; 2 and 3 their closed pictures; 5 and 6 the open
@@ -22,7 +22,7 @@ void constr2Challenge(Map& map) {
   for (double gx : at) gate.tile("CHALLENGE", frame(gates, "gate_red"), {gx, top - height / 2}).size(40, height);
   gate.rect("CHALLENGE", {at[1] - 20, top - height, at[1] + 20, top}).staticBody().name("gate2");
   for (double gx : at) gate.tile("CHALLENGE", frame(gates, "gatewide_green"), {gx, top - height - 12}).hidden();
-  gate.tile("CHALLENGE", frame(pickups, "key_red"), {course.slabLeft[3] + 700, course.slabTop[3] - 45})
+  gate.tile("CHALLENGE", frame(pickups, "key_red"), {course.slabLeft[3] + 160, course.slabTop[3] - 45})
       .scale(1.5)
       .staticBody()
       .sensor()
