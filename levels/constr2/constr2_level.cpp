@@ -153,8 +153,9 @@ game::LevelConfig make() {
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = true;
 
-  c.decor = {DecorRow::animations(SpriteTag::COLLECT, 1, 5), DecorRow::animations(SpriteTag::HIGH, 1, 9),
-             DecorRow::animations(SpriteTag::BG2, 1, 5), DecorRow::paths(SpriteTag::SPAWN, 1, 24)};
+  // The collectibles are held and freed by the runtime from `collect`.
+  c.decor = {DecorRow::animations(SpriteTag::HIGH, 1, 9), DecorRow::animations(SpriteTag::BG2, 1, 5),
+             DecorRow::paths(SpriteTag::SPAWN, 1, 24)};
 
   c.revealKey = "owm10anim";
   c.guardKey = "owm10animMall";
@@ -169,7 +170,7 @@ game::LevelConfig make() {
   c.hooks.onResume = [](game::LevelScene& level) {
     if (auto p = level.player().lock()) p->replayAnimation();
   };
-  c.playShotMs = 30000;
+  c.playShotMs = 38600;  // enemy 1 attacking on slab 1, its ball shown, in the haze
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::SPAWN, 24}, {SpriteTag::BG2, 5}, {SpriteTag::LS2REMOVE, 1},
@@ -212,7 +213,7 @@ game::LevelConfig makeChallenge() {
   c.features = features(gate);
   c.rules = rules(c);
   c.requirements.sprites(std::string(game::tagName(SpriteTag::CHALLENGE)), 7);
-  c.playShotMs = 30000;
+  c.playShotMs = 129500;  // on the bridge the white key brought, the last gate open beyond
   return c;
 }
 

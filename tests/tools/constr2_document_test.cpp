@@ -56,13 +56,17 @@ TEST_P(Constr2Document, BodiesAreWhatTheRulesExpect) {
   // The pass-through rule holds a one-way board only when it is thin.
   for (const char* tag : {"JUMPLTF", "MOVEP"}) {
     const auto list = doc->spritesByTag(tag);
-    for (std::size_t k = 1; k <= list.size(); ++k) EXPECT_LE(list.at(k)->height(), 16.01) << tag << " " << k;
+    for (std::size_t k = 1; k <= list.size(); ++k) {
+      if (!engine::physics::bodyOf(*list.at(k))) continue;  // the bridge's cable
+      EXPECT_LE(list.at(k)->height(), 16.01) << tag << " " << k;
+    }
   }
   // The revealed pieces are unseen until the key: the bridge's layer is transparent, the
   // twin's open bars hidden.
   for (int k = 5; k <= 6; ++k) EXPECT_EQ(at("MOVEP", k)->alpha(), 0) << "MOVEP " << k;
-  if (twin())
+  if (twin()) {
     for (int k = 5; k <= 6; ++k) EXPECT_FALSE(at("CHALLENGE", k)->visible()) << "CHALLENGE " << k;
+  }
 }
 
 TEST_P(Constr2Document, CarriesTheAnimationsTheCodeRuns) {
