@@ -170,7 +170,7 @@ game::LevelConfig make() {
   c.hooks.onResume = [](game::LevelScene& level) {
     if (auto p = level.player().lock()) p->replayAnimation();
   };
-  c.playShotMs = 38600;  // enemy 1 attacking on slab 1, its ball shown, in the haze
+  c.playShotMs = 38000;  // enemy 1 attacking on slab 1, its ball shown, in the haze
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::SPAWN, 24}, {SpriteTag::BG2, 5}, {SpriteTag::LS2REMOVE, 1},
@@ -213,7 +213,7 @@ game::LevelConfig makeChallenge() {
   c.features = features(gate);
   c.rules = rules(c);
   c.requirements.sprites(std::string(game::tagName(SpriteTag::CHALLENGE)), 7);
-  c.playShotMs = 129500;  // on the bridge the white key brought, the last gate open beyond
+  c.playShotMs = 121300;  // through the open gate onto slab 5, enemy 12 coming
   return c;
 }
 

@@ -212,6 +212,7 @@ TEST_P(Constr2TwinKeys, EachKeySoundsOnceWhicheverComesFirst) {
   for (int k : {2, 3, 7}) EXPECT_FALSE(sprite("CHALLENGE", k)->visible()) << k;
   for (int k : {5, 6}) EXPECT_TRUE(sprite("CHALLENGE", k)->visible()) << k;
   EXPECT_FALSE(sensor(sprite("MOVEP", 6)));
+  for (int k = 5; k <= 6; ++k) EXPECT_EQ(sprite("MOVEP", k)->alpha(), 1) << "MOVEP " << k;
   EXPECT_FALSE(st().flag("keychallenge"));
 }
 

@@ -16,7 +16,7 @@ void constr2Challenge(Map& map) {
   const Tileset& pickups = map.tileset("pickups");
 
   Layer& gate = map.objects("gate");
-  const double height = 580, top = course.slabTop[5];
+  const double height = 300, top = course.slabTop[5];  // higher than a jump takes the player's head
   const double at[2] = {course.slabLeft[5] + 60, course.slabLeft[6] + 60};
   gate.rect("CHALLENGE", {at[0] - 20, top - height, at[0] + 20, top}).staticBody().name("gate1");
   for (double gx : at) gate.tile("CHALLENGE", frame(gates, "gate_red"), {gx, top - height / 2}).size(40, height);
