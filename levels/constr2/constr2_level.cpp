@@ -81,14 +81,6 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   return r;
 }
 
-void coins(game::LevelConfig& c, const char* metal, char key) {
-  for (int k = 1; k <= 3; ++k) {
-    const auto n = std::to_string(k);
-    c.collect.push_back({static_cast<std::size_t>(2 + k), CollectSpec::Kind::coin, std::string("constr2") + metal + n,
-                         std::string("lv9") + key + n});
-  }
-}
-
 game::LevelConfig make() {
   game::LevelConfig c;
   setSceneAndTransits(c, "constr2");
@@ -134,7 +126,7 @@ game::LevelConfig make() {
 
   c.buttons.failedBanner = 24;
   c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}, {2, CollectSpec::Kind::heart, "cheart2", ""}};
-  coins(c, "silver", 's');
+  addThreeCoins(c, 9, "constr2", "silver");
   c.balls = {{"aball", -748, -1047, true},
              {"aball2", -1736, -2030, false},
              {"aball3", 735, -2759, false},
@@ -200,7 +192,7 @@ game::LevelConfig makeChallenge() {
   c.lives = 1;
   c.heart2Hidden = true;
   c.collect.resize(2);  // both hearts stay in play
-  coins(c, "gold", 'g');
+  addThreeCoins(c, 9, "constr2", "gold");
   c.hurtEnemyTurnsKinematic = false;
   c.enemycollMakesAllSensors = false;
   c.revealKey.clear();

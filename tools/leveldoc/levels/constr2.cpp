@@ -102,14 +102,8 @@ Constr2Course constr2Course(Map& map, const Constr2Look& look) {
                    double depth = 1e9) -> Object& {
     return tiledGround(ground, looks, frame(site, "block"), left, right, top, bottom, depth).name(name);
   };
-  // A wall drawn in wall tiles, the last one cut and centred on what is left.
   auto wall = [&](double left, double top, double bottom, const char* name) -> Object& {
-    Object& o = solidGround(ground, left, left + 40, top, bottom - top).name(name);
-    for (double y = top; y < bottom; y += 128) {
-      const double h = std::min(128.0, bottom - y);
-      looks.tile("DEFAULT_TAG", frame(site, "wall"), {left + 20, y + h / 2}).size(40, h);
-    }
-    return o;
+    return tiledGround(ground, looks, frame(site, "wall"), left, left + 40, top, bottom).name(name);
   };
   Layer& boardLayer = map.objects("boards");
   Layer& movers = map.objects("movers");
