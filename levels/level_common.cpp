@@ -23,6 +23,14 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene) {
   c.returnScene = std::string(t.toMap);
 }
 
+void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal) {
+  for (int k = 1; k <= 3; ++k) {
+    const auto n = std::to_string(k);
+    c.collect.push_back({static_cast<std::size_t>(2 + k), CollectSpec::Kind::coin, prefix + metal + n,
+                         "lv" + std::to_string(level) + metal.front() + n});
+  }
+}
+
 void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts) {
   const auto in = challenge ? CollectSpec::Kind::outOfPlay : CollectSpec::Kind::heart;
   c.collect = {{1, in, "cheart", ""}};

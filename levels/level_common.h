@@ -24,6 +24,10 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
 // out of play and their marks among the spares.
 void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts = 2);
 
+// Three coins at COLLECT 3 to 5, named "<prefix><metal>K" and keyed lv<level><metal's initial>K,
+// appended to `collect`.
+void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal);
+
 // The rules of the coins, and of the hearts, of `collect`, in COLLECT order, added to a level's
 // own rule list where its order puts them.
 void addCoinRules(std::vector<game::ContactRule>& rules, const std::vector<game::CollectSpec>& collect);

@@ -2,6 +2,7 @@
 
 #include "levels/constr/constr_level.h"
 #include "levels/dt1/dt1_level.h"
+#include "levels/constr2/constr2_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/mallp1/mallp1_level.h"
@@ -33,6 +34,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       dt2challConfig(),
       constrConfig(),
       constr1ChallengeConfig(),
+      constr2Config(),
+      constr2ChalConfig(),
   };
   return configs;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "tests/levels/constr2_route.h"
 #include "tests/levels/constr_route.h"
 #include "tests/levels/dt1_route.h"
 #include "tests/levels/dt2_route.h"
@@ -53,6 +54,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"constr", "fail"}, constr_routes::failRun()},
       {{"constr1Challenge", "clear"}, constr_routes::challengeClearRun()},
       {{"constr1Challenge", "fail"}, constr_routes::challengeFailRun()},
+      {{"constr2", "clear"}, constr2_routes::clearRun()},
+      {{"constr2", "fail"}, constr2_routes::failRun()},
+      {{"constr2Chal", "clear"}, constr2_routes::challengeClearRun()},
+      {{"constr2Chal", "fail"}, constr2_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

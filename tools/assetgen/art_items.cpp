@@ -348,6 +348,20 @@ void overlays(const Options& o) {
       }
     }));
   t.animation("highwater", water, 400);
+  std::vector<int> dust;
+  for (int i = 0; i < 3; ++i)
+    dust.push_back(t.tile(num("dustoverlay", i), kScreenW, kScreenH, [&](Canvas& c) {
+      c.rect(0, 0, kScreenW, kScreenH, rgb(0x8a7a5c, 70));  // the haze of a building's shell
+      Rng r(820);
+      for (int b = 0; b < 18; ++b)
+        c.circle({r.range(-30, kScreenW + 30), r.range(-30, kScreenH + 30)}, r.range(50, 110), rgb(0xb8a27a, 40));
+      for (int m = 0; m < 60; ++m) {  // motes sinking slowly
+        Rng mr(1000 + m);
+        const double x = mr.range(0, kScreenW), y = std::fmod(mr.range(0, kScreenH) + i * 14, kScreenH);
+        c.circle({x, y}, mr.range(1, 2.5), rgb(0xe8d8b0, 150));
+      }
+    }));
+  t.animation("dustoverlay", dust, 260);
   t.finish();
 }
 

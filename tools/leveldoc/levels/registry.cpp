@@ -31,6 +31,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(constr1),
       LEVELDOC_SOURCE(constr1challenge),
       LEVELDOC_SOURCE(urb3),
+      LEVELDOC_SOURCE(constr2),
+      LEVELDOC_SOURCE(constr2Challenge),
   };
   return all;
 }
