@@ -30,6 +30,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(dt1),
       LEVELDOC_SOURCE(constr1),
       LEVELDOC_SOURCE(constr1challenge),
+      LEVELDOC_SOURCE(swr1),
+      LEVELDOC_SOURCE(swr1challenge),
   };
   return all;
 }
