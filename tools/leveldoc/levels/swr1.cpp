@@ -1,10 +1,10 @@
 // Level 10, normal mode: a sewer (the challenge document builds on the same course). The
 // tunnel runs right from the start past the white key to its gate, over four stone plinths
 // with enemies 2 to 5 and past the green key and gate, to a scaffold of twenty boards
-// climbing to the high walkway. The wind blows along the walkway, where enemy 1 walks with
-// its bat; at the walkway's end a ramp slides the player down to the right into the flooded
-// stretch: the slide's end marker and the stop marker first, then the high-water triggers
-// among enemies 12 to 15, and the goal.
+// climbing to the high walkway, where enemy 1 walks with its bat. The wind blows from the
+// walkway's start into the water; at the walkway's end a ramp slides the player down to the
+// right into the flooded stretch: the slide's end marker and the stop marker first, room to
+// coast to a stop, then the high-water triggers among enemies 12 to 15, and the goal.
 //
 // Walls close both ends and the ground runs under everything, so there is nowhere to fall.
 // Balls 2 to 5 park inside the ground under their plinths, ball 1 inside a block over the
@@ -26,7 +26,7 @@ constexpr double kGround = 230, kBedrock = 700;
 constexpr double kPlinth = 181;  // enemies 2 to 5 walk at their balls' show height
 constexpr double kWalkway = -1734;
 constexpr double kLeftWall = -400, kRightWall = 16760;
-constexpr double kDeckLeft = 9250, kRampTop = 11700, kRampFoot = 13700;
+constexpr double kDeckLeft = 9150, kRampTop = 11700, kRampFoot = 13700;
 constexpr double kGateHeight = 400;
 
 // The floor under x along the route, for decor that hangs over it.
@@ -106,7 +106,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
   std::vector<Object*> scaffold;
   for (int k = 1; k <= 20; ++k) {
     const double left = 7150 + 100.0 * (k - 1);
-    scaffold.push_back(&board(left, left + 230, kGround - 95.0 * k, "scaffold" + std::to_string(k)));
+    scaffold.push_back(&board(left, left + 230, kGround - 94.0 * k, "scaffold" + std::to_string(k)));
   }
   Object& walkway = board(kDeckLeft, kRampTop, kWalkway, "walkway");
 
@@ -134,11 +134,11 @@ void swr1Course(Map& map, const Swr1Look& look) {
   if (look.twin)
     gateLayer.tile("NORMAL", frame(gates, "gate_white"), {2550, kGround - kGateHeight / 2}).size(40, kGateHeight).staticBody();
 
-  // Wind along the walkway: 1 on, 2 and 3 off.
+  // Wind from the walkway down the ramp into the water: 1 on, 2 and 3 off.
   Layer& wind = map.objects("wind");
   sensorMarker(wind, "RANDOM2T", {9450, kWalkway - 400, 9480, kWalkway});
-  sensorMarker(wind, "RANDOM2T", {11550, kWalkway - 400, 11580, kWalkway});
-  sensorMarker(wind, "RANDOM2T", {kRampFoot + 150, kGround - 300, kRampFoot + 180, kGround});
+  sensorMarker(wind, "RANDOM2T", {15200, kGround - 300, 15230, kGround});
+  sensorMarker(wind, "RANDOM2T", {16450, kGround - 300, 16480, kGround});
 
   // Collectibles in the level's order: the heart, the extra heart, three coins.
   Layer& pickupLayer = map.objects("pickups");
@@ -146,7 +146,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {11450, kWalkway - 40});
   coin(pickupLayer, pickups, look.coin, {3550, 60});
   coin(pickupLayer, pickups, look.coin, {10350, kWalkway - 110});
-  coin(pickupLayer, pickups, look.coin, {15650, 120});
+  coin(pickupLayer, pickups, look.coin, {15675, 120});
 
   Layer& enemies = map.objects("enemies");
   Layer& balls = map.objects("balls");
@@ -163,10 +163,10 @@ void swr1Course(Map& map, const Swr1Look& look) {
   patrols("enemy9", kGround, 6650, 6950, 3);
   patrols("enemy10", kWalkway, 10500, 10850, 3);
   patrols("enemy11", kWalkway, 11000, 11300, 3);
-  patrols("enemy12", kGround, 14100, 14400, 3.5);
-  patrols("enemy13", kGround, 14700, 15000, 3.5);
-  patrols("enemy14", kGround, 15300, 15600, 3.5);
-  patrols("enemy15", kGround, 15900, 16200, 3.5);
+  patrols("enemy12", kGround, 14900, 15100, 3);
+  patrols("enemy13", kGround, 15350, 15550, 3);
+  patrols("enemy14", kGround, 15800, 16000, 3);
+  patrols("enemy15", kGround, 16200, 16380, 3);
 
   map.objects("player").animated("MAINCHAR", player, "hfall", {143, 172});
 
@@ -183,7 +183,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
   for (double x : {-200.0, 2900.0, 7000.0, 12900.0, 16400.0}) front.tile("FG", frame(sewer, "grate"), {x, floorAt(x) + 10}).scale(0.8);
 
   // The goal at the stretch's end.
-  sensorMarker(map.objects("goal"), "BG3", {16530, kGround - 100, 16578, kGround}, "goal", Look::of(frame(markers, "goalflag_0")))
+  sensorMarker(map.objects("goal"), "BG3", {16600, kGround - 100, 16648, kGround}, "goal", Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
 
   // Screen sprites: the wind overlay; in the twin two overlays the level hides.
