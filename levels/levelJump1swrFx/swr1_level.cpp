@@ -213,7 +213,7 @@ game::LevelConfig make(bool challenge) {
 
   c.features = features(challenge);
   c.rules = rules(c);
-  c.playShotMs = 87500;  // down the ramp into the high water, in the wind
+  c.playShotMs = 85300;  // down the ramp into the high water, in the wind
   if (challenge)
     // Every contact of a player already down sounds the defeat again.
     c.rules.push_back({"defeatEcho", [](game::LevelScene& level, const engine::physics::ContactEvent&) {

@@ -203,13 +203,15 @@ void swr1Course(Map& map, const Swr1Look& look) {
   auto trigger = [&](double left, double right) {
     sensorMarker(water, "HIGH", {left, kGround - 200, right, kGround}).hidden();
   };
-  trigger(14000, 14380);
-  trigger(14400, 14780);
-  trigger(14800, 15180);  // the slope
-  trigger(15200, 15580);
-  trigger(15600, 15980);
-  trigger(16000, 16380);
-  sensorMarker(water, "HIGH", {kRampFoot + 250, kGround - 200, kRampFoot + 290, kGround}).hidden();
+  // Wider gaps than the player: a trigger met before the last one's end would be hidden
+  // again by that end.
+  trigger(14050, 14400);
+  trigger(14460, 14800);
+  trigger(14860, 15180);  // the slope
+  trigger(15240, 15580);
+  trigger(15640, 15980);
+  trigger(16040, 16380);
+  sensorMarker(water, "HIGH", {kRampFoot + 200, kGround - 200, kRampFoot + 240, kGround}).hidden();
   water.animated("HIGH", sewer, "swrdrip", {30, 30});
   water.animated("HIGH", sewer, "swrdrip", {450, 30}).hidden();
 
