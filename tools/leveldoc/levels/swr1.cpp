@@ -118,7 +118,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
   const double run = kRampFoot - kRampTop, rise = kGround - kWalkway;
   looks.tile("DEFAULT_TAG", frame(sewer, "ground256"), {(kRampTop + kRampFoot) / 2, (kWalkway + kGround) / 2 + 10})
       .size(std::hypot(run, rise), 20)
-      .rotation(std::atan2(rise, run) * 180 / std::numbers::pi);
+      .rotation(std::round(std::atan2(rise, run) * 180 / std::numbers::pi * 100) / 100);  // as the file keeps it
   // Its end on the ground, then the stop marker (HIGH 8, below).
   sensorMarker(ramp, "SPAWN", {kRampFoot + 60, kGround - 200, kRampFoot + 100, kGround});
 
