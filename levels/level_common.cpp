@@ -59,4 +59,11 @@ void addHeartRules(std::vector<game::ContactRule>& rules, const std::vector<Coll
     if (heart.kind == CollectSpec::Kind::heart) rules.push_back(game::heartRule(heart));
 }
 
+void addCoins(game::LevelConfig& c, const std::string& name, const std::string& key) {
+  for (int k = 1; k <= 3; ++k) {
+    const auto n = std::to_string(k);
+    c.collect.push_back({static_cast<std::size_t>(2 + k), game::CollectSpec::Kind::coin, name + n, key + n});
+  }
+}
+
 }  // namespace levels

@@ -24,6 +24,9 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
 // marks among the spares.
 void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge);
 
+// COLLECT 3 to 5 as the coins "<name>1" to "<name>3", keyed "<key>1" to "<key>3".
+void addCoins(game::LevelConfig& c, const std::string& name, const std::string& key);
+
 // The rules of the coins, and of the hearts, of `collect`, in COLLECT order, added to a level's
 // own rule list where its order puts them.
 void addCoinRules(std::vector<game::ContactRule>& rules, const std::vector<game::CollectSpec>& collect);

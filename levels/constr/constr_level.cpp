@@ -61,14 +61,6 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   return r;
 }
 
-void coins(game::LevelConfig& c, const char* metal, char key) {
-  for (int k = 1; k <= 3; ++k) {
-    const auto n = std::to_string(k);
-    c.collect.push_back({static_cast<std::size_t>(2 + k), CollectSpec::Kind::coin, std::string("constr1") + metal + n,
-                         std::string("lv8") + key + n});
-  }
-}
-
 game::LevelConfig make() {
   game::LevelConfig c;
   setSceneAndTransits(c, "constr");
@@ -114,7 +106,7 @@ game::LevelConfig make() {
 
   c.buttons.failedBanner = 24;
   c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}, {2, CollectSpec::Kind::heart, "cheart2", ""}};
-  coins(c, "silver", 's');
+  addCoins(c, "constr1silver", "lv8s");
   c.balls = {{"aball", 573, 186, true}, {"aball2", 573, 155, false}, {"aball3", -1500, -978, false}, {"aball4", -1700, -1203, false}};
   c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
                {1, 2, "test3time", "test3time3", "test3time3b"},
@@ -182,7 +174,7 @@ game::LevelConfig makeChallenge() {
   c.lives = 1;
   c.heart2Hidden = true;
   c.collect = {{1, CollectSpec::Kind::outOfPlay, "cheart", ""}, {2, CollectSpec::Kind::outOfPlay, "cheart2", ""}};
-  coins(c, "gold", 'g');
+  addCoins(c, "constr1gold", "lv8g");
   c.hurtEnemyTurnsKinematic = false;
   c.enemycollMakesAllSensors = false;
   c.revealKey.clear();

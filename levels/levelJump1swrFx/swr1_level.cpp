@@ -90,14 +90,6 @@ std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   return r;
 }
 
-void coins(game::LevelConfig& c, const char* metal, char key) {
-  for (int k = 1; k <= 3; ++k) {
-    const auto n = std::to_string(k);
-    c.collect.push_back({static_cast<std::size_t>(2 + k), CollectSpec::Kind::coin, std::string("swr1") + metal + n,
-                         std::string("lv10") + key + n});
-  }
-}
-
 game::LevelConfig make(bool challenge) {
   game::LevelConfig c;
   setSceneAndTransits(c, challenge ? "levelJump1swrFxChal" : "levelJump1swrFx");
@@ -161,7 +153,7 @@ game::LevelConfig make(bool challenge) {
 
   c.buttons.failedBanner = 24;
   c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}, {2, CollectSpec::Kind::heart, "cheart2", ""}};
-  coins(c, challenge ? "gold" : "silver", challenge ? 'g' : 's');
+  addCoins(c, challenge ? "swr1gold" : "swr1silver", challenge ? "lv10g" : "lv10s");
   c.balls = {{"aball", -2381, -1784, true}, {"aball2", 590, 131, false}, {"aball3", 590, 131, false},
              {"aball4", 590, 131, false}, {"aball5", 590, 131, false}};
   c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},

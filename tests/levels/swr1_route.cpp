@@ -12,14 +12,6 @@ const Patrol kPatrols[16] = {{0, 0},         {9700, 10200},  {1580, 2020},  {333
 
 Step stompOn(int k, int dir, double clear = 160) { return stomp(k, dir, kPatrols[k], clear); }
 
-// Straight up through the one-way board overhead, landing on it.
-Route upThrough(double x) { return {runTo(x), settle(), jump(), waitFor(airborne(500)), waitMs(700), settle()}; }
-
-// Up a plinth to the right: run to x, jump, hold right until over it, land.
-Route upTo(double x, double over) {
-  return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
-}
-
 }  // namespace
 
 Route clearRun() {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/locked_slide.h"
 #include "tests/runtime/feature_fixture.h"
 
 namespace {
@@ -100,14 +99,7 @@ class HighWaterStop : public HighWater {
  protected:
   HighWaterStop() {
     auto c = std::make_shared<game::LevelConfig>(*levelConfig);
-    std::vector<game::ContactRule> rules;
-    for (auto& r : c->rules) {
-      if (r.name == "slide") rules.push_back(game::lockedSlideRule());
-      if (r.name != "slide" && r.name != "slideEnded") rules.push_back(r);
-    }
-    c->rules = rules;
-    for (auto& step : c->roster)
-      if (step.tag == SpriteTag::SLIDET) step.roles.clear();
+    useLockedSlideRule(*c);
     game::LockedSlideSpec spec;
     spec.markers = {{SpriteTag::SLIDET, "asdf"}, {SpriteTag::RANDOM2T, "slidecollision", 1, 1}};
     spec.slides = {{"asdf", 1}};
