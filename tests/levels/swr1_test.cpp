@@ -19,30 +19,7 @@ constexpr double kGround = 230;
 class Swr1Level : public LevelOnItsDocument {
  protected:
   explicit Swr1Level(std::string scene = "levelJump1swrFx")
-      : LevelOnItsDocument(scene, {"swr1load", "swr1reload", "swr1return", "swr1loadChal", "swr1reloadChal", "swr1returnChal"}),
-        scene_(std::move(scene)) {}
-  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
-  game::LevelState& st() { return lv().state(); }
-  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) { return lv().document()->spritesByTag(tag).at(k); }
-  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  void play() {
-    enter();
-    eng.advanceMs(500);
-    eng.audio().takePlays();
-  }
-  void putPlayer(double x, double y) {
-    auto p = player();
-    p->setPosition(x, y);
-    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
-  }
-  double runUntil(const std::function<bool()>& done, double ms) {
-    const double end = eng.clock().nowMs() + ms;
-    while (eng.clock().nowMs() < end) {
-      if (done()) return eng.clock().nowMs();
-      eng.runFrame();
-    }
-    return done() ? eng.clock().nowMs() : -1;
-  }
+      : LevelOnItsDocument(scene, {"swr1load", "swr1reload", "swr1return", "swr1loadChal", "swr1reloadChal", "swr1returnChal"}) {}
   void standAt(double x, double ms = 150) {
     putPlayer(x, kGround - 46);
     eng.advanceMs(ms);
@@ -56,7 +33,6 @@ class Swr1Level : public LevelOnItsDocument {
     for (const auto& r : eng.audio().takePlays()) n += r.file == file;
     return n;
   }
-  std::string scene_;
 };
 
 // Walked into, not put there: a put player settles on the floor, and that contact's end
