@@ -5,6 +5,7 @@
 #include "levels/constr2/constr2_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
+#include "levels/levelJump1swrFx/swr1_level.h"
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
@@ -36,6 +37,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       constr1ChallengeConfig(),
       constr2Config(),
       constr2ChalConfig(),
+      swr1Config(),
+      swr1ChalConfig(),
   };
   return configs;
 }

@@ -1,6 +1,7 @@
 #include "runtime/level_scene.h"
 
 #include "engine/engine.h"
+#include "runtime/enemy_companion.h"
 #include "runtime/level_scene_parts.h"
 
 namespace game {
@@ -68,6 +69,7 @@ void LevelScene::playerDefeat(int k, bool byBall) {
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   if (!spec || spec->sensorAtDefeat) setSensor(enemy(k), true);
   holdPathOf(enemy(k));
+  companion::holdPath(*this, k);
   defeatSteps(PlayerHit{});
   for (auto& [name, f] : features_) f->playerDefeated(*this, k, byBall);
 }
@@ -108,6 +110,7 @@ void LevelScene::attackSequence(int k) {
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   holdPathOf(enemy(k));
   holdPathOf(ball(b));
+  companion::holdPath(*this, k);
   // The first step sits under the main handle too, so that a pause holds it.
   afterUnder(spec.mainHandle, 50, [this, k] {
     setSensor(enemy(k), true);
@@ -137,6 +140,7 @@ void LevelScene::attackSequence(int k) {
     }
     setSensor(enemy(k), false);
     runPathOf(enemy(k));
+    companion::runPath(*this, k);
     state_.enemyactivetime[static_cast<std::size_t>(k)] = false;
   });
 }
@@ -145,12 +149,14 @@ void LevelScene::defeatSequence(int k) {
   const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
   if (spec.secondStompSound) playSound("collision1.wav");
   holdPathOf(enemy(k));
+  companion::holdPath(*this, k);
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   afterUnder(spec.mainHandle, 50, [this, k] {
     setSensor(enemy(k), true);
     if (auto e = enemy(k).lock()) e->runAnimation("enemy1defeat");
     playSound("enemydestroyed.wav");
   });
+  if (spec.companion) afterUnder(spec.mainHandle, 1850, [this, k] { companion::remove(*this, k); });
   afterUnder(spec.mainHandle, 2250, [this, k] {
     setVisible(enemy(k), false);
     removeSprite(enemy(k));
@@ -171,6 +177,7 @@ void LevelScene::enemyFreeze() {
       holdAnim(ball(static_cast<int>(spec.ball)));
     }
   }
+  companion::freezeAll(*this);
 }
 
 }  // namespace game

@@ -31,6 +31,7 @@ void LevelScene::runRoster() {
       case KeptList::crate: crate.list = list; break;
       case KeptList::button: buttonList.list = list; break;
       case KeptList::more: moreList = list; break;
+      case KeptList::companion: companionList = list; break;
       case KeptList::none: break;
     }
     if (step.kind != K::buttons && step.intoView)
@@ -124,7 +125,8 @@ void LevelScene::buildEnemies(const engine::SpriteList& list) {
     engine::physics::BodyDef def;
     def.type = type;
     def.elements.push_back(ElementDef::ownBox(*s).withMaterial(1, 1, 0.5));
-    def.elements.push_back(ElementDef::polygon({{17, -55}, {17, -40}, {-17, -40}, {-17, -55}}).asSensor());
+    const double h = config_->enemies[k - 1].headHalfWidth;
+    def.elements.push_back(ElementDef::polygon({{h, -55}, {h, -40}, {-h, -40}, {-h, -55}}).asSensor());
     def.fixedRotation = true;
     def.bullet = true;
     world_->addBody(*s, def);

@@ -53,7 +53,7 @@ struct ScreenImageRow {
 // --- the roster ----------------------------------------------------------------------------------
 
 // The lists the runtime keeps for the whole scene; others serve only the build.
-enum class KeptList { none, spawn, challenge, high, collect, aball, enemy, crate, button, more };
+enum class KeptList { none, spawn, challenge, high, collect, aball, enemy, crate, button, more, companion };
 
 // A role writer names and shapes the sprites of one roster step.
 using RoleWriter = std::function<void(LevelScene&, const engine::SpriteList&)>;
@@ -122,6 +122,9 @@ struct EnemySpec {
   // Resume runs its path (and its ball's) only while the gate holds: a path that waits for a
   // trigger and ends for good. Unset: whenever its sequence is not pending.
   std::optional<ValueGate> resumeGate;
+  // Its companion's position in the companion list (runtime/enemy_companion.h); 0: none.
+  std::size_t companion = 0;
+  double headHalfWidth = 17;  // of the sensor on its head that a stomp meets
 };
 
 // A hit by something that is no enemy (a roller): the player's side of the hurt sequence and

@@ -63,7 +63,8 @@ class LevelScene : public engine::Scene {
 
   PlayerList crate;
   ButtonSheet buttonList;
-  engine::SpriteList collectList, aballList, enemyList, spawnList, challengeList, highList, moreList;
+  engine::SpriteList collectList, aballList, enemyList, spawnList, challengeList, highList, moreList,
+      companionList;
   std::shared_ptr<engine::ParallaxLayer> parallax;
   engine::Handle<engine::Image> backdrop, pauseOverlay;
 

@@ -12,15 +12,6 @@ const Patrol kPatrols[17] = {{0, 0},         {1150, 1520},  {2850, 3220},  {6450
 
 Step stompOn(int k, int dir, double clear = 160) { return stomp(k, dir, kPatrols[k], clear); }
 
-// Straight up through the one-way board overhead, landing on it (the foot meets the board on
-// the way up too, so the landing waits past the top of the jump).
-Route upThrough(double x) { return {runTo(x), settle(), jump(), waitFor(airborne(500)), waitMs(700), settle()}; }
-
-// Up a floor to the right: run to x, jump, hold right until over the next floor, land.
-Route upTo(double x, double over) {
-  return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
-}
-
 }  // namespace
 
 Route clearRun() {

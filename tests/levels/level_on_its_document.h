@@ -40,6 +40,31 @@ class LevelOnItsDocument : public ::testing::Test {
     eng.advanceMs(1100);
     return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_));
   }
+  // The entered scene and what the levels' tests read of it.
+  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
+  game::LevelState& st() { return lv().state(); }
+  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) { return lv().document()->spritesByTag(tag).at(k); }
+  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
+  // Entered and half a second into play, its sounds so far taken.
+  void play() {
+    enter();
+    eng.advanceMs(500);
+    eng.audio().takePlays();
+  }
+  void putPlayer(double x, double y) {
+    auto p = player();
+    p->setPosition(x, y);
+    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
+  }
+  // Frames until the condition holds, at most `ms`; the time it held, or -1.
+  double runUntil(const std::function<bool()>& done, double ms) {
+    const double end = eng.clock().nowMs() + ms;
+    while (eng.clock().nowMs() < end) {
+      if (done()) return eng.clock().nowMs();
+      eng.runFrame();
+    }
+    return done() ? eng.clock().nowMs() : -1;
+  }
   engine::Engine eng;
   std::vector<std::string> console;
 

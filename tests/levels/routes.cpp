@@ -9,6 +9,7 @@
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
+#include "tests/levels/swr1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
 #include "tests/levels/urb4_route.h"
@@ -58,6 +59,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"constr2", "fail"}, constr2_routes::failRun()},
       {{"constr2Chal", "clear"}, constr2_routes::challengeClearRun()},
       {{"constr2Chal", "fail"}, constr2_routes::challengeFailRun()},
+      {{"levelJump1swrFx", "clear"}, swr1_routes::clearRun()},
+      {{"levelJump1swrFx", "fail"}, swr1_routes::failRun()},
+      {{"levelJump1swrFxChal", "clear"}, swr1_routes::challengeClearRun()},
+      {{"levelJump1swrFxChal", "fail"}, swr1_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/contact_rules.h"
+#include "runtime/locked_slide.h"
 #include "runtime/role_writers.h"
 #include "tests/runtime/level_fixture.h"
 
@@ -27,6 +28,19 @@ inline std::shared_ptr<game::LevelConfig> dt2Copy() {
   for (auto& step : c->roster)
     if (step.tag == game::SpriteTag::MOVEP) step.roles = {game::nameAll("", "passthru")};
   return c;
+}
+
+// Level 7's plain slide rules give way to the locked slide's, in their place; the feature
+// names the slide marker instead of the roster.
+inline void useLockedSlideRule(game::LevelConfig& c) {
+  std::vector<game::ContactRule> rules;
+  for (auto& r : c.rules) {
+    if (r.name == "slide") rules.push_back(game::lockedSlideRule());
+    if (r.name != "slide" && r.name != "slideEnded") rules.push_back(r);
+  }
+  c.rules = rules;
+  for (auto& step : c.roster)
+    if (step.tag == game::SpriteTag::SLIDET) step.roles.clear();
 }
 
 // dt2's with one feature listed and its rule put first.

@@ -195,4 +195,26 @@ TEST_F(Hazards, InactiveEnemiesAndWrongElementsDoNothing) {
   EXPECT_FALSE(st().sequenceFlag(11));
 }
 
+// A narrower head: a landing off its centre misses it and stands on the body.
+TEST_F(Hazards, AStompMeetsTheHeadOnlyWithinItsHalfWidth) {
+  struct Case {
+    double halfWidth, offset;
+    bool stomped;
+  };
+  for (const Case c : {Case{17, 30, true}, Case{14, 30, false}, Case{14, 0, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.halfWidth << " " << c.offset);
+    levelConfig = dt2With([&](game::LevelConfig& lc) { lc.enemies[9].headHalfWidth = c.halfWidth; });
+    const auto config = levelConfig;
+    eng.scenes().registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
+    eng.scenes().gotoScene("spc1");
+    eng.advanceMs(100);
+    eng.scenes().removeScene(sceneName());
+    enter();
+    auto e = enemy(10);
+    putPlayer(e->x() + c.offset, e->y() - 108);
+    eng.advanceMs(300);
+    EXPECT_EQ(st().sequenceFlag(10), c.stomped);
+  }
+}
+
 }  // namespace

@@ -15,14 +15,7 @@ using game::SpriteTag;
 std::shared_ptr<game::LevelConfig> withLockedSlide(game::LockedSlideSpec spec,
                                                    const std::vector<std::pair<std::size_t, std::string>>& markers) {
   auto c = dt2Copy();
-  std::vector<game::ContactRule> rules;
-  for (auto& r : c->rules) {
-    if (r.name == "slide") rules.push_back(game::lockedSlideRule());
-    if (r.name != "slide" && r.name != "slideEnded") rules.push_back(r);
-  }
-  c->rules = rules;
-  for (auto& step : c->roster)
-    if (step.tag == SpriteTag::SLIDET) step.roles.clear();
+  useLockedSlideRule(*c);
   spec.markers = {{SpriteTag::SLIDET, "asdf"}};
   for (const auto& [p, n] : markers) spec.markers.push_back({SpriteTag::RANDOM2T, n, p, p});
   c->features = {game::lockedSlideFeature(std::move(spec))};

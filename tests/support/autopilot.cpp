@@ -102,6 +102,12 @@ Step stomp(int enemy, int dir, Patrol patrol, double clear) {
 }
 Step stop() { return make(Step::Kind::stop); }
 
+Route upThrough(double x) { return {runTo(x), settle(), jump(), waitFor(airborne(500)), waitMs(700), settle()}; }
+
+Route upTo(double x, double over) {
+  return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
+}
+
 Route ride(const std::string& tag, std::size_t index, double from, double to, double boardX, double exitX) {
   // The lift's centre lies 8 units under the floor it stops at; it is caught loosely on its
   // way down to the player and closely on its way up, so the step off lands on the floor.

@@ -102,6 +102,11 @@ Step stop();
 // Boards a lift (sprite `index` of `tag`) as it comes down to the floor at y `from`, rides it
 // up to `to` and steps off as it arrives, running to `exitX`.
 Route ride(const std::string& tag, std::size_t index, double from, double to, double boardX, double exitX);
+// Straight up from x through the one-way board overhead, landing on it (the foot meets the
+// board on the way up too, so the landing waits past the top of the jump).
+Route upThrough(double x);
+// Up a floor to the right: run to x, jump, hold right until over the next floor, land.
+Route upTo(double x, double over);
 
 // The routes one after the other.
 Route then(Route first, const Route& next);

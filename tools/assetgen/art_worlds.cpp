@@ -335,6 +335,38 @@ void decorSewer(TilesetWriter& t, const World& w) {
       c.line(Vec{96, 160} + Vec{std::cos(a), std::sin(a)} * 70, Vec{96, 160} + Vec{std::cos(a), std::sin(a)} * 94, 1.5, kInk);
     }
   });
+  // The bat that flies beside an enemy: dark wings, the world's accent in its eyes.
+  std::vector<int> bat;
+  for (int i = 0; i < 4; ++i)
+    bat.push_back(t.tile(num("swrbat", i), 40, 28, [&](Canvas& c) {
+      Pen p(c);
+      const double flap = std::cos(i * kPi / 2) * 9;
+      const Color wing = rgb(0x2e3a2c), body = rgb(0x46543f);
+      p.part({{17, 14}, {8, 14 - flap}, {1, 12 - flap}, {5, 17}, {10, 16}, {14, 19}}, wing);
+      p.part({{23, 14}, {32, 14 - flap}, {39, 12 - flap}, {35, 17}, {30, 16}, {26, 19}}, wing);
+      p.part(ellipsePoly({20, 16}, 6, 7), body);
+      p.part({{15, 10}, {17, 4}, {19, 10}}, body, 0.6);
+      p.part({{21, 10}, {23, 4}, {25, 10}}, body, 0.6);
+      p.flat(circlePoly({18, 13}, 1.3), w.accent);
+      p.flat(circlePoly({22, 13}, 1.3), w.accent);
+    }));
+  t.animation("swrbat", bat, 90);
+  // A drop gathering under the ceiling, falling and splashing.
+  std::vector<int> drip;
+  for (int i = 0; i < 4; ++i)
+    drip.push_back(t.tile(num("swrdrip", i), 16, 48, [&](Canvas& c) {
+      Pen p(c);
+      const Color water = rgb(0x9fe6d2, 220);
+      p.flat(ellipsePoly({8, 2}, 6, 2), w.accent);
+      if (i == 0) p.part(ellipsePoly({8, 5}, 2.2, 2.6), water, 0.5);
+      if (i == 1) p.part({{8, 4}, {10.5, 12}, {8, 14.5}, {5.5, 12}}, water, 0.5);
+      if (i == 2) p.part({{8, 22}, {10.5, 30}, {8, 32.5}, {5.5, 30}}, water, 0.5);
+      if (i == 3) {
+        p.flat(ellipsePoly({8, 45}, 7, 2), water);
+        for (double dx : {-5.0, 0.0, 5.0}) p.flat(circlePoly({8 + dx, 40 - std::abs(dx) * 0.4}, 1.3), water);
+      }
+    }));
+  t.animation("swrdrip", drip, {420, 160, 140, 180});
 }
 
 void decorSky(TilesetWriter& t, const World& w) {

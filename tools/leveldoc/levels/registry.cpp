@@ -33,6 +33,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(urb3),
       LEVELDOC_SOURCE(constr2),
       LEVELDOC_SOURCE(constr2Challenge),
+      LEVELDOC_SOURCE(swr1),
+      LEVELDOC_SOURCE(swr1challenge),
   };
   return all;
 }

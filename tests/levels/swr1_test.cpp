@@ -1,0 +1,121 @@
+// Level 10 on its committed documents: the high-water triggers met out of the view, the two
+// keys each opening only its own gate with one sound, the ramp's slide and its stop marker,
+// enemy 1's bat, the narrow head of enemy 10, and the twin's second gate, one life and its
+// defeat echo.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/levels/level_on_its_document.h"
+
+namespace {
+
+using game::LevelPhase;
+using level_testing::LevelOnItsDocument;
+
+constexpr double kGround = 230;
+
+class Swr1Level : public LevelOnItsDocument {
+ protected:
+  explicit Swr1Level(std::string scene = "levelJump1swrFx")
+      : LevelOnItsDocument(scene, {"swr1load", "swr1reload", "swr1return", "swr1loadChal", "swr1reloadChal", "swr1returnChal"}) {}
+  void standAt(double x, double ms = 150) {
+    putPlayer(x, kGround - 46);
+    eng.advanceMs(ms);
+  }
+  bool sensor(const char* tag, std::size_t k) {
+    auto* b = engine::physics::bodyOf(*sprite(tag, k));
+    return b && b->sensorSwitch();
+  }
+  int plays(const std::string& file) {
+    int n = 0;
+    for (const auto& r : eng.audio().takePlays()) n += r.file == file;
+    return n;
+  }
+};
+
+// Walked into, not put there: a put player settles on the floor, and that contact's end
+// hides the splash as every end does.
+TEST_F(Swr1Level, TheHighWaterTriggersMeetThePlayerOutOfTheView) {
+  play();
+  auto splash = sprite("HIGH", 1), trigger = sprite("HIGH", 2);
+  ASSERT_NE(trigger->parent(), lv().sceneView());
+  EXPECT_FALSE(splash->visible());
+  standAt(trigger->x() - 230, 800);
+  auto* body = engine::physics::bodyOf(*player());
+  body->setLinearVelocity(300, 0);
+  ASSERT_GE(runUntil([&] { return splash->visible(); }, 1000), 0);
+  EXPECT_GT(player()->x(), trigger->x() - trigger->width() / 2 - 16);
+  EXPECT_DOUBLE_EQ(splash->x(), 270);
+  EXPECT_DOUBLE_EQ(splash->y(), 210);
+  EXPECT_DOUBLE_EQ(splash->rotation(), 0);
+}
+
+TEST_F(Swr1Level, EachKeyOpensOnlyItsOwnGateWithOneSound) {
+  play();
+  for (int round = 0; round < 2; ++round) {
+    standAt(sprite("BG2", 4)->x());  // the green key first
+    standAt(sprite("BG2", 4)->x() - 200);
+  }
+  EXPECT_EQ(plays("key.wav"), 1);
+  EXPECT_TRUE(sensor("BG2", 5));
+  EXPECT_FALSE(sensor("BG2", 2));
+  for (std::size_t k : {4u, 5u, 6u}) EXPECT_FALSE(sprite("BG2", k)->visible()) << k;
+  EXPECT_TRUE(sprite("BG2", 2)->visible());
+  standAt(sprite("BG2", 1)->x());
+  EXPECT_EQ(plays("key.wav"), 1);
+  EXPECT_TRUE(sensor("BG2", 2));
+}
+
+TEST_F(Swr1Level, TheRampSlidesRightUntilTheStopMarkerAndAPauseFreesTheButtons) {
+  play();
+  // On the ramp's upper part, over its surface.
+  putPlayer(12000, -1734 + (kGround + 1734) * 300 / 2000 - 70);
+  ASSERT_GE(runUntil([&] { return st().crateslide; }, 3000), 0);
+  EXPECT_TRUE(st().slidecoll);
+  EXPECT_GT(engine::physics::bodyOf(*player())->linearVelocity().x, 0);
+  lv().pauseTreatment(game::PauseKind::menu);
+  EXPECT_FALSE(st().slidecoll);
+  EXPECT_TRUE(st().crateslide);
+  lv().resumeLevel();
+  ASSERT_GE(runUntil([&] { return !st().crateslide; }, 12000), 0);
+  EXPECT_GT(player()->x(), sprite("HIGH", 8)->x() - 40);
+}
+
+TEST_F(Swr1Level, EnemyOnesBatStopsWithItsStompAndLeavesBeforeIt) {
+  play();
+  auto bat = lv().companionList.at(1);
+  ASSERT_TRUE(bat && bat->pathRunning());
+  EXPECT_EQ(lv().config().enemies[9].headHalfWidth, 14);
+  lv().stomp(1);
+  EXPECT_FALSE(bat->pathRunning());
+  eng.advanceMs(5200);
+  EXPECT_TRUE(bat->pathRunning());
+  lv().stomp(1);
+  eng.advanceMs(1900);
+  EXPECT_FALSE(lv().companionList.at(1));
+  EXPECT_TRUE(lv().enemy(1).lock());
+}
+
+class Swr1Twin : public Swr1Level {
+ protected:
+  Swr1Twin() : Swr1Level("levelJump1swrFxChal") {}
+};
+
+TEST_F(Swr1Twin, TheWhiteKeyOpensBothGatesAndADefeatEchoes) {
+  play();
+  EXPECT_EQ(st().clife, 1);
+  standAt(sprite("BG2", 1)->x());
+  EXPECT_TRUE(sensor("NORMAL", 1));
+  EXPECT_TRUE(sprite("NORMAL", 1)->visible());
+  auto e = lv().enemy(6).lock();
+  standAt(e->x() - 20, 400);
+  EXPECT_FALSE(st().alive);
+  eng.advanceMs(300);
+  plays("defeat1.wav");
+  standAt(e->x() - 200, 100);
+  EXPECT_GE(plays("defeat1.wav"), 1);
+}
+
+}  // namespace
