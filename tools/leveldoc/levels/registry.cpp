@@ -30,6 +30,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(dt1),
       LEVELDOC_SOURCE(constr1),
       LEVELDOC_SOURCE(constr1challenge),
+      LEVELDOC_SOURCE(dt3),
   };
   return all;
 }
