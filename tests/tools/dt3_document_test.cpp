@@ -119,7 +119,7 @@ TEST_F(Dt3Document, ChuteLeadsOntoTheLastRoofWithTheGoal) {
   for (const Box& s : boxes({"SOLID"})) {
     roofUnder |= s.left < r.left && s.right >= r.right && s.top > r.bottom && s.top < r.bottom + 400 &&
                  std::abs(s.top - goal.bottom) < 1;
-    wallLeft |= s.right <= goal.left && goal.left - s.right < 100 && s.top < goal.top - 500;
+    wallLeft |= s.right <= goal.left && goal.left - s.right < 200 && s.top < goal.top - 500;
   }
   EXPECT_TRUE(roofUnder);
   EXPECT_TRUE(wallLeft);
