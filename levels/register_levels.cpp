@@ -3,6 +3,7 @@
 #include "levels/constr/constr_level.h"
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
+#include "levels/dt3/dt3_level.h"
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
@@ -24,6 +25,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       dt2challConfig(),
       constrConfig(),
       constr1ChallengeConfig(),
+      dt3Config(),
+      dt3challengeConfig(),
   };
   return configs;
 }
