@@ -100,8 +100,9 @@ TEST_F(Dt3Document, MarkersLieInTheOrderTheFlagsNeed) {
   for (int k = 2; k <= 12; ++k) EXPECT_GT(at("SLIDET", k)->x(), at("SLIDET", k - 1)->x()) << "zone marker " << k;
   for (int k = 14; k <= 15; ++k) EXPECT_GT(at("SLIDET", k)->x(), at("SLIDET", k - 1)->x()) << "cloud marker " << k;
   const Box ramp = box(*at("SLIDET", 19)), goal = box(*at("MORE2", 2));
-  // 16 on the chute, under the high deck's end; 17 and 18 on the last roof, walked leftwards.
-  EXPECT_TRUE(ramp.left < at("SLIDET", 16)->x() && at("SLIDET", 16)->x() < at("SLIDET", 15)->x());
+  // 16 on the chute, after the high deck's end; 17 and 18 on the last roof, walked leftwards.
+  EXPECT_TRUE(ramp.left < at("SLIDET", 16)->x() && at("SLIDET", 16)->x() < ramp.right);
+  EXPECT_LT(at("SLIDET", 15)->x(), ramp.left);
   EXPECT_GT(at("SLIDET", 17)->x(), at("SLIDET", 18)->x());
   EXPECT_GT(at("SLIDET", 18)->x(), goal.right);
   for (int k = 11; k <= 13; ++k) EXPECT_LT(at("SLIDET", k)->y(), at("SLIDET", 16)->y()) << "marker " << k;

@@ -1,11 +1,11 @@
 // Level 12, both modes on one document: a downtown climb into the clouds. The street runs
-// right from the start past enemies 6, 1, 14 and 2, over a pit, past enemies 4, 7 and 15 to
+// right from the start past enemies 6, 1 and 2, over a pit with a coin, past enemies 4 and 7 to
 // a fire escape of thirteen boards up to the middle deck (the heart, a coin, enemies 3, 16
 // and 8). A second escape of fifteen boards climbs from the deck's end to the high deck in
 // the clouds (the extra heart, a coin, enemies 5, 9 and 10). Off the high deck's end the
 // player drops onto a chute that slides it to the left onto the last roof, under the high
-// deck, where enemies 11, 12 and 13 guard the goal. Enemies 17 and 18 walk the street under
-// the decks, where a fall from either escape lands.
+// deck, where enemies 11, 12 and 13 guard the goal. Enemy 14 walks the street behind the start,
+// 15, 17 and 18 the street under the escapes and the deck, where a fall from them lands.
 //
 // Zone markers (SLIDET 1 to 12) alternate along the route; the cloud markers (13 to 18) show
 // the cloud on the high deck, lift it, show it before the drop, lift it on the chute, show it
@@ -71,9 +71,9 @@ void dt3(Map& map) {
   across(12950, kHighDeck);  // 13: into the cloud on the high deck
   across(14450, kHighDeck);  // 14: out of it
   across(15500, kHighDeck);  // 15: into it again before the drop
-  sensorMarker(zones, "SLIDET", {15435, -1500, 15465, -1221});  // 16: out of it on the chute
-  across(14300, kLastRoof);  // 17: into it on the last roof
-  across(13350, kLastRoof);  // 18: out of it before the goal
+  sensorMarker(zones, "SLIDET", {16285, -1700, 16315, -1406});  // 16: out of it on the chute
+  across(14650, kLastRoof);  // 17: into it on the last roof
+  across(13325, kLastRoof);  // 18: out of it before the goal
 
   // --- the course -------------------------------------------------------------------------
   Layer& ground = map.objects("ground");
@@ -111,9 +111,9 @@ void dt3(Map& map) {
   }
   Object& highDeck = board(escape2.back()->box().left + 130, 15700, kHighDeck, "highdeck");
 
-  // The chute: a ramp falling to the left from under the high deck's end to over the last
+  // The chute: a ramp falling to the left from beyond the high deck's end to over the last
   // roof (SLIDET 19).
-  map.objects("chute").polygon("SLIDET", {{15300, -1150}, {16880, -1900}, {16880, -1880}, {15300, -1130}})
+  map.objects("chute").polygon("SLIDET", {{16000, -1150}, {16880, -1900}, {16880, -1880}, {16000, -1130}})
       .image("images/tiles/downtown/ground256.png")
       .staticBody()
       .friction(0.2);
@@ -128,7 +128,7 @@ void dt3(Map& map) {
   Layer& pickupLayer = map.objects("pickups");
   heartPickup(pickupLayer, pickups, "heartn", {8300, kMidDeck - 40});
   heartPickup(pickupLayer, pickups, "heartn", {15200, kHighDeck - 40});
-  const Point coins[3] = {{3300, 246 - 130}, {9700, kMidDeck - 130}, {14200, kHighDeck - 130}};
+  const Point coins[3] = {{4000, 110}, {9700, kMidDeck - 130}, {14200, kHighDeck - 130}};
   for (const Point& p : coins) coin(pickupLayer, pickups, "coinsilver", p);
   for (const Point& p : coins) coin(pickupLayer, pickups, "coingold", p);
 
@@ -145,11 +145,11 @@ void dt3(Map& map) {
   patrol("enemy8", kMidDeck, 9900, 10300, 3.5);
   patrol("enemy9", kHighDeck, 14000, 14350, 3);
   patrol("enemy10", kHighDeck, 14800, 15100, 3);
-  patrol("enemy11", kLastRoof, 14450, 14850, 3.5);
-  patrol("enemy12", kLastRoof, 13800, 14150, 3);
-  patrol("enemy13", kLastRoof, 13050, 13300, 3);
-  patrol("enemy14", kStreet, 2690, 2910, 2.5);
-  patrol("enemy15", kStreet, 5980, 6200, 2.5);
+  patrol("enemy11", kLastRoof, 13900, 14200, 3);
+  patrol("enemy12", kLastRoof, 13450, 13700, 3);
+  patrol("enemy13", kLastRoof, 13000, 13200, 3);
+  patrol("enemy14", kStreet, -450, -100, 3);
+  patrol("enemy15", kStreet, 7300, 7700, 3);
   patrol("enemy16", kMidDeck, 9300, 9550, 3);
   patrol("enemy17", kStreet, 8600, 9100, 4);
   patrol("enemy18", kStreet, 10900, 11400, 4);
