@@ -130,7 +130,7 @@ game::LevelConfig make() {
 
   c.features = {game::zoneOverlayFeature(zones()), game::cloudZoneFeature(cloud())};
   c.rules = rules(c);
-  c.playShotMs = 60000;
+  c.playShotMs = 95500;  // a stomp on the high deck, in the cloud
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::MORE, 2}, {SpriteTag::SLIDET, 19}, {SpriteTag::MORE2, 2},

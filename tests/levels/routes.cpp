@@ -5,6 +5,7 @@
 
 #include "tests/levels/constr_route.h"
 #include "tests/levels/dt2_route.h"
+#include "tests/levels/dt3_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -38,6 +39,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"constr", "fail"}, constr_routes::failRun()},
       {{"constr1Challenge", "clear"}, constr_routes::challengeClearRun()},
       {{"constr1Challenge", "fail"}, constr_routes::challengeFailRun()},
+      {{"dt3", "clear"}, dt3_routes::clearRun()},
+      {{"dt3", "fail"}, dt3_routes::failRun()},
+      {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
+      {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;
