@@ -23,59 +23,12 @@ class ConstrLevel : public LevelOnItsDocument {
  protected:
   explicit ConstrLevel(std::string scene)
       : LevelOnItsDocument(scene, {"constr1load", "constr1reload", "constr1return", "constr1loadChal", "constr1reloadChal",
-                                   "constr1returnChal"}),
-        scene_(std::move(scene)) {}
+                                   "constr1returnChal"}) {}
 
-  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
-  game::LevelState& st() { return lv().state(); }
-  const game::ButtonPositions& at() { return lv().config().buttons; }
-  std::shared_ptr<engine::DocumentSprite> sheet(std::size_t p) { return lv().buttonList.list.at(p); }
-  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) {
-    return lv().document()->spritesByTag(tag).at(k);
-  }
-  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  void play() {
-    enter();
-    eng.advanceMs(500);
-    eng.audio().takePlays();
-  }
-  void tap(std::size_t button) {
-    auto s = sheet(button);
-    ASSERT_TRUE(s);
-    eng.input().touch(1, engine::TouchPhase::began, s->x(), s->y());
-    eng.input().touch(1, engine::TouchPhase::ended, s->x(), s->y());
-  }
-  void putPlayer(double x, double y) {
-    auto p = player();
-    p->setPosition(x, y);
-    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
-  }
-  // Frames until the condition holds, at most `ms`; the time it held, or -1.
-  double runUntil(const std::function<bool()>& done, double ms) {
-    const double end = eng.clock().nowMs() + ms;
-    while (eng.clock().nowMs() < end) {
-      if (done()) return eng.clock().nowMs();
-      eng.runFrame();
-    }
-    return done() ? eng.clock().nowMs() : -1;
-  }
   int played(const std::string& file, int channel = 0) {
     int n = 0;
     for (const auto& p : eng.audio().takePlays()) n += p.file == file && (channel == 0 || p.channel == channel);
     return n;
-  }
-  // Drops the player onto enemy k's head, following its walk, until its sequence starts.
-  double stomp(int k) {
-    auto e = lv().enemy(k).lock();
-    if (!e) return -1;
-    putPlayer(e->x(), e->y() - 130);
-    return runUntil(
-        [&] {
-          if (st().sequenceFlag(k)) return true;
-          player()->setPosition(e->x(), player()->y());
-          return false;
-        },
-        1500);
   }
   std::vector<std::string> storedKeys() {
     std::vector<std::string> keys;
@@ -83,13 +36,6 @@ class ConstrLevel : public LevelOnItsDocument {
     std::sort(keys.begin(), keys.end());
     return keys;
   }
-  static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
-    auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
-    return b && b->sensorSwitch();
-  }
-
- private:
-  std::string scene_;
 };
 
 class Constr : public ConstrLevel {

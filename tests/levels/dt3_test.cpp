@@ -21,65 +21,12 @@ constexpr double kStreet = 270, kLastRoof = -780;
 class Dt3Level : public LevelOnItsDocument {
  protected:
   explicit Dt3Level(std::string scene)
-      : LevelOnItsDocument(scene, {"dt3load", "dt3reload", "dt3return", "dt3loadChal", "dt3reloadChal", "dt3returnChal"}),
-        scene_(std::move(scene)) {}
+      : LevelOnItsDocument(scene, {"dt3load", "dt3reload", "dt3return", "dt3loadChal", "dt3reloadChal", "dt3returnChal"}) {}
 
-  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
-  game::LevelState& st() { return lv().state(); }
-  const game::ButtonPositions& at() { return lv().config().buttons; }
-  std::shared_ptr<engine::DocumentSprite> sheet(std::size_t p) { return lv().buttonList.list.at(p); }
-  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) {
-    return lv().document()->spritesByTag(tag).at(k);
-  }
-  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  void play() {
-    enter();
-    eng.advanceMs(500);
-    eng.audio().takePlays();
-  }
-  void tap(std::size_t button) {
-    auto s = sheet(button);
-    ASSERT_TRUE(s);
-    eng.input().touch(1, engine::TouchPhase::began, s->x(), s->y());
-    eng.input().touch(1, engine::TouchPhase::ended, s->x(), s->y());
-  }
-  void putPlayer(double x, double y) {
-    auto p = player();
-    p->setPosition(x, y);
-    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
-  }
-  double runUntil(const std::function<bool()>& done, double ms) {
-    const double end = eng.clock().nowMs() + ms;
-    while (eng.clock().nowMs() < end) {
-      if (done()) return eng.clock().nowMs();
-      eng.runFrame();
-    }
-    return done() ? eng.clock().nowMs() : -1;
-  }
-  // Drops the player onto enemy k's head, following its walk, until its sequence starts.
-  double stomp(int k) {
-    auto e = lv().enemy(k).lock();
-    if (!e) return -1;
-    putPlayer(e->x(), e->y() - 130);
-    return runUntil(
-        [&] {
-          if (st().sequenceFlag(k)) return true;
-          player()->setPosition(e->x(), player()->y());
-          return false;
-        },
-        1500);
-  }
   void toGoal() {
     auto goal = sprite("MORE2", 2);
     putPlayer(goal->x(), goal->y());
   }
-  static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
-    auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
-    return b && b->sensorSwitch();
-  }
-
- private:
-  std::string scene_;
 };
 
 class Dt3 : public Dt3Level {

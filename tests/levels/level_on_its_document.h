@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,60 @@ class LevelOnItsDocument : public ::testing::Test {
     eng.advanceMs(1100);
     return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_));
   }
+
+  // Play on the entered level: its state, sheet and sprites, touches and the player moved.
+  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
+  game::LevelState& st() { return lv().state(); }
+  const game::ButtonPositions& at() { return lv().config().buttons; }
+  std::shared_ptr<engine::DocumentSprite> sheet(std::size_t p) { return lv().buttonList.list.at(p); }
+  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) {
+    return lv().document()->spritesByTag(tag).at(k);
+  }
+  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
+  // Entered, half a second into play, with the sounds so far taken.
+  void play() {
+    enter();
+    eng.advanceMs(500);
+    eng.audio().takePlays();
+  }
+  void tap(std::size_t button) {
+    auto s = sheet(button);
+    ASSERT_TRUE(s);
+    eng.input().touch(1, engine::TouchPhase::began, s->x(), s->y());
+    eng.input().touch(1, engine::TouchPhase::ended, s->x(), s->y());
+  }
+  void putPlayer(double x, double y) {
+    auto p = player();
+    p->setPosition(x, y);
+    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
+  }
+  // Frames until the condition holds, at most `ms`; the time it held, or -1.
+  double runUntil(const std::function<bool()>& done, double ms) {
+    const double end = eng.clock().nowMs() + ms;
+    while (eng.clock().nowMs() < end) {
+      if (done()) return eng.clock().nowMs();
+      eng.runFrame();
+    }
+    return done() ? eng.clock().nowMs() : -1;
+  }
+  // Drops the player onto enemy k's head, following its walk, until its sequence starts.
+  double stomp(int k) {
+    auto e = lv().enemy(k).lock();
+    if (!e) return -1;
+    putPlayer(e->x(), e->y() - 130);
+    return runUntil(
+        [&] {
+          if (st().sequenceFlag(k)) return true;
+          player()->setPosition(e->x(), player()->y());
+          return false;
+        },
+        1500);
+  }
+  static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
+    auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
+    return b && b->sensorSwitch();
+  }
+
   engine::Engine eng;
   std::vector<std::string> console;
 

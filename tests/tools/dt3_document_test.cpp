@@ -66,30 +66,19 @@ TEST_F(Dt3Document, CarriesTheAnimationsTheCodeRuns) {
 // enemy's height. Balls 1, 2 and 4 park inside the street; balls 3 and 5 park higher over
 // every floor under their span than a jump takes the player's head.
 TEST_F(Dt3Document, BallsShowOnTheirEnemiesWalksAndParkOutOfReach) {
-  for (const Range r : {Range{"ENEMY", 1, 18}, Range{"ABALL", 1, 5}})
-    for (int k = r.from; k <= r.to; ++k) {
-      auto s = at(r.tag, k);
-      ASSERT_TRUE(s && s->hasPath()) << r.tag << " " << k;
-      EXPECT_TRUE(s->pathRunning()) << r.tag << " " << k;
-    }
+  expectWalkingFromLoad({{"ENEMY", 1, 18}, {"ABALL", 1, 5}});
   const struct {
     double park, show;
     bool inGround;
   } balls[] = {{575, 161, true}, {505, 196, true}, {-2450, -1012, false}, {490, 160, true}, {-3140, -2371, false}};
-  constexpr double kHeadAtApex = 90 + 140;  // the player's height and a jump's rise
-  const std::vector<Box> floors = boxes({"SOLID", "JUMPLTF"});
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE("ball " + std::to_string(k));
     const auto& b = balls[k - 1];
     const BallSpan span = expectBallBesideItsEnemy(k, b.show);
-    if (b.inGround) {
+    if (b.inGround)
       expectParkedInsideSolid(span, b.park);
-      continue;
-    }
-    for (const Box& f : floors)
-      if (f.right > span.from && f.left < span.to && f.top > b.park) {
-        EXPECT_GT(f.top - kHeadAtApex, b.park + span.half + 50) << "a floor at x " << f.left << ".." << f.right;
-      }
+    else
+      expectParkedOutOfReach(span, b.park);
   }
 }
 
@@ -108,7 +97,7 @@ TEST_F(Dt3Document, MarkersLieInTheOrderTheFlagsNeed) {
   for (int k = 11; k <= 13; ++k) EXPECT_LT(at("SLIDET", k)->y(), at("SLIDET", 16)->y()) << "marker " << k;
 }
 
-// The chute falls to the left from under the high deck's end to over the last roof, whose
+// The chute falls to the left from beyond the high deck's end to over the last roof, whose
 // far end holds the goal behind a wall the escapes cannot pass; the pit has the fall-out
 // zone under it.
 TEST_F(Dt3Document, ChuteLeadsOntoTheLastRoofWithTheGoal) {
