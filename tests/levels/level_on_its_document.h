@@ -40,46 +40,8 @@ class LevelOnItsDocument : public ::testing::Test {
     eng.advanceMs(1100);
     return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_));
   }
-  // The entered scene and what the levels' tests read of it.
+  // Play on the entered level: its state, sheet and sprites, touches and the player moved.
   game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
-  game::LevelState& st() { return lv().state(); }
-  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) { return lv().document()->spritesByTag(tag).at(k); }
-  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  // Entered and half a second into play, its sounds so far taken.
-  void play() {
-    enter();
-    eng.advanceMs(500);
-    eng.audio().takePlays();
-  }
-  void putPlayer(double x, double y) {
-    auto p = player();
-    p->setPosition(x, y);
-    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
-  }
-  // Frames until the condition holds, at most `ms`; the time it held, or -1.
-  double runUntil(const std::function<bool()>& done, double ms) {
-    const double end = eng.clock().nowMs() + ms;
-    while (eng.clock().nowMs() < end) {
-      if (done()) return eng.clock().nowMs();
-      eng.runFrame();
-    }
-    return done() ? eng.clock().nowMs() : -1;
-  }
-  engine::Engine eng;
-  std::vector<std::string> console;
-
- private:
-  std::string scene_;
-};
-
-// The same, played by hand: the player put in place, buttons tapped, frames run until a
-// condition, the sounds played since the last look.
-class LevelPlayedByHand : public LevelOnItsDocument {
- protected:
-  LevelPlayedByHand(std::string scene, std::vector<std::string> around)
-      : LevelOnItsDocument(scene, std::move(around)), name_(std::move(scene)) {}
-
-  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(name_)); }
   game::LevelState& st() { return lv().state(); }
   const game::ButtonPositions& at() { return lv().config().buttons; }
   std::shared_ptr<engine::DocumentSprite> sheet(std::size_t p) { return lv().buttonList.list.at(p); }
@@ -87,7 +49,7 @@ class LevelPlayedByHand : public LevelOnItsDocument {
     return lv().document()->spritesByTag(tag).at(k);
   }
   std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  // Entered, half a second in, its sounds so far forgotten.
+  // Entered, half a second into play, with the sounds so far taken.
   void play() {
     enter();
     eng.advanceMs(500);
@@ -113,6 +75,19 @@ class LevelPlayedByHand : public LevelOnItsDocument {
     }
     return done() ? eng.clock().nowMs() : -1;
   }
+  // Drops the player onto enemy k's head, following its walk, until its sequence starts.
+  double stomp(int k) {
+    auto e = lv().enemy(k).lock();
+    if (!e) return -1;
+    putPlayer(e->x(), e->y() - 130);
+    return runUntil(
+        [&] {
+          if (st().sequenceFlag(k)) return true;
+          player()->setPosition(e->x(), player()->y());
+          return false;
+        },
+        1500);
+  }
   // Plays of `file` (on `channel`, 0 for any) since the last call.
   int played(const std::string& file, int channel = 0) {
     int n = 0;
@@ -123,9 +98,14 @@ class LevelPlayedByHand : public LevelOnItsDocument {
     auto* b = s ? engine::physics::bodyOf(*s) : nullptr;
     return b && b->sensorSwitch();
   }
+  engine::Engine eng;
+  std::vector<std::string> console;
 
  private:
-  std::string name_;
+  std::string scene_;
 };
+
+// The levels' tests that play by hand name it so.
+using LevelPlayedByHand = LevelOnItsDocument;
 
 }  // namespace level_testing

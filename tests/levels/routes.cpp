@@ -7,6 +7,7 @@
 #include "tests/levels/constr_route.h"
 #include "tests/levels/dt1_route.h"
 #include "tests/levels/dt2_route.h"
+#include "tests/levels/dt3_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/swr1_route.h"
@@ -63,6 +64,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump1swrFx", "fail"}, swr1_routes::failRun()},
       {{"levelJump1swrFxChal", "clear"}, swr1_routes::challengeClearRun()},
       {{"levelJump1swrFxChal", "fail"}, swr1_routes::challengeFailRun()},
+      {{"dt3", "clear"}, dt3_routes::clearRun()},
+      {{"dt3", "fail"}, dt3_routes::failRun()},
+      {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
+      {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

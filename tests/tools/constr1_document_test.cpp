@@ -79,12 +79,7 @@ TEST_P(Constr1Document, CarriesTheAnimationsTheCodeRuns) {
 // enemy's height. Balls 1 and 2 park inside the ground; balls 3 and 4 park higher over every
 // floor under their span than a jump takes the player's head.
 TEST_P(Constr1Document, BallsShowOnTheirEnemiesWalksAndParkOutOfReach) {
-  for (const Range r : {Range{"ENEMY", 1, 16}, Range{"ABALL", 1, 4}})
-    for (int k = r.from; k <= r.to; ++k) {
-      auto s = at(r.tag, k);
-      ASSERT_TRUE(s && s->hasPath()) << r.tag << " " << k;
-      EXPECT_TRUE(s->pathRunning()) << r.tag << " " << k;
-    }
+  expectWalkingFromLoad({{"ENEMY", 1, 16}, {"ABALL", 1, 4}});
   const struct {
     double park, show;
   } balls[] = {{573, 186}, {573, 155}, {-1500, -978}, {-1700, -1203}};
@@ -92,16 +87,9 @@ TEST_P(Constr1Document, BallsShowOnTheirEnemiesWalksAndParkOutOfReach) {
     SCOPED_TRACE("ball " + std::to_string(k));
     expectParkedInsideSolid(expectBallBesideItsEnemy(k, balls[k - 1].show), balls[k - 1].park);
   }
-  constexpr double kHeadAtApex = 90 + 140;  // the player's height and a jump's rise
-  const std::vector<Box> floors = boxes({"SOLID", "JUMPLTF"});
   for (int k = 3; k <= 4; ++k) {
     SCOPED_TRACE("ball " + std::to_string(k));
-    const BallSpan span = expectBallBesideItsEnemy(k, balls[k - 1].show);
-    const double park = balls[k - 1].park;
-    for (const Box& f : floors)
-      if (f.right > span.from && f.left < span.to && f.top > park) {
-        EXPECT_GT(f.top - kHeadAtApex, park + span.half + 50) << "a floor at x " << f.left << ".." << f.right;
-      }
+    expectParkedOutOfReach(expectBallBesideItsEnemy(k, balls[k - 1].show), balls[k - 1].park);
   }
 }
 

@@ -118,6 +118,25 @@ class DocumentTest : public ::testing::Test {
     }
   }
 
+  // Every sprite of the ranges walks its path from load.
+  void expectWalkingFromLoad(const std::vector<Range>& ranges) const {
+    for (const Range& r : ranges)
+      for (int k = r.from; k <= r.to; ++k) {
+        auto s = at(r.tag, k);
+        ASSERT_TRUE(s && s->hasPath()) << r.tag << " " << k;
+        EXPECT_TRUE(s->pathRunning()) << r.tag << " " << k;
+      }
+  }
+  // A ball parked at `park` lies higher over every floor under its span than a jump takes
+  // the player's head.
+  void expectParkedOutOfReach(const BallSpan& span, double park) const {
+    constexpr double kHeadAtApex = 90 + 140;  // the player's height and a jump's rise
+    for (const Box& f : boxes({"SOLID", "JUMPLTF"}))
+      if (f.right > span.from && f.left < span.to && f.top > park) {
+        EXPECT_GT(f.top - kHeadAtApex, park + span.half + 50) << "a floor at x " << f.left << ".." << f.right;
+      }
+  }
+
   // The course between its end walls (the leftmost and rightmost SOLID sprites): solid ground
   // under every point above `bottom`, and the top of the highest floor between the walls.
   struct Walls {

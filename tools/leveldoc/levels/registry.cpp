@@ -35,6 +35,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(constr2Challenge),
       LEVELDOC_SOURCE(swr1),
       LEVELDOC_SOURCE(swr1challenge),
+      LEVELDOC_SOURCE(dt3),
   };
   return all;
 }
