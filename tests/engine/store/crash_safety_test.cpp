@@ -141,6 +141,14 @@ struct Finished {
   Clock::time_point heard;
 };
 
+// How long an ended event may still be on its way to the disk at the kill. The sanitizer
+// build runs the writer several times slower, so it gets more room there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kInFlight = std::chrono::milliseconds(400);
+#else
+constexpr auto kInFlight = std::chrono::milliseconds(100);
+#endif
+
 TEST(StoreCrashSafety, AGameKilledWhileItCommitsKeepsAPrefixOfItsEventsUpToItsLast100ms) {
   TempFolder folder;
   std::mt19937 rng(23);
@@ -178,10 +186,11 @@ TEST(StoreCrashSafety, AGameKilledWhileItCommitsKeepsAPrefixOfItsEventsUpToItsLa
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << WEXITSTATUS(status);
 
-    // An event the game had ended before the kill's last 100 ms must be there.
+    // An event the game had ended before the kill's last 100 ms (more under the sanitizers)
+    // must be there.
     int mustHave = 0;
     for (const auto& f : heard)
-      if (killed - f.heard >= std::chrono::milliseconds(100)) mustHave = f.event + 1;
+      if (killed - f.heard >= kInFlight) mustHave = f.event + 1;
 
     Console console;
     engine::SaveStore store;
