@@ -28,33 +28,8 @@ class Constr2Level : public LevelOnItsDocument {
  protected:
   explicit Constr2Level(std::string scene)
       : LevelOnItsDocument(scene, {"constr2load", "constr2reload", "constr2return", "constr2loadChal", "constr2reloadChal",
-                                   "constr2returnChal", "story3constr"}),
-        scene_(std::move(scene)) {}
+                                   "constr2returnChal", "story3constr"}) {}
 
-  game::LevelScene& lv() { return *dynamic_cast<game::LevelScene*>(eng.scenes().find(scene_)); }
-  game::LevelState& st() { return lv().state(); }
-  const game::ButtonPositions& at() { return lv().config().buttons; }
-  std::shared_ptr<engine::DocumentSprite> sheet(std::size_t p) { return lv().buttonList.list.at(p); }
-  std::shared_ptr<engine::DocumentSprite> sprite(const char* tag, std::size_t k) {
-    return lv().document()->spritesByTag(tag).at(k);
-  }
-  std::shared_ptr<engine::DocumentSprite> player() { return lv().player().lock(); }
-  void play() {
-    enter();
-    eng.advanceMs(500);
-    eng.audio().takePlays();
-  }
-  void tap(std::size_t button) {
-    auto s = sheet(button);
-    ASSERT_TRUE(s);
-    eng.input().touch(1, engine::TouchPhase::began, s->x(), s->y());
-    eng.input().touch(1, engine::TouchPhase::ended, s->x(), s->y());
-  }
-  void putPlayer(double x, double y) {
-    auto p = player();
-    p->setPosition(x, y);
-    if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(0, 0);
-  }
   // Onto a sprite and off it again, so both of its contact phases run.
   void touchAndLeave(const std::shared_ptr<engine::DocumentSprite>& s, double awayX, double floorTop) {
     putPlayer(s->x(), s->y());
@@ -85,8 +60,6 @@ class Constr2Level : public LevelOnItsDocument {
     putPlayer(goal->x(), goal->y());
     ASSERT_GE(runUntil([&] { return lv().phase() == LevelPhase::phaseCleared; }, 1000), 0);
   }
-
-  std::string scene_;
 };
 
 class Constr2 : public Constr2Level {
