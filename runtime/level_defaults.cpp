@@ -1,5 +1,7 @@
 #include "runtime/level_defaults.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -27,6 +29,17 @@ std::vector<ScreenImageRow> standardPauseLayout() {
           {ScreenShape::ratioOver177, -110, 0, 1.35},
           {ScreenShape::ratioUnder170, -70, 0, 1.45},
           {ScreenShape::ratioOther, -70, 0, 1.4}};
+}
+
+std::vector<EnemySpec> standardEnemies(int attacking, int total) {
+  static const EnemySpec kAttacking[5] = {{1, 1, "test2time", "test2time2", "test2time2b"},
+                                          {1, 2, "test3time", "test3time3", "test3time3b"},
+                                          {1, 3, "test4time", "test4time4", "test4time4"},
+                                          {1, 4, "test41time", "test41time41", "test41time41"},
+                                          {1, 5, "test5time", "test5time5", "test5time5"}};
+  std::vector<EnemySpec> enemies(kAttacking, kAttacking + std::min(attacking, 5));
+  for (int k = attacking + 1; k <= total; ++k) enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  return enemies;
 }
 
 std::vector<SoundSpec> standardEffects() {

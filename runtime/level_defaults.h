@@ -17,6 +17,9 @@ std::vector<ScreenImageRow> standardPauseLayout();
 // The effects of every level on their channels (jump 4, heart 5, coin 6, attack ball 8,
 // clear 9, enemy destroyed 10, stomp 13, defeat 14, hurt 15) at level 7's volumes.
 std::vector<SoundSpec> standardEffects();
+// Enemies 1 to `attacking` (at most 5) with lives 1, ball K and level 7's handles, then the
+// one-stomp enemies up to `total` on "test<K>time".
+std::vector<EnemySpec> standardEnemies(int attacking, int total);
 // Sets the volume of `file`'s row, if the table has one.
 void setVolume(std::vector<SoundSpec>& sounds, const std::string& file, std::optional<double> volume);
 

@@ -108,11 +108,7 @@ game::LevelConfig make() {
   c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}, {2, CollectSpec::Kind::heart, "cheart2", ""}};
   addThreeCoins(c, 8, "constr1", "silver");
   c.balls = {{"aball", 573, 186, true}, {"aball2", 573, 155, false}, {"aball3", -1500, -978, false}, {"aball4", -1700, -1203, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
-               {1, 2, "test3time", "test3time3", "test3time3b"},
-               {1, 3, "test4time", "test4time4", "test4time4"},
-               {1, 4, "test41time", "test41time41", "test41time41"}};
-  for (int k = 5; k <= 16; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(4, 16);
   c.startX = 54;
   c.startY = 235;
   c.hurtSoundInWindow = true;

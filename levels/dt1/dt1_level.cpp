@@ -141,12 +141,8 @@ game::LevelConfig make() {
   c.buttons.failedBanner = 27;
   sharedDocumentCollect(c, 6, "dt1", false);
   c.balls = {{"aball", 573, 160, true}, {"aball2", 755, -404, false}, {"aball3", 755, -403, false}, {"aball4", 529, 160, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
-               {1, 2, "test3time", "test3time3", "test3time3b"},
-               {1, 3, "test4time", "test4time4", "test4time4"},
-               {1, 4, "test41time", "test41time41", "test41time41"}};
-  for (auto& e : c.enemies) e.secondStompSound = true;
-  for (int k = 5; k <= 12; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(4, 12);
+  for (std::size_t k = 0; k < 4; ++k) c.enemies[k].secondStompSound = true;
   for (const char* n : kPieceNames) c.groundNames.push_back(n);
   c.startX = -430;
   c.startY = 209;

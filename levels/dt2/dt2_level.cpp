@@ -79,12 +79,7 @@ game::LevelConfig make() {
              {"aball3", -2305, -2608, false},
              {"aball4", 551, 200, false},
              {"aball5", -4000, -3612, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
-               {1, 2, "test3time", "test3time3", "test3time3b"},
-               {1, 3, "test4time", "test4time4", "test4time4"},
-               {1, 4, "test41time", "test41time41", "test41time41"},
-               {1, 5, "test5time", "test5time5", "test5time5"}};
-  for (int k = 6; k <= 12; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(5, 12);
 
   c.decor = {game::DecorRow::animations(SpriteTag::HIGH, 1, 4), game::DecorRow::animations(SpriteTag::CHALLENGE, 1, 4),
              game::DecorRow::paths(SpriteTag::SPAWN, 1, 15)};

@@ -107,12 +107,7 @@ game::LevelConfig make() {
              {"aball3", -2450, -1012, false},
              {"aball4", 490, 160, false},
              {"aball5", -3140, -2371, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
-               {1, 2, "test3time", "test3time3", "test3time3b"},
-               {1, 3, "test4time", "test4time4", "test4time4"},
-               {1, 4, "test41time", "test41time41", "test41time41"},
-               {1, 5, "test5time", "test5time5", "test5time5"}};
-  for (int k = 6; k <= 18; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(5, 18);
   c.startX = 803;
   c.startY = 218;
 

@@ -156,12 +156,7 @@ game::LevelConfig make(bool challenge) {
   addThreeCoins(c, 10, "swr1", challenge ? "gold" : "silver");
   c.balls = {{"aball", -2381, -1784, true}, {"aball2", 590, 131, false}, {"aball3", 590, 131, false},
              {"aball4", 590, 131, false}, {"aball5", 590, 131, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
-               {1, 2, "test3time", "test3time3", "test3time3b"},
-               {1, 3, "test4time", "test4time4", "test4time4"},
-               {1, 4, "test41time", "test41time41", "test41time41"},
-               {1, 5, "test5time", "test5time5", "test5time5"}};
-  for (int k = 6; k <= 15; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(5, 15);
   c.enemies[0].companion = 1;
   c.enemies[9].headHalfWidth = 14;
   c.startX = 143;

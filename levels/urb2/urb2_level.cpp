@@ -139,12 +139,7 @@ game::LevelConfig make() {
              {"aball3", 545, -576, false},
              {"aball4", 620, -722, false},
              {"aball5", 800, -790, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b"},
-               {1, 2, "test3time", "test3time3", "test3time3b"},
-               {1, 3, "test4time", "test4time4", "test4time4"},
-               {1, 4, "test41time", "test41time41", "test41time41"},
-               {1, 5, "test5time", "test5time5", "test5time5"}};
-  for (int k = 6; k <= 11; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(5, 11);
   for (const auto& n : game::tripleGroundNames(kTriples)) c.groundNames.push_back(n);
   c.startX = -750;
   c.startY = 280;

@@ -214,12 +214,9 @@ game::LevelConfig make() {
              {"aball3", 573, 160, false},
              {"aball4", 750, -289, false},
              {"aball5", 573, 162, false}};
-  c.enemies = {{1, 1, "test2time", "test2time2", "test2time2b", 2450, true},
-               {1, 2, "test3time", "test3time3", "test3time3b", 2250, true},
-               {1, 3, "test4time", "test4time4", "test4time4", 2250, true},
-               {1, 4, "test41time", "test41time41", "test41time41", 2250, true},
-               {1, 5, "test5time", "test5time5", "test5time5", 2250, true}};
-  for (int k = 6; k <= 12; ++k) c.enemies.push_back({0, 0, "test" + std::to_string(k) + "time", "", ""});
+  c.enemies = game::standardEnemies(5, 12);
+  for (std::size_t k = 0; k < 5; ++k) c.enemies[k].secondStompSound = true;
+  c.enemies[0].invulnerableMs = 2450;  // enemy 1's body keeps the player safe longer
   c.startX = -750;
   c.startY = 280;
   c.playerBullet = true;
