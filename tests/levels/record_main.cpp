@@ -39,7 +39,14 @@ int main(int argc, char** argv) {
         ++failures;
         continue;
       }
-      std::ofstream(std::filesystem::path(dir) / name) << rec.script.dump(1) << '\n';
+      std::filesystem::create_directories(dir);
+      std::ofstream out(std::filesystem::path(dir) / name);
+      out << rec.script.dump(1) << '\n';
+      if (!out.flush()) {
+        std::cerr << "could not write " << (std::filesystem::path(dir) / name).string() << "\n";
+        ++failures;
+        continue;
+      }
       std::cout << "wrote " << name << "\n";
     }
   }

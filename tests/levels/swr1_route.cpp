@@ -19,22 +19,23 @@ Route clearRun() {
   r = then(r, upTo(1400, 1530));
   r = then(r, {stompOn(2, 1, 200), stompOn(7, 1)});
   r = then(r, upTo(3150, 3280));
-  r = then(r, {stompOn(3, 1, 200), stompOn(8, 1), runTo(4600)});  // the green key
+  r = then(r, {stompOn(3, 1, 200), jumpAt(3550), stompOn(8, 1), runTo(4600)});  // a coin, the green key
   r = then(r, upTo(4900, 5030));
   r = then(r, {stompOn(4, 1, 200), runTo(5720), settle()});
   r = then(r, upTo(5780, 5930));
   r = then(r, {stompOn(5, 1, 200), stompOn(9, 1)});
   for (int k = 1; k <= 20; ++k) r = then(r, upThrough(7215 + 100.0 * (k - 1)));
   r = then(r, upThrough(9215));  // the walkway, into the wind
-  r = then(r, {stompOn(1, 1, 200), stompOn(10, 1), stompOn(11, 1), runTo(11500)});
+  r = then(r, {stompOn(1, 1, 200), jumpAt(10350), stompOn(10, 1), stompOn(11, 1), runTo(11500)});
   r = then(r, {
                   holdUntil(1, flag("crateslide", true, 4000)),  // down the ramp
                   release(),
                   waitFor(flag("crateslide", false, 8000)),
                   settle(),
-                  waitFor(atRest(8000)),  // the push is gone but the speed is not: a long coast
+                  waitFor(atRest(4000)),  // the flooded floor drags the slide's speed away
                   stompOn(12, 1),
                   stompOn(13, 1),
+                  jumpAt(15675),
                   stompOn(14, 1),
                   stompOn(15, 1),
                   runTo(16624),

@@ -1,9 +1,10 @@
 // Level 10 on its committed documents: the high-water triggers met out of the view, the two
-// keys each opening only its own gate with one sound, the ramp's slide and its stop marker,
-// enemy 1's bat, the narrow head of enemy 10, and the twin's second gate, one life and its
-// defeat echo.
+// keys each opening only its own gate with one sound, the ramp's slide, its stop marker and
+// the flooded floor that ends its coast, enemy 1's bat, the narrow head of enemy 10, and the
+// twin's second gate, one life and its defeat echo.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -81,6 +82,17 @@ TEST_F(Swr1Level, TheRampSlidesRightUntilTheStopMarkerAndAPauseFreesTheButtons) 
   lv().resumeLevel();
   ASSERT_GE(runUntil([&] { return !st().crateslide; }, 12000), 0);
   EXPECT_GT(player()->x(), sprite("HIGH", 8)->x() - 40);
+}
+
+// The whole ramp's speed would carry the player into enemy 12 on a plain floor.
+TEST_F(Swr1Level, TheFloodedFloorStopsTheSlideBeforeEnemyTwelve) {
+  play();
+  putPlayer(11760, -1734 - 50);
+  ASSERT_GE(runUntil([&] { return st().crateslide; }, 3000), 0);
+  ASSERT_GE(runUntil([&] { return !st().crateslide; }, 12000), 0);
+  ASSERT_GE(runUntil([&] { return std::abs(engine::physics::bodyOf(*player())->linearVelocity().x) < 1; }, 6000), 0);
+  EXPECT_EQ(st().clife, 2);
+  EXPECT_LT(player()->x(), 14900 - 150);  // enemy 12's walk starts at 14900
 }
 
 TEST_F(Swr1Level, EnemyOnesBatStopsWithItsStompAndLeavesBeforeIt) {

@@ -182,11 +182,24 @@ void Autopilot::tapJump() {
 
 void Autopilot::frame() {
   const int before = lv_.state().clife;
+  const int coinsBefore = trace_ ? coinsTaken() : 0;
   eng_.runFrame();
-  if (trace_ && lv_.state().clife != before) {
-    auto p = player();
+  if (!trace_) return;
+  auto p = player();
+  if (lv_.state().clife != before)
     std::fprintf(stderr, "%8.0f clife %d at x %.0f y %.0f\n", now(), lv_.state().clife, p ? p->x() : 0, p ? p->y() : 0);
+  if (const int coins = coinsTaken(); coins != coinsBefore)
+    std::fprintf(stderr, "%8.0f coins %d at x %.0f y %.0f\n", now(), coins, p ? p->x() : 0, p ? p->y() : 0);
+}
+
+int Autopilot::coinsTaken() const {
+  int taken = 0;
+  for (const auto& c : lv_.config().collect) {
+    if (c.kind != game::CollectSpec::Kind::coin) continue;
+    auto s = lv_.collectList[c.position].lock();
+    if (s && !s->fields().flag("active")) ++taken;
   }
+  return taken;
 }
 
 // Runs frames until the test holds or the run ends; the test is asked once more at the end.

@@ -135,6 +135,7 @@ class Autopilot {
   bool over() const;
   bool stopped() const { return stopped_; }
   std::shared_ptr<engine::DocumentSprite> player() const;
+  int coinsTaken() const;  // for the trace
 
  private:
   void touch(std::size_t button, int id, engine::TouchPhase phase);

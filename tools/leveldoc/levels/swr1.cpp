@@ -3,8 +3,9 @@
 // with enemies 2 to 5 and past the green key and gate, to a scaffold of twenty boards
 // climbing to the high walkway, where enemy 1 walks with its bat. The wind blows from the
 // walkway's start into the water; at the walkway's end a ramp slides the player down to the
-// right into the flooded stretch: the slide's end marker and the stop marker first, room to
-// coast to a stop, then the high-water triggers among enemies 12 to 15, and the goal.
+// right into the flooded stretch: the slide's end marker and the stop marker first, a
+// dragging floor to coast to a stop on, then the high-water triggers among enemies 12 to
+// 15, and the goal.
 //
 // Walls close both ends and the ground runs under everything, so there is nowhere to fall.
 // Balls 2 to 5 park inside the ground under their plinths, ball 1 inside a block over the
@@ -85,7 +86,12 @@ void swr1Course(Map& map, const Swr1Look& look) {
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
   const TileRef block = frame(sewer, "block"), wallTile = frame(sewer, "wall");
-  Object& floor = tiledGround(ground, looks, block, kLeftWall - 100, kRightWall + 100, kGround, kBedrock, 192).name("floor");
+  // The flooded stretch drags: the slide comes down the ramp at over 500 units a second,
+  // which the plain floor would carry some 2400 units, into enemy 12 and beyond. The two
+  // floors meet under the ramp, where the player cannot catch on the seam.
+  constexpr double kFloodLeft = kRampFoot - 400;
+  Object& floor = tiledGround(ground, looks, block, kLeftWall - 100, kFloodLeft, kGround, kBedrock, 192).name("floor");
+  Object& flood = tiledGround(ground, looks, block, kFloodLeft, kRightWall + 100, kGround, kBedrock, 192).name("flood").friction(1);
   tiledGround(ground, looks, wallTile, kLeftWall, kLeftWall + 40, -2600, kGround).name("leftwall");
   tiledGround(ground, looks, wallTile, kRightWall, kRightWall + 40, -2600, kGround).name("rightwall");
   std::vector<Object*> plinths;
@@ -226,6 +232,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
   map.hop(floor, *scaffold[0]);
   for (std::size_t i = 1; i < scaffold.size(); ++i) map.hop(*scaffold[i - 1], *scaffold[i]);
   map.hop(*scaffold.back(), walkway);
+  map.hop(walkway, flood);  // down the ramp
 }
 
 void swr1(Map& map) { swr1Course(map, Swr1Look{}); }
