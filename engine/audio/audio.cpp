@@ -116,11 +116,21 @@ SoundHandle Audio::load(const std::string& name) {
       logLine("audio: sound " + inQuotes(name) + " cannot be decoded: " + error);
       return {};
     }
-    if (auto cut = soundCutShort(path)) logLine("audio: sound " + inQuotes(name) + " is " + *cut + "; it plays as far as it goes");
+    if (const auto& cut = cutShort(path)) logLine("audio: sound " + inQuotes(name) + " is " + *cut + "; it plays as far as it goes");
   }
   const std::uint64_t id = nextId_++;
   sounds_[id] = Loaded{name, path, std::move(data)};
   return SoundHandle{id};
+}
+
+const std::optional<std::string>& Audio::cutShort(const std::string& path) {
+  std::error_code sizeError, timeError;
+  const auto size = std::filesystem::file_size(path, sizeError);
+  const auto time = std::filesystem::last_write_time(path, timeError);
+  auto it = cutChecks_.find(path);
+  if (it == cutChecks_.end() || sizeError || timeError || it->second.size != size || it->second.time != time)
+    it = cutChecks_.insert_or_assign(path, CutCheck{size, time, soundCutShort(path)}).first;
+  return it->second.cut;
 }
 
 void Audio::dispose(SoundHandle sound) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,14 @@ class Audio {
   std::string folder_;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, Loaded> sounds_;
+  // Whether a file is cut short, by its size and time: every level entry loads its sounds
+  // again, and reading each through every time costs more than the rest of the load.
+  struct CutCheck {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::optional<std::string> cut;
+  };
+  std::map<std::string, CutCheck> cutChecks_;
   Channel channels_[kAudioChannels];
   std::vector<PlayRecord> plays_;
 
@@ -121,6 +131,7 @@ class Audio {
   Channel* channelOrLog(int channel, const char* operation);
   bool live(const Channel& c) const;
   std::shared_ptr<SoundData> shared(const std::string& path) const;
+  const std::optional<std::string>& cutShort(const std::string& path);
 };
 
 }  // namespace engine

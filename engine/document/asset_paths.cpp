@@ -27,18 +27,47 @@ AssetRoot::AssetRoot(const fs::path& root) {
   if (ec) canonical_.clear();
 }
 
-bool AssetRoot::contains(const fs::path& p) const {
+const fs::path& AssetRoot::Folders::canonical(const fs::path& folder) {
+  auto it = canonical_.find(folder);
+  if (it == canonical_.end()) {
+    std::error_code ec;
+    fs::path c = fs::canonical(folder, ec);
+    it = canonical_.emplace(folder, ec ? fs::path() : c).first;
+  }
+  return it->second;
+}
+
+bool AssetRoot::contains(const fs::path& p, Folders* folders) const {
+  fs::file_type type;
+  return contains(p, folders, type);
+}
+
+bool AssetRoot::contains(const fs::path& p, Folders* folders, fs::file_type& type) const {
+  type = fs::file_type::none;
   fs::path n = p.lexically_normal();
   if (!isUnder(n, root_)) return false;
   std::error_code ec;
+  if (folders && n.has_filename()) {
+    const auto st = fs::symlink_status(n, ec);
+    if (!ec && st.type() == fs::file_type::not_found) {
+      type = fs::file_type::not_found;
+      return true;  // nothing to follow yet
+    }
+    if (!ec && st.type() != fs::file_type::symlink) {
+      // Not a link itself, so it lies where its folder does.
+      type = st.type();
+      const fs::path& folder = folders->canonical(n.parent_path());
+      return !folder.empty() && isUnder(folder / n.filename(), canonical_);
+    }
+  }
   if (!fs::exists(n, ec)) return true;  // nothing to follow yet
   fs::path c = fs::canonical(n, ec);
   if (ec) return false;
   return isUnder(c, canonical_);
 }
 
-std::optional<AssetRoot::Resolved> AssetRoot::resolve(const fs::path& baseDir, const std::string& ref,
-                                                      std::string& why) const {
+std::optional<AssetRoot::Resolved> AssetRoot::resolve(const fs::path& baseDir, const std::string& ref, std::string& why,
+                                                      Folders* folders) const {
   if (ref.empty()) {
     why = "an empty file name";
     return std::nullopt;
@@ -53,13 +82,15 @@ std::optional<AssetRoot::Resolved> AssetRoot::resolve(const fs::path& baseDir, c
     return std::nullopt;
   }
   fs::path joined = (baseDir / r).lexically_normal();
-  if (!contains(joined)) {
+  fs::file_type type;
+  if (!contains(joined, folders, type)) {
     why = "a path outside the assets folder (\"" + ref + "\")";
     return std::nullopt;
   }
   Resolved out;
   out.absolute = joined;
   out.relative = joined.lexically_relative(root_).generic_string();
+  out.type = type;
   return out;
 }
 

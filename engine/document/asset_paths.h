@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,19 +20,34 @@ class AssetRoot {
   struct Resolved {
     std::filesystem::path absolute;  // for reading
     std::string relative;            // from the root, with '/' (what the display layer gets)
+    // What lies there when the check learned it without following a link; none otherwise.
+    std::filesystem::file_type type = std::filesystem::file_type::none;
+  };
+  // The folders met during one load with their links followed, so that a tileset's many
+  // images follow the links of their shared folder once and not once each. Keep one no
+  // longer than the load that fills it: the folders may change between loads.
+  class Folders {
+   public:
+    // Empty when the folder cannot be followed.
+    const std::filesystem::path& canonical(const std::filesystem::path& folder);
+
+   private:
+    std::map<std::filesystem::path, std::filesystem::path> canonical_;
   };
   // ref is relative to the folder baseDir (itself inside the root). On refusal returns
   // nothing and says why.
-  std::optional<Resolved> resolve(const std::filesystem::path& baseDir, const std::string& ref,
-                                  std::string& why) const;
+  std::optional<Resolved> resolve(const std::filesystem::path& baseDir, const std::string& ref, std::string& why,
+                                  Folders* folders = nullptr) const;
   // Whether an absolute path lies inside the root (also after following links).
-  bool contains(const std::filesystem::path& p) const;
+  bool contains(const std::filesystem::path& p, Folders* folders = nullptr) const;
   // Root-relative name for messages; the file name when it lies elsewhere.
   std::string displayName(const std::filesystem::path& p) const;
 
  private:
   std::filesystem::path root_;       // absolute, lexically normal
   std::filesystem::path canonical_;  // with links followed (empty if the root is missing)
+
+  bool contains(const std::filesystem::path& p, Folders* folders, std::filesystem::file_type& type) const;
 };
 
 // Reads a whole regular file of at most maxBytes. On failure returns nothing and says why.

@@ -39,13 +39,14 @@ class ImageCheck {
       : root_(root), msgs_(msgs), file_(file) {}
   std::string resolve(const fs::path& dir, const std::string& ref, const std::string& owner) {
     std::string why;
-    auto r = root_.resolve(dir, ref, why);
+    auto r = root_.resolve(dir, ref, why, &folders_);
     if (!r) {
       msgs_.addFor(file_, owner + ": image refers to " + why + "; shown without it");
       return "";
     }
     std::error_code ec;
-    if (!fs::is_regular_file(r->absolute, ec)) {
+    const bool regular = r->type != fs::file_type::none ? r->type == fs::file_type::regular : fs::is_regular_file(r->absolute, ec);
+    if (!regular) {
       if (reported_.insert(r->relative).second)
         msgs_.addFor(file_, owner + ": image \"" + ref + "\" not found; shown without it");
       return "";
@@ -58,6 +59,7 @@ class ImageCheck {
   DocumentMessages& msgs_;
   std::string file_;
   std::set<std::string> reported_;
+  AssetRoot::Folders folders_;  // one tileset's images mostly share a folder
 };
 
 TileShape readShape(const json& o, const std::string& owner, DocumentMessages& msgs, const std::string& file) {

@@ -96,6 +96,41 @@ TEST_F(BadInputTest, ALinkOutOfTheAssetsFolderIsRefused) {
   fs::remove_all(root);
 }
 
+// A tileset's images follow their shared folder's links once, yet a link of their own, or
+// their folder's, still cannot lead out.
+TEST_F(BadInputTest, AnImageLinkOutOfTheAssetsFolderIsRefused) {
+  const fs::path outside = fixtures() / "images" / "tiles" / "hero";
+  for (const bool folderLink : {false, true}) {
+    SCOPED_TRACE(folderLink ? "the folder a link" : "one image a link");
+    const fs::path root = fs::temp_directory_path() / ("image-link-test-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "tilesets");
+    fs::create_directories(root / "images" / "tiles");
+    fs::copy_file(fixtures() / "tilesets" / "hero.tsj", root / "tilesets" / "hero.tsj");
+    const fs::path images = root / "images" / "tiles" / "hero";
+    if (folderLink) {
+      fs::create_directory_symlink(outside, images);
+    } else {
+      fs::copy(outside, images);
+      fs::remove(images / "hrun_1.png");
+      fs::create_symlink(outside / "hrun_1.png", images / "hrun_1.png");
+    }
+    std::ofstream(root / "linked.tmj") << R"({"type":"map","orientation":"orthogonal",
+        "tilesets":[{"firstgid":1,"source":"tilesets/hero.tsj"}],
+        "layers":[{"type":"objectgroup","name":"l","objects":[
+          {"id":1,"name":"e1","type":"ENEMY","gid":1,"x":0,"y":0,"width":32,"height":64},
+          {"id":2,"name":"e2","type":"ENEMY","gid":6,"x":0,"y":0,"width":32,"height":64}]}]})";
+    useRoot(root);
+    auto doc = load("linked");
+    EXPECT_EQ(doc->spritesByTag("ENEMY").at(1)->file(), "");
+    EXPECT_EQ(doc->spritesByTag("ENEMY").at(2)->file().empty(), folderLink);  // crate.png
+    ASSERT_FALSE(console.empty());
+    EXPECT_NE(console[0].find("outside the assets folder"), std::string::npos) << console[0];
+    doc.reset();
+    fs::remove_all(root);
+  }
+}
+
 TEST(AssetRootTest, ResolvesInsideTheRootOnly) {
   engine::AssetRoot root(fixtures());
   struct Case {
