@@ -60,7 +60,9 @@ Route clearRun() {
   r = then(r, {stompOn(12), stompOn(5, 120), runTo(kSlab[5] + 1240), settle()});  // the white key
   r = then(r, across(kSlab[5] + 1250, kSlab[5] + 1650));  // onto the bridge
   r = then(r, across(kSlab[5] + 2050, kSlab[6] + 100));   // onto the last slab
-  return then(r, {stompOn(13), stompOn(14), runTo(kSlab[6] + 1150), waitFor(runOver(2000))});
+  // Coin 3 lies between enemies 13 and 14: down from the first stomp and over it on foot.
+  return then(r, {stompOn(13), settle(), runTo(kSlab[6] + 500), stompOn(14), runTo(kSlab[6] + 1150),
+                  waitFor(runOver(2000))});
 }
 
 // Into enemy 6 twice: the first touch hurts, the next after the hurt window defeats.

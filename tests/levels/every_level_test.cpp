@@ -255,7 +255,8 @@ std::optional<json> mapRoad(const LevelConfig& config) {
 }
 
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
-// for exactly the coins it took.
+// for exactly the coins it took; a clear run, the proof that every coin can be had, takes
+// all of those in play.
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
@@ -286,9 +287,12 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
                 std::string(game::phaseName(want)));
   const auto saved = h.savedValues();
   for (const auto& c : config->collect) {
-    if (c.kind != game::CollectSpec::Kind::coin || c.saveKey.empty()) continue;
+    if (c.kind != game::CollectSpec::Kind::coin) continue;
     auto s = lv->collectList.at(c.position);
     const bool taken = s && !s->fields().flag("active");
+    if (want == LevelPhase::phaseCleared && !taken)
+      p.push_back(n + ": its " + run + " run leaves coin " + std::to_string(c.position) + " (" + c.myName + ") behind");
+    if (c.saveKey.empty()) continue;
     const bool kept = saved.count(c.saveKey) && saved.at(c.saveKey);
     if (taken != kept)
       p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + c.saveKey + " is " +
@@ -420,6 +424,7 @@ TEST(EveryLevelChecks, NameALevelWithoutADocumentOrWithAMissingOne) {
 TEST(EveryLevelChecks, NameALevelWhoseClearRunDoesNotClear) {
   const Problems p = runProblems(levels::dt2Config(), "clear", LevelPhase::phaseCleared, runFile(*levels::dt2Config(), "fail"));
   EXPECT_TRUE(mentions(p, "dt2", "clear run ended in phaseFailed, not phaseCleared")) << joined(p);
+  EXPECT_TRUE(mentions(p, "dt2", "clear run leaves coin")) << joined(p);
 }
 
 TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {

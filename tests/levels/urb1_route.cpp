@@ -18,9 +18,8 @@ Route upTo(double x, double over) {
   return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
 }
 
-}  // namespace
-
-Route clearRun() {
+// The whole street; `gold` adds the twin's coins off the way.
+Route streetRun(bool gold) {
   Route r = {
       settle(),
       runTo(2440),  // past the demonstration and the crowd, to car 1
@@ -33,6 +32,7 @@ Route clearRun() {
   };
   r = then(r, upTo(3440, 3500));  // balcony 1
   r = then(r, upTo(3620, 3760));  // balcony 2
+  if (gold) r = then(r, {runTo(3800), jump(), waitFor(airborne(500)), settle()});  // gold 1 over it
   r = then(r, upTo(3870, 4010));  // balcony 3
   r = then(r, upTo(4120, 4240));  // the roof, with the heart
   r = then(r, {
@@ -61,6 +61,10 @@ Route clearRun() {
                  });
 }
 
+}  // namespace
+
+Route clearRun() { return streetRun(false); }
+
 // Over car 1 and into enemy 1: the first touch hurts, the next after the hurt window defeats.
 Route failRun() {
   return {settle(),
@@ -76,7 +80,7 @@ Route failRun() {
           waitMs(2000)};
 }
 
-Route challengeClearRun() { return clearRun(); }
+Route challengeClearRun() { return streetRun(true); }
 
 // One life: the first touch of enemy 1 defeats.
 Route challengeFailRun() {

@@ -17,9 +17,8 @@ Route upTo(double x, double over) {
   return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
 }
 
-}  // namespace
-
-Route clearRun() {
+// The whole course; `gold` adds the twin's coins off the way.
+Route courseRun(bool gold) {
   Route r = {settle(), stompOn(6, 1, 120)};
   r = then(r, upTo(700, 850));    // onto car 1: silver 1
   r = then(r, upTo(900, 1200));   // the first ledge
@@ -41,8 +40,12 @@ Route clearRun() {
                   runTo(4700),  // over bridge 1 before it gives way
                   settle(),
                   stompOn(8, 1, 120),
-                  runTo(5900),
               });
+  if (gold) {
+    r = then(r, upTo(5230, 5320));  // onto bridge 2's first piece
+    r = then(r, upTo(5420, 5720));  // from its second onto the ledge: gold 2
+  }
+  r = then(r, {runTo(5900)});
   for (int i = 0; i < 7; ++i) r = then(r, upTo(5920 + 180.0 * i, 5980 + 180.0 * i));  // the stairs
   r = then(r, upTo(7170, 7240));  // roof 1
   r = then(r, {stompOn(2, 1, 60), runTo(8000), settle(), stompOn(9, 1, 40)});
@@ -55,9 +58,14 @@ Route clearRun() {
   r = then(r, upTo(10070, 10150));  // roof 5
   r = then(r, {stompOn(4, 1, 60), runTo(11050), settle()});
   r = then(r, upTo(11060, 11130));  // roof 6
-  r = then(r, {stompOn(5, 1, 60), runTo(12000), settle(), stompOn(11, 1, 60), runTo(13100), waitFor(runOver(2000))});
-  return r;
+  r = then(r, {stompOn(5, 1, 60), runTo(12000), settle(), stompOn(11, 1, 60)});
+  if (gold) r = then(r, then({runTo(12620), settle()}, upTo(12650, 12740)));  // the ledge by the goal: gold 3
+  return then(r, {runTo(13100), waitFor(runOver(2000))});
 }
+
+}  // namespace
+
+Route clearRun() { return courseRun(false); }
 
 // Into enemy 6 twice: the first touch hurts, the next after the hurt window defeats.
 Route failRun() {
@@ -69,7 +77,7 @@ Route failRun() {
           waitMs(2000)};
 }
 
-Route challengeClearRun() { return clearRun(); }
+Route challengeClearRun() { return courseRun(true); }
 
 Route challengeFailRun() { return {settle(), holdUntil(1, runOver(6000)), waitMs(2000)}; }
 
