@@ -55,7 +55,7 @@ void dt4Course(Map& map, const Dt4Look& look) {
   }
 
   // The far skyline: grey silhouettes that keep their place in the course.
-  Layer& far = map.objects("Parallax_1").parallax(1, 1);
+  Layer& far = map.objects("Parallax_1").parallax(0.5, 1);
   for (int i = 0; i < 30; ++i)
     far.tile("BGG2", frame(town, "skyline"), {-300 + 900.0 * i, (i < 12 ? kStreet : i < 18 ? kLower : kHigh) - 200 - (i % 3) * 30.0})
         .scale(1.5);
@@ -132,7 +132,7 @@ void dt4Course(Map& map, const Dt4Look& look) {
 
   Layer& markerLayer = map.objects("markers");
   // Under every pit: the first half of the course and the second.
-  sensorMarker(markerLayer, "MORE2", {-400, 1500, 12000, 1600}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
+  sensorMarker(markerLayer, "MORE2", {-500, 1500, 12000, 1600}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
   sensorMarker(markerLayer, "MORE2", {12000, 1500, 26000, 1600}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
   sensorMarker(markerLayer, "MORE2", {25476, kFar - 100, 25524, kFar}, "", Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
