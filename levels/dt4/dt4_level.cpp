@@ -164,7 +164,7 @@ game::LevelConfig make() {
     c.rules.push_back(r);
   addHeartRules(c.rules, c.collect);
   c.rules.push_back(game::animationChoiceRule());
-  c.playShotMs = 100000;
+  c.playShotMs = 80000;  // halfway up the fire escape, zoomed out, under the dusk and the neon
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::SWRBG, 11}, {SpriteTag::MORE2, 5}, {SpriteTag::COLLECT, 6},

@@ -6,9 +6,9 @@ using namespace autopilot;
 
 namespace {
 
-const Patrol kPatrols[18] = {{0, 0},         {3300, 4000},   {5200, 5900},   {13900, 14600}, {11500, 12100},
+const Patrol kPatrols[18] = {{0, 0},         {3300, 4000},   {5200, 5900},   {13900, 14600}, {12200, 12800},
                              {19900, 20400}, {1300, 1700},   {6400, 6900},   {8300, 8700},   {9300, 9700},
-                             {12600, 13100}, {15000, 15400}, {20900, 21300}, {-250, 100},    {4200, 4450},
+                             {13050, 13400}, {15000, 15400}, {20900, 21300}, {-250, 100},    {4200, 4450},
                              {21700, 22100}, {23500, 23900}, {24400, 24900}};
 
 Step stompOn(int k, int dir, double clear = 160) { return stomp(k, dir, kPatrols[k], clear); }
@@ -36,10 +36,12 @@ Route clearRun() {
   r = then(r, {runTo(9180), settle(), stompOn(9, 1)});
   r = then(r, {holdUntil(1, flag("crateslide", true, 5000)), release(), waitFor(grounded(6000)), waitFor(atRest(6000)),
                settle()});
-  r = then(r, {stompOn(4, 1, 300), stompOn(10, 1)});
+  r = then(r, {runTo(11900), settle(), stompOn(4, 1, 300), stompOn(10, 1)});
   r = then(r, {runTo(13600), settle(), stompOn(3, 1, 300), stompOn(11, 1)});
   for (int k = 0; k < 24; ++k) r = then(r, upThrough(16000 + 65 + 130.0 * k));
-  r = then(r, upThrough(19250));  // the high roof
+  // Up from the last board onto the roof garden beside it, rising clear of its edge first.
+  r = then(r, {runTo(19100), settle(), jump(), waitMs(450), holdUntil(1, playerPast(19330, 1, 2000)), release(),
+               waitFor(grounded(3000)), settle()});
   r = then(r, {stompOn(5, 1, 200)});
   r = then(r, upThrough(20630));  // coin 3
   r = then(r, {runTo(20760), settle(), stompOn(12, 1), stompOn(15, 1)});

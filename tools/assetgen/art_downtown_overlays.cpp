@@ -29,8 +29,9 @@ void downtownZoneOverlays(TilesetWriter& t) {
       c.rect(0, band * 18.0, kW, 18, rgb(0x6a3fa0, static_cast<std::uint8_t>(70 - band * 11)));
     c.rect(0, kH - 40, kW, 40, rgb(0x2a1f5a, 50));
   });
-  const Color washes[4] = {rgb(0xffb45a, 34), rgb(0x5ad0ff, 30), rgb(0x8aff9a, 28), rgb(0xff6ad0, 30)};
-  const Color lights[4] = {rgb(0xffe0a0, 26), rgb(0xc0f0ff, 24), rgb(0xd8ffd0, 22), rgb(0xffd0f0, 24)};
+  // The four show together inside, so each is faint on its own.
+  const Color washes[4] = {rgb(0x5a3a1a, 16), rgb(0x1a3a5a, 14), rgb(0x1a4a2a, 12), rgb(0x4a1a3a, 14)};
+  const Color lights[4] = {rgb(0xffe0a0, 8), rgb(0xc0f0ff, 7), rgb(0xd8ffd0, 6), rgb(0xffd0f0, 7)};
   for (int k = 0; k < 4; ++k)
     t.tile("dtinsideoverlay" + std::to_string(k + 1), kW, kH,
            [&](Canvas& c) { interior(c, washes[k], lights[k], 1300 + static_cast<std::uint64_t>(k)); });

@@ -2,8 +2,8 @@
 // (the start, enemies 13 behind it and 6 ahead, the first heart) drops over a pit with a coin
 // ledge into the first hall (enemies 1 and 14), steps up onto a roof (2 and 7), crosses a gap
 // into a windy gallery (8, 9, the second coin) and slides down a ramp to the lower town (4,
-// 10, the second heart, then 3 and 11 a step lower). A fire escape of 24 boards climbs to the
-// high roof garden (5, 12, 15, the third coin and heart) with the view zoomed out; a last gap
+// 10, the second heart, then 3 and 11 a step lower). A fire escape of 24 boards climbs a tower
+// to its roof garden (5, 12, 15, the third coin and heart) with the view zoomed out; a last gap
 // leads to the far roof (16, 17) and the goal.
 //
 // SWRBG 1 to 9 are the zone markers, "movepColl2u" and "movepColl1s" alternating along the
@@ -56,15 +56,23 @@ void dt4Course(Map& map, const Dt4Look& look) {
 
   // The far skyline: grey silhouettes that keep their place in the course.
   Layer& far = map.objects("Parallax_1").parallax(0.5, 1);
-  for (int i = 0; i < 30; ++i)
-    far.tile("BGG2", frame(town, "skyline"), {-300 + 900.0 * i, (i < 12 ? kStreet : i < 18 ? kLower : kHigh) - 200 - (i % 3) * 30.0})
-        .scale(1.5);
+  for (int i = 0; i < 30; ++i) {
+    const double x = -300 + 900.0 * i, size = 256 * (1.3 + 0.2 * (i % 3));
+    const double foot = (x < 10500 ? kStreet : x < 19400 ? kLowest : kFar) + 40;  // sunk behind the ground
+    far.tile("BGG2", frame(town, "skyline"), {x, foot - size / 2}).size(size, size);
+  }
 
   Layer& back = map.objects("back");
-  // Hall walls behind the stretches inside.
+  // Hall walls behind the stretches inside, dimmed by the level.
   for (auto [left, right, top] : {std::tuple{3000.0, 4600.0, kHall}, {7200.0, 10100.0, kRoof}, {13600.0, 15800.0, kLowest},
                                   {19400.0, 22500.0, kHigh}})
-    for (double x = left + 64; x < right; x += 128) back.tile("BG2", frame(town, "wall"), {x, top - 160}).size(128, 320);
+    for (double x = left + 64; x < right; x += 128) back.tile("BGG2", frame(town, "wall"), {x, top - 160}).size(130, 322);
+  // The tower the fire escape climbs, drawn along the boards from the arcade to the roof garden.
+  for (double x = kEscape + 64; x < 19300; x += 128) {
+    const double boards = kLowest - (x - kEscape) / 130 * kRise;
+    for (double y = kLowest - 160; y > kHigh - 320; y -= 320)
+      if (y < boards + 480 && y > boards - 640) back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
+  }
   for (double x : {200.0, 1500.0, 5300.0, 6600.0, 11600.0, 12800.0, 23500.0, 25000.0})
     back.tile("BG2", frame(town, "skyline"), {x, (x < 7000 ? kStreet : x < 13000 ? kLower : kFar) - 128});
   for (Point p : {Point{900, kStreet - 48}, Point{12200, kLower - 48}, Point{24200, kFar - 48}})
@@ -118,7 +126,8 @@ void dt4Course(Map& map, const Dt4Look& look) {
     const double left = kEscape + 130.0 * k;
     escape.push_back(&board(left, left + 260, kLowest - kRise * (k + 1), "escape" + std::to_string(k + 1)));
   }
-  Object& high = board(escape.back()->box().left + 130, 22500, kHigh, "highroof");
+  // The roof garden tops the tower, just past the last board's end.
+  Object& high = solid(escape.back()->box().right + 10, 22500, kHigh, -800, "highroof");
   Object& coinLedge3 = board(20550, 20710, kHigh - 90, "coinledge3");
   Object& farRoof = solid(22900, 25700, kFar, -800, "farroof");
   solid(25700, 25740, -2600, -800, "rightwall", 1e9);
@@ -156,13 +165,13 @@ void dt4Course(Map& map, const Dt4Look& look) {
   patrol("enemy1", kHall, 3300, 4000, 4, 252);
   patrol("enemy2", kRoof, 5200, 5900, 4, 176);
   patrol("enemy3", kLowest, 13900, 14600, 4, 863);
-  patrol("enemy4", kLower, 11500, 12100, 4, 811);
+  patrol("enemy4", kLower, 12200, 12800, 4, 811);
   patrol("enemy5", kHigh, 19900, 20400, 4, -1332);
   patrol("enemy6", kStreet, 1300, 1700, 3.5);
   patrol("enemy7", kRoof, 6400, 6900, 3.5);
   patrol("enemy8", kRoof, 8300, 8700, 3.5);
   patrol("enemy9", kRoof, 9300, 9700, 3.5);
-  patrol("enemy10", kLower, 12600, 13100, 3.5);
+  patrol("enemy10", kLower, 13050, 13400, 3);
   patrol("enemy11", kLowest, 15000, 15400, 3.5);
   patrol("enemy12", kHigh, 20900, 21300, 3.5);
   patrol("enemy13", kStreet, -250, 100, 3);
@@ -181,18 +190,19 @@ void dt4Course(Map& map, const Dt4Look& look) {
   for (Point p : {Point{2300, 30}, Point{12000, 600}, Point{21500, -1500}})
     glints.tile("EFFECT", frame(effects, "starflash_2"), p).size(28, 28);
 
+  // The seven screen layers: dusk outside, four halls, the neon glow, the wind; the HUD over them.
+  Layer& screen = map.objects("overlays");
+  for (const char* art : {"dtduskoverlay", "dtinsideoverlay1", "dtinsideoverlay2", "dtinsideoverlay3", "dtinsideoverlay4",
+                          "dtneonoverlay"})
+    screen.tile("LS2REMOVE", frame(overlays, art), {245, 181}).size(720, 400);
+  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(720, 400);
+
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);
     sheet.byRole[SheetRole::coinMark] = sheet.of(look.coinMark);
     return sheet;
   }());
 
-  // The seven screen layers: dusk outside, four halls, the neon glow, the wind.
-  Layer& screen = map.objects("overlays");
-  for (const char* art : {"dtduskoverlay", "dtinsideoverlay1", "dtinsideoverlay2", "dtinsideoverlay3", "dtinsideoverlay4",
-                          "dtneonoverlay"})
-    screen.tile("LS2REMOVE", frame(overlays, art), {245, 181}).size(720, 400);
-  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(720, 400);
 
   // The route.
   map.hop(street, pitLedge).hop(pitLedge, hall).hop(hall, roof).hop(roof, gallery);
