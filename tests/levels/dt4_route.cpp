@@ -49,12 +49,17 @@ Route clearRun() {
   return then(r, {stompOn(16, 1), stompOn(17, 1), runTo(25500), waitFor(runOver(3000))});
 }
 
-// Off the street into the first pit, past the ledge.
-Route failRun() { return {settle(), stompOn(6, 1), runTo(2580), holdUntil(1, runOver(8000)), waitMs(2000)}; }
+// Into enemy 6, which costs a life, then on through it while it is passable and off the
+// street into the first pit, under the ledge.
+Route failRun() {
+  return {settle(), holdUntil(1, flag("cvisible", true, 6000)), release(), waitMs(800), holdUntil(1, runOver(8000)),
+          waitMs(2000)};
+}
 
 // The gold coins lie where the silver ones do, so the twin's run is the same.
 Route challengeClearRun() { return clearRun(); }
 
-Route challengeFailRun() { return failRun(); }
+// On its one life the first touch of enemy 6 ends the run.
+Route challengeFailRun() { return {settle(), holdUntil(1, runOver(8000)), waitMs(2000)}; }
 
 }  // namespace dt4_routes
