@@ -7,6 +7,8 @@
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/levelJump1swrFx/swr1_level.h"
 #include "levels/dt3/dt3_level.h"
+#include "levels/dt4/dt4_level.h"
+#include "levels/dt4/dt4challenge_level.h"
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
@@ -42,6 +44,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       swr1ChalConfig(),
       dt3Config(),
       dt3challengeConfig(),
+      dt4Config(),
+      dt4challengeConfig(),
   };
   return configs;
 }

@@ -46,7 +46,7 @@ void LevelCamera::onFrame() {
     unregister();
     return;
   }
-  if (in_.parallax && in_.view) {
+  if (config_.moveParallax && in_.parallax && in_.view) {
     const double dx = in_.view->x() - rememberedX_, dy = in_.view->y() - rememberedY_;
     rememberedX_ = in_.view->x();
     rememberedY_ = in_.view->y();

@@ -13,7 +13,7 @@ namespace game {
 // Scrolls a level: each frame it puts the view so that the player stands at the screen
 // shape's offset point (or where the configuration's placement puts it), while play is
 // enabled and the player is inside the follow rectangle, and moves the parallax layer by
-// the view's change. With the stop rule it leaves the frame event for good the first time
+// the view's change unless the configuration holds it in place. With the stop rule it leaves the frame event for good the first time
 // that gate fails. A placement reads the view's current scale every frame, so the camera
 // and the parallax follow a zoom tween as it runs.
 class LevelCamera {

@@ -193,6 +193,8 @@ struct CameraConfig {
   CameraPlace place;
   bool stopRule = false;               // unregister for good once the gate fails
   std::string parallaxLayer = "Parallax_1";
+  // False: the parallax layer stays where the document drew it; the pause still holds it.
+  bool moveParallax = true;
 };
 
 // --- contact rules ---------------------------------------------------------------------------------
@@ -238,6 +240,12 @@ struct LevelConfig {
 
   std::vector<SoundSpec> sounds;
   std::vector<int> pausedChannels = {1, 8, 10};
+  // What the fail check pauses at once, before the failed screen's pause treatment: the
+  // document's paths and animations, and these channels. Empty: all of it runs until then.
+  struct FailBlockPauses {
+    bool document = false;
+    std::vector<int> channels;
+  } failBlockPauses;
 
   ScreenImage backdrop;
   std::string pauseImage;

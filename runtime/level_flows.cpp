@@ -16,6 +16,9 @@ void LevelScene::scheduleFailedScreen() {
 
 void LevelScene::failCheck() {
   enemyFreeze();
+  const auto& block = config_->failBlockPauses;
+  if (block.document && document_) document_->setDocumentPaused(true);
+  for (int ch : block.channels) engine().audio().pause(ch);
   for (const auto* h : {&state_.resumeBtn, &state_.pause2sBtn, &state_.leftBtn2, &state_.rightBtn2, &state_.jumpBtn2})
     setVisible(*h, false);
   hideControls();

@@ -8,6 +8,7 @@
 #include "tests/levels/dt1_route.h"
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/dt3_route.h"
+#include "tests/levels/dt4_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/swr1_route.h"
@@ -68,6 +69,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt3", "fail"}, dt3_routes::failRun()},
       {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
       {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
+      {{"dt4", "clear"}, dt4_routes::clearRun()},
+      {{"dt4", "fail"}, dt4_routes::failRun()},
+      {{"dt4challenge", "clear"}, dt4_routes::challengeClearRun()},
+      {{"dt4challenge", "fail"}, dt4_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

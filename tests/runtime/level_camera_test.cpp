@@ -14,8 +14,10 @@ class LevelCameraTest : public ::testing::Test {
     view->insert(player);
     layer = std::make_shared<engine::ParallaxLayer>("Parallax_1", 0.5, 0.5);
   }
-  std::unique_ptr<game::LevelCamera> make(bool stopRule, game::PixelSize px = {1136, 640}, game::CameraPlace place = {}) {
+  std::unique_ptr<game::LevelCamera> make(bool stopRule, game::PixelSize px = {1136, 640}, game::CameraPlace place = {},
+                                          bool moveParallax = true) {
     game::CameraConfig c;
+    c.moveParallax = moveParallax;
     c.offsets = game::defaultCameraOffsets();
     c.place = std::move(place);
     c.stopRule = stopRule;
@@ -60,6 +62,17 @@ TEST_F(LevelCameraTest, FollowsInsideTheRectangleAndMovesTheParallaxByTheViewsCh
   eng.runFrame();
   EXPECT_EQ(view->x(), 70);
   EXPECT_TRUE(cam->registered());
+}
+
+TEST_F(LevelCameraTest, AHeldParallaxStaysWhereTheDocumentDrewItWhileTheViewFollows) {
+  auto cam = make(false, {1136, 640}, {}, false);
+  for (double x : {-183.0, 100.0, 2000.0}) {
+    player->setPosition(x, 184);
+    eng.runFrame();
+    EXPECT_EQ(view->x(), 270 - x);
+  }
+  EXPECT_EQ(layer->x(), 0);
+  EXPECT_EQ(layer->y(), 0);
 }
 
 TEST_F(LevelCameraTest, WithTheStopRuleItLeavesForGoodOnceTheGateFails) {

@@ -72,6 +72,8 @@ struct Generator {
 };
 std::vector<Generator> characterGenerators();
 std::vector<Generator> itemGenerators();
+// The downtown zone layers, drawn into the overlays tileset.
+void downtownZoneOverlays(TilesetWriter& t);
 std::vector<Generator> worldGenerators();
 std::vector<Generator> hudGenerators();
 std::vector<Generator> mapExtraGenerators();

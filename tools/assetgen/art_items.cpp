@@ -362,6 +362,7 @@ void overlays(const Options& o) {
       }
     }));
   t.animation("dustoverlay", dust, 260);
+  downtownZoneOverlays(t);
   t.finish();
 }
 
