@@ -10,6 +10,7 @@
 #include "tests/levels/dt3_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
+#include "tests/levels/sky2_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
@@ -68,6 +69,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt3", "fail"}, dt3_routes::failRun()},
       {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
       {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
+      {{"sky2", "clear"}, sky2_routes::clearRun()},
+      {{"sky2", "fail"}, sky2_routes::failRun()},
+      {{"sky2Chal", "clear"}, sky2_routes::clearRun()},
+      {{"sky2Chal", "fail"}, sky2_routes::failRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;
