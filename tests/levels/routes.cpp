@@ -70,9 +70,9 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
       {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
       {{"sky2", "clear"}, sky2_routes::clearRun()},
-      {{"sky2", "fail"}, sky2_routes::failRun()},
+      {{"sky2", "fail"}, sky2_routes::failRun(2)},
       {{"sky2Chal", "clear"}, sky2_routes::clearRun()},
-      {{"sky2Chal", "fail"}, sky2_routes::failRun()},
+      {{"sky2Chal", "fail"}, sky2_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

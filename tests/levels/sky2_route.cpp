@@ -44,6 +44,11 @@ Route clearRun() {
                   waitFor(runOver(3000))});
 }
 
-Route failRun() { return {settle(), holdUntil(1, flag("alive", false, 8000)), waitMs(2000)}; }
+Route failRun(int lives) {
+  Route r = {settle()};
+  r = then(r, leap(-5430, -5020));
+  r = then(r, leap(-4880, -4480));
+  return then(r, intoTheFirstEnemy(lives));
+}
 
 }  // namespace sky2_routes
