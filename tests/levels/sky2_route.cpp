@@ -5,7 +5,7 @@ namespace sky2_routes {
 using namespace autopilot;
 
 const Patrol kPatrols[14] = {{0, 0},        {-4300, -3950}, {-2750, -2400}, {-1250, -950}, {300, 650},
-                             {-3750, -3500}, {-2150, -1900}, {-700, -500},  {850, 1050},   {3800, 4000},
+                             {-3750, -3500}, {-2150, -1900}, {-700, -500},  {850, 1050},   {3880, 4040},
                              {5450, 5650},   {5850, 6050},   {6300, 6500},  {6700, 6880}};
 
 namespace {
@@ -37,7 +37,7 @@ Route clearRun() {
   r = then(r, {stompOn(4, 250), stompOn(8, 60)});
   // The run zone: floors 3 to 11 crumble behind the player, who never stops on one.
   r = then(r, {holdUntil(1, playerPast(3660, 1, 10000)), settle()});
-  r = then(r, {stompOn(9, 80)});
+  r = then(r, {runTo(3770), stompOn(9, 80)});  // the third coin
   r = then(r, leap(4300, 4700));  // floor 12 to floor 13
   r = then(r, leap(4840, 5240));  // onto the last cloud
   return then(r, {stompOn(10, 150), stompOn(11, 150), stompOn(12, 150), stompOn(13, 80), runTo(7075),

@@ -64,7 +64,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
         .scale(1.2 + (i % 3) * 0.3);
 
   // The pulsing sun, fixed on screen (BG2 1).
-  map.objects("sun").tile("BG2", frame(sky, "pulse"), {420, 58}).scale(1.5);
+  map.objects("sun").tile("BG2", frame(sky, "pulse"), {250, 56}).scale(1.5);
 
   // Small clouds behind the floors; looks only.
   Layer& behind = map.objects("behind");
@@ -147,10 +147,13 @@ void sky2Course(Map& map, const Sky2Look& look) {
   sensorMarker(zone, "BG3", across(1120, kSky2Enemy4Cloud.top));
   sensorMarker(zone, "BG3", across(3950, kSky2Landing.top));
 
-  // The haze overlays, fixed over the whole screen of every shape (LS2REMOVE 1 to 3; the
-  // level keeps 2 clear).
+  // The haze, fixed on screen (LS2REMOVE 1 to 3; the level keeps 2 clear): cloud banks along
+  // the top and the bottom edge, so the middle of the screen, where the player runs, stays
+  // clear on every shape.
   Layer& haze = map.objects("haze");
-  for (int i = 0; i < 3; ++i) haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(720, 440).flipX(i == 1);
+  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 20}).size(760, 130);
+  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(720, 440).flipX();
+  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 350}).size(760, 120).flipY();
 
   // --- CHALLENGE: 1 the fall-out zone, 2 the goal, 3 to 7 the zoom markers (4 looks
   // furthest out, for the crumbling run).
@@ -180,7 +183,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {-4450, kSky2Enemy1Cloud.top - 50});
   coin(pickupLayer, pickups, look.coin, {-1750, kSky2Enemy2Cloud.top - 45});
   coin(pickupLayer, pickups, look.coin, {-120, -1625 - 45});
-  coin(pickupLayer, pickups, look.coin, {3700, kSky2Landing.top - 45});
+  coin(pickupLayer, pickups, look.coin, {3760, kSky2Landing.top - 45});
 
   // Enemies 1 to 4 with their balls (MORE 1 to 4), then 5 to 13.
   Layer& enemies = map.objects("enemies");
@@ -207,7 +210,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
   patrol(6, kSky2Enemy2Cloud, -2150, -1900, 3);
   patrol(7, kSky2Enemy3Cloud, -700, -500, 3);
   patrol(8, kSky2Enemy4Cloud, 850, 1050, 3);
-  patrol(9, kSky2Landing, 3800, 4000, 3);
+  patrol(9, kSky2Landing, 3880, 4040, 3);
   patrol(10, kSky2LastCloud, 5450, 5650, 3);
   patrol(11, kSky2LastCloud, 5850, 6050, 3);
   patrol(12, kSky2LastCloud, 6300, 6500, 3);
