@@ -28,7 +28,7 @@ Route clearRun() {
   r = then(r, leap(-5430, -5020));  // floor 1 to floor 2, over the first pit
   r = then(r, leap(-4880, -4480));  // onto enemy 1's cloud, by the heart
   r = then(r, {stompOn(1, 250), stompOn(5, 200), runTo(-3165)});
-  r = then(r, lift(1, 135, -890, -3080, -2950));
+  r = then(r, lift(1, 115, -890, -3080, -2950));
   r = then(r, {settle(), stompOn(2, 250), stompOn(6, 200), runTo(-1660)});  // the first coin
   r = then(r, lift(2, -890, -1530, -1560, -1430));
   r = then(r, {settle(), stompOn(3, 250), stompOn(7, 150)});

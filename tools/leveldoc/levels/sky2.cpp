@@ -10,8 +10,8 @@
 //   last cloud with enemies 10 to 13 and the goal.
 //
 // Every crumbling floor is two one-way halves (CAR 3K-2 and 3K-1, named by the level) over a
-// support (CAR 3K); under them hang two pieces with sensor bodies that fall with it (SWRBG
-// 6K-5, 6K-4), two puffs (6K-3, 6K-2) and over them the two halves' crumble pictures
+// support (CAR 3K); under them hang two pieces that fall with it (SWRBG 6K-5, 6K-4, bodies the
+// level switches), two puffs (6K-3, 6K-2) and over them the two halves' crumble pictures
 // (6K-1, 6K), whose animation waits for the first step on the floor.
 //
 // Attack balls park where the player can never be: balls 1, 3 and 4 inside their enemies'
@@ -27,7 +27,7 @@ namespace leveldoc::levels {
 
 Sky2Cloud sky2Floor(int k) {
   if (k == 1) return {-5620, -5380, 235};
-  if (k == 2) return {-5080, -4840, 215};
+  if (k == 2) return {-5080, -4840, 205};
   if (k == 12) return {4100, 4340, -820};
   if (k == 13) return {4640, 4880, -800};
   const double left = 1260 + 240.0 * (k - 3);
@@ -105,7 +105,6 @@ void sky2Course(Map& map, const Sky2Look& look) {
       floorParts.tile("SWRBG", frame(sky, "crumble_3"), {f.left + kHalf * h + 60, f.top + 44})
           .size(80, 20)
           .staticBody()
-          .sensor()
           .name("piece" + n + (h ? "b" : "a"));
     for (int h = 0; h < 2; ++h)
       floorParts.tile("SWRBG", frame(sky, "cloudsmall"), {f.left + kHalf * h + 60, f.top + 36}).size(110, 40);
@@ -132,7 +131,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
   // of the cloud under them.
   Layer& run = map.objects("runzone");
   auto strip = [&](double x, double top) -> Object& {
-    return solidGround(run, x, x + 60, top, 20, Look::of(frame(markers, "markerrunwide")), "RANDOM2T");
+    return solidGround(run, x, x + 60, top, 20, Look::none(), "RANDOM2T");
   };
   strip(kSky2Enemy4Cloud.right - 60, kSky2Enemy4Cloud.top).name("runstart");
   strip(kSky2Landing.left + 200, kSky2Landing.top).name("runend");

@@ -18,7 +18,7 @@ struct Sky2Cloud {
   double left, right, top;
 };
 inline constexpr Sky2Cloud kSky2Start{-6300, -5620, 235};
-inline constexpr Sky2Cloud kSky2Enemy1Cloud{-4540, -3140, 135};
+inline constexpr Sky2Cloud kSky2Enemy1Cloud{-4540, -3140, 115};
 inline constexpr Sky2Cloud kSky2Enemy2Cloud{-3020, -1620, -890};
 inline constexpr Sky2Cloud kSky2Enemy3Cloud{-1500, -300, -1530};
 inline constexpr Sky2Cloud kSky2Enemy4Cloud{60, 1260, -1720};
