@@ -198,7 +198,7 @@ game::LevelConfig make(const Variant& v) {
 
   c.rules = rules(c);
   c.requirements = requirements(!v.pulseOnlyWhenPresent);
-  c.playShotMs = 51800;  // zoomed out over the crumbling run
+  c.playShotMs = 50700;  // zoomed out over the crumbling run
   return c;
 }
 

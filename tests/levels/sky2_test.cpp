@@ -88,6 +88,8 @@ TEST_P(Floor, CrumblesOnEveryFootEventWithItsSoundOnItsChannel) {
   runTo(t0 + 250 + 2 * kFrame);
   EXPECT_TRUE(part(6 * k - 1)->animationPlaying() && part(6 * k)->animationPlaying()) << "the crumble";
   EXPECT_EQ(played("fallingSpcFloors2.wav", c.channel), 2) << "one for the step on, one for the step off";
+  runTo(t0 + 650 + 2 * kFrame);
+  EXPECT_EQ(part(6 * k - 1)->animationFrame(), 3) << "cracking on";
   runTo(t0 + 850 + 2 * kFrame);
   EXPECT_TRUE(dynamic(a) && dynamic(b) && dynamic(pa) && dynamic(pb));
   for (std::size_t p = 6 * k - 3; p <= 6 * k; ++p) EXPECT_FALSE(part(p)->visible()) << "picture " << p;

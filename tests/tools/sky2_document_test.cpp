@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,8 @@ TEST_P(Sky2Document, EachFloorIsTwoOneWayHalvesOverItsSupportWithItsPiecesBelow)
   }
 }
 
-// Floors 3 to 11 give no jump: each starts where the one before ends, 100 lower, so a player
-// running on drops onto it.
+// Floors 3 to 11 give no jump: each starts where the one before ends, a little lower, so a
+// player running on drops onto it before its end, and the landing catches the last drop.
 TEST_P(Sky2Document, TheRunDownFloorsThreeToElevenNeedsNoJump) {
   const Box start = box(*at("RANDOM2T", 1));
   EXPECT_NEAR(start.right, floorBox(3).left, 0.01) << "the run marker leads onto floor 3";
@@ -90,11 +91,17 @@ TEST_P(Sky2Document, TheRunDownFloorsThreeToElevenNeedsNoJump) {
   for (int k = 4; k <= 11; ++k) {
     SCOPED_TRACE("floor " + std::to_string(k));
     EXPECT_NEAR(floorBox(k).left, floorBox(k - 1).right, 0.01);
-    EXPECT_NEAR(floorBox(k).top, floorBox(k - 1).top + 100, 0.01);
+    const double drop = floorBox(k).top - floorBox(k - 1).top;
+    EXPECT_GT(drop, 0);
+    // Running at 510 units a second, the fall carries the player this far across.
+    EXPECT_LT(510 * std::sqrt(2 * drop / 294), floorBox(k).right - floorBox(k).left - 40);
   }
   const Box end = box(*at("RANDOM2T", 2));
   EXPECT_GT(end.left, floorBox(11).right);
-  EXPECT_NEAR(end.top, floorBox(11).top + 100, 0.01) << "on the landing after floor 11";
+  const Box landing = box(*at("SOLID", 6));
+  EXPECT_NEAR(landing.left, floorBox(11).right, 0.01);
+  EXPECT_NEAR(end.top, landing.top, 0.01) << "on the landing after floor 11";
+  EXPECT_LT(510 * std::sqrt(2 * (landing.top - floorBox(11).top) / 294), landing.right - landing.left - 40);
 }
 
 // Balls 1, 3 and 4 park inside their enemies' cloud blocks, ball 2 high over its cloud.

@@ -3,10 +3,10 @@
 //
 //   the start cloud - floors 1 and 2 over the first pit (both jumpable) - enemy 1's cloud
 //   (enemies 1 and 5, the heart) - a balloon lift up to enemy 2's cloud (enemies 2 and 6, the
-//   first coin) - a second lift to enemy 3's cloud (enemies 3 and 7) - a ledge with the second
-//   coin - enemy 4's cloud (enemies 4 and 8) - the run zone: floors 3 to 11 step down 100 at
-//   a time with no jump, so the player runs their length and drops from each - the landing
-//   (enemy 9, the third coin) - floors 12 and 13 over the last pit (jumpable again) - the
+//   first coin) - a second lift to enemy 3's cloud (enemies 3 and 7) - a step with the second
+//   coin - enemy 4's cloud (enemies 4 and 8) - the run zone: floors 3 to 11 step down a little
+//   at a time with no jump, so the player runs their length and drops onto each from the one
+//   before - a drop to the landing (enemy 9, the third coin) - floors 12 and 13 over the last pit (jumpable again) - the
 //   last cloud with enemies 10 to 13 and the goal.
 //
 // Every crumbling floor is two one-way halves (CAR 3K-2 and 3K-1, named by the level) over a
@@ -25,13 +25,17 @@
 
 namespace leveldoc::levels {
 
+// Floors 3 to 11 step down this much each: a runner off one edge lands on the next floor
+// before its end (a drop of 16 carries 170 across).
+constexpr double kRunStep = 16;
+
 Sky2Cloud sky2Floor(int k) {
   if (k == 1) return {-5620, -5380, 235};
   if (k == 2) return {-5080, -4840, 205};
-  if (k == 12) return {4100, 4340, -820};
-  if (k == 13) return {4640, 4880, -800};
+  if (k == 12) return {4100, 4340, -1442};
+  if (k == 13) return {4640, 4880, -1422};
   const double left = 1260 + 240.0 * (k - 3);
-  return {left, left + 240, -1720 + 100.0 * (k - 3)};
+  return {left, left + 240, -1720 + kRunStep * (k - 3)};
 }
 
 namespace {
@@ -86,7 +90,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
   Object& landing = block(kSky2Landing, kSky2Landing.top + 60, "landing");
   Object& last = block(kSky2LastCloud, kSky2LastCloud.top + 60, "lastcloud");
   solidGround(ground, -6340, -6300, -600, 895, Look::of(frame(sky, "wall"))).name("leftwall");
-  solidGround(ground, kRightWall, kRightWall + 40, -1400, 680, Look::of(frame(sky, "wall"))).name("rightwall");
+  solidGround(ground, kRightWall, kRightWall + 40, -2000, 598, Look::of(frame(sky, "wall"))).name("rightwall");
 
   // The step between the third and the fourth enemy's clouds, with the second coin.
   Object& ledge = solidGround(ground, -200, -40, -1625, 40, Look::of(frame(sky, "ground128"))).name("step");

@@ -22,8 +22,8 @@ inline constexpr Sky2Cloud kSky2Enemy1Cloud{-4540, -3140, 115};
 inline constexpr Sky2Cloud kSky2Enemy2Cloud{-3020, -1620, -890};
 inline constexpr Sky2Cloud kSky2Enemy3Cloud{-1500, -300, -1530};
 inline constexpr Sky2Cloud kSky2Enemy4Cloud{60, 1260, -1720};
-inline constexpr Sky2Cloud kSky2Landing{3420, 4100, -820};
-inline constexpr Sky2Cloud kSky2LastCloud{5180, 7200, -780};
+inline constexpr Sky2Cloud kSky2Landing{3420, 4100, -1442};
+inline constexpr Sky2Cloud kSky2LastCloud{5180, 7200, -1402};
 // Crumbling floor K (1 to 13): 240 wide in two halves, its left end and top.
 Sky2Cloud sky2Floor(int k);
 // The lifts' centres across: from the first enemy's cloud up to the second's, and on to the third's.
