@@ -70,6 +70,16 @@ std::vector<DecorRow> floorDecor() {
   return rows;
 }
 
+// The heart at COLLECT 1, then the variant's three coins, "sky2<metal>K" keyed lv15<m>K.
+std::vector<CollectSpec> collect(CollectSpec::Kind heart, const std::string& metal) {
+  std::vector<CollectSpec> c = {{1, heart, heart == CollectSpec::Kind::heart ? "cheart" : "", ""}};
+  for (std::size_t k = 1; k <= 3; ++k) {
+    const std::string n = std::to_string(k);
+    c.push_back({k + 1, CollectSpec::Kind::coin, "sky2" + metal + n, "lv15" + metal.substr(0, 1) + n});
+  }
+  return c;
+}
+
 std::vector<game::ContactRule> rules(const game::LevelConfig& c) {
   std::vector<game::ContactRule> r = {game::zoomTriggerRule()};
   addCoinRules(r, c.collect);
@@ -155,10 +165,7 @@ game::LevelConfig make(const Variant& v) {
       tagStep(SpriteTag::LS2REMOVE, false, {game::alphaPositions({1, 2, 3}, 0)}),
   };
 
-  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}};
-  addThreeCoins(c, 15, "sky2", "silver");
-  // addThreeCoins counts from COLLECT 3; this sheet has one heart, so the coins sit at 2 to 4.
-  for (std::size_t k = 1; k <= 3; ++k) c.collect[k].position = k + 1;
+  c.collect = collect(CollectSpec::Kind::heart, "silver");
   c.balls = {{"aball", 822, 50, true}, {"aball2", -1400, -936, false}, {"aball3", -1196, -1574, false}, {"aball4", -1400, -1767, false}};
   c.enemies = game::standardEnemies(4, 13);
   c.hurtSoundInWindow = true;
@@ -208,9 +215,7 @@ game::LevelConfig makeChallenge() {
   game::LevelConfig c = make({"sky2Chal", "sky2Challenge", "movepsky2b", 1050, 1 / 2.5, 1 / 2.5, false});
   c.lives = 1;
   c.heart2Hidden = true;
-  c.collect = {{1, CollectSpec::Kind::outOfPlay, "", ""}};
-  addThreeCoins(c, 15, "sky2", "gold");
-  for (std::size_t k = 1; k <= 3; ++k) c.collect[k].position = k + 1;
+  c.collect = collect(CollectSpec::Kind::outOfPlay, "gold");
   game::setVolume(c.sounds, "enemydestroyed.wav", 0.2);
   c.revealKey.clear();
   c.guardKey.clear();
