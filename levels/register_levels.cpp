@@ -11,6 +11,7 @@
 #include "levels/dt4/dt4challenge_level.h"
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
+#include "levels/sky2/sky2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 #include "levels/urb4/urb4_level.h"
@@ -46,6 +47,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       dt3challengeConfig(),
       dt4Config(),
       dt4challengeConfig(),
+      sky2Config(),
+      sky2ChalConfig(),
   };
   return configs;
 }

@@ -40,6 +40,9 @@ void applyChange(const engine::SpriteList& list, const SpriteChange& change) {
       case K::continueAnimation: s->continueAnimation(); break;
       case K::xScale: s->setXScale(change.value); break;
       case K::moveY: s->setY(change.value); break;
+      case K::velocityY:
+        if (auto* b = engine::physics::bodyOf(*s)) b->setLinearVelocity(0, change.value);
+        break;
     }
   }
 }

@@ -21,13 +21,13 @@ struct SpriteChange {
     hide, show, makeSensor, makeSolid, setAlpha,
     runPath, holdPath, stopPath, pathTime, preparePath,
     runAnimation, holdAnimation, continueAnimation,
-    xScale, makeStatic, makeDynamic, moveY,
+    xScale, makeStatic, makeDynamic, moveY, velocityY,
   };
   Kind kind = Kind::hide;
   SpriteTag tag = SpriteTag::MORE;
   std::size_t position = 0;
   std::size_t last = 0;  // 0: the one position
-  double value = 0;      // the alpha, the path time in seconds, the x scale, the y
+  double value = 0;      // the alpha, the path time in seconds, the x scale, the y, the speed
   std::string name;      // the animation or the path
 
   // The same change over positions position..last.
@@ -66,6 +66,9 @@ struct SpriteChange {
   static SpriteChange makeDynamic(SpriteTag t, std::size_t p) { return make(Kind::makeDynamic, t, p); }
   // To that y, its body with it.
   static SpriteChange moveY(SpriteTag t, std::size_t p, double y) { return make(Kind::moveY, t, p, y); }
+  // The body's linear velocity to (0, vy), units per second, down positive; it keeps it for
+  // as long as its type lets it (a kinematic body moves at it without end).
+  static SpriteChange velocityY(SpriteTag t, std::size_t p, double vy) { return make(Kind::velocityY, t, p, vy); }
 
  private:
   static SpriteChange make(Kind k, SpriteTag t, std::size_t p, double v = 0, std::string n = {}) {

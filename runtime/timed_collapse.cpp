@@ -35,6 +35,16 @@ std::vector<std::string> tripleGroundNames(int triples) {
   return names;
 }
 
+bool collapseTouches(const CollapseTrigger& t, const engine::physics::ContactEvent& ev) {
+  if (ev.otherFields().str("myName") != t.name || (t.footOnly && ev.selfElement != 2)) return false;
+  return ev.phase == ContactPhase::began ? t.onBegan : t.onEnded;
+}
+
+void runCollapseStep(LevelScene& level, const CollapseStep& step) {
+  for (const auto& c : step.changes) applyChange(level, c);
+  if (!step.sound.empty()) level.playSoundOn(step.sound, step.channel);
+}
+
 namespace {
 
 class TimedCollapse : public LevelFeature {
@@ -48,29 +58,23 @@ class TimedCollapse : public LevelFeature {
   }
 
   void contact(LevelScene& level, const engine::physics::ContactEvent& ev, std::string_view) override {
-    const std::string other = ev.otherFields().str("myName");
-    const bool began = ev.phase == ContactPhase::began;
     for (const auto& t : spec_.triggers) {
-      if (other != t.name || (t.footOnly && ev.selfElement != 2) || !(began ? t.onBegan : t.onEnded)) continue;
+      if (!collapseTouches(t, ev)) continue;
       if (!t.oneShotFlag.empty()) {
         if (!level.state().flag(t.oneShotFlag)) continue;
         level.state().flags[t.oneShotFlag] = false;
       }
       for (const auto& step : t.steps) {
         if (step.delayMs <= 0) {
-          run(level, step);
+          runCollapseStep(level, step);
         } else {
-          level.after(step.delayMs, [&level, step] { run(level, step); });
+          level.after(step.delayMs, [&level, step] { runCollapseStep(level, step); });
         }
       }
     }
   }
 
  private:
-  static void run(LevelScene& level, const CollapseStep& step) {
-    for (const auto& c : step.changes) applyChange(level, c);
-    if (!step.sound.empty()) level.playSoundOn(step.sound, step.channel);
-  }
   TimedCollapseSpec spec_;
 };
 

@@ -6,6 +6,10 @@
 #include "runtime/level_feature.h"
 #include "runtime/sprite_change.h"
 
+namespace engine::physics {
+class ContactEvent;
+}
+
 namespace game {
 
 struct ContactRule;
@@ -45,6 +49,11 @@ struct TimedCollapseSpec {
 // sensors at +1150.
 TimedCollapseSpec collapsingTriples(int triples, bool firstThirdKeepsSensor = true, SpriteTag tag = SpriteTag::MOVEP);
 std::vector<std::string> tripleGroundNames(int triples);
+
+// The trigger's test of one contact event (its name, element and phase; not the one-shot
+// flag) and one step's changes and sound, for features built over the collapse.
+bool collapseTouches(const CollapseTrigger& trigger, const engine::physics::ContactEvent& ev);
+void runCollapseStep(LevelScene& level, const CollapseStep& step);
 
 FeatureSpec timedCollapseFeature(TimedCollapseSpec spec, std::string name = "timedCollapse");
 // Every trigger of the instance, in its order.

@@ -11,6 +11,7 @@
 #include "tests/levels/dt4_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
+#include "tests/levels/sky2_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
@@ -73,6 +74,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt4", "fail"}, dt4_routes::failRun()},
       {{"dt4challenge", "clear"}, dt4_routes::challengeClearRun()},
       {{"dt4challenge", "fail"}, dt4_routes::challengeFailRun()},
+      {{"sky2", "clear"}, sky2_routes::clearRun()},
+      {{"sky2", "fail"}, sky2_routes::failRun(2)},
+      {{"sky2Chal", "clear"}, sky2_routes::clearRun()},
+      {{"sky2Chal", "fail"}, sky2_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

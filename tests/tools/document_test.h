@@ -95,8 +95,8 @@ class DocumentTest : public ::testing::Test {
   struct BallSpan {
     double from, to, half;
   };
-  BallSpan expectBallBesideItsEnemy(int k, double show) const {
-    auto ball = at("ABALL", k), enemy = at("ENEMY", k);
+  BallSpan expectBallBesideItsEnemy(int k, double show, const char* ballTag = "ABALL") const {
+    auto ball = at(ballTag, k), enemy = at("ENEMY", k);
     EXPECT_TRUE(ball && enemy && doc->pathByName(ball->pathName()) && doc->pathByName(enemy->pathName()));
     if (!ball || !enemy || !doc->pathByName(ball->pathName()) || !doc->pathByName(enemy->pathName())) return {0, -1, 0};
     const auto [from, to] = walk(*ball);

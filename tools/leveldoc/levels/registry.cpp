@@ -38,6 +38,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(dt3),
       LEVELDOC_SOURCE(dt4b),
       LEVELDOC_SOURCE(dt4bChallenge),
+      LEVELDOC_SOURCE(sky2),
+      LEVELDOC_SOURCE(sky2Challenge),
   };
   return all;
 }
