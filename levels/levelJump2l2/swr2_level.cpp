@@ -221,7 +221,7 @@ game::LevelConfig make() {
   c.hooks.afterBuild = showBand;
   c.features = features(false);
   c.rules = rules(c, false);
-  c.playShotMs = 60000;
+  c.playShotMs = 26600;  // in the flooded channel over enemy 7, the splash and the band
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::MORE, 86}, {SpriteTag::CHALLENGE, 71}, {SpriteTag::LS2REMOVE, 1},
@@ -264,6 +264,7 @@ game::LevelConfig makeChallenge() {
   c.features = features(true);
   c.rules = rules(c, true);
   c.requirements.sprites("BG3", 4);
+  c.playShotMs = 10200;  // through the opened gate, its picture left standing
   return c;
 }
 
