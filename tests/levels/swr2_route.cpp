@@ -37,11 +37,14 @@ Route clearRun() {
   return r;
 }
 
-// Past enemy 5 and straight into the pit.
-Route failRun() { return {settle(), stompOn(5, 1), holdUntil(1, runOver(6000)), waitMs(2000)}; }
+// Hurt by enemy 5, then on through it, a sensor for a while, into the pit.
+Route failRun() {
+  return {settle(), holdUntil(1, flag("cvisible", true, 6000)), waitMs(500), holdUntil(1, runOver(6000)), waitMs(2000)};
+}
 
 Route challengeClearRun() { return clearRun(); }
 
-Route challengeFailRun() { return failRun(); }
+// The one life into enemy 5.
+Route challengeFailRun() { return {settle(), holdUntil(1, runOver(6000)), waitMs(2000)}; }
 
 }  // namespace swr2_routes

@@ -310,11 +310,12 @@ class Swr2Twin : public Swr2Level {
 TEST_F(Swr2Twin, ADefeatWithNoFurtherContactStillEndsOnTheFailedScreen) {
   playAside();
   ASSERT_EQ(st().clife, 1);
-  auto e = lv().enemy(7).lock();
+  auto other = lv().enemy(8).lock();
+  ASSERT_TRUE(other->pathRunning());
   contact("ENEMY", 7, ContactPhase::began, 1, 1);
   EXPECT_FALSE(st().alive);
-  EXPECT_FALSE(e->pathRunning());
-  EXPECT_FALSE(sheet(at().jump)->visible());
+  EXPECT_FALSE(other->pathRunning()) << "every enemy frozen in the same event";
+  EXPECT_FALSE(sheet(at().pause)->visible());
   eng.advanceMs(1900);
   EXPECT_EQ(st().phase, LevelPhase::phaseFailed);
   EXPECT_TRUE(sheet(at().failedBanner)->visible());
