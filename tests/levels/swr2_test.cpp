@@ -21,14 +21,10 @@ class Swr2Level : public LevelOnItsDocument {
   explicit Swr2Level(std::string scene = "levelJump2l2")
       : LevelOnItsDocument(std::move(scene), {"swr2load", "swr2reload", "levelJump2l2Return", "swr2loadChal",
                                               "swr2reloadChal", "levelJump2l2ReturnChal"}) {}
-  // One contact event of the player with sprite k of `tag`, as the physics reports it.
+  using LevelOnItsDocument::contact;
+  // A contact of the player (the foot by default) with sprite k of `tag`.
   void contact(const char* tag, std::size_t k, ContactPhase phase = ContactPhase::began, int self = 2, int otherElement = 1) {
-    engine::physics::ContactEvent ev;
-    ev.phase = phase;
-    ev.self = lv().player();
-    ev.selfElement = self;
-    ev.setOther(sprite(tag, k), otherElement);
-    lv().levelContactHandler(ev);
+    contact(sprite(tag, k), self, otherElement, phase);
   }
   // Play parked in the air far from every body, so only the events a test makes reach the rules.
   void playAside() {
