@@ -184,8 +184,8 @@ void swr2Course(Map& map, const Swr2Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {1500, kLower - 40});
   heartPickup(pickupLayer, pickups, "heartn", {-3100, kBottom2 - 40});
   coin(pickupLayer, pickups, look.coin, {-3000, kUpper - 100});  // over the pit
-  coin(pickupLayer, pickups, look.coin, {3900, kLower - 120});
-  coin(pickupLayer, pickups, look.coin, {-2200, kBottom1 - 120});
+  coin(pickupLayer, pickups, look.coin, {4260, kLower - 80});
+  coin(pickupLayer, pickups, look.coin, {-2250, kBottom1 - 80});
 
   // Enemies 1 to 4 with their balls (the first four patrols), then 5 to 14.
   Layer& enemies = map.objects("enemies");
