@@ -6,6 +6,7 @@
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/levelJump1swrFx/swr1_level.h"
+#include "levels/levelJump2l2/swr2_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/dt4/dt4_level.h"
 #include "levels/dt4/dt4challenge_level.h"
@@ -43,6 +44,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       constr2ChalConfig(),
       swr1Config(),
       swr1ChalConfig(),
+      swr2Config(),
+      swr2ChalConfig(),
       dt3Config(),
       dt3challengeConfig(),
       dt4Config(),

@@ -80,6 +80,12 @@ class ContactEvent {
   int otherElement = 0;         // 1-based
   // The other object's fields, still readable when its removal caused this "ended".
   const Fields& otherFields() const;
+  // The other object and its element, as the world fills them in: for events made by hand.
+  void setOther(const std::shared_ptr<DisplayObject>& o, int element) {
+    other = o;
+    otherElement = element;
+    otherKeep_ = o;
+  }
 
  private:
   friend class World;

@@ -88,6 +88,17 @@ class LevelOnItsDocument : public ::testing::Test {
         },
         1500);
   }
+  // One contact event of the player with `other`, as the physics reports it, straight to
+  // the level's rules.
+  void contact(const std::shared_ptr<engine::DocumentSprite>& other, int self, int otherElement,
+               engine::physics::ContactPhase phase = engine::physics::ContactPhase::began) {
+    engine::physics::ContactEvent ev;
+    ev.phase = phase;
+    ev.self = lv().player();
+    ev.selfElement = self;
+    ev.setOther(other, otherElement);
+    lv().levelContactHandler(ev);
+  }
   // Plays of `file` (on `channel`, 0 for any) since the last call.
   int played(const std::string& file, int channel = 0) {
     int n = 0;

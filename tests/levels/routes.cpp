@@ -13,6 +13,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/swr1_route.h"
+#include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
 #include "tests/levels/urb4_route.h"
@@ -66,6 +67,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump1swrFx", "fail"}, swr1_routes::failRun()},
       {{"levelJump1swrFxChal", "clear"}, swr1_routes::challengeClearRun()},
       {{"levelJump1swrFxChal", "fail"}, swr1_routes::challengeFailRun()},
+      {{"levelJump2l2", "clear"}, swr2_routes::clearRun()},
+      {{"levelJump2l2", "fail"}, swr2_routes::failRun()},
+      {{"levelJump2l2Chal", "clear"}, swr2_routes::challengeClearRun()},
+      {{"levelJump2l2Chal", "fail"}, swr2_routes::challengeFailRun()},
       {{"dt3", "clear"}, dt3_routes::clearRun()},
       {{"dt3", "fail"}, dt3_routes::failRun()},
       {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},

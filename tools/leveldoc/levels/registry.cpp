@@ -40,6 +40,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(dt4bChallenge),
       LEVELDOC_SOURCE(sky2),
       LEVELDOC_SOURCE(sky2Challenge),
+      LEVELDOC_SOURCE(swr2),
+      LEVELDOC_SOURCE(swr2challenge),
   };
   return all;
 }
