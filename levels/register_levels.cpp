@@ -6,6 +6,7 @@
 #include "levels/dt2/dt2_level.h"
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/levelJump1swrFx/swr1_level.h"
+#include "levels/levelJump2spc1fx/spc1_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
@@ -42,6 +43,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       swr1ChalConfig(),
       dt3Config(),
       dt3challengeConfig(),
+      spc1Config(),
+      spc1ChalConfig(),
   };
   return configs;
 }
