@@ -10,6 +10,7 @@
 #include "tests/levels/dt3_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
+#include "tests/levels/spc1_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
@@ -68,6 +69,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt3", "fail"}, dt3_routes::failRun()},
       {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
       {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
+      {{"levelJump2spc1fx", "clear"}, spc1_routes::clearRun()},
+      {{"levelJump2spc1fx", "fail"}, spc1_routes::failRun()},
+      {{"levelJump2spc1fxChal", "clear"}, spc1_routes::challengeClearRun()},
+      {{"levelJump2spc1fxChal", "fail"}, spc1_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -152,7 +152,7 @@ void spc1Course(Map& map, const Spc1Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {5200, kDeck4 - 40});
   heartPickup(pickupLayer, pickups, "heartn", {8740, kCorridor - 40});
   heartPickup(pickupLayer, pickups, "heartn", {13300, kBottom - 40});
-  coin(pickupLayer, pickups, look.coin, {4150, kDeck2 - 150});
+  coin(pickupLayer, pickups, look.coin, {3520, kDeck2 - 150});
   coin(pickupLayer, pickups, look.coin, {9310, kCorridor - 60});
   coin(pickupLayer, pickups, look.coin, {(kPitL + kPitR) / 2, kBottom - 150});
 
@@ -172,7 +172,7 @@ void spc1Course(Map& map, const Spc1Look& look) {
   patrols("enemy9", kDeck4, 5850, 6050, 3);
   patrols("enemy10", kDeck6, 6850, 7050, 3);
   patrols("enemy11", kCorridor, 10550, 10800, 3);
-  patrols("enemy12", kBottom, 12300, 12600, 3);
+  patrols("enemy12", kBottom, 12350, 12600, 3);
   patrols("enemy13", kBottom, 14050, 14300, 3);
   patrols("enemy14", kBottom, 14500, 14750, 3);
   patrols("enemy15", kStart, 1650, 1950, 3);
@@ -204,7 +204,7 @@ void spc1Course(Map& map, const Spc1Look& look) {
   for (double x : kRollerX) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x, kCeiling + 24}).flipY();
   for (double x : kRollerX)
     meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kRollerUp}).staticBody().bullet();
-  for (double x : {12050.0, 12900.0})
+  for (double x : {12050.0, 13000.0})
     meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kBottom - 22}).staticBody().bullet();
   for (double x : {8300.0, 9310.0, 10150.0, 10900.0}) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x, kCeiling + 24}).flipY();
 
