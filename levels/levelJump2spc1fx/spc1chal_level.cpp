@@ -63,7 +63,7 @@ game::LevelConfig make() {
   c.rules = spc1Rules(c, true);
 
   c.requirements.sprites(std::string(game::tagName(SpriteTag::MORE)), 1);
-  c.playShotMs = 50000;
+  c.playShotMs = 64000;  // down the shaft
   return c;
 }
 

@@ -39,7 +39,7 @@ Route clearRun() {
                   waitFor(atRest(6000)),                // against the bumper
               });
   r = then(r, upTo(8570, 8700));
-  r = then(r, {waitFor(rollersUp()), runTo(9310), waitFor(rollersUp()), runTo(9860), stompOn(3, 1, 200), stompOn(11, 1),
+  r = then(r, {waitFor(rollersUp()), runTo(9250), waitFor(rollersUp()), runTo(9860), stompOn(3, 1, 200), stompOn(11, 1),
                runTo(11080), settle()});
   r = then(r, {stompOn(5, 1, 200)});
   r = then(r, over(11880, 12120));

@@ -462,6 +462,18 @@ void decorSpace(TilesetWriter& t, const World& w) {
     p.part(circlePoly({40, 8}, 4), w.accent);
   });
   t.tile("asteroid", 64, 48, [&](Canvas& c) { ground(c, w, 64, 48, 21); }, {{2, 4, 60, 42, false}});
+  // The inside of the rock under a ground piece's top: edge to edge, so copies join.
+  t.tile("rockfill", 64, 64, [&](Canvas& c) {
+    Pen p(c);
+    Rng rng(22);
+    c.rect(0, 0, 64, 64, w.body);
+    for (int i = 0; i < 5; ++i) {
+      const Vec cc{rng.range(8, 56), rng.range(8, 56)};
+      const double rr = rng.range(2.5, 5);
+      p.flat(circlePoly(cc, rr), w.dark);
+      p.flat(arcBand(cc, rr - 1, rr, kPi * 0.1, kPi * 0.9), w.hi);
+    }
+  });
   decorSpaceLoops(t, w);
 }
 

@@ -12,6 +12,7 @@
 //
 // The wind blows in four stretches, each on marker before its off marker. Walls close both
 // ends; the pit is the only place to fall.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,22 @@ void spc1Course(Map& map, const Spc1Look& look) {
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
   const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
+  // Tiles of one kind over a box, the last of a row or column cut to the box's edge.
+  auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
+    const double tw = tile.info().width, th = tile.info().height;
+    for (double y = top; y < bottom; y += th)
+      for (double x = left; x < right; x += tw) {
+        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
+        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
+      }
+  };
+  // Rock drawn as its crust over a filling that joins edge to edge, to 320 under the top.
   auto rock = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, block, left, right, top, bottom, 192).name(name);
+    if (bottom - top <= 64) return tiledGround(ground, looks, block, left, right, top, bottom).name(name);
+    Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
+    cover(frame(space, "rockfill"), left, right, top + 40, std::min(bottom, top + 320));
+    cover(block, left, right, top, top + 64);
+    return o;
   };
   auto wall = [&](double left, double top, double bottom, const std::string& name) -> Object& {
     return tiledGround(ground, looks, wallTile, left, left + 40, top, bottom).name(name);
@@ -153,7 +168,7 @@ void spc1Course(Map& map, const Spc1Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {8740, kCorridor - 40});
   heartPickup(pickupLayer, pickups, "heartn", {13300, kBottom - 40});
   coin(pickupLayer, pickups, look.coin, {3520, kDeck2 - 150});
-  coin(pickupLayer, pickups, look.coin, {9310, kCorridor - 60});
+  coin(pickupLayer, pickups, look.coin, {9250, kCorridor - 60});
   coin(pickupLayer, pickups, look.coin, {(kPitL + kPitR) / 2, kBottom - 150});
 
   // The enemies, each of 1 to 6 at its ball's show height with the ball parked in rock.
@@ -198,15 +213,16 @@ void spc1Course(Map& map, const Spc1Look& look) {
   screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380);
   screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380).flipX();
 
-  // The meteo group: beacons 1 to 4 over rollers 5 to 8, which stand up at the start; two
-  // fixed rollers on the bottom; beacons 11 to 14 along the corridor's ceiling.
+  // The meteo group: beacons 1 to 4 on the floor before rollers 5 to 8, which stand up under
+  // the ceiling at the start; two fixed rollers on the bottom; beacons 11 to 14 along the
+  // corridor.
   Layer& meteo = map.objects("meteo");
-  for (double x : kRollerX) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x, kCeiling + 24}).flipY();
+  for (double x : kRollerX) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x - 60, kCorridor - 24});
   for (double x : kRollerX)
     meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kRollerUp}).staticBody().bullet();
   for (double x : {12050.0, 13000.0})
     meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kBottom - 22}).staticBody().bullet();
-  for (double x : {8300.0, 9310.0, 10150.0, 10900.0}) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x, kCeiling + 24}).flipY();
+  for (double x : {8300.0, 9150.0, 10150.0, 10900.0}) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x, kCorridor - 24});
 
   if (look.twin) {
     // The key over the high deck: it opens nothing.
