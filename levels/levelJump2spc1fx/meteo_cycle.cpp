@@ -22,7 +22,7 @@ class MeteoCycle : public game::LevelFeature {
     auto* doc = level.document();
     if (!doc) return;
     group_ = doc->spritesByTag(std::string(game::tagName(game::SpriteTag::DEFAULTOVER)));
-    level.state().flags["meteo1active"] = true;
+    level.state().meteo1active = true;
     level.state().values["meteo2"] = 1;
     game::BlinkCycle::Spec spec;
     spec.tickMs = 224;

@@ -173,7 +173,7 @@ game::LevelConfig make() {
   for (std::size_t k = 1; k <= 17; ++k) req.animations("ENEMY", k, {"enemy1defeat"});
   for (std::size_t k = 1; k <= 6; ++k) req.animations("ENEMY", k, {"enemy1attack1", "enemy1run"});
   req.parallaxLayers({"Parallax_1"});
-  c.playShotMs = 83500;  // in the pocket, the rollers down and the beacons lit
+  c.playShotMs = 79300;  // in the pocket, the rollers down and the beacons lit
   return c;
 }
 

@@ -135,7 +135,8 @@ void spc1Course(Map& map, const Spc1Look& look) {
   wall(kShaftR, -1700, kCorridor - 220, "shaftright");
   Layer& ramps = map.objects("ramps");
   Layer& slideEnds = map.objects("slideends");
-  for (int k = 0; k < 4; ++k) {
+  // The left ramps first, then the right ones: SLIDET 1 and 2 slide left, 3 and 4 right.
+  for (int k : {0, 2, 1, 3}) {
     const double top = kDeck6 + kRampDrop + k * (kRamp + kRampDrop), foot = top + kRamp;
     const bool left = k % 2 == 0;
     const double x0 = left ? kShaftR : kShaftL, x1 = left ? kShaftR - kRamp : kShaftL + kRamp;
