@@ -29,8 +29,8 @@ constexpr double kLeftWall = -400, kRightWall = 15400;
 // The shaft between its walls, and the four ramps down it.
 constexpr double kShaftL = 7200, kShaftR = 8400, kHole = 80, kRampDrop = 100;
 constexpr double kRamp = (kCorridor - kDeck6 - 4 * kRampDrop) / 4;
-// The rollers stand down at 2858 and up at 2355, tucked under the ceiling.
-constexpr double kRollerDown = 2858, kRollerUp = 2355, kCeiling = 2330;
+// The rollers stand down at 2858 and up at 2355, tucked into the ceiling, where ball 3 parks.
+constexpr double kRollerDown = 2858, kRollerUp = 2355, kCeiling = 2345;
 constexpr double kRollerX[4] = {8900, 9060, 9560, 9720};
 constexpr double kPitL = 13600, kPitR = 13900, kGoal = 15250;
 
@@ -100,7 +100,7 @@ void spc1Course(Map& map, const Spc1Look& look) {
   auto slab = [&](double left, double right, double top, const std::string& name) -> Object& {
     return tiledGround(ground, looks, frame(space, "ground128"), left, right, top, top + 40).name(name);
   };
-  Object& pad = rock(kLeftWall - 40, 2400, kStart, kBedrock, "pad");
+  Object& pad = rock(kLeftWall - 40, 3340, kStart, kBedrock, "pad");
   wall(kLeftWall - 40, -900, kStart, "leftwall");
   Object& plinth = rock(950, 1450, kPlinth, kStart, "plinth");
   Object& deck2 = rock(3340, kShaftL, kDeck2, kBedrock, "deck2");
