@@ -29,8 +29,9 @@ constexpr double kLeftWall = -400, kRightWall = 15400;
 // The shaft between its walls, and the four ramps down it.
 constexpr double kShaftL = 7200, kShaftR = 8400, kHole = 80, kRampDrop = 100;
 constexpr double kRamp = (kCorridor - kDeck6 - 4 * kRampDrop) / 4;
-// The rollers stand down at 2858 and up at 2355, tucked into the ceiling, where ball 3 parks.
-constexpr double kRollerDown = 2858, kRollerUp = 2355, kCeiling = 2345;
+// The rollers stand up at 2355 at load, tucked into the ceiling where ball 3 parks; the level
+// drops them to 2858, into the player's way.
+constexpr double kRollerUp = 2355, kCeiling = 2345;
 constexpr double kRollerX[4] = {8900, 9060, 9560, 9720};
 constexpr double kPitL = 13600, kPitR = 13900, kGoal = 15250;
 
