@@ -49,15 +49,13 @@ game::LevelConfig make() {
   c.guardKey.clear();
 
   // The key opens nothing: it only goes, with its sound once.
-  game::GateKey key;
-  key.marker = "keychal";
-  key.markerTag = SpriteTag::MORE;
-  key.markerPosition = 1;
-  key.gateFlag = "keychallenge";
-  key.soundFlag = "key1sound";
-  key.changes = {game::SpriteChange::hide(SpriteTag::MORE, 1)};
   game::KeyGateSpec gate;
-  gate.keys = {key};
+  gate.keys = {{.marker = "keychal",
+                .markerTag = SpriteTag::MORE,
+                .markerPosition = 1,
+                .gateFlag = "keychallenge",
+                .soundFlag = "key1sound",
+                .changes = {game::SpriteChange::hide(SpriteTag::MORE, 1)}}};
   c.features.insert(c.features.begin() + 1, game::keyGateFeature(gate));
 
   c.rules = spc1Rules(c, true);

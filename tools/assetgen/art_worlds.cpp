@@ -463,12 +463,12 @@ void decorSpace(TilesetWriter& t, const World& w) {
   });
   t.tile("asteroid", 64, 48, [&](Canvas& c) { ground(c, w, 64, 48, 21); }, {{2, 4, 60, 42, false}});
   // The inside of the rock under a ground piece's top: edge to edge, so copies join.
-  t.tile("rockfill", 64, 64, [&](Canvas& c) {
+  t.tile("rockfill", 128, 128, [&](Canvas& c) {
     Pen p(c);
     Rng rng(22);
-    c.rect(0, 0, 64, 64, w.body);
-    for (int i = 0; i < 5; ++i) {
-      const Vec cc{rng.range(8, 56), rng.range(8, 56)};
+    c.rect(0, 0, 128, 128, w.body);
+    for (int i = 0; i < 14; ++i) {
+      const Vec cc{rng.range(8, 120), rng.range(8, 120)};
       const double rr = rng.range(2.5, 5);
       p.flat(circlePoly(cc, rr), w.dark);
       p.flat(arcBand(cc, rr - 1, rr, kPi * 0.1, kPi * 0.9), w.hi);

@@ -87,11 +87,15 @@ void spc1Course(Map& map, const Spc1Look& look) {
         looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
       }
   };
-  // Rock drawn as its crust over a filling that joins edge to edge, to 320 under the top.
-  auto rock = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
+  // Rock drawn as its crust over a filling that joins edge to edge, as deep as a screen shows
+  // under a floor; a face the route climbs beside is filled to its foot.
+  auto rock = [&](double left, double right, double top, double bottom, const std::string& name,
+                  double faceFoot = 0) -> Object& {
     if (bottom - top <= 64) return tiledGround(ground, looks, block, left, right, top, bottom).name(name);
     Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    cover(frame(space, "rockfill"), left, right, top + 40, std::min(bottom, top + 320));
+    const double shown = std::min(bottom, top + 232);
+    if (faceFoot > shown) cover(frame(space, "rockfill"), left, left + 128, shown, faceFoot);
+    cover(frame(space, "rockfill"), left, right, top + 40, shown);
     cover(block, left, right, top, top + 64);
     return o;
   };
@@ -104,7 +108,7 @@ void spc1Course(Map& map, const Spc1Look& look) {
   Object& pad = rock(kLeftWall - 40, 3340, kStart, kBedrock, "pad");
   wall(kLeftWall - 40, -900, kStart, "leftwall");
   Object& plinth = rock(950, 1450, kPlinth, kStart, "plinth");
-  Object& deck2 = rock(3340, kShaftL, kDeck2, kBedrock, "deck2");
+  Object& deck2 = rock(3340, kShaftL, kDeck2, kBedrock, "deck2", kStart);
   Object& deck4 = slab(5140, 6100, kDeck4, "deck4");
   Object& deck6 = slab(6100, kShaftR - kHole, kDeck6, "deck6");
   // The asteroids the high balls park in.
