@@ -7,6 +7,7 @@
 #include "levels/dt2/dt2chall_level.h"
 #include "levels/levelJump1swrFx/swr1_level.h"
 #include "levels/levelJump2l2/swr2_level.h"
+#include "levels/levelJump2spc1fx/spc1_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/dt4/dt4_level.h"
 #include "levels/dt4/dt4challenge_level.h"
@@ -52,6 +53,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       dt4challengeConfig(),
       sky2Config(),
       sky2ChalConfig(),
+      spc1Config(),
+      spc1ChalConfig(),
   };
   return configs;
 }

@@ -12,6 +12,7 @@
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
+#include "tests/levels/spc1_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -83,6 +84,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"sky2", "fail"}, sky2_routes::failRun(2)},
       {{"sky2Chal", "clear"}, sky2_routes::clearRun()},
       {{"sky2Chal", "fail"}, sky2_routes::failRun(1)},
+      {{"levelJump2spc1fx", "clear"}, spc1_routes::clearRun()},
+      {{"levelJump2spc1fx", "fail"}, spc1_routes::failRun()},
+      {{"levelJump2spc1fxChal", "clear"}, spc1_routes::challengeClearRun()},
+      {{"levelJump2spc1fxChal", "fail"}, spc1_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

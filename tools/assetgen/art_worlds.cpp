@@ -395,6 +395,48 @@ void decorSky(TilesetWriter& t, const World& w) {
   });
 }
 
+// Looped decor of the space levels: a beacon that blinks (its lamp dark, glowing, bright,
+// glowing), a star that twinkles, and a satellite that turns about its mast (its panels
+// foreshortened as they swing round).
+void decorSpaceLoops(TilesetWriter& t, const World& w) {
+  std::vector<int> beacon;
+  for (int i = 0; i < 4; ++i)
+    beacon.push_back(t.tile(num("spcbeacon", i), 32, 48, [&](Canvas& c) {
+      Pen p(c);
+      const double glow = i == 0 ? 0 : (i == 2 ? 1 : 0.5);
+      p.part(rectPoly(14, 22, 4, 22), w.ledge);
+      p.part(roundRectPoly(6, 40, 20, 7, 2), w.dark);
+      if (glow > 0) c.circle({16, 16}, 10 + 5 * glow, withAlpha(rgb(0xff5a3a), 0.25 + 0.3 * glow));
+      p.part(circlePoly({16, 16}, 8), glow > 0 ? (glow == 1 ? rgb(0xffd0a0) : rgb(0xff7a4a)) : rgb(0x7a2a24));
+      p.flat(ellipsePoly({13, 13}, 2.4, 1.6, -0.5), rgb(0xffffff, glow > 0 ? 230 : 90));
+    }));
+  t.animation("spcbeacon", beacon, {300, 120, 240, 120});
+  std::vector<int> twinkle;
+  for (int i = 0; i < 4; ++i)
+    twinkle.push_back(t.tile(num("spctwinkle", i), 24, 24, [&](Canvas& c) {
+      const double size[4] = {4, 7, 10, 7};
+      c.circle({12, 12}, size[i] * 0.9, rgb(0xcfe0ff, 60));
+      c.fill(starPoly({12, 12}, size[i], size[i] * 0.22, 4, kPi / 4 * (i % 2)), rgb(0xffffff));
+      c.circle({12, 12}, 1.6, rgb(0xfff6c8));
+    }));
+  t.animation("spctwinkle", twinkle, {500, 160, 220, 160});
+  std::vector<int> satellite;
+  for (int i = 0; i < 6; ++i)
+    satellite.push_back(t.tile(num("spcsatellite", i), 80, 48, [&](Canvas& c) {
+      Pen p(c);
+      const double turn = std::cos(i * kPi / 3);  // the panels' width as they swing
+      const double half = 26 * std::max(0.15, std::abs(turn));
+      const Color panel = turn >= 0 ? rgb(0x3a7be0) : rgb(0x2a5aa8);
+      p.part(rectPoly(28 - half, 18, half, 12), panel);
+      p.part(rectPoly(52, 18, half, 12), panel);
+      c.rect(26, 23, 28, 2, w.ledge);
+      p.part(roundRectPoly(28, 12, 24, 24, 4), rgb(0xd9dee6));
+      c.rect(39, 2, 2, 10, w.ledge);
+      p.part(circlePoly({40, 4}, 3), i % 2 ? w.accent : rgb(0xffffff));
+    }));
+  t.animation("spcsatellite", satellite, 180);
+}
+
 void decorSpace(TilesetWriter& t, const World& w) {
   t.tile("planet", 160, 160, [&](Canvas& c) {
     Pen p(c);
@@ -420,6 +462,19 @@ void decorSpace(TilesetWriter& t, const World& w) {
     p.part(circlePoly({40, 8}, 4), w.accent);
   });
   t.tile("asteroid", 64, 48, [&](Canvas& c) { ground(c, w, 64, 48, 21); }, {{2, 4, 60, 42, false}});
+  // The inside of the rock under a ground piece's top: edge to edge, so copies join.
+  t.tile("rockfill", 128, 128, [&](Canvas& c) {
+    Pen p(c);
+    Rng rng(22);
+    c.rect(0, 0, 128, 128, w.body);
+    for (int i = 0; i < 14; ++i) {
+      const Vec cc{rng.range(8, 120), rng.range(8, 120)};
+      const double rr = rng.range(2.5, 5);
+      p.flat(circlePoly(cc, rr), w.dark);
+      p.flat(arcBand(cc, rr - 1, rr, kPi * 0.1, kPi * 0.9), w.hi);
+    }
+  });
+  decorSpaceLoops(t, w);
 }
 
 void worldSet(const Options& o, const World& w) {

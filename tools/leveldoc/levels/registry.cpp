@@ -42,6 +42,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(sky2Challenge),
       LEVELDOC_SOURCE(swr2),
       LEVELDOC_SOURCE(swr2challenge),
+      LEVELDOC_SOURCE(spc1),
+      LEVELDOC_SOURCE(spc1Challenge),
   };
   return all;
 }
