@@ -8,6 +8,7 @@
 #include "levels/levelJump1swrFx/swr1_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/mallp1/mallp1_level.h"
+#include "levels/sky1/sky1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
@@ -42,6 +43,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       swr1ChalConfig(),
       dt3Config(),
       dt3challengeConfig(),
+      sky1Config(),
+      sky1ChalConfig(),
   };
   return configs;
 }

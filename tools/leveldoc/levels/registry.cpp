@@ -36,6 +36,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(swr1),
       LEVELDOC_SOURCE(swr1challenge),
       LEVELDOC_SOURCE(dt3),
+      LEVELDOC_SOURCE(sky1),
+      LEVELDOC_SOURCE(sky1Challenge),
   };
   return all;
 }
