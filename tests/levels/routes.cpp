@@ -10,6 +10,7 @@
 #include "tests/levels/dt3_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
+#include "tests/levels/sky1_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
@@ -68,6 +69,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"dt3", "fail"}, dt3_routes::failRun()},
       {{"dt3challenge", "clear"}, dt3_routes::challengeClearRun()},
       {{"dt3challenge", "fail"}, dt3_routes::challengeFailRun()},
+      {{"sky1", "clear"}, sky1_routes::clearRun()},
+      {{"sky1", "fail"}, sky1_routes::failRun()},
+      {{"sky1Chal", "clear"}, sky1_routes::challengeClearRun()},
+      {{"sky1Chal", "fail"}, sky1_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;
