@@ -228,7 +228,7 @@ game::LevelConfig make() {
 
   c.features = features(kNormal);
   c.rules = rules(c);
-  c.playShotMs = 12000;
+  c.playShotMs = 9400;  // from the second raft to the third, a light lit beside them
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::MAINCHAR, 1}, {SpriteTag::TESTBG, 2}, {SpriteTag::DEFAULTOVER, 2},

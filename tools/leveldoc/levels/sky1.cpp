@@ -188,24 +188,24 @@ void sky1Course(Map& map, const std::string& coinLook) {
   // Floating lamps along the way (MOVEP 1 to 10; 5, 6, 8 and 10 drift on paths) and three big
   // lights (HIGH 1 to 3; 2 and 3 drift).
   Layer& lamps = map.objects("lamps");
-  const double lampAt[10][2] = {{600, kStart},   {2000, 10},       {3600, -170}, {6450, kIsland2},  {7600, -820},
+  const double lampAt[10][2] = {{1420, 130},   {2000, 10},       {3600, -170}, {6450, kIsland2},  {7600, -820},
                                 {8600, -850},    {10000, kIsland1}, {11300, kIsland6}, {13200, -2150}, {15300, kIsland3}};
   for (int i = 0; i < 10; ++i) {
     const double x = lampAt[i][0], y = lampAt[i][1];
     const bool drone = i == 4 || i == 5 || i == 7 || i == 9;
-    Object& o = lamps.tile("MOVEP", frame(sky, "pulse"), {x, y - (drone ? 140 : 40)}).size(24, 24);
+    Object& o = lamps.tile("MOVEP", frame(sky, "pulse"), {x, y - (drone ? 140 : 60)}).size(32, 32);
     if (drone) {
       Object& p = lamps.path("drone" + std::to_string(i + 1), {{x, y - 140}, {x + 120, y - 170}}, 5);
       o.path(p).pathStart().pathRepeat(Repeat::pingpong);
     }
   }
   Layer& lights = map.objects("lights");
-  lights.tile("HIGH", frame(effects, "starflash_2"), {1400, 40}).size(64, 64);
+  lights.tile("HIGH", frame(sky, "pulse"), {1330, 10}).size(56, 56);
   Object& glide2 = lights.path("light2", {{4600, -330}, {4800, -380}}, 6);
-  lights.tile("HIGH", frame(effects, "starflash_2"), {4600, -330}).size(64, 64).path(glide2).pathStart()
+  lights.tile("HIGH", frame(sky, "pulse"), {4600, -330}).size(56, 56).path(glide2).pathStart()
       .pathRepeat(Repeat::pingpong);
   Object& glide3 = lights.path("light3", {{14600, -2200}, {14900, -2240}}, 6);
-  lights.tile("HIGH", frame(effects, "starflash_2"), {14600, -2200}).size(80, 80).path(glide3).pathStart()
+  lights.tile("HIGH", frame(sky, "pulse"), {14600, -2200}).size(72, 72).path(glide3).pathStart()
       .pathRepeat(Repeat::pingpong);
 
   // The fall-out zone under the whole course, then the goal at its end.
