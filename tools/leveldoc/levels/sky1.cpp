@@ -127,7 +127,8 @@ void sky1Course(Map& map, const std::string& coinLook) {
   std::vector<Object*> sofas;
   for (int k = 0; k < 10; ++k) {
     const double left = 7150 + kSofa * k + 4 * (k / 2);
-    sofas.push_back(&solidGround(sofaLayer, left, left + kSofa, kIsland2, 40, Look::of(frame(mall, "sohva")), "LS2REMOVE"));
+    // The seat, the sofa's body, lies 10 units under the picture's top: flush with the islands.
+    sofas.push_back(&solidGround(sofaLayer, left, left + kSofa, kIsland2 - 10, 40, Look::of(frame(mall, "sohva")), "LS2REMOVE"));
   }
   Object& isle4 = islandAt(8134, 8900, kIsland2).name("island4");
 
