@@ -32,7 +32,7 @@ constexpr double kSofa = 96, kPiece = 40;
 
 }  // namespace
 
-void sky1Course(Map& map, const std::string& coinLook) {
+void sky1Course(Map& map, const std::string& coinLook, SheetRole coinMark) {
   map.size(15800, 3400).background("#9cc8ee");
 
   const Tileset& sky = map.tileset("sky");
@@ -162,8 +162,10 @@ void sky1Course(Map& map, const std::string& coinLook) {
   }
   Object& last = islandAt(13900, 15500, kIsland3).name("last");
 
-  // The HUD sheet.
-  buttonSheet(map.objects("buttons"), hudImages(hud));
+  // The HUD sheet, its coin marks in the variant's metal.
+  SheetImages sheet = hudImages(hud);
+  sheet.byRole[SheetRole::coinMark] = sheet.of(coinMark);
+  buttonSheet(map.objects("buttons"), sheet);
 
   // The heart on enemy 4's island, the coins on the way: over the eighth raft, on the
   // stair's top, over the fourth block.
@@ -240,6 +242,6 @@ void sky1Course(Map& map, const std::string& coinLook) {
   map.hop(*fg2.back(), last);
 }
 
-void sky1(Map& map) { sky1Course(map, "coinsilver"); }
+void sky1(Map& map) { sky1Course(map, "coinsilver", SheetRole::coinMark); }
 
 }  // namespace leveldoc::levels

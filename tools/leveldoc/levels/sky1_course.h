@@ -6,6 +6,7 @@
 
 namespace leveldoc::levels {
 
-void sky1Course(Map& map, const std::string& coin);
+// `coin` is the coins' animation, `coinMark` the role whose image the clear panel's marks take.
+void sky1Course(Map& map, const std::string& coin, SheetRole coinMark);
 
 }  // namespace leveldoc::levels
