@@ -12,6 +12,7 @@
 #include "levels/dt4/dt4_level.h"
 #include "levels/dt4/dt4challenge_level.h"
 #include "levels/mallp1/mallp1_level.h"
+#include "levels/sky1/sky1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/sky2/sky2_level.h"
 #include "levels/urb1/urb1_level.h"
@@ -55,6 +56,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       sky2ChalConfig(),
       spc1Config(),
       spc1ChalConfig(),
+      sky1Config(),
+      sky1ChalConfig(),
   };
   return configs;
 }

@@ -148,13 +148,17 @@ void LevelScene::attackSequence(int k) {
 void LevelScene::defeatSequence(int k) {
   const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
   if (spec.secondStompSound) playSound("collision1.wav");
-  holdPathOf(enemy(k));
+  if (!spec.stompKeepsPath) holdPathOf(enemy(k));
   companion::holdPath(*this, k);
-  if (auto e = enemy(k).lock()) e->fields().set("active", false);
-  afterUnder(spec.mainHandle, 50, [this, k] {
-    setSensor(enemy(k), true);
+  auto looksDefeated = [this, k] {
     if (auto e = enemy(k).lock()) e->runAnimation("enemy1defeat");
     playSound("enemydestroyed.wav");
+  };
+  if (auto e = enemy(k).lock()) e->fields().set("active", false);
+  if (spec.defeatAtStomp) looksDefeated();
+  afterUnder(spec.mainHandle, 50, [this, k, looksDefeated, atStomp = spec.defeatAtStomp] {
+    setSensor(enemy(k), true);
+    if (!atStomp) looksDefeated();
   });
   if (spec.companion) afterUnder(spec.mainHandle, 1850, [this, k] { companion::remove(*this, k); });
   afterUnder(spec.mainHandle, 2250, [this, k] {

@@ -17,11 +17,13 @@ class HighlightBlink : public LevelFeature {
     auto* doc = level.document();
     if (!doc) return;
     sprites_ = doc->spritesByTag(std::string(tagName(spec_.tag)));
+    for (const auto& ref : spec_.others) others_.push_back(spriteAt(level, ref));
     level.state().flags[spec_.gate] = true;
     BlinkCycle::Spec cycle;
     cycle.tickMs = spec_.tickMs;
     cycle.offDelayMs = spec_.offDelayMs;
     cycle.onDelayMs = spec_.onDelayMs;
+    cycle.startDelayMs = spec_.startDelayMs;
     cycle.groupSize = [this] { return sprites_.size(); };
     cycle.off = [this](std::size_t) { show(spec_.offHides, false); };
     cycle.on = [this](std::size_t) { show(spec_.onShows, true); };
@@ -46,10 +48,13 @@ class HighlightBlink : public LevelFeature {
   void show(const std::vector<std::size_t>& positions, bool visible) {
     for (std::size_t p : positions)
       if (auto s = sprites_.at(p)) s->setVisible(visible);
+    for (const auto& o : others_)
+      if (auto s = o.lock()) s->setVisible(visible);
   }
 
   HighlightBlinkSpec spec_;
   engine::SpriteList sprites_;
+  std::vector<engine::Handle<engine::DocumentSprite>> others_;
   std::unique_ptr<BlinkCycle> cycle_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/feature_sprites.h"
 #include "runtime/level_feature.h"
 #include "runtime/sprite_tag.h"
 
@@ -20,6 +21,10 @@ struct HighlightBlinkSpec {
   std::string gate = "high1active";
   std::string tickHandle = "timer5b1", actionHandle = "meteohightime";
   double tickMs = 224, offDelayMs = 640, onDelayMs = 500;
+  // > 0: the tick starts this long after the build (the tick's handle holds the wait).
+  double startDelayMs = 0;
+  // Lights of other lists that blink with these: hidden after `offHides`, shown after `onShows`.
+  std::vector<SpriteRef> others;
 };
 
 FeatureSpec highlightBlinkFeature(HighlightBlinkSpec spec, std::string name = "highlightBlink");

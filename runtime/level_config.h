@@ -125,6 +125,11 @@ struct EnemySpec {
   // Its companion's position in the companion list (runtime/enemy_companion.h); 0: none.
   std::size_t companion = 0;
   double headHalfWidth = 17;  // of the sensor on its head that a stomp meets
+  // Its defeat shows at the stomp itself: the defeat animation and sound at once, the 50 ms
+  // step only a sensor.
+  bool defeatAtStomp = false;
+  // A defeating stomp leaves its path running: it walks on while it dies.
+  bool stompKeepsPath = false;
 };
 
 // A hit by something that is no enemy (a roller): the player's side of the hurt sequence and

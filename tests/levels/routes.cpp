@@ -13,6 +13,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/spc1_route.h"
+#include "tests/levels/sky1_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -88,6 +89,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump2spc1fx", "fail"}, spc1_routes::failRun()},
       {{"levelJump2spc1fxChal", "clear"}, spc1_routes::challengeClearRun()},
       {{"levelJump2spc1fxChal", "fail"}, spc1_routes::challengeFailRun()},
+      {{"sky1", "clear"}, sky1_routes::clearRun()},
+      {{"sky1", "fail"}, sky1_routes::failRun()},
+      {{"sky1Chal", "clear"}, sky1_routes::challengeClearRun()},
+      {{"sky1Chal", "fail"}, sky1_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

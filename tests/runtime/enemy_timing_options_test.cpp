@@ -3,8 +3,8 @@
 #include "tests/runtime/level_fixture.h"
 
 // dt2 on the fixture with the per-enemy options of later levels: a longer safe time after a
-// hit by one enemy's body, and a second stomp sound on the defeating stomp; and the player's
-// body as a bullet.
+// hit by one enemy's body, a second stomp sound on the defeating stomp, the defeat shown at
+// the stomp itself and a dying enemy that walks on; and the player's body as a bullet.
 
 namespace {
 
@@ -120,6 +120,53 @@ TEST_F(EnemyOptions, TheDefeatingStompSoundsTwiceWhereTheEnemyAsks) {
       if (r.file == "collision1.wav") {
         EXPECT_EQ(r.channel, 13);
       }
+  }
+}
+
+class DefeatOptions : public EnemyOptions {
+ protected:
+  DefeatOptions() {
+    levelConfig = dt2With([](game::LevelConfig& c) {
+      c.enemies[8].defeatAtStomp = true;
+      c.enemies[9].stompKeepsPath = true;
+    });
+  }
+  void SetUp() override {
+    EnemyOptions::SetUp();
+    editDocument(root, [](json& objects, DocumentWriter& w) { objects.push_back(straightPath(w, "walk", 0, 0, 400)); });
+    reenter();
+  }
+};
+
+TEST_F(DefeatOptions, TheDefeatShowsAtTheStompAndTheWalkGoesOnWhereTheEnemyAsks) {
+  struct Case {
+    int enemy;
+    bool lookAtStomp;  // "enemy1defeat" and its sound in the stomp's own event
+    bool walksOn;
+  };
+  const Case cases[] = {{9, true, false}, {10, false, true}, {11, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "enemy " << c.enemy);
+    auto e = enemy(c.enemy);
+    ASSERT_TRUE(e->preparePath("walk"));
+    e->runPath();
+    plays();
+    stompAndStepAside(c.enemy);
+    EXPECT_EQ(e->animationName() == "enemy1defeat", c.lookAtStomp);
+    EXPECT_EQ(count(plays(), "enemydestroyed.wav"), c.lookAtStomp ? 1 : 0);
+    EXPECT_FALSE(isSensor(c.enemy));
+    EXPECT_EQ(e->pathRunning(), c.walksOn);
+    eng.advanceMs(60);
+    EXPECT_TRUE(isSensor(c.enemy));
+    EXPECT_EQ(e->animationName(), "enemy1defeat");
+    EXPECT_EQ(count(plays(), "enemydestroyed.wav"), c.lookAtStomp ? 0 : 1);
+    // A freeze holds the walk all the same, and resume leaves it held while the enemy dies.
+    tap(button(10));
+    EXPECT_FALSE(e->pathRunning());
+    tap(button(11));
+    EXPECT_FALSE(e->pathRunning());
+    eng.advanceMs(2300);
+    EXPECT_FALSE(enemy(c.enemy));
   }
 }
 

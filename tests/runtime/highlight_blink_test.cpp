@@ -44,6 +44,32 @@ TEST_F(Highlights, FirstGoDark864MsAfterTheBuildAndLightAgain) {
   EXPECT_LE(litAt - darkAt, 724 + kFrame);
 }
 
+// A start delay moves the first dark moment by its length; lights of another list (here the
+// COLLECT heart, any sprite will do) go dark and light with the group.
+class DelayedHighlights : public Highlights {
+ protected:
+  DelayedHighlights() {
+    auto c = std::make_shared<game::LevelConfig>(*levelConfig);
+    game::HighlightBlinkSpec spec;
+    spec.offHides = {3, 2};
+    spec.onShows = {2, 3};
+    spec.startDelayMs = 650;
+    spec.others = {{game::SpriteTag::COLLECT, 1}};
+    c->features = {game::highlightBlinkFeature(spec)};
+    levelConfig = c;
+  }
+};
+
+TEST_F(DelayedHighlights, GoDarkTheDelayLaterAndTakeTheOtherListsLightsAlong) {
+  const double built = enterTimed();
+  const double darkAt = runUntil([&] { return level().document() && dark(); }, 3000);
+  EXPECT_NEAR(darkAt - built, 650 + 864, kFrame + 1);
+  auto other = level().document()->spritesByTag("COLLECT").at(1);
+  EXPECT_FALSE(other->visible());
+  ASSERT_GE(runUntil([&] { return lit(); }, 2000), 0);
+  EXPECT_TRUE(other->visible());
+}
+
 struct ScreenCase {
   const char* name;
   PauseKind screen;
