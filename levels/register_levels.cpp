@@ -11,6 +11,7 @@
 #include "levels/dt4/dt4challenge_level.h"
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
+#include "levels/levelJump7spc0con/spc0_level.h"
 #include "levels/sky2/sky2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
@@ -49,6 +50,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       dt4challengeConfig(),
       sky2Config(),
       sky2ChalConfig(),
+      spc0Config(),
+      spc0ChalConfig(),
   };
   return configs;
 }

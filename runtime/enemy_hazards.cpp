@@ -151,8 +151,8 @@ void LevelScene::defeatSequence(int k) {
   holdPathOf(enemy(k));
   companion::holdPath(*this, k);
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
-  afterUnder(spec.mainHandle, 50, [this, k] {
-    setSensor(enemy(k), true);
+  afterUnder(spec.mainHandle, 50, [this, k, solid = spec.solidWhileDying] {
+    if (!solid) setSensor(enemy(k), true);
     if (auto e = enemy(k).lock()) e->runAnimation("enemy1defeat");
     playSound("enemydestroyed.wav");
   });

@@ -12,6 +12,7 @@
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
+#include "tests/levels/spc0_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/urb1_route.h"
 #include "tests/levels/urb2_route.h"
@@ -78,6 +79,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"sky2", "fail"}, sky2_routes::failRun(2)},
       {{"sky2Chal", "clear"}, sky2_routes::clearRun()},
       {{"sky2Chal", "fail"}, sky2_routes::failRun(1)},
+      {{"levelJump7spc0con", "clear"}, spc0_routes::clearRun()},
+      {{"levelJump7spc0con", "fail"}, spc0_routes::failRun()},
+      {{"levelJump7spc0conChal", "clear"}, spc0_routes::challengeClearRun()},
+      {{"levelJump7spc0conChal", "fail"}, spc0_routes::failRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -40,6 +40,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(dt4bChallenge),
       LEVELDOC_SOURCE(sky2),
       LEVELDOC_SOURCE(sky2Challenge),
+      LEVELDOC_SOURCE(spc0con),
+      LEVELDOC_SOURCE(spc0conChallenge),
   };
   return all;
 }
