@@ -80,9 +80,9 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"sky2Chal", "clear"}, sky2_routes::clearRun()},
       {{"sky2Chal", "fail"}, sky2_routes::failRun(1)},
       {{"levelJump7spc0con", "clear"}, spc0_routes::clearRun()},
-      {{"levelJump7spc0con", "fail"}, spc0_routes::failRun()},
+      {{"levelJump7spc0con", "fail"}, spc0_routes::failRun(2)},
       {{"levelJump7spc0conChal", "clear"}, spc0_routes::challengeClearRun()},
-      {{"levelJump7spc0conChal", "fail"}, spc0_routes::failRun()},
+      {{"levelJump7spc0conChal", "fail"}, spc0_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

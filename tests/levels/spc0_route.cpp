@@ -11,8 +11,11 @@ namespace {
 
 Step stompOn(int k, double clear = 160) { return stomp(k, 1, kPatrols[k], clear); }
 
-// A jump across a gap to the right: from x, held right until past `over`, then down.
-Route leap(double x, double over) { return {jumpAt(x), holdUntil(1, playerPast(over, 1, 2000)), settle()}; }
+// A jump across a gap to the right: from x, held right until past `over`, then down. The
+// floors of a run step down, so the player may reach x in a drop: it lands first.
+Route leap(double x, double over) {
+  return {runTo(x), settle(), jump(), holdUntil(1, playerPast(over, 1, 2000)), settle()};
+}
 
 // The slow floors 36 to 46: 180 wide, 130 apart.
 double slowLeft(int k) { return 11370 + 310.0 * (k - 36); }
@@ -49,11 +52,17 @@ Route clearRun() { return then(toTheLastIsland(), {runTo(15420), waitFor(runOver
 
 Route challengeClearRun() {
   // Onto the rising floor, up with it until the ledge is a short hop, and across to the goal.
-  Route r = then(toTheLastIsland(), {runTo(15560), settle(), waitFor(spriteAt("CAR", 176, 110, -1, 12, 6000))});
+  Route r = then(toTheLastIsland(), {runTo(15560), settle(), waitFor(spriteAt("CAR", 176, 300, -1, 12, 6000))});
   r = then(r, leap(15560, 15760));
   return then(r, {runTo(16030), waitFor(runOver(3000))});
 }
 
-Route failRun() { return {settle(), holdUntil(1, flag("alive", false, 8000)), waitMs(2500)}; }
+Route failRun(int lives) {
+  Route r = {settle()};
+  r = then(r, leap(1440, 1700));
+  r = then(r, leap(2340, 2600));
+  r = then(r, leap(3260, 3520));
+  return then(r, intoTheFirstEnemy(lives));
+}
 
 }  // namespace spc0_routes

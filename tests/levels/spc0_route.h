@@ -9,9 +9,10 @@ extern const autopilot::Patrol kPatrols[7];
 
 // Over the runs of sinking floors from island to island, stomping the six enemies, down the
 // slide and over the slow floors one jump at a time to the goal; the twin rides its rising
-// floor up to the goal's ledge. The fail runs walk off the start into the first pit.
+// floor up to the goal's ledge. The fail runs cross to the first island and walk into enemy
+// 1 until the lives are gone.
 autopilot::Route clearRun();
 autopilot::Route challengeClearRun();
-autopilot::Route failRun();
+autopilot::Route failRun(int lives);
 
 }  // namespace spc0_routes

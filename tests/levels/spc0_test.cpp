@@ -184,7 +184,7 @@ TEST_F(Spc0, TheSlidePushesRightFacingRightAtScaleOneWithDirectionsHiddenUntilAC
   ASSERT_EQ(ramp->fields().str("myName"), "asdf");
   auto left = sheet(at().left), right = sheet(at().right);
   // Onto the ramp's top end from above.
-  putPlayer(8880, 240 - 47);
+  putPlayer(8880, 444 - 47);
   ASSERT_GE(runUntil([&] { return st().crateslide; }, 500), 0);
   EXPECT_EQ(player()->xScale(), 1);
   EXPECT_EQ(player()->yScale(), 0.85);
@@ -278,10 +278,10 @@ TEST_F(Spc0, TheRevealStaysShownThroughPauseAndResume) {
   auto reveal = sprite("HIGH", 2);
   EXPECT_FALSE(reveal->visible());
   auto trigger = sprite("HIGH", 1);
-  putPlayer(trigger->x(), 240 - 45);
+  putPlayer(trigger->x(), 396 - 45);
   eng.advanceMs(300);
   EXPECT_TRUE(reveal->visible());
-  putPlayer(trigger->x() + 200, 240 - 45);
+  putPlayer(trigger->x() + 200, 396 - 45);
   eng.advanceMs(300);
   tap(at().pause);
   eng.advanceMs(300);

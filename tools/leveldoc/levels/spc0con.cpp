@@ -30,11 +30,13 @@ constexpr double kFloorWidth = 160;  // floors 1 to 35, touching in runs of five
 constexpr double kRunGap = 120;      // between a run and what comes next
 constexpr double kSlowWidth = 180;   // floors 36 to 46, three bodies of 60
 constexpr double kSlowGap = 130;
-constexpr double kOutTop = 900;
+constexpr double kOutTop = 1100;
 
 // The first floor of each run of five, its left end and top.
-constexpr Spc0Span kRuns[7] = {{1600, 0, 300},  {2520, 0, 260}, {4040, 0, 300}, {4960, 0, 240},
-                               {6500, 0, 280},  {7420, 0, 240}, {9800, 0, 440}};
+// Each begins 20 over what comes before it.
+constexpr Spc0Span kRuns[7] = {{1600, 0, 280}, {2520, 0, 324}, {4040, 0, 328}, {4960, 0, 372},
+                               {6500, 0, 376}, {7420, 0, 420}, {9800, 0, 624}};
+constexpr double kRunStep = 16;
 
 }  // namespace
 
@@ -42,10 +44,10 @@ Spc0Span spc0Floor(int k) {
   if (k <= 35) {
     const Spc0Span& run = kRuns[(k - 1) / 5];
     const double left = run.left + kFloorWidth * ((k - 1) % 5);
-    return {left, left + kFloorWidth, run.top};
+    return {left, left + kFloorWidth, run.top + kRunStep * ((k - 1) % 5)};
   }
   const double left = kSpc0Islands[4].right + kSlowGap + (kSlowWidth + kSlowGap) * (k - 36);
-  return {left, left + kSlowWidth, (k % 2) ? 360.0 : 400.0};
+  return {left, left + kSlowWidth, (k % 2) ? 608.0 : 648.0};
 }
 
 void spc0conCourse(Map& map, const Spc0Look& look) {
@@ -79,9 +81,9 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
   Object& start = island(kSpc0Start, "start");
   Object* islands[6];
   for (int i = 0; i < 6; ++i) islands[i] = &island(kSpc0Islands[i], "island" + std::to_string(i + 1));
-  solidGround(ground, 20, 60, -600, 1020, Look::of(frame(space, "wall"))).name("leftwall");
+  solidGround(ground, 20, 60, -600, 1220, Look::of(frame(space, "wall"))).name("leftwall");
   const double rightEnd = look.challenge ? kSpc0GoalLedge.right : kSpc0Islands[5].right;
-  solidGround(ground, rightEnd, rightEnd + 40, -600, 1020, Look::of(frame(space, "wall"))).name("rightwall");
+  solidGround(ground, rightEnd, rightEnd + 40, -600, 1220, Look::of(frame(space, "wall"))).name("rightwall");
 
   // The slide: a ramp from the third island down to the fourth, friction-free.
   map.objects("slide")

@@ -19,14 +19,15 @@ struct Spc0Span {
   double left, right, top;
 };
 inline constexpr Spc0Span kSpc0Start{60, 1500, 300};
-inline constexpr Spc0Span kSpc0Islands[6] = {{3440, 3940, 260}, {5900, 6400, 240}, {8360, 8860, 240},
-                                             {9160, 9700, 440}, {10740, 11240, 400}, {14780, 15480, 400}};
+inline constexpr Spc0Span kSpc0Islands[6] = {{3440, 3940, 348}, {5900, 6400, 396}, {8360, 8860, 444},
+                                             {9160, 9700, 644}, {10740, 11240, 648}, {14780, 15480, 608}};
 // The ramp from the third island down to the fourth, whose top is the slide's marker.
 inline constexpr double kSpc0RampLeft = 8860, kSpc0RampRight = 9160;
-// Floor K (1 to 46): its left and right ends and top.
+// Floor K (1 to 46): its left and right ends and top. In a run of five each floor lies 16
+// under the one before, so one that has begun to sink still lets the player on to the next.
 Spc0Span spc0Floor(int k);
 // The twin's rising floor at the last island's end, and the raised ledge with the goal.
-inline constexpr Spc0Span kSpc0Rising{15480, 15640, 400};
-inline constexpr Spc0Span kSpc0GoalLedge{15700, 16100, 40};
+inline constexpr Spc0Span kSpc0Rising{15480, 15640, 608};
+inline constexpr Spc0Span kSpc0GoalLedge{15700, 16100, 248};
 
 }  // namespace leveldoc::levels
