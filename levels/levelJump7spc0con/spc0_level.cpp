@@ -103,7 +103,7 @@ game::LevelConfig make() {
     req.sprites(std::string(game::tagName(tag)), static_cast<std::size_t>(n));
   req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
   for (std::size_t k = 1; k <= 6; ++k) req.animations("ENEMY", k, {"enemy1run", "enemy1defeat", "enemy1idle"});
-  c.playShotMs = 20000;
+  c.playShotMs = 31300;  // the end of a run, the floors behind sinking
   return c;
 }
 

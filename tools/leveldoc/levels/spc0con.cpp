@@ -15,7 +15,7 @@
 // for the first step on the floor. The floors of a run touch, so the player runs across
 // them before they sink; a run sinks behind the player at 45 a second.
 //
-// The HUD, the reveal (HIGH 2, the overlay over the foot of the screen) and its trigger (HIGH
+// The HUD, the reveal (HIGH 2, a shimmer along the top of the screen) and its trigger (HIGH
 // 1, an invisible sensor over the second island) stay fixed on screen. One fall-out zone lies
 // under the whole course.
 #include <string>
@@ -160,6 +160,14 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
                Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
 
+  // HIGH 1, the reveal's trigger: an invisible sensor across the second island, at its level
+  // position (it is drawn fixed, so it shows nothing). HIGH 2, the reveal: a shimmer along
+  // the top of the screen, under the HUD, hidden by the level until the trigger.
+  Layer& reveal = map.objects("reveal");
+  const Spc0Span& second = kSpc0Islands[1];
+  reveal.rect("HIGH", Box{second.left + 60, second.top - 300, second.left + 80, second.top}).staticBody().sensor().hidden();
+  reveal.animated("HIGH", overlays, "highwater", {245, 36}).size(490, 72).flipY();
+
   // The HUD sheet.
   SheetImages sheet = hudImages(hud);
   sheet.byRole[SheetRole::coinMark] = sheet.of(look.coinMark);
@@ -185,14 +193,6 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
   }
 
   map.objects("player").animated("MAINCHAR", player, "hahmoidle", {look.challenge ? 1100.0 : 350.0, 250}).animation("hfall", false);
-
-  // HIGH 1, the reveal's trigger: an invisible sensor across the second island, at its level
-  // position (it is drawn fixed, so it shows nothing). HIGH 2, the reveal: the overlay along
-  // the foot of the screen, hidden by the level until the trigger.
-  Layer& reveal = map.objects("reveal");
-  const Spc0Span& second = kSpc0Islands[1];
-  reveal.rect("HIGH", Box{second.left + 60, second.top - 300, second.left + 80, second.top}).staticBody().sensor().hidden();
-  reveal.animated("HIGH", overlays, "highwater", {245, 262});
 
   // The route.
   map.hop(start, *floors[1]);
