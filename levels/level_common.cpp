@@ -23,10 +23,10 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene) {
   c.returnScene = std::string(t.toMap);
 }
 
-void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal) {
+void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal, std::size_t first) {
   for (int k = 1; k <= 3; ++k) {
     const auto n = std::to_string(k);
-    c.collect.push_back({static_cast<std::size_t>(2 + k), CollectSpec::Kind::coin, prefix + metal + n,
+    c.collect.push_back({first + static_cast<std::size_t>(k - 1), CollectSpec::Kind::coin, prefix + metal + n,
                          "lv" + std::to_string(level) + metal.front() + n});
   }
 }

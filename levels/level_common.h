@@ -1,5 +1,6 @@
 #pragma once
 // What the levels' configurations write alike.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,10 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
 // out of play and their marks among the spares.
 void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts = 2);
 
-// Three coins at COLLECT 3 to 5, named "<prefix><metal>K" and keyed lv<level><metal's initial>K,
-// appended to `collect`.
-void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal);
+// Three coins at COLLECT first to first + 2 (3 to 5 by default), named "<prefix><metal>K" and
+// keyed lv<level><metal's initial>K, appended to `collect`.
+void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal,
+                   std::size_t first = 3);
 
 // The rules of the coins, and of the hearts, of `collect`, in COLLECT order, added to a level's
 // own rule list where its order puts them.

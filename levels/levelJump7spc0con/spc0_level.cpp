@@ -8,7 +8,6 @@
 
 namespace levels {
 
-using game::DecorRow;
 using game::RosterStep;
 using game::SpriteChange;
 using game::SpriteTag;
@@ -54,7 +53,8 @@ game::LevelConfig make() {
       tagStep(SpriteTag::EFFECT),
   };
 
-  c.collect = spc0Coins("silver");
+  c.collect.clear();
+  addThreeCoins(c, 16, "spc0", "silver", 1);  // no heart
 
   // One stomp defeats each, and none has a ball. A hit by 5 or 6 lets the player through it.
   for (int k = 1; k <= 6; ++k) {
@@ -84,10 +84,7 @@ game::LevelConfig make() {
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = true;
 
-  c.decor = {DecorRow::animations(SpriteTag::HIGH, 2, 2)};
-  for (const auto& row : spc0FloorDecor(false)) c.decor.push_back(row);
-  c.decor.push_back(DecorRow::removed(SpriteTag::HIGH, 1, 2));
-  c.decor.push_back(DecorRow::removed(SpriteTag::ABALL, 1, 6));
+  c.decor = spc0Decor(false);
 
   c.revealKey = "owm17anim";
   c.guardKey = "owm17animMall";

@@ -79,8 +79,8 @@ game::CrumblingFloorSpec spc0Floors(bool challenge) {
   return spec;
 }
 
-std::vector<DecorRow> spc0FloorDecor(bool challenge) {
-  std::vector<DecorRow> rows;
+std::vector<DecorRow> spc0Decor(bool challenge) {
+  std::vector<DecorRow> rows = {DecorRow::animations(SpriteTag::HIGH, 2, 2)};
   for (int j = 0; j < kFloors - kCarFloors; ++j) rows.push_back(DecorRow::animations(SpriteTag::SWRBG, at(9 * j + 6), at(9 * j + 9)));
   for (int k = 1; k <= kCarFloors; ++k) rows.push_back(DecorRow::animations(SpriteTag::CAR, at(5 * k - 3), at(5 * k)));
   if (challenge) {
@@ -90,16 +90,9 @@ std::vector<DecorRow> spc0FloorDecor(bool challenge) {
   }
   rows.push_back(DecorRow::removed(SpriteTag::SWRBG, 1, 99));
   rows.push_back(DecorRow::removed(SpriteTag::CAR, 1, 175));
+  rows.push_back(DecorRow::removed(SpriteTag::HIGH, 1, 2));
+  rows.push_back(DecorRow::removed(SpriteTag::ABALL, 1, 6));
   return rows;
-}
-
-std::vector<game::CollectSpec> spc0Coins(const std::string& metal) {
-  std::vector<game::CollectSpec> c;
-  for (std::size_t k = 1; k <= 3; ++k) {
-    const std::string n = std::to_string(k);
-    c.push_back({k, game::CollectSpec::Kind::coin, "spc0" + metal + n, "lv16" + metal.substr(0, 1) + n});
-  }
-  return c;
 }
 
 std::vector<game::FeatureSpec> spc0Features(bool challenge) {

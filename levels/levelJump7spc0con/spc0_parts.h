@@ -17,12 +17,11 @@ inline constexpr int kFloors = 46;     // "car36".."car46": SWRBG units of nine
 double spc0SinkSpeed(int k);
 
 game::CrumblingFloorSpec spc0Floors(bool challenge);
-// The floors' pictures, held by the pause and continued at resume; the teardown takes the
-// floors, but leaves the twin's rising floor on screen until the stop step.
-std::vector<game::DecorRow> spc0FloorDecor(bool challenge);
+// The reveal's and the floors' pictures, held by the pause and continued at resume; the
+// teardown takes them, the floors, HIGH and ABALL, but leaves the twin's rising floor on
+// screen until the stop step.
+std::vector<game::DecorRow> spc0Decor(bool challenge);
 
-// The three coins at COLLECT 1 to 3, "spc0<metal>K" keyed lv16<m>K; no heart.
-std::vector<game::CollectSpec> spc0Coins(const std::string& metal);
 // The reveal, the floors and the enemy idle.
 std::vector<game::FeatureSpec> spc0Features(bool challenge);
 std::vector<game::ContactRule> spc0Rules(const game::LevelConfig& c);

@@ -8,7 +8,6 @@
 
 namespace levels {
 
-using game::DecorRow;
 using game::RosterStep;
 using game::SpriteChange;
 using game::SpriteTag;
@@ -38,13 +37,11 @@ game::LevelConfig make() {
 
   c.lives = 1;
   c.heart2Hidden = true;
-  c.collect = spc0Coins("gold");
+  c.collect.clear();
+  addThreeCoins(c, 16, "spc0", "gold", 1);  // no heart
   c.startX = 1100;
 
-  c.decor = {DecorRow::animations(SpriteTag::HIGH, 2, 2)};
-  for (const auto& row : spc0FloorDecor(true)) c.decor.push_back(row);
-  c.decor.push_back(DecorRow::removed(SpriteTag::HIGH, 1, 2));
-  c.decor.push_back(DecorRow::removed(SpriteTag::ABALL, 1, 6));
+  c.decor = spc0Decor(true);
 
   c.revealKey.clear();
   c.guardKey.clear();
