@@ -161,6 +161,33 @@ TEST_F(Spc0, AFloorTouchedJustBeforeAPauseCrumblesAndVanishesInItAndSinksAfterRe
   EXPECT_GT(floor->y(), y + 30);
 }
 
+struct TeardownCase {
+  const char* scene;
+  std::vector<std::size_t> carsLeft;  // CAR positions still there after the quit
+};
+void PrintTo(const TeardownCase& c, std::ostream* os) { *os << c.scene; }
+class Spc0Teardown : public Spc0Level, public ::testing::WithParamInterface<TeardownCase> {
+ protected:
+  Spc0Teardown() : Spc0Level(GetParam().scene) {}
+};
+
+TEST_P(Spc0Teardown, TheQuitTakesTheFloorsAndLeavesOnlyTheRisingOneToTheStopStep) {
+  play();
+  tap(at().pause);
+  eng.advanceMs(100);
+  tap(at().quit);
+  eng.runFrame();
+  for (std::size_t p = 1; p <= 180; ++p) {
+    const bool left = std::count(GetParam().carsLeft.begin(), GetParam().carsLeft.end(), p) > 0;
+    EXPECT_EQ(lv().document()->spritesByTag("CAR").at(p) != nullptr, left) << "CAR " << p;
+  }
+  for (std::size_t p = 1; p <= 99; ++p) EXPECT_FALSE(lv().document()->spritesByTag("SWRBG").at(p)) << "SWRBG " << p;
+  EXPECT_FALSE(lv().document()->spritesByTag("HIGH").at(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, Spc0Teardown,
+                         ::testing::Values(TeardownCase{kNormal, {}}, TeardownCase{kTwin, {176, 177, 178, 179, 180}}));
+
 // --- the jump and the slide ---------------------------------------------------------------------
 
 TEST_F(Spc0, TheJumpRisesLessThanLevel7s) {

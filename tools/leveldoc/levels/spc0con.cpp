@@ -8,7 +8,7 @@
 //   floors 31 to 35 - the fifth island (enemy 5) - floors 36 to 46, one by one with a jump
 //   each, slow to sink - the last island (enemy 6) and the goal.
 //
-// Floors 1 to 35 are CAR units of five: the one-way body (kinematic, so it keeps the speed
+// Floors 1 to 35 are CAR units of five: the one-way plank (kinematic, so it keeps the speed
 // the level gives it), its two crumble pieces over it and two rock pictures under it. Floors
 // 36 to 46 are SWRBG units of nine: three one-way bodies side by side, two struts under them
 // (sensors that sink along), the crumble pieces and two pictures. The crumble animation waits
@@ -100,6 +100,8 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
   Layer& pieces = floorBodies;
   Layer& slowPieces = slowBodies;
   Object* floors[48] = {};
+  // A floor's body is a plank under its pieces: what is left to see once they vanish.
+  const Look plank = Look::of(frame(space, "ledge160"));
   auto crumbleAndPictures = [&](Layer& layer, const std::string& tag, const Spc0Span& f) {
     const double half = (f.right - f.left) / 2;
     for (int h = 0; h < 2; ++h)
@@ -109,14 +111,14 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
   };
   for (int k = 1; k <= 35; ++k) {
     const Spc0Span f = spc0Floor(k);
-    floors[k] = &oneWayPlatform(floorBodies, f.left, f.right, f.top, 16, Look::none(), "CAR").kinematicBody().name("floor" + std::to_string(k));
+    floors[k] = &oneWayPlatform(floorBodies, f.left, f.right, f.top, 16, plank, "CAR").kinematicBody().name("floor" + std::to_string(k));
     crumbleAndPictures(pieces, "CAR", f);
   }
   for (int k = 36; k <= 46; ++k) {
     const Spc0Span f = spc0Floor(k);
     const double third = (f.right - f.left) / 3;
     for (int i = 0; i < 3; ++i) {
-      Object& body = oneWayPlatform(slowBodies, f.left + third * i, f.left + third * (i + 1), f.top, 16, Look::none(), "SWRBG")
+      Object& body = oneWayPlatform(slowBodies, f.left + third * i, f.left + third * (i + 1), f.top, 16, plank, "SWRBG")
                          .kinematicBody()
                          .name("floor" + std::to_string(k) + "abc"[i]);
       if (i == 0) floors[k] = &body;
@@ -132,7 +134,7 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
     // CAR 176 to 180: the rising floor, its crumble pieces and the two pictures it shows as
     // it rises (bodies that rise with it, passing through everything).
     const Spc0Span& f = kSpc0Rising;
-    floors[47] = &oneWayPlatform(floorBodies, f.left, f.right, f.top, 16, Look::none(), "CAR").kinematicBody().name("rising");
+    floors[47] = &oneWayPlatform(floorBodies, f.left, f.right, f.top, 16, plank, "CAR").kinematicBody().name("rising");
     const double half = (f.right - f.left) / 2;
     for (int h = 0; h < 2; ++h)
       pieces.animated("CAR", space, "crumble", {f.left + half * h + half / 2, f.top + 12}).size(half, 24).animation("crumble", false);
