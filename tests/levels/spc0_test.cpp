@@ -335,10 +335,8 @@ TEST_P(Spc0ClearOf, WritesItsCoinsAndOnlyTheNormalLevelTheMapsKeys) {
     putPlayer(coin->x(), coin->y());
     eng.advanceMs(200);
   }
-  auto goal = sprite("MORE2", 2);
-  putPlayer(goal->x(), goal->y());
-  ASSERT_GE(runUntil([&] { return lv().phase() == LevelPhase::phaseCleared; }, 1000), 0);
-  const double cleared = eng.clock().nowMs();
+  const double cleared = clearOn(sprite("MORE2", 2));
+  ASSERT_GE(cleared, 0);
   const bool normal = std::string(c.scene) == kNormal;
   if (normal) {
     EXPECT_EQ(key("owm17anim"), true) << "at once";
@@ -346,10 +344,7 @@ TEST_P(Spc0ClearOf, WritesItsCoinsAndOnlyTheNormalLevelTheMapsKeys) {
     EXPECT_FALSE(key("owm17animMall").has_value()) << "not before 217 ms";
   }
   runTo(cleared + 250);
-  std::vector<std::string> stored;
-  for (const auto& v : eng.store().storedValues()) stored.push_back(v.key);
-  std::sort(stored.begin(), stored.end());
-  EXPECT_EQ(stored, c.keysAfterClear);
+  EXPECT_EQ(storedKeys(), c.keysAfterClear);
   if (normal) {
     EXPECT_EQ(key("owm17animMall"), false);
   }
