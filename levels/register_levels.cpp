@@ -14,6 +14,7 @@
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/sky1/sky1_level.h"
 #include "levels/mallp2/mallp2_level.h"
+#include "levels/levelJump7spc0con/spc0_level.h"
 #include "levels/sky2/sky2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
@@ -58,6 +59,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       spc1ChalConfig(),
       sky1Config(),
       sky1ChalConfig(),
+      spc0Config(),
+      spc0ChalConfig(),
   };
   return configs;
 }

@@ -75,9 +75,12 @@ ContactRule slideRule() {
             st.slideJumpUsed = false;
             level.crate.move = 0;
             level.playerAnimation("hslide");
-            level.face(-1);
-            if (auto p = level.player().lock())
-              if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(level.config().slideVx, level.config().slideVy);
+            const auto& c = level.config();
+            if (auto p = level.player().lock()) {
+              const double scale = c.slideXScale.value_or(c.playerScale);
+              p->setXScale(c.slideVx < 0 ? -scale : scale);
+              if (auto* b = engine::physics::bodyOf(*p)) b->setLinearVelocity(c.slideVx, c.slideVy);
+            }
             level.hideDirections();
           }};
 }

@@ -17,7 +17,7 @@ ContactRule hazardsRule();
 ContactRule failCheckRule();
 // "goal": the clear flow, while the player is still in the run.
 ContactRule goalRule();
-// "asdf" on began: the slide.
+// "asdf" on began: the slide, pushing at (slideVx, slideVy) and facing the way slideVx points.
 ContactRule slideRule();
 // Any "ended" contact: the slide ends and left and right come back.
 ContactRule slideEndedRule();

@@ -156,8 +156,8 @@ void LevelScene::defeatSequence(int k) {
   };
   if (auto e = enemy(k).lock()) e->fields().set("active", false);
   if (spec.defeatAtStomp) looksDefeated();
-  afterUnder(spec.mainHandle, 50, [this, k, looksDefeated, atStomp = spec.defeatAtStomp] {
-    setSensor(enemy(k), true);
+  afterUnder(spec.mainHandle, 50, [this, k, looksDefeated, atStomp = spec.defeatAtStomp, solid = spec.solidWhileDying] {
+    if (!solid) setSensor(enemy(k), true);
     if (!atStomp) looksDefeated();
   });
   if (spec.companion) afterUnder(spec.mainHandle, 1850, [this, k] { companion::remove(*this, k); });

@@ -119,6 +119,7 @@ struct EnemySpec {
   bool sensorAtHit = true;
   bool kinematicAtHit = true;
   bool sensorAtDefeat = true;  // defeating the player makes it a sensor
+  bool solidWhileDying = false;  // its defeat's 50 ms step leaves its body solid
   // Resume runs its path (and its ball's) only while the gate holds: a path that waits for a
   // trigger and ends for good. Unset: whenever its sequence is not pending.
   std::optional<ValueGate> resumeGate;
@@ -278,7 +279,11 @@ struct LevelConfig {
   double startX = -183, startY = 184;
   double playerScale = 0.85;
   double jumpImpulse = -30;
+  // The slide's push; the player faces the way slideVx points.
   double slideVx = -300, slideVy = 300;
+  // The x scale the slide gives the player (its magnitude; the sign follows slideVx). Unset:
+  // playerScale. The y scale is left alone, and a run or a release sets playerScale again.
+  std::optional<double> slideXScale;
   double runSpeed = 8.5;  // units per frame
   int lives = 2;
   bool playerBullet = false;  // continuous collision for the player's body

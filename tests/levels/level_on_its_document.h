@@ -3,6 +3,7 @@
 // enters it; the scenes around it are empty stand-ins. The console is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -98,6 +99,18 @@ class LevelOnItsDocument : public ::testing::Test {
     ev.selfElement = self;
     ev.setOther(other, otherElement);
     lv().levelContactHandler(ev);
+  }
+  // The player put on the goal until the level clears; the time it cleared, or -1.
+  double clearOn(const std::shared_ptr<engine::DocumentSprite>& goal) {
+    putPlayer(goal->x(), goal->y());
+    return runUntil([&] { return lv().phase() == game::LevelPhase::phaseCleared; }, 1000);
+  }
+  // Every key the store holds, sorted.
+  std::vector<std::string> storedKeys() {
+    std::vector<std::string> keys;
+    for (const auto& v : eng.store().storedValues()) keys.push_back(v.key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
   }
   // Plays of `file` (on `channel`, 0 for any) since the last call.
   int played(const std::string& file, int channel = 0) {

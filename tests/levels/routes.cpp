@@ -14,6 +14,7 @@
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/spc1_route.h"
 #include "tests/levels/sky1_route.h"
+#include "tests/levels/spc0_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -93,6 +94,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"sky1", "fail"}, sky1_routes::failRun()},
       {{"sky1Chal", "clear"}, sky1_routes::challengeClearRun()},
       {{"sky1Chal", "fail"}, sky1_routes::challengeFailRun()},
+      {{"levelJump7spc0con", "clear"}, spc0_routes::clearRun()},
+      {{"levelJump7spc0con", "fail"}, spc0_routes::failRun(2)},
+      {{"levelJump7spc0conChal", "clear"}, spc0_routes::challengeClearRun()},
+      {{"levelJump7spc0conChal", "fail"}, spc0_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "runtime/contact_rules.h"
 #include "tests/runtime/level_fixture.h"
@@ -226,3 +227,56 @@ TEST_F(SoundAndRestart, TheRestartHookRunsOnceBeforeTheTeardown) {
 }
 
 }  // namespace
+
+// --- the plain slide's facing and an enemy solid while it dies ---------------------------------------
+
+struct SlideCase {
+  const char* name;
+  double vx;
+  std::optional<double> xScale;
+  double facing;  // the player's x scale on the slide
+};
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+class SlideFacing : public LevelTest, public ::testing::WithParamInterface<SlideCase> {
+ protected:
+  SlideFacing() {
+    levelConfig = dt2With([](game::LevelConfig& c) {
+      c.slideVx = GetParam().vx;
+      c.slideXScale = GetParam().xScale;
+    });
+  }
+};
+
+TEST_P(SlideFacing, TheSlideFacesTheWayItPushesAtItsScale) {
+  const SlideCase& c = GetParam();
+  enter();
+  putPlayer(kSlideX, kGroundTop - 100);
+  ASSERT_GE(runUntil([&] { return st().crateslide; }, 300), 0);
+  EXPECT_DOUBLE_EQ(player()->xScale(), c.facing);
+  EXPECT_DOUBLE_EQ(player()->yScale(), 0.85);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SlideFacing,
+                         ::testing::Values(SlideCase{"levelSevenLeft", -300, std::nullopt, -0.85},
+                                           SlideCase{"right", 300, std::nullopt, 0.85},
+                                           SlideCase{"rightFullWidth", 300, 1.0, 1}, SlideCase{"leftFullWidth", -300, 1.0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DyingEnemy : public LevelTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  DyingEnemy() {
+    levelConfig = dt2With([](game::LevelConfig& c) { c.enemies[6].solidWhileDying = GetParam(); });
+  }
+};
+
+TEST_P(DyingEnemy, TheDefeatsFirstStepMakesItASensorUnlessItStaysSolid) {
+  enter();
+  standOnGround(0);
+  const double t = stompAndStepAside(7);
+  runUntil([&] { return now() >= t + 100; });
+  EXPECT_EQ(enemy(7)->animationName(), "enemy1defeat");
+  EXPECT_EQ(engine::physics::bodyOf(*enemy(7))->sensorSwitch(), !GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SolidWhileDying, DyingEnemy, ::testing::Bool());

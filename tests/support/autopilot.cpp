@@ -349,9 +349,25 @@ double Autopilot::enemyXIn(int k, const Patrol& span, double ms) const {
   return x;
 }
 
+namespace {
+
+// Take-off to the foot reaching the head on the way down: 1460 ms for the usual (0, -30),
+// shorter for a lower jump (the same head height on a lower arc).
+double stompFlightMs(double jumpImpulse) {
+  constexpr double kUsual = 1.46, kGravity = 294;
+  const double usualSpeed = 30 / 3.1 * 30;
+  const double head = usualSpeed * kUsual - kGravity / 2 * kUsual * kUsual;
+  const double v = std::abs(jumpImpulse) / 3.1 * 30;
+  const double disc = v * v - 2 * kGravity * head;
+  if (disc <= 0) return v / kGravity * 1000;  // never that high: come down on it from the top
+  return (v + std::sqrt(disc)) / kGravity * 1000;
+}
+
+}  // namespace
+
 void Autopilot::doStomp(const Step& s) {
   const int k = s.enemy, dir = s.dir;
-  const double flight = 1460;  // take-off to the foot reaching the head on the way down
+  const double flight = stompFlightMs(lv_.config().jumpImpulse);
   const double giveUp = now() + 20000;
   while (!over() && now() < giveUp) {
     auto e = lv_.enemy(k).lock();
