@@ -46,6 +46,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(spc1Challenge),
       LEVELDOC_SOURCE(sky1),
       LEVELDOC_SOURCE(sky1Challenge),
+      LEVELDOC_SOURCE(spc5),
+      LEVELDOC_SOURCE(spc5Challenge),
   };
   return all;
 }
