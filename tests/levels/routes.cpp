@@ -13,6 +13,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/spc1_route.h"
+#include "tests/levels/spc5_route.h"
 #include "tests/levels/sky1_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
@@ -93,6 +94,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"sky1", "fail"}, sky1_routes::failRun()},
       {{"sky1Chal", "clear"}, sky1_routes::challengeClearRun()},
       {{"sky1Chal", "fail"}, sky1_routes::challengeFailRun()},
+      {{"levelJump6spc5", "clear"}, spc5_routes::clearRun()},
+      {{"levelJump6spc5", "fail"}, spc5_routes::failRun()},
+      {{"levelJump6spc5Chal", "clear"}, spc5_routes::challengeClearRun()},
+      {{"levelJump6spc5Chal", "fail"}, spc5_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

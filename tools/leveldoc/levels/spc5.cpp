@@ -89,7 +89,7 @@ void spc5Course(Map& map, const Spc5Look& look) {
   };
   Object& pad = rock(kLeftWall, kPit1L, kPad, kBedrock, "pad");
   wall(kLeftWall - 40, -900, kPad + 40, "leftwall");
-  Object& plinth = rock(1000, 1400, kPlinth, kPad, "plinth");
+  Object& plinth = rock(800, 1700, kPlinth, kPad, "plinth");
   Object& mid = rock(kPit1R, kTowerL, kPad, kBedrock, "mid");
   Object& deck4 = slab(4900, 5800, kDeck4, "deck4");
   Object& deck1 = slab(6100, 7000, kDeck1, "deck1");
@@ -161,8 +161,8 @@ void spc5Course(Map& map, const Spc5Look& look) {
   Layer& pickupLayer = map.objects("pickups");
   heartPickup(pickupLayer, pickups, "heartn", {5300, kDeck4 - 40});
   heartPickup(pickupLayer, pickups, "heartn", {13400, kBottom - 40});
-  coin(pickupLayer, pickups, look.coin, {1200, kPlinth - 100});
-  coin(pickupLayer, pickups, look.coin, {7450, kDeck3 - 50});
+  coin(pickupLayer, pickups, look.coin, {1620, kPlinth - 70});
+  coin(pickupLayer, pickups, look.coin, {7740, kDeck3 - 45});
   coin(pickupLayer, pickups, look.coin, {(kPillarL + kPillarR) / 2, kBottom - 60});
 
   // The enemies, each of 1 to 6 at its ball's show height.
@@ -171,7 +171,7 @@ void spc5Course(Map& map, const Spc5Look& look) {
   Layer& enemyPaths = map.objects("enemypaths");
   const EnemyWalks patrols{enemies, balls, enemyPaths, anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   patrols("enemy1", kDeck1, 6300, 6800, 4, -1178);
-  patrols("enemy2", kPlinth, 1050, 1350, 3.5, 179);
+  patrols("enemy2", kPlinth, 1150, 1450, 3.5, 179);
   patrols("enemy3", kDeck3, 7200, 7600, 4, -1202);
   patrols("enemy4", kDeck4, 5050, 5550, 4, -926);
   patrols("enemy5", kDeck5, 9450, 9850, 4, -1780);
