@@ -148,7 +148,7 @@ game::LevelConfig make() {
   for (std::size_t k = 1; k <= 10; ++k) req.animations("ENEMY", k, {"enemy1defeat"});
   for (std::size_t k = 1; k <= 6; ++k) req.animations("ENEMY", k, {"enemy1attack1", "enemy1run"});
   req.parallaxLayers({"Parallax_1"});
-  c.playShotMs = 71000;  // on the right slide, down from the highest deck
+  c.playShotMs = 58500;  // the stomp on enemy 6 on the tower, in the second wind
   return c;
 }
 
