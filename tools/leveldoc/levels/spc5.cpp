@@ -8,9 +8,11 @@
 //
 // Every wind on marker comes before its off marker; walls close both ends, rock closes the
 // course below, and the two pits, each over an "out", are the only places to fall.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "tools/leveldoc/levels/space_ground.h"
 #include "tools/leveldoc/levels/spc5_course.h"
 
 namespace leveldoc::levels {
@@ -64,70 +66,39 @@ void spc5Course(Map& map, const Spc5Look& look) {
   // --- the course -------------------------------------------------------------------------
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
-  const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
-  auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
-    const double tw = tile.info().width, th = tile.info().height;
-    for (double y = top; y < bottom; y += th)
-      for (double x = left; x < right; x += tw) {
-        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
-        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
-      }
-  };
-  // Rock drawn as its crust over a filling as deep as a screen shows under a floor.
-  auto rock = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
-    if (bottom - top <= 64) return tiledGround(ground, looks, block, left, right, top, bottom).name(name);
-    Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    cover(frame(space, "rockfill"), left, right, top + 40, std::min(bottom, top + 232));
-    cover(block, left, right, top, top + 64);
-    return o;
-  };
-  auto wall = [&](double left, double top, double bottom, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, wallTile, left, left + 40, top, bottom).name(name);
-  };
-  auto slab = [&](double left, double right, double top, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, frame(space, "ground128"), left, right, top, top + 40).name(name);
-  };
-  Object& pad = rock(kLeftWall, kPit1L, kPad, kBedrock, "pad");
-  wall(kLeftWall - 40, -900, kPad + 40, "leftwall");
-  Object& plinth = rock(800, 1700, kPlinth, kPad, "plinth");
-  Object& mid = rock(kPit1R, kTowerL, kPad, kBedrock, "mid");
-  Object& deck4 = slab(4900, 5800, kDeck4, "deck4");
-  Object& deck1 = slab(6100, 7000, kDeck1, "deck1");
-  Object& deck3 = slab(7000, 7800, kDeck3, "deck3");
-  Object& tower = rock(kTowerL, kTowerR, kDeck6, kBedrock, "tower");
-  wall(kTowerR, kDeck5, kDeck6, "deck5wall");
-  Object& deck5 = slab(kTowerR + 40, 10100, kDeck5, "deck5");
+  const SpaceGround g{ground, looks, map.objects("boards"), space, std::nan("")};
+  Object& pad = g.rock(kLeftWall, kPit1L, kPad, kBedrock, "pad");
+  g.wall(kLeftWall - 40, -900, kPad + 40, "leftwall");
+  Object& plinth = g.rock(800, 1700, kPlinth, kPad, "plinth");
+  Object& mid = g.rock(kPit1R, kTowerL, kPad, kBedrock, "mid");
+  Object& deck4 = g.slab(4900, 5800, kDeck4, "deck4");
+  Object& deck1 = g.slab(6100, 7000, kDeck1, "deck1");
+  Object& deck3 = g.slab(7000, 7800, kDeck3, "deck3");
+  Object& tower = g.rock(kTowerL, kTowerR, kDeck6, kBedrock, "tower");
+  g.wall(kTowerR, kDeck5, kDeck6, "deck5wall");
+  Object& deck5 = g.slab(kTowerR + 40, 10100, kDeck5, "deck5");
   // The asteroids balls 1 and 3 park in.
-  rock(6250, 6950, -1600, -1450, "asteroid1");
-  rock(7050, 7750, -1620, -1460, "asteroid3");
-  Object& ledgeR = slab(10600, kShaftWall - 100, kLedgeR, "ledgeR");
-  wall(kShaftWall, -1800, kLedgeL + 40, "shaftwall");
-  Object& ledgeL = slab(kTowerR + 200, 10800, kLedgeL, "ledgeL");
-  Object& bottom = rock(kTowerR, kPit2L, kBottom, kBedrock, "bottom");
-  Object& pillar = rock(kPillarL, kPillarR, kBottom, 1400, "pillar");
-  Object& last = rock(kPit2R, kRightWall, kBottom, kBedrock, "last");
-  wall(kRightWall, -400, kBottom + 40, "rightwall");
+  g.rock(6250, 6950, -1600, -1450, "asteroid1");
+  g.rock(7050, 7750, -1620, -1460, "asteroid3");
+  Object& ledgeR = g.slab(10600, kShaftWall - 100, kLedgeR, "ledgeR");
+  g.wall(kShaftWall, -1800, kLedgeL + 40, "shaftwall");
+  Object& ledgeL = g.slab(kTowerR + 200, 10800, kLedgeL, "ledgeL");
+  Object& bottom = g.rock(kTowerR, kPit2L, kBottom, kBedrock, "bottom");
+  Object& pillar = g.rock(kPillarL, kPillarR, kBottom, 1400, "pillar");
+  Object& last = g.rock(kPit2R, kRightWall, kBottom, kBedrock, "last");
+  g.wall(kRightWall, -400, kBottom + 40, "rightwall");
 
-  Layer& boards = map.objects("boards");
-  auto board = [&](double left, double right, double top, const std::string& name) -> Object& {
-    Object& o = oneWayPlatform(boards, left, right, top, 14).name(name);
-    for (double x = left; x < right; x += 160) {
-      const double w = std::min(160.0, right - x);
-      looks.tile("DEFAULT_TAG", frame(space, "ledge160"), {x + w / 2, top + 7}).size(w, 14);
-    }
-    return o;
-  };
   std::vector<Object*> ladder;
   for (int k = 1; k <= 13; ++k) {
     const double left = 3400 + 110.0 * (k - 1);
-    ladder.push_back(&board(left, left + 220, kPad - 92.0 * k, "ladder1_" + std::to_string(k)));
+    ladder.push_back(&g.board(left, left + 220, kPad - 92.0 * k, "ladder1_" + std::to_string(k)));
   }
-  Object& up1 = board(5760, 5980, -960, "ladder2_1");
-  Object& up2 = board(5880, 6060, -1044, "ladder2_2");
-  Object& up3 = board(7820, 8000, -1247, "ladder3_1");
-  Object& up4 = board(8920, 9100, -1440, "ladder4_1");
-  Object& up5 = board(8760, 8940, -1537, "ladder4_2");
-  Object& up6 = board(8920, 9100, -1633, "ladder4_3");
+  Object& up1 = g.board(5760, 5980, -960, "ladder2_1");
+  Object& up2 = g.board(5880, 6060, -1044, "ladder2_2");
+  Object& up3 = g.board(7820, 8000, -1247, "ladder3_1");
+  Object& up4 = g.board(8920, 9100, -1440, "ladder4_1");
+  Object& up5 = g.board(8760, 8940, -1537, "ladder4_2");
+  Object& up6 = g.board(8920, 9100, -1633, "ladder4_3");
 
   // The two-piece floors in CAR order: two one-way pieces over a sensor support each.
   Layer& floors = map.objects("floors");
