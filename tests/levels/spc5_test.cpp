@@ -263,6 +263,21 @@ TEST_P(Spc5FallOut, EitherOutFailsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, Spc5FallOut, ::testing::Values(1, 2));
 
+// The camera starts from (0, 0): its first frame moves the parallax by the view's whole place,
+// and every later one by the change.
+TEST_F(Spc5Level, TheParallaxFollowsTheViewFromTheFirstFrame) {
+  play();
+  ASSERT_TRUE(lv().parallax);
+  auto* view = lv().sceneView();
+  ASSERT_NE(view->x(), 0);
+  EXPECT_DOUBLE_EQ(lv().parallax->x(), view->x());
+  EXPECT_DOUBLE_EQ(lv().parallax->y(), view->y());
+  putPlayer(3000, 200);
+  eng.advanceMs(100);
+  EXPECT_DOUBLE_EQ(lv().parallax->x(), view->x());
+  EXPECT_DOUBLE_EQ(lv().parallax->y(), view->y());
+}
+
 TEST_F(Spc5Level, TheZoomMarkersKeepTheViewAtScale1) {
   play();
   touch("MORE2", 4);
