@@ -8,6 +8,7 @@
 #include "levels/levelJump1swrFx/swr1_level.h"
 #include "levels/levelJump2l2/swr2_level.h"
 #include "levels/levelJump2spc1fx/spc1_level.h"
+#include "levels/levelJump6spc5/spc5_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/dt4/dt4_level.h"
 #include "levels/dt4/dt4challenge_level.h"
@@ -61,6 +62,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       sky1ChalConfig(),
       spc0Config(),
       spc0ChalConfig(),
+      spc5Config(),
+      spc5ChalConfig(),
   };
   return configs;
 }

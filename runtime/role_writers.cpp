@@ -34,11 +34,13 @@ void bodyWhereNone(LevelScene& level, engine::DocumentSprite& s, double density,
   level.world().addBody(s, def);
 }
 
-RoleWriter bodyForFirst(double density, double friction, double bounce) {
-  return [density, friction, bounce](LevelScene& level, const engine::SpriteList& list) {
-    if (auto s = list.at(1)) bodyWhereNone(level, *s, density, friction, bounce);
+RoleWriter bodyAt(std::size_t position, double density, double friction, double bounce) {
+  return [position, density, friction, bounce](LevelScene& level, const engine::SpriteList& list) {
+    if (auto s = list.at(position)) bodyWhereNone(level, *s, density, friction, bounce);
   };
 }
+
+RoleWriter bodyForFirst(double density, double friction, double bounce) { return bodyAt(1, density, friction, bounce); }
 
 RoleWriter greyTint(double factor) {
   return [factor](LevelScene&, const engine::SpriteList& list) {

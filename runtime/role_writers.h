@@ -15,6 +15,8 @@ RoleWriter namePositions(std::vector<std::pair<std::size_t, std::string>> names,
 // A static body for sprite 1 where the document gave it none; one request per sprite of
 // the list, as the levels make it (the first one is the one that counts).
 RoleWriter bodyForFirst(double density, double friction, double bounce);
+// The same for the sprite at `position`.
+RoleWriter bodyAt(std::size_t position, double density, double friction, double bounce);
 // The same body for one sprite, where it has none.
 void bodyWhereNone(LevelScene& level, engine::DocumentSprite& s, double density, double friction, double bounce);
 // Every colour channel multiplied by the factor.

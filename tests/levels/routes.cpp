@@ -13,6 +13,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/spc1_route.h"
+#include "tests/levels/spc5_route.h"
 #include "tests/levels/sky1_route.h"
 #include "tests/levels/spc0_route.h"
 #include "tests/levels/swr1_route.h"
@@ -98,6 +99,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump7spc0con", "fail"}, spc0_routes::failRun(2)},
       {{"levelJump7spc0conChal", "clear"}, spc0_routes::challengeClearRun()},
       {{"levelJump7spc0conChal", "fail"}, spc0_routes::failRun(1)},
+      {{"levelJump6spc5", "clear"}, spc5_routes::clearRun()},
+      {{"levelJump6spc5", "fail"}, spc5_routes::failRun()},
+      {{"levelJump6spc5Chal", "clear"}, spc5_routes::challengeClearRun()},
+      {{"levelJump6spc5Chal", "fail"}, spc5_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/leveldoc/levels/space_ground.h"
 #include "tools/leveldoc/levels/spc1_course.h"
 
 namespace leveldoc::levels {
@@ -77,67 +78,31 @@ void spc1Course(Map& map, const Spc1Look& look) {
   // --- the course -------------------------------------------------------------------------
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
-  const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
-  // Tiles of one kind over a box, the last of a row or column cut to the box's edge.
-  auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
-    const double tw = tile.info().width, th = tile.info().height;
-    for (double y = top; y < bottom; y += th)
-      for (double x = left; x < right; x += tw) {
-        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
-        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
-      }
-  };
-  // Rock drawn as its crust over a filling that joins edge to edge, as deep as a screen shows
-  // under a floor; a face the route climbs beside is filled to its foot.
-  auto rock = [&](double left, double right, double top, double bottom, const std::string& name,
-                  double faceFoot = 0) -> Object& {
-    if (bottom - top <= 64) return tiledGround(ground, looks, block, left, right, top, bottom).name(name);
-    Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    const double shown = std::min(bottom, top + 232);
-    if (faceFoot > shown) cover(frame(space, "rockfill"), left, left + 128, shown, faceFoot);
-    cover(frame(space, "rockfill"), left, right, top + 40, shown);
-    cover(block, left, right, top, top + 64);
-    return o;
-  };
-  auto wall = [&](double left, double top, double bottom, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, wallTile, left, left + 40, top, bottom).name(name);
-  };
-  auto slab = [&](double left, double right, double top, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, frame(space, "ground128"), left, right, top, top + 40).name(name);
-  };
-  Object& pad = rock(kLeftWall - 40, 3340, kStart, kBedrock, "pad");
-  wall(kLeftWall - 40, -900, kStart, "leftwall");
-  Object& plinth = rock(950, 1450, kPlinth, kStart, "plinth");
-  Object& deck2 = rock(3340, kShaftL, kDeck2, kBedrock, "deck2", kStart);
-  Object& deck4 = slab(5140, 6100, kDeck4, "deck4");
-  Object& deck6 = slab(6100, kShaftR - kHole, kDeck6, "deck6");
+  const SpaceGround g{ground, looks, map.objects("boards"), space};
+  Object& pad = g.rock(kLeftWall - 40, 3340, kStart, kBedrock, "pad");
+  g.wall(kLeftWall - 40, -900, kStart, "leftwall");
+  Object& plinth = g.rock(950, 1450, kPlinth, kStart, "plinth");
+  Object& deck2 = g.rock(3340, kShaftL, kDeck2, kBedrock, "deck2", kStart);
+  Object& deck4 = g.slab(5140, 6100, kDeck4, "deck4");
+  Object& deck6 = g.slab(6100, kShaftR - kHole, kDeck6, "deck6");
   // The asteroids the high balls park in.
-  rock(5300, 5800, -1650, -1450, "asteroid4");
-  rock(6250, 6750, -1900, -1700, "asteroid6");
+  g.rock(5300, 5800, -1650, -1450, "asteroid4");
+  g.rock(6250, 6750, -1900, -1700, "asteroid6");
 
-  Layer& boards = map.objects("boards");
-  auto board = [&](double left, double right, double top, const std::string& name) -> Object& {
-    Object& o = oneWayPlatform(boards, left, right, top, 14).name(name);
-    for (double x = left; x < right; x += 160) {
-      const double w = std::min(160.0, right - x);
-      looks.tile("DEFAULT_TAG", frame(space, "ledge160"), {x + w / 2, top + 7}).size(w, 14);
-    }
-    return o;
-  };
   std::vector<Object*> ladder1, ladder2;
   for (int k = 1; k <= 9; ++k) {
     const double left = 2300 + 100.0 * (k - 1);
-    ladder1.push_back(&board(left, left + 230, kStart - 93.5 * k, "ladder1_" + std::to_string(k)));
+    ladder1.push_back(&g.board(left, left + 230, kStart - 93.5 * k, "ladder1_" + std::to_string(k)));
   }
   for (int k = 1; k <= 5; ++k) {
     const double left = 4500 + 100.0 * (k - 1);
-    ladder2.push_back(&board(left, left + 230, kDeck2 + (kDeck4 - kDeck2) * k / 6, "ladder2_" + std::to_string(k)));
+    ladder2.push_back(&g.board(left, left + 230, kDeck2 + (kDeck4 - kDeck2) * k / 6, "ladder2_" + std::to_string(k)));
   }
 
   // The shaft: its walls, four ramps, each ending on a floor that stops at a hole by the
   // far wall over the next ramp's top; the last floor runs on as the corridor.
-  wall(kShaftL - 40, kDeck6 + 40, kCorridor, "shaftleft");
-  wall(kShaftR, -1700, kCorridor - 220, "shaftright");
+  g.wall(kShaftL - 40, kDeck6 + 40, kCorridor, "shaftleft");
+  g.wall(kShaftR, -1700, kCorridor - 220, "shaftright");
   Layer& ramps = map.objects("ramps");
   Layer& slideEnds = map.objects("slideends");
   // The left ramps first, then the right ones: SLIDET 1 and 2 slide left, 3 and 4 right.
@@ -152,20 +117,20 @@ void spc1Course(Map& map, const Spc1Look& look) {
         .rotation(left ? -45 : 45);
     if (k < 3) {
       const double a = left ? kShaftL + kHole : x1, b = left ? x1 : kShaftR - kHole;
-      slab(a, b, foot, "stage" + std::to_string(k + 1));
+      g.slab(a, b, foot, "stage" + std::to_string(k + 1));
     }
     const double end = left ? x1 - 60 : x1 + 20;
     sensorMarker(slideEnds, "SPAWN", {end, foot - 200, end + 40, foot});
   }
   // The corridor: its floor from the last ramp's foot, the bumper, the ceiling the rollers
   // hang from; then the drop to the bottom, its pit and the end wall.
-  Object& corridor = rock(kShaftL + kRamp, 11000, kCorridor, kBedrock, "corridor");
-  Object& bumper = rock(8600, 8660, kCorridor - 80, kCorridor, "bumper");
-  rock(kShaftR, 11000, 2100, kCeiling, "ceiling");
-  Object& bottom = rock(11000, kPitL, kBottom, kBedrock, "bottom");
-  Object& last = rock(kPitR, kRightWall, kBottom, kBedrock, "last");
-  rock(kPitL, kPitR, 3420, 3460, "pitfloor");
-  wall(kRightWall, 2500, kBottom, "rightwall");
+  Object& corridor = g.rock(kShaftL + kRamp, 11000, kCorridor, kBedrock, "corridor");
+  Object& bumper = g.rock(8600, 8660, kCorridor - 80, kCorridor, "bumper");
+  g.rock(kShaftR, 11000, 2100, kCeiling, "ceiling");
+  Object& bottom = g.rock(11000, kPitL, kBottom, kBedrock, "bottom");
+  Object& last = g.rock(kPitR, kRightWall, kBottom, kBedrock, "last");
+  g.rock(kPitL, kPitR, 3420, 3460, "pitfloor");
+  g.wall(kRightWall, 2500, kBottom, "rightwall");
 
   // Collectibles in the level's order: four hearts, three coins.
   Layer& pickupLayer = map.objects("pickups");
