@@ -13,6 +13,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/spc1_route.h"
+#include "tests/levels/spc3_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -88,6 +89,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump2spc1fx", "fail"}, spc1_routes::failRun()},
       {{"levelJump2spc1fxChal", "clear"}, spc1_routes::challengeClearRun()},
       {{"levelJump2spc1fxChal", "fail"}, spc1_routes::challengeFailRun()},
+      {{"levelJump4spc3ao1", "clear"}, spc3_routes::clearRun()},
+      {{"levelJump4spc3ao1", "fail"}, spc3_routes::failRun()},
+      {{"levelJump4spc3ao1Chal", "clear"}, spc3_routes::challengeClearRun()},
+      {{"levelJump4spc3ao1Chal", "fail"}, spc3_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -44,6 +44,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(swr2challenge),
       LEVELDOC_SOURCE(spc1),
       LEVELDOC_SOURCE(spc1Challenge),
+      LEVELDOC_SOURCE(spc3ao),
+      LEVELDOC_SOURCE(spc3aoChallenge),
   };
   return all;
 }
