@@ -146,7 +146,7 @@ game::LevelConfig make() {
   req.animations("MAINCHAR", 1, {a.idle, a.run, a.jump, a.fall, a.slide, a.hurt, a.defeat});
   for (std::size_t k = 1; k <= 15; ++k) req.animations("ENEMY", k, {c.enemyAnimations.defeat});
   for (std::size_t k = 1; k <= 6; ++k) req.animations("ENEMY", k, {c.enemyAnimations.attack, c.enemyAnimations.run});
-  c.playShotMs = 30000;
+  c.playShotMs = 7800;  // the first attack ball up over its plinth, the purple key ahead
   return c;
 }
 
