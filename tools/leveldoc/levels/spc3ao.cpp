@@ -64,20 +64,12 @@ void spc3aoCourse(Map& map, const Spc3aoLook& look) {
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
   const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
-  auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
-    const double tw = tile.info().width, th = tile.info().height;
-    for (double y = top; y < bottom; y += th)
-      for (double x = left; x < right; x += tw) {
-        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
-        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
-      }
-  };
   // Rock drawn as its crust over a filling, as deep as a screen shows under a floor.
   auto rock = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
     if (bottom - top <= 64) return tiledGround(ground, looks, block, left, right, top, bottom).name(name);
     Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    cover(frame(space, "rockfill"), left, right, top + 40, std::min(bottom, top + 400));
-    cover(block, left, right, top, top + 64);
+    coverTiles(looks, frame(space, "rockfill"), {left, top + 40, right, std::min(bottom, top + 400)});
+    coverTiles(looks, block, {left, top, right, top + 64});
     return o;
   };
   auto wall = [&](double left, double top, double bottom, const std::string& name) -> Object& {
@@ -105,10 +97,7 @@ void spc3aoCourse(Map& map, const Spc3aoLook& look) {
   auto board = [&](Layer& layer, const std::string& tag, double left, double right, double top,
                    const std::string& name) -> Object& {
     Object& o = oneWayPlatform(layer, left, right, top, 14, {}, tag).name(name);
-    for (double x = left; x < right; x += 160) {
-      const double w = std::min(160.0, right - x);
-      looks.tile("DEFAULT_TAG", frame(space, "ledge160"), {x + w / 2, top + 7}).size(w, 14);
-    }
+    coverTiles(looks, frame(space, "ledge160"), {left, top, right, top + 14});
     return o;
   };
   struct Tower {
