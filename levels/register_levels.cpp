@@ -9,6 +9,7 @@
 #include "levels/levelJump2l2/swr2_level.h"
 #include "levels/levelJump2spc1fx/spc1_level.h"
 #include "levels/levelJump6spc5/spc5_level.h"
+#include "levels/levelJump4spc3ao1/spc3_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/dt4/dt4_level.h"
 #include "levels/dt4/dt4challenge_level.h"
@@ -64,6 +65,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       spc0ChalConfig(),
       spc5Config(),
       spc5ChalConfig(),
+      spc3Config(),
+      spc3ChalConfig(),
   };
   return configs;
 }

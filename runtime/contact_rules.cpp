@@ -74,7 +74,7 @@ ContactRule slideRule() {
             st.crateslide = true;
             st.slideJumpUsed = false;
             level.crate.move = 0;
-            level.playerAnimation("hslide");
+            level.playerAnimation(level.config().playerAnimations.slide);
             const auto& c = level.config();
             if (auto p = level.player().lock()) {
               const double scale = c.slideXScale.value_or(c.playerScale);
@@ -104,18 +104,18 @@ ContactRule animationChoiceRule() {
             const bool running = level.inRunZone();
             if (ev.selfElement == 2 && crate.move == 0 && crate.canJump == 1 && !idleLocked && !running &&
                 level.isGround(otherName(ev)) && !st.enemycoll)
-              level.playerAnimation("hahmoidle");
+              level.playerAnimation(level.config().playerAnimations.idle);
             if (ev.selfElement == 2 && crate.canJump == 0 && !st.crateslide && !st.slidecoll && !running && st.charinjump)
-              level.playerAnimation("hjump");
+              level.playerAnimation(level.config().playerAnimations.jump);
             if (crate.canJump == 0 && !st.crateslide && !st.slidecoll && !running && !st.charinjump)
-              level.playerAnimation("hfall");
+              level.playerAnimation(level.config().playerAnimations.fall);
             if (st.clife == 0) {
-              level.playerAnimation("hdefeat");
+              level.playerAnimation(level.config().playerAnimations.defeat);
               st.alive = false;
               level.enemyFreeze();
             }
             if (st.enemycoll) {
-              level.playerAnimation("hcoll");
+              level.playerAnimation(level.config().playerAnimations.hurt);
               level.hideDirections();
               if (level.config().hurtSoundInWindow) level.playSound("charcollision.wav");
               if (level.config().enemycollMakesAllSensors) {
@@ -132,7 +132,7 @@ ContactRule animationChoiceRule() {
               level.hideDirections();
             }
             if (began && crate.canJump == 1 && (crate.move == 1 || crate.move == -1)) {
-              level.playerAnimation("hrun");
+              level.playerAnimation(level.config().playerAnimations.run);
               level.face(crate.move);
             }
           }};

@@ -21,6 +21,7 @@ void LevelScene::hurt(int k, bool byBall) {
     if (sensorAtHit) setSensor(enemy(k), true);
   }
   PlayerHit hit;
+  hit.hurtAnimation = config_->playerAnimations.hurt;
   if (config_->hurtSoundInWindow) hit.sound.clear();
   const double safeMs = byBall || !spec ? 2250 : spec->invulnerableMs;
   hurtSteps(hit, safeMs, [this, k, kinematic] {
@@ -70,7 +71,9 @@ void LevelScene::playerDefeat(int k, bool byBall) {
   if (!spec || spec->sensorAtDefeat) setSensor(enemy(k), true);
   holdPathOf(enemy(k));
   companion::holdPath(*this, k);
-  defeatSteps(PlayerHit{});
+  PlayerHit hit;
+  hit.defeatAnimation = config_->playerAnimations.defeat;
+  defeatSteps(hit);
   for (auto& [name, f] : features_) f->playerDefeated(*this, k, byBall);
 }
 
@@ -114,11 +117,11 @@ void LevelScene::attackSequence(int k) {
   // The first step sits under the main handle too, so that a pause holds it.
   afterUnder(spec.mainHandle, 50, [this, k] {
     setSensor(enemy(k), true);
-    if (auto e = enemy(k).lock()) e->runAnimation("enemy1attack1");
+    if (auto e = enemy(k).lock()) e->runAnimation(config_->enemyAnimations.attack);
   });
   const std::string show = spec.showHandle.empty() ? spec.mainHandle : spec.showHandle;
   const std::string end = spec.endHandle.empty() ? show : spec.endHandle;
-  afterUnder(show, 1250, [this, b] {
+  afterUnder(show, config_->attack.ballShownMs, [this, b] {
     if (b >= 1 && static_cast<std::size_t>(b) <= config_->balls.size())
       if (auto s = ball(b).lock()) {
         s->setVisible(true);
@@ -127,14 +130,14 @@ void LevelScene::attackSequence(int k) {
     state_.isActive = true;
     playSound("field.wav");
   });
-  afterUnder(end, 4200, [this, b] {
+  afterUnder(end, config_->attack.ballEndedMs, [this, b] {
     setVisible(ball(b), false);
     state_.isActive = false;
     removeSprite(ball(b));
   });
-  afterUnder(spec.mainHandle, 5100, [this, k] {
+  afterUnder(spec.mainHandle, config_->attack.walksAgainMs, [this, k] {
     if (auto e = enemy(k).lock()) {
-      e->runAnimation("enemy1run");
+      e->runAnimation(config_->enemyAnimations.run);
       e->fields().set("lives", 0.0);
       e->fields().set("active", true);
     }
@@ -151,7 +154,7 @@ void LevelScene::defeatSequence(int k) {
   if (!spec.stompKeepsPath) holdPathOf(enemy(k));
   companion::holdPath(*this, k);
   auto looksDefeated = [this, k] {
-    if (auto e = enemy(k).lock()) e->runAnimation("enemy1defeat");
+    if (auto e = enemy(k).lock()) e->runAnimation(config_->enemyAnimations.defeat);
     playSound("enemydestroyed.wav");
   };
   if (auto e = enemy(k).lock()) e->fields().set("active", false);

@@ -147,14 +147,14 @@ void LevelScene::buildPlayer(const engine::SpriteList& list) {
   s->setSize(31, 90);
   engine::physics::BodyDef def;
   def.type = BodyType::dynamicBody;
-  def.elements.push_back(ElementDef::ownBox(*s).withMaterial(1, 0.2, 0));
+  def.elements.push_back(ElementDef::ownBox(*s).withMaterial(1, config_->playerFriction, 0));
   def.elements.push_back(ElementDef::polygon({{14, 40}, {14, 50}, {-14, 50}, {-14, 40}}).asSensor());
   def.fixedRotation = true;
   def.bullet = config_->playerBullet;
   world_->addBody(*s, def);
   s->setPosition(config_->startX, config_->startY);
   s->setScale(config_->playerScale, config_->playerScale);
-  s->runAnimation("hfall");
+  s->runAnimation(config_->playerAnimations.fall);
   crate.move = 0;
   crate.canJump = 0;
 }

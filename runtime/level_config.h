@@ -142,6 +142,19 @@ struct PlayerHit {
   std::string defeatAnimation = "hdefeat";  // 50 ms after the defeat
 };
 
+// The names a level runs on the player and on its enemies, and the attack sequence's times.
+// The defaults are the runtime's own set; runtime/ao_variant.h holds the other one.
+struct PlayerAnimations {
+  std::string idle = "hahmoidle", run = "hrun", jump = "hjump", fall = "hfall", slide = "hslide", hurt = "hcoll",
+              defeat = "hdefeat";
+};
+struct EnemyAnimations {
+  std::string attack = "enemy1attack1", run = "enemy1run", defeat = "enemy1defeat";
+};
+struct AttackTiming {
+  double ballShownMs = 1250, ballEndedMs = 4200, walksAgainMs = 5100;  // from the stomp
+};
+
 // --- decor --------------------------------------------------------------------------------------
 
 // Sprites by tag and positions that the pause treatment, resume and teardown walk, in the
@@ -278,6 +291,10 @@ struct LevelConfig {
   // The player.
   double startX = -183, startY = 184;
   double playerScale = 0.85;
+  double playerFriction = 0.2;  // of the body's own box
+  PlayerAnimations playerAnimations;
+  EnemyAnimations enemyAnimations;
+  AttackTiming attack;
   double jumpImpulse = -30;
   // The slide's push; the player faces the way slideVx points.
   double slideVx = -300, slideVy = 300;

@@ -133,7 +133,7 @@ bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
     state_.charinjump = true;
     after(550, [this] {
       state_.charinjump = false;
-      if (state_.alive && !state_.hdefeat) playerAnimation("hfall");
+      if (state_.alive && !state_.hdefeat) playerAnimation(config_->playerAnimations.fall);
     });
     if (auto* b = engine::physics::bodyOf(*p)) {
       b->setLinearVelocity(b->linearVelocity().x, 0);
@@ -174,7 +174,7 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
     engine().input().setFocus(button.lock().get(), ev.id);
     crate.move = direction;
     setVisible(pressed, true);
-    if (crate.canJump == 1) playerAnimation("hrun");
+    if (crate.canJump == 1) playerAnimation(config_->playerAnimations.run);
     if (crate.canJump == 0 || crate.canJump == 1) face(direction);
     engine().bus().add("frame", kCrateMain, [this](const engine::BusEvent&) {
       if (auto pl = player().lock()) pl->setX(pl->x() + crate.move * config_->runSpeed);
@@ -196,10 +196,10 @@ void LevelScene::settleRelease(int direction) {
   if (inRunZone()) {
     // The running pose stays; only a right release may still turn the player.
   } else if (crate.canJump == 0 && !state_.charinjump && lives) {
-    playerAnimation("hfall");
+    playerAnimation(config_->playerAnimations.fall);
     fell = true;
   } else if (crate.canJump == 1 && lives && !state_.enemycoll) {
-    playerAnimation("hahmoidle");
+    playerAnimation(config_->playerAnimations.idle);
     idled = true;
   }
   // A left release turns the player only with a pose. A right one turns it whatever the

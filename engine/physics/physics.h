@@ -151,6 +151,7 @@ class Body final : public ObjectLink {
   int elementCount() const { return static_cast<int>(elements_.size()); }
   // The element's own flag as made.
   bool elementOwnSensor(int index) const;
+  double elementFriction(int index) const;  // 0 for an index out of range
   // Whether the element is a sensor now (its own flag, or the whole-body switch).
   bool elementIsSensor(int index) const;
   // The whole-body switch: on makes every element a sensor, off gives each element its own

@@ -340,6 +340,11 @@ bool Body::elementOwnSensor(int index) const {
   return ownSensor_[static_cast<std::size_t>(index - 1)];
 }
 
+double Body::elementFriction(int index) const {
+  if (index < 1 || index > elementCount()) return 0;
+  return elements_[static_cast<std::size_t>(index - 1)]->GetFriction();
+}
+
 bool Body::elementIsSensor(int index) const {
   if (index < 1 || index > elementCount()) return false;
   return elements_[static_cast<std::size_t>(index - 1)]->IsSensor();

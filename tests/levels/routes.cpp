@@ -16,6 +16,7 @@
 #include "tests/levels/spc5_route.h"
 #include "tests/levels/sky1_route.h"
 #include "tests/levels/spc0_route.h"
+#include "tests/levels/spc3_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -103,6 +104,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump6spc5", "fail"}, spc5_routes::failRun()},
       {{"levelJump6spc5Chal", "clear"}, spc5_routes::challengeClearRun()},
       {{"levelJump6spc5Chal", "fail"}, spc5_routes::challengeFailRun()},
+      {{"levelJump4spc3ao1", "clear"}, spc3_routes::clearRun()},
+      {{"levelJump4spc3ao1", "fail"}, spc3_routes::failRun()},
+      {{"levelJump4spc3ao1Chal", "clear"}, spc3_routes::challengeClearRun()},
+      {{"levelJump4spc3ao1Chal", "fail"}, spc3_routes::challengeFailRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

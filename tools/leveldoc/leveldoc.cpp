@@ -790,14 +790,17 @@ Object& solidGround(Layer& layer, double left, double right, double top, double 
 Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
                     double bottom, double depth) {
   Object& o = solidGround(ground, left, right, top, bottom - top);
+  coverTiles(tiles, tile, {left, top, right, std::min(bottom, top + depth)});
+  return o;
+}
+
+void coverTiles(Layer& tiles, const TileRef& tile, Box box) {
   const double tw = tile.info().width, th = tile.info().height;
-  const double shown = std::min(bottom, top + depth);
-  for (double y = top; y < shown; y += th)
-    for (double x = left; x < right; x += tw) {
-      const double w = std::min(tw, right - x), h = std::min(th, shown - y);
+  for (double y = box.top; y < box.bottom; y += th)
+    for (double x = box.left; x < box.right; x += tw) {
+      const double w = std::min(tw, box.right - x), h = std::min(th, box.bottom - y);
       tiles.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
     }
-  return o;
 }
 
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness, const Look& look,

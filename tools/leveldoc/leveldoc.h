@@ -405,6 +405,9 @@ Object& solidGround(Layer& layer, double left, double right, double top, double 
 // of a row or column is cut to the block's edge and centred on what is left, so no gap shows.
 Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
                     double bottom, double depth = 1e9);
+// Copies of `tile` at its own size over `box` (DEFAULT_TAG, no body), row by row, the last of
+// a row or column cut to the box's edge and centred on what is left.
+void coverTiles(Layer& tiles, const TileRef& tile, Box box);
 // A one-way platform, at most 16 units thick, static.
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness = 16,
                        const Look& look = {}, const std::string& tag = "JUMPLTF");

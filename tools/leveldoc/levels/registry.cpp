@@ -50,6 +50,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(spc0conChallenge),
       LEVELDOC_SOURCE(spc5),
       LEVELDOC_SOURCE(spc5Challenge),
+      LEVELDOC_SOURCE(spc3ao),
+      LEVELDOC_SOURCE(spc3aoChallenge),
   };
   return all;
 }

@@ -21,12 +21,7 @@ struct SpaceGround {
 
   // Tiles of one kind over a box, the last of a row or column cut to the box's edge.
   void cover(const TileRef& tile, double left, double right, double top, double bottom) const {
-    const double tw = tile.info().width, th = tile.info().height;
-    for (double y = top; y < bottom; y += th)
-      for (double x = left; x < right; x += tw) {
-        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
-        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
-      }
+    coverTiles(looks, tile, {left, top, right, bottom});
   }
   // Rock drawn as its crust over a filling that joins edge to edge, as deep as a screen shows
   // under a floor; a face the route climbs beside is filled to its foot.
