@@ -14,6 +14,7 @@
 #include "levels/mallp1/mallp1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/sky2/sky2_level.h"
+#include "levels/spc6spc/spc6spc_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 #include "levels/urb4/urb4_level.h"
@@ -55,6 +56,7 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       sky2ChalConfig(),
       spc1Config(),
       spc1ChalConfig(),
+      spc6spcConfig(),
   };
   return configs;
 }

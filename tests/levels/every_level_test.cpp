@@ -293,10 +293,14 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
     if (want == LevelPhase::phaseCleared && !taken)
       p.push_back(n + ": its " + run + " run leaves coin " + std::to_string(c.position) + " (" + c.myName + ") behind");
     if (c.saveKey.empty()) continue;
-    const bool kept = saved.count(c.saveKey) && saved.at(c.saveKey);
-    if (taken != kept)
-      p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + c.saveKey + " is " +
-                  (kept ? "saved" : "not saved"));
+    std::vector<std::string> keys = {c.saveKey};
+    keys.insert(keys.end(), c.furtherKeys.begin(), c.furtherKeys.end());
+    for (const auto& key : keys) {
+      const bool kept = saved.count(key) && saved.at(key);
+      if (taken != kept)
+        p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + key + " is " +
+                    (kept ? "saved" : "not saved"));
+    }
   }
   return p;
 }

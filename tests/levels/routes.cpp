@@ -13,6 +13,7 @@
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
 #include "tests/levels/spc1_route.h"
+#include "tests/levels/spc6_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -88,6 +89,8 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump2spc1fx", "fail"}, spc1_routes::failRun()},
       {{"levelJump2spc1fxChal", "clear"}, spc1_routes::challengeClearRun()},
       {{"levelJump2spc1fxChal", "fail"}, spc1_routes::challengeFailRun()},
+      {{"spc6spc", "clear"}, spc6_routes::clearRun()},
+      {{"spc6spc", "fail"}, spc6_routes::failRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

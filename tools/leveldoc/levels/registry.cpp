@@ -44,6 +44,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(swr2challenge),
       LEVELDOC_SOURCE(spc1),
       LEVELDOC_SOURCE(spc1Challenge),
+      LEVELDOC_SOURCE(spc6),
   };
   return all;
 }

@@ -1,0 +1,28 @@
+#include "tests/levels/spc6_route.h"
+
+namespace spc6_routes {
+
+using namespace autopilot;
+
+namespace {
+
+constexpr double kStairs = 2240, kStep = 150;
+
+// Up one step of the staircase: straight up from just before its face, across near the top.
+Route stepUp(double face) { return {jumpAt(face - 40), waitMs(450), holdUntil(1, playerPast(face + 40, 1, 2000)), settle()}; }
+
+}  // namespace
+
+Route clearRun() {
+  // The low bridges crumble behind a player who never stops on one.
+  Route r = {settle(), holdUntil(1, playerPast(kStairs + 60, 1, 10000))};
+  for (int j = 1; j <= 7; ++j) r = then(r, stepUp(kStairs + kStep * j));
+  r = then(r, {holdUntil(1, playerPast(6600, 1, 10000)), settle()});
+  r = then(r, {jumpAt(6650), settle()});  // the gold coin
+  // Onto the ramp; the slide ignores the held direction until its end marker.
+  return then(r, {runTo(9800), waitFor(runOver(4000))});
+}
+
+Route failRun() { return {settle(), holdUntil(-1, runOver(8000))}; }
+
+}  // namespace spc6_routes
