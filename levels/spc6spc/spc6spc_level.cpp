@@ -142,7 +142,7 @@ game::LevelConfig make() {
   for (std::size_t k = 1; k <= 17; ++k) req.animations("ENEMY", k, {"enemy1run", "enemy1attack1", "enemy1defeat"});
   for (std::size_t k = 1; k <= kFloors; ++k)
     for (std::size_t p : {6 * k - 1, 6 * k}) req.animations("SWRBG", p, {"crumble"});
-  c.playShotMs = 3600;  // floor 1 crumbling behind the player
+  c.playShotMs = 4500;  // floor 2 breaking behind the player, floor 1 fallen
   return c;
 }
 
