@@ -142,7 +142,7 @@ game::LevelConfig make() {
   for (std::size_t k = 1; k <= 17; ++k) req.animations("ENEMY", k, {"enemy1run", "enemy1attack1", "enemy1defeat"});
   for (std::size_t k = 1; k <= kFloors; ++k)
     for (std::size_t p : {6 * k - 1, 6 * k}) req.animations("SWRBG", p, {"crumble"});
-  c.playShotMs = 4500;  // floor 2 breaking behind the player, floor 1 fallen
+  c.playShotMs = 4700;  // a low bridge breaking behind the player
   return c;
 }
 
