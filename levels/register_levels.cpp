@@ -18,6 +18,7 @@
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/levelJump7spc0con/spc0_level.h"
 #include "levels/sky2/sky2_level.h"
+#include "levels/spc6spc/spc6spc_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 #include "levels/urb4/urb4_level.h"
@@ -67,6 +68,7 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       spc5ChalConfig(),
       spc3Config(),
       spc3ChalConfig(),
+      spc6spcConfig(),
   };
   return configs;
 }

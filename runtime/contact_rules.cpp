@@ -26,6 +26,7 @@ ContactRule coinRule(const CollectSpec& coin) {
             s->setVisible(false);
             s->fields().set("active", false);
             if (!coin.saveKey.empty()) level.saves().commit(coin.saveKey, true);
+            for (const auto& key : coin.furtherKeys) level.saves().commit(key, true);
             level.playSound("coins2.wav");
           }};
 }

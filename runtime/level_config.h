@@ -88,6 +88,9 @@ struct CollectSpec {
   Kind kind = Kind::coin;
   std::string myName;        // "cheart", "cheart2", "dt2silver1"; may stay empty out of play
   std::string saveKey;       // coins and marks: the key that says it was taken
+  // Committed true after saveKey, in this order, by the same pickup (keys the coin opens
+  // elsewhere). The level opens and seeds them itself, in saveKeys.
+  std::vector<std::string> furtherKeys;
   // False: the teardown leaves it, so an untaken coin stays drawn until the stop step.
   bool removedByTeardown = true;
 };

@@ -15,6 +15,7 @@
 #include "levels/register_levels.h"
 #include "map/map_tables.h"
 #include "runtime/level_scene.h"
+#include "runtime/save_keys.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -243,12 +244,23 @@ std::optional<json> mapRoad(const LevelConfig& config) {
   json keys = {{"owm1", false}, {"owm2anim", false}, {"unlok", row->challenge}};
   for (int k = 2; k <= std::min(row->spot, worldmap::kSpots); ++k) keys["owm" + std::to_string(k)] = true;
   for (int k = 1; k <= 21; ++k) keys["loc" + std::to_string(k)] = k == row->restartSpot;
+  // The bridge top opens with every coin and challenge mode unlocked; the jump walks up to it.
+  const bool bridgeTop = row->spot == worldmap::kBridgeTop;
+  if (bridgeTop) {
+    keys["unlok"] = true;
+    for (int n = 1; n <= 21; ++n)
+      for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(n, k)] = keys[game::goldCoinKey(n, k)] = true;
+  }
   json road = json::array();
   road.push_back({{"setSave", keys}});
   road.push_back({{"enter", "titlescreenload"}});
   road.push_back({{"waitFor", {{"scene", "spc1"}}}, {"timeout", 5000}});
   road.push_back({{"wait", 100}});
   if (row->challenge) road.push_back({{"hold", {{"tag", "BUTTON"}, {"index", 4}}}, {"ms", 100}});
+  if (bridgeTop) {
+    road.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 8}}}});
+    road.push_back({{"wait", 2000}});
+  }
   road.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 2}}}});
   road.push_back({{"waitFor", {{"scene", config.scene}}}, {"timeout", row->delayMs + 12000}});
   return road;
@@ -293,10 +305,14 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
     if (want == LevelPhase::phaseCleared && !taken)
       p.push_back(n + ": its " + run + " run leaves coin " + std::to_string(c.position) + " (" + c.myName + ") behind");
     if (c.saveKey.empty()) continue;
-    const bool kept = saved.count(c.saveKey) && saved.at(c.saveKey);
-    if (taken != kept)
-      p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + c.saveKey + " is " +
-                  (kept ? "saved" : "not saved"));
+    std::vector<std::string> keys = {c.saveKey};
+    keys.insert(keys.end(), c.furtherKeys.begin(), c.furtherKeys.end());
+    for (const auto& key : keys) {
+      const bool kept = saved.count(key) && saved.at(key);
+      if (taken != kept)
+        p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + key + " is " +
+                    (kept ? "saved" : "not saved"));
+    }
   }
   return p;
 }

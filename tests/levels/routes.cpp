@@ -17,6 +17,7 @@
 #include "tests/levels/sky1_route.h"
 #include "tests/levels/spc0_route.h"
 #include "tests/levels/spc3_route.h"
+#include "tests/levels/spc6_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -108,6 +109,8 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump4spc3ao1", "fail"}, spc3_routes::failRun()},
       {{"levelJump4spc3ao1Chal", "clear"}, spc3_routes::challengeClearRun()},
       {{"levelJump4spc3ao1Chal", "fail"}, spc3_routes::challengeFailRun()},
+      {{"spc6spc", "clear"}, spc6_routes::clearRun()},
+      {{"spc6spc", "fail"}, spc6_routes::failRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

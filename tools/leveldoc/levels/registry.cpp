@@ -52,6 +52,7 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(spc5Challenge),
       LEVELDOC_SOURCE(spc3ao),
       LEVELDOC_SOURCE(spc3aoChallenge),
+      LEVELDOC_SOURCE(spc6),
   };
   return all;
 }
