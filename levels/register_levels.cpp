@@ -15,6 +15,7 @@
 #include "levels/sky1/sky1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/levelJump7spc0con/spc0_level.h"
+#include "levels/levelJump3spc2/spc2_level.h"
 #include "levels/sky2/sky2_level.h"
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
@@ -61,6 +62,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       sky1ChalConfig(),
       spc0Config(),
       spc0ChalConfig(),
+      spc2Config(),
+      spc2ChalConfig(),
   };
   return configs;
 }

@@ -48,6 +48,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(sky1Challenge),
       LEVELDOC_SOURCE(spc0con),
       LEVELDOC_SOURCE(spc0conChallenge),
+      LEVELDOC_SOURCE(spc2b),
+      LEVELDOC_SOURCE(spc2bChallenge),
   };
   return all;
 }
