@@ -53,8 +53,8 @@ game::ContactRule failAtOnceRule() {
   return {"failAtOnce", [](game::LevelScene& level, const engine::physics::ContactEvent&) {
             if (level.state().clife != 0 && level.state().alive) return;
             level.world().pause();
-            game::setVisible(level.state().heart1, false);
-            game::setVisible(level.state().heart2, false);
+            game::parts::setVisible(level.state().heart1, false);
+            game::parts::setVisible(level.state().heart2, false);
           }};
 }
 

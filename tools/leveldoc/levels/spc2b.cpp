@@ -128,8 +128,8 @@ void spc2bCourse(Map& map, const Spc2Look& look) {
   heartPickup(pickupLayer, pickups, "heartn", {spc2Deck(3).left + 120, spc2Deck(3).top - 40});
   heartPickup(pickupLayer, pickups, "heartn", {summit.left + 120, summit.top - 40});
   heartPickup(pickupLayer, pickups, "heartn", {rampFoot + 200, kSpc2Low - 40});
-  coin(pickupLayer, pickups, look.coin, {spc2Deck(0).left + 150, spc2Deck(0).top - 60});
-  coin(pickupLayer, pickups, look.coin, {spc2Deck(4).left + 150, spc2Deck(4).top - 60});
+  coin(pickupLayer, pickups, look.coin, {spc2Deck(0).left + 830, spc2Deck(0).top - 45});
+  coin(pickupLayer, pickups, look.coin, {spc2Deck(4).left + 830, spc2Deck(4).top - 45});
   coin(pickupLayer, pickups, look.coin, {spc2LastDoorX() + 150, kSpc2Low - 60});
 
   // The enemies: 1 to 6 on their decks at their balls' show heights, the balls parked in the
@@ -139,8 +139,8 @@ void spc2bCourse(Map& map, const Spc2Look& look) {
   Layer& enemyPaths = map.objects("enemypaths");
   const EnemyWalks patrols{enemies, balls, enemyPaths, anim(enemy, "enemy1run"), anim(hazards, "aballglow")};
   const double showY[7] = {0, 433, -654, -964, -2070, -1094, -1402};
-  for (int d = 0; d < 6; ++d) {
-    const int k = kSpc2DeckEnemy[d];
+  for (int k = 1; k <= 6; ++k) {
+    const int d = static_cast<int>(std::find(kSpc2DeckEnemy, kSpc2DeckEnemy + 6, k) - kSpc2DeckEnemy);
     patrols("enemy" + std::to_string(k), spc2Deck(d).top, spc2PatrolLeft(d), spc2PatrolRight(d), 3, showY[k]);
   }
   patrols("enemy7", kSpc2Pad, 280, 480, 3);
