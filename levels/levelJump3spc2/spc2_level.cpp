@@ -148,6 +148,7 @@ game::LevelConfig make() {
 
   c.features = {game::keyGateFeature(keyDoors())};
   c.rules = spc2Rules(c);
+  c.playShotMs = 27000;  // up the first ladder onto the green key's deck, its doors ahead
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::BG2, 12}, {SpriteTag::SPAWN, 12}, {SpriteTag::MORE2, 1},
