@@ -148,7 +148,7 @@ game::LevelConfig make() {
 
   c.features = {game::keyGateFeature(keyDoors())};
   c.rules = spc2Rules(c);
-  c.playShotMs = 27000;  // up the first ladder onto the green key's deck, its doors ahead
+  c.playShotMs = 12000;  // on the first ladder of boards, climbing to the green key
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::BG2, 12}, {SpriteTag::SPAWN, 12}, {SpriteTag::MORE2, 1},
