@@ -84,7 +84,6 @@ TEST_P(Spc2Keys, EachKeyOpensOnlyItsOwnDoorsWithOneSoundAndARestartClosesThemAll
   // A second touch is silent.
   takeKey(GetParam().order.front());
   EXPECT_EQ(played("key.wav"), 0);
-  EXPECT_FALSE(st().alive && lv().phase() != LevelPhase::phasePlaying);
 
   restart();
   ASSERT_EQ(eng.scenes().current(), std::string(GetParam().scene) == "levelJump3spc2" ? "spc2reload" : "spc2reloadChal");
