@@ -201,6 +201,64 @@ TEST_P(Spc2Fail, TheWorldStopsAndTheLifeIconsGoAtTheFatalContactTheBannerAt1800M
 INSTANTIATE_TEST_SUITE_P(Variants, Spc2Fail,
                          ::testing::Values(FailCase{"levelJump3spc2", 2}, FailCase{"levelJump3spc2Chal", 1}));
 
+// --- the hurt sound, the hearts -------------------------------------------------------------------
+
+struct HurtCase {
+  const char* name;
+  bool byBall;
+  int soundsInWindow;  // the hit and two more events inside the 450 ms
+};
+void PrintTo(const HurtCase& c, std::ostream* os) { *os << c.name; }
+
+class Spc2Hurt : public Spc2, public ::testing::WithParamInterface<HurtCase> {};
+
+TEST_P(Spc2Hurt, TheHurtWindowSoundsOnEveryEventAndABallHitIsSilent) {
+  play();
+  if (GetParam().byBall) {
+    st().isActive = true;
+    contact(lv().ball(1).lock(), 1, 1);
+  } else {
+    contact(lv().enemy(7).lock(), 1, 1);
+  }
+  ASSERT_EQ(st().clife, 1);
+  contact(sprite("SOLID", 1), 1, 1);
+  eng.advanceMs(200);
+  contact(sprite("SOLID", 1), 1, 1);
+  EXPECT_EQ(played("charcollision.wav", 15), GetParam().soundsInWindow);
+  eng.advanceMs(300);
+  contact(sprite("SOLID", 1), 1, 1);
+  EXPECT_EQ(played("charcollision.wav"), 0) << "past the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, Spc2Hurt,
+                         ::testing::Values(HurtCase{"byBody", false, 3}, HurtCase{"byBall", true, 0}));
+
+struct HeartCase {
+  int clife;
+  bool taken;
+};
+void PrintTo(const HeartCase& c, std::ostream* os) { *os << "clife" << c.clife; }
+
+class Spc2Heart : public Spc2, public ::testing::WithParamInterface<HeartCase> {};
+
+TEST_P(Spc2Heart, AHeartIsTakenOnlyOnOneLife) {
+  play();
+  std::vector<std::shared_ptr<engine::DocumentSprite>> hearts;
+  for (std::size_t k = 1; k <= 5; ++k) hearts.push_back(sprite("COLLECT", k));
+  for (std::size_t k = 1; k <= 5; ++k) {
+    // One life: as a hit leaves it, the second life icon hidden.
+    st().clife = GetParam().clife;
+    sheet(at().heart2)->setVisible(GetParam().clife == 2);
+    const auto& heart = hearts[k - 1];
+    ASSERT_TRUE(heart);
+    contact(heart, 1, 1);
+    EXPECT_EQ(!heart->visible(), GetParam().taken) << "heart " << k;
+    EXPECT_EQ(st().clife, GetParam().taken ? 2 : GetParam().clife) << "heart " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, Spc2Heart, ::testing::Values(HeartCase{1, true}, HeartCase{2, false}));
+
 TEST_F(Spc2, TheRampSlidesRightFacingItsPushWithOnePushUntilAnyContactEnds) {
   play();
   auto ramp = sprite("SLIDET", 1);
