@@ -787,6 +787,15 @@ Object& solidGround(Layer& layer, double left, double right, double top, double 
   return o;
 }
 
+void coverWithTiles(Layer& tiles, const TileRef& tile, double left, double right, double top, double bottom) {
+  const double tw = tile.info().width, th = tile.info().height;
+  for (double y = top; y < bottom; y += th)
+    for (double x = left; x < right; x += tw) {
+      const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
+      tiles.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
+    }
+}
+
 Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
                     double bottom, double depth) {
   Object& o = solidGround(ground, left, right, top, bottom - top);

@@ -405,6 +405,9 @@ Object& solidGround(Layer& layer, double left, double right, double top, double 
 // of a row or column is cut to the block's edge and centred on what is left, so no gap shows.
 Object& tiledGround(Layer& ground, Layer& tiles, const TileRef& tile, double left, double right, double top,
                     double bottom, double depth = 1e9);
+// Bodiless DEFAULT_TAG copies of `tile` over a box, the last of a row or column cut to the
+// box's edge.
+void coverWithTiles(Layer& tiles, const TileRef& tile, double left, double right, double top, double bottom);
 // A one-way platform, at most 16 units thick, static.
 Object& oneWayPlatform(Layer& layer, double left, double right, double top, double thickness = 16,
                        const Look& look = {}, const std::string& tag = "JUMPLTF");

@@ -78,14 +78,8 @@ void spc1Course(Map& map, const Spc1Look& look) {
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
   const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
-  // Tiles of one kind over a box, the last of a row or column cut to the box's edge.
   auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
-    const double tw = tile.info().width, th = tile.info().height;
-    for (double y = top; y < bottom; y += th)
-      for (double x = left; x < right; x += tw) {
-        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
-        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
-      }
+    coverWithTiles(looks, tile, left, right, top, bottom);
   };
   // Rock drawn as its crust over a filling that joins edge to edge, as deep as a screen shows
   // under a floor; a face the route climbs beside is filled to its foot.

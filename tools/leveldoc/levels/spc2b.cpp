@@ -53,12 +53,7 @@ void spc2bCourse(Map& map, const Spc2Look& look) {
   Layer& looks = map.objects("looks");
   const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
   auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
-    const double tw = tile.info().width, th = tile.info().height;
-    for (double y = top; y < bottom; y += th)
-      for (double x = left; x < right; x += tw) {
-        const double w = std::min(tw, right - x), h = std::min(th, bottom - y);
-        looks.tile("DEFAULT_TAG", tile, {x + w / 2, y + h / 2}).size(w, h);
-      }
+    coverWithTiles(looks, tile, left, right, top, bottom);
   };
   // Rock drawn as its crust over a filling down to its foot.
   auto rock = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
