@@ -17,6 +17,7 @@
 #include "levels/sky1/sky1_level.h"
 #include "levels/mallp2/mallp2_level.h"
 #include "levels/levelJump7spc0con/spc0_level.h"
+#include "levels/levelJump3spc2/spc2_level.h"
 #include "levels/sky2/sky2_level.h"
 #include "levels/spc6spc/spc6spc_level.h"
 #include "levels/urb1/urb1_level.h"
@@ -69,6 +70,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       spc3Config(),
       spc3ChalConfig(),
       spc6spcConfig(),
+      spc2Config(),
+      spc2ChalConfig(),
   };
   return configs;
 }

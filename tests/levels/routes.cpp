@@ -18,6 +18,7 @@
 #include "tests/levels/spc0_route.h"
 #include "tests/levels/spc3_route.h"
 #include "tests/levels/spc6_route.h"
+#include "tests/levels/spc2_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -111,6 +112,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump4spc3ao1Chal", "fail"}, spc3_routes::challengeFailRun()},
       {{"spc6spc", "clear"}, spc6_routes::clearRun()},
       {{"spc6spc", "fail"}, spc6_routes::failRun()},
+      {{"levelJump3spc2", "clear"}, spc2_routes::clearRun()},
+      {{"levelJump3spc2", "fail"}, spc2_routes::failRun(2)},
+      {{"levelJump3spc2Chal", "clear"}, spc2_routes::clearRun()},
+      {{"levelJump3spc2Chal", "fail"}, spc2_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;
