@@ -101,6 +101,7 @@ game::LevelConfig make(const Mode& m) {
     req.sprites(std::string(game::tagName(tag)), static_cast<std::size_t>(n));
   req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
   req.animations("ENEMY", 1, {"bossWalkSuper", "bossRunSuper", "bossRunNormal", "bossCollisionAttack"});
+  c.winScenes = {"story5final", "story5finalbegin"};
   c.playShotMs = m.playShotMs;
   return c;
 }

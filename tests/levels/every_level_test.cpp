@@ -280,6 +280,12 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
   if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) return fail("stopped: " + err.str());
+  if (want == LevelPhase::phaseCleared && !config->winScenes.empty()) {
+    const auto& stories = config->winScenes;
+    auto inStory = [&] { return std::count(stories.begin(), stories.end(), h.currentScene()) > 0; };
+    if (!runUntil(h, inStory, 5000)) return fail("ended in \"" + h.currentScene() + "\", not in a scene its win enters");
+    return p;
+  }
   auto* lv = levelIn(h, *config);
   if (!lv || h.currentScene() != n) return fail("ended in \"" + h.currentScene() + "\"");
   if (lv->phase() != want)

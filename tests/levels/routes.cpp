@@ -15,6 +15,7 @@
 #include "tests/levels/spc1_route.h"
 #include "tests/levels/sky1_route.h"
 #include "tests/levels/spc0_route.h"
+#include "tests/levels/spc7f_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -98,6 +99,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump7spc0con", "fail"}, spc0_routes::failRun(2)},
       {{"levelJump7spc0conChal", "clear"}, spc0_routes::challengeClearRun()},
       {{"levelJump7spc0conChal", "fail"}, spc0_routes::failRun(1)},
+      {{"spc7f", "clear"}, spc7f_routes::clearRun(5)},
+      {{"spc7f", "fail"}, spc7f_routes::failRun(2)},
+      {{"spc7f2", "clear"}, spc7f_routes::clearRun(9)},
+      {{"spc7f2", "fail"}, spc7f_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

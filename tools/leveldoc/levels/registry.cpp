@@ -48,6 +48,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(sky1Challenge),
       LEVELDOC_SOURCE(spc0con),
       LEVELDOC_SOURCE(spc0conChallenge),
+      LEVELDOC_SOURCE(spc7f),
+      LEVELDOC_SOURCE(spc7f2),
   };
   return all;
 }
