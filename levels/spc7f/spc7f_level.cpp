@@ -20,7 +20,7 @@ struct Mode {
   std::vector<game::SaveKeySpec> keys;
   BossStages stages;
   double cameraOtherOy;
-  double playShotMs;
+  double playShotMs;  // mid-attack, the ball shown
 };
 
 game::LevelConfig make(const Mode& m) {
@@ -107,12 +107,12 @@ game::LevelConfig make(const Mode& m) {
 }
 
 const Mode kNormal{"spc7f", 2, {{"unlok", false}, {"final5movie", false}},
-                   {false, 111, {"bossRunSuper", "bossWalkSuper", "bossRunSuper", "bossRunNormal"}}, 210, 0};
+                   {false, 111, {"bossRunSuper", "bossWalkSuper", "bossRunSuper", "bossRunNormal"}}, 210, 6500};
 const Mode kChallenge{"spc7f2", 1, {{"final5movie", true}, {"hiddenimage", false}},
                       {true, -31,
                        {"bossRunSuper", "bossWalkSuper", "bossRunSuper", "bossRunSuper", "bossWalkSuper", "bossRunSuper",
                         "bossRunSuper", "bossRunNormal"}},
-                      205, 0};
+                      205, 6500};
 
 }  // namespace
 

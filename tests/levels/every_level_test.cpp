@@ -243,12 +243,19 @@ std::optional<json> mapRoad(const LevelConfig& config) {
   json keys = {{"owm1", false}, {"owm2anim", false}, {"unlok", row->challenge}};
   for (int k = 2; k <= std::min(row->spot, worldmap::kSpots); ++k) keys["owm" + std::to_string(k)] = true;
   for (int k = 1; k <= 21; ++k) keys["loc" + std::to_string(k)] = k == row->restartSpot;
+  // The last spot's challenge opens with the bonus level's coin.
+  if (row->spot == worldmap::kSpots && row->challenge) keys["b2unlok"] = true;
   json road = json::array();
   road.push_back({{"setSave", keys}});
   road.push_back({{"enter", "titlescreenload"}});
   road.push_back({{"waitFor", {{"scene", "spc1"}}}, {"timeout", 5000}});
   road.push_back({{"wait", 100}});
   if (row->challenge) road.push_back({{"hold", {{"tag", "BUTTON"}, {"index", 4}}}, {"ms", 100}});
+  // A spot whose restart stands one spot back (the last one) is walked to, right.
+  if (row->restartSpot == row->spot - 1) {
+    road.push_back({{"hold", {{"tag", "BUTTON"}, {"index", 10}}}, {"ms", 1200}});
+    road.push_back({{"wait", 300}});
+  }
   road.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 2}}}});
   road.push_back({{"waitFor", {{"scene", config.scene}}}, {"timeout", row->delayMs + 12000}});
   return road;

@@ -13,7 +13,7 @@ Route clearRun(int stomps) {
     if (k < stomps) r = then(r, {waitFor(flag("aballactive", false, 6000))});
   }
   // The win comes half a second after the last stomp.
-  return then(r, {waitMs(800)});
+  return then(r, {waitFor(runOver(2000))});
 }
 
 Route failRun(int lives) { return intoTheFirstEnemy(lives); }
