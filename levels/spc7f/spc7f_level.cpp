@@ -107,12 +107,12 @@ game::LevelConfig make(const Mode& m) {
 }
 
 const Mode kNormal{"spc7f", 2, {{"unlok", false}, {"final5movie", false}},
-                   {false, 111, {"bossRunSuper", "bossWalkSuper", "bossRunSuper", "bossRunNormal"}}, 210, 6500};
+                   {false, 111, {"bossRunSuper", "bossWalkSuper", "bossRunSuper", "bossRunNormal"}}, 210, 4500};
 const Mode kChallenge{"spc7f2", 1, {{"final5movie", true}, {"hiddenimage", false}},
                       {true, -31,
                        {"bossRunSuper", "bossWalkSuper", "bossRunSuper", "bossRunSuper", "bossWalkSuper", "bossRunSuper",
                         "bossRunSuper", "bossRunNormal"}},
-                      205, 6500};
+                      205, 4500};
 
 }  // namespace
 
