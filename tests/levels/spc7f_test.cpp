@@ -212,6 +212,33 @@ TEST_P(FinalLevelWin, PicksTheStoryByTheFullerEndingAndStoresTheModesKey) {
   EXPECT_EQ(key("hiddenimage").value_or(false), challenge && w.fuller);
 }
 
+struct CameraCase {
+  Mode mode;
+  int w, h;
+  double ox, oy;
+};
+const CameraCase kCameras[] = {
+    {kModes[0], 1024, 768, 235, 215}, {kModes[0], 960, 640, 235, 215}, {kModes[0], 1136, 640, 250, 175},
+    {kModes[0], 1280, 740, 250, 190}, {kModes[0], 1200, 720, 235, 210}, {kModes[1], 1280, 740, 250, 190},
+    {kModes[1], 1200, 720, 235, 205},
+};
+
+class FinalLevelCamera : public Fight, public ::testing::WithParamInterface<CameraCase> {
+ protected:
+  FinalLevelCamera() : Fight(GetParam().mode) { eng.stage().setPixelSize(GetParam().w, GetParam().h); }
+};
+
+TEST_P(FinalLevelCamera, KeepsThePlayerAtTheOffsetsOfTheScreenShapeAndMode) {
+  play();
+  auto p = player();
+  EXPECT_NEAR(lv().sceneView()->x(), -p->x() + GetParam().ox, 1);
+  EXPECT_NEAR(lv().sceneView()->y(), -p->y() + GetParam().oy, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndModes, FinalLevelCamera, ::testing::ValuesIn(kCameras), [](const auto& info) {
+  return std::string(info.param.mode.scene) + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
 INSTANTIATE_TEST_SUITE_P(ModesAndEndings, FinalLevelWin, ::testing::ValuesIn(kWins), [](const auto& info) {
   return std::string(info.param.mode.scene) + (info.param.fuller ? "Fuller" : "Plain");
 });
