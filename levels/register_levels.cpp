@@ -23,6 +23,7 @@
 #include "levels/urb1/urb1_level.h"
 #include "levels/urb2/urb2_level.h"
 #include "levels/urb4/urb4_level.h"
+#include "levels/spc7f/spc7f_level.h"
 #include "levels/urb3/urb3_level.h"
 
 namespace levels {
@@ -72,6 +73,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       spc6spcConfig(),
       spc2Config(),
       spc2ChalConfig(),
+      spc7fConfig(),
+      spc7f2Config(),
   };
   return configs;
 }

@@ -203,6 +203,7 @@ void LevelScene::wireHud() {
   attach(st.leftBtn, [this](const engine::TouchEvent& ev) { return leftTouch(ev); });
   attach(st.rightBtn, [this](const engine::TouchEvent& ev) { return rightTouch(ev); });
   attach(st.pause2sBtn, [this](const engine::TouchEvent&) {
+    if (!pauseHandlerAttached_) return true;
     pauseTreatment(PauseKind::menu);
     return true;
   });

@@ -341,6 +341,10 @@ struct LevelConfig {
   engine::DocumentRequirements requirements;
   LevelHooks hooks;
 
+  // A level won into a story in place of a clear screen: the scenes its win may enter. Empty
+  // for a level that clears.
+  std::vector<std::string> winScenes;
+
   // The moment of the level's screenshot in play: this long into its recorded clear run, so
   // the shot shows what the level is about. Every level names one.
   double playShotMs = 0;

@@ -129,6 +129,12 @@ class LevelScene : public engine::Scene {
   void teardown();
   void quitLevelToMap();
   void restartLevel();
+  // Level code may take the pause handler off its button and put it back; the button stays
+  // shown either way, and a touch on it does nothing while the handler is off.
+  void setPauseHandlerAttached(bool on) { pauseHandlerAttached_ = on; }
+  bool pauseHandlerAttached() const { return pauseHandlerAttached_; }
+  // For level code whose own flows leave the level (a won fight entering a story).
+  void setPhase(LevelPhase p);
 
   // --- the player's own listeners (wired by the build) ---------------------------------------------
   void passThroughRule(engine::physics::PreContactEvent& ev);
@@ -163,7 +169,6 @@ class LevelScene : public engine::Scene {
   bool directionTouch(const engine::TouchEvent& ev, int direction);
   // What a release of the held direction does to the player's pose and facing.
   void settleRelease(int direction);
-  void setPhase(LevelPhase p);
   engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
 
   std::shared_ptr<const LevelConfig> config_;
@@ -181,6 +186,7 @@ class LevelScene : public engine::Scene {
   std::string missing_;
   bool tornDown_ = false;
   bool started_ = false;  // the start step has run
+  bool pauseHandlerAttached_ = true;
 };
 
 // Takes a sprite's role string ("myName") off its fields.

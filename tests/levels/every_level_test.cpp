@@ -251,6 +251,8 @@ std::optional<json> mapRoad(const LevelConfig& config) {
     for (int n = 1; n <= 21; ++n)
       for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(n, k)] = keys[game::goldCoinKey(n, k)] = true;
   }
+  // The last spot's challenge opens with the bonus level's coin.
+  if (row->spot == worldmap::kSpots && row->challenge) keys["b2unlok"] = true;
   json road = json::array();
   road.push_back({{"setSave", keys}});
   road.push_back({{"enter", "titlescreenload"}});
@@ -260,6 +262,11 @@ std::optional<json> mapRoad(const LevelConfig& config) {
   if (bridgeTop) {
     road.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 8}}}});
     road.push_back({{"wait", 2000}});
+  }
+  // A spot whose restart stands one spot back (the last one) is walked to, right.
+  if (row->restartSpot == row->spot - 1) {
+    road.push_back({{"hold", {{"tag", "BUTTON"}, {"index", 10}}}, {"ms", 1200}});
+    road.push_back({{"wait", 300}});
   }
   road.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 2}}}});
   road.push_back({{"waitFor", {{"scene", config.scene}}}, {"timeout", row->delayMs + 12000}});
@@ -292,6 +299,12 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
   if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) return fail("stopped: " + err.str());
+  if (want == LevelPhase::phaseCleared && !config->winScenes.empty()) {
+    const auto& stories = config->winScenes;
+    auto inStory = [&] { return std::count(stories.begin(), stories.end(), h.currentScene()) > 0; };
+    if (!runUntil(h, inStory, 5000)) return fail("ended in \"" + h.currentScene() + "\", not in a scene its win enters");
+    return p;
+  }
   auto* lv = levelIn(h, *config);
   if (!lv || h.currentScene() != n) return fail("ended in \"" + h.currentScene() + "\"");
   if (lv->phase() != want)

@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
         continue;
       }
       const autopilot::Recording rec = autopilot::record(*config, *route, run == std::string("clear") ? "cleared" : "failed");
-      if (!rec.error.empty() || rec.endPhase != want) {
+      // A level won into a story ends its clear run leaving, on its way there.
+      const bool wonIntoStory = want == game::LevelPhase::phaseCleared && !config->winScenes.empty() &&
+                                rec.endPhase == game::LevelPhase::phaseLeaving;
+      if (!rec.error.empty() || (rec.endPhase != want && !wonIntoStory)) {
         std::cerr << config->scene << ": the " << run << " route ended in " << game::phaseName(rec.endPhase) << " "
                   << rec.error << "\n";
         ++failures;

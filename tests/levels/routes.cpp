@@ -19,6 +19,7 @@
 #include "tests/levels/spc3_route.h"
 #include "tests/levels/spc6_route.h"
 #include "tests/levels/spc2_route.h"
+#include "tests/levels/spc7f_route.h"
 #include "tests/levels/swr1_route.h"
 #include "tests/levels/swr2_route.h"
 #include "tests/levels/urb1_route.h"
@@ -116,6 +117,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump3spc2", "fail"}, spc2_routes::failRun(2)},
       {{"levelJump3spc2Chal", "clear"}, spc2_routes::clearRun()},
       {{"levelJump3spc2Chal", "fail"}, spc2_routes::failRun(1)},
+      {{"spc7f", "clear"}, spc7f_routes::clearRun(5)},
+      {{"spc7f", "fail"}, spc7f_routes::failRun(2)},
+      {{"spc7f2", "clear"}, spc7f_routes::clearRun(9)},
+      {{"spc7f2", "fail"}, spc7f_routes::failRun(1)},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -136,8 +136,9 @@ double Autopilot::now() const { return eng_.clock().nowMs(); }
 
 bool Autopilot::over() const {
   const auto p = lv_.phase();
+  // Leaving: a win into a story, whose scene may soon remove the level.
   return p == game::LevelPhase::phaseCleared || p == game::LevelPhase::phaseFailed ||
-         p == game::LevelPhase::phaseDefeated;
+         p == game::LevelPhase::phaseDefeated || p == game::LevelPhase::phaseLeaving;
 }
 
 std::shared_ptr<engine::DocumentSprite> Autopilot::player() const { return lv_.player().lock(); }

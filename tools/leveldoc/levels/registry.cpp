@@ -55,6 +55,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(spc6),
       LEVELDOC_SOURCE(spc2b),
       LEVELDOC_SOURCE(spc2bChallenge),
+      LEVELDOC_SOURCE(spc7f),
+      LEVELDOC_SOURCE(spc7f2),
   };
   return all;
 }
