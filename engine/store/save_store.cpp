@@ -149,7 +149,7 @@ struct StoreCore {
   std::map<std::string, Box> pending;  // boxes of the current event, handed over at its end
 
   // While a file is open its connection belongs to the writer thread, which commits the
-  // events' batches one transaction each, in the order they were handed over.
+  // events' batches in the order they were handed over, never part of one.
   std::thread writer;
   std::mutex mutex;
   std::condition_variable wake, idle;
@@ -226,8 +226,12 @@ struct StoreCore {
     for (;;) {
       wake.wait(lock, [this] { return stopping || !queue.empty(); });
       if (queue.empty()) break;  // stopping, and everything handed over is written
-      auto batch = std::move(queue.front());
-      queue.pop_front();
+      // Whatever queued up while the last commit synced goes in one transaction: a slow
+      // disk then costs one sync for the lot, not one per event, and the writer keeps up.
+      std::map<std::string, Box> batch;
+      for (auto& event : queue)
+        for (auto& [box, values] : event) batch[box] = std::move(values);
+      queue.clear();
       writing = true;
       lock.unlock();
       Failure f = write(batch);
