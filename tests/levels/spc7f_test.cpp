@@ -280,8 +280,10 @@ TEST_P(FinalLevelExit, EntersItsSceneASecondLaterLeavingNothingPendingAndNoKeyCh
   EXPECT_EQ(lv().timers().pendingCount(), 1u) << "only the way out";
   eng.advanceMs(980);
   EXPECT_EQ(eng.scenes().current(), mode.scene);
+  EXPECT_EQ(eng.tweens().count(), 0u) << "the lights' pulse ended with them";
   eng.advanceMs(40);
   EXPECT_EQ(eng.scenes().current(), GetParam().quit ? mode.returnScene : mode.reloadScene);
+  EXPECT_EQ(lv().timers().pendingCount(), 0u) << "none of the frozen attack's steps is left";
   EXPECT_TRUE(eng.store().storedValues() == keys) << "no key changed";
 }
 
@@ -316,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(ModesAndEndings, FinalLevelWin, ::testing::ValuesIn(kWi
   return std::string(info.param.mode.scene) + (info.param.fuller ? "Fuller" : "Plain");
 });
 
-INSTANTIATE_TEST_SUITE_P(ModesAndSetOffs, FinalLevelWalking, ::testing::Combine(::testing::ValuesIn(kModes), ::testing::Bool()),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(ModesAndSetOffs, FinalLevelWalking,
+                         ::testing::Combine(::testing::ValuesIn(kModes), ::testing::Bool()), [](const auto& info) {
                            return std::string(std::get<0>(info.param).scene) +
                                   (std::get<1>(info.param) ? "ByTrigger" : "ByAStomp");
                          });
