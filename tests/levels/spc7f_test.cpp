@@ -1,5 +1,5 @@
 // The final level on its documents: the boss fight's stages, its win, the hits on the player,
-// the pause around the fight and the faults mended in it.
+// the pause around the fight, quit and restart, and the faults mended in it.
 #include <gtest/gtest.h>
 
 #include "tests/levels/level_on_its_document.h"
@@ -14,8 +14,11 @@ struct Mode {
   int stomps;      // the last one wins
   double ballY;    // where an attack shows the ball
   int lives;
+  const char* returnScene;
+  const char* reloadScene;
 };
-const Mode kModes[] = {{"spc7f", 5, 111, 2}, {"spc7f2", 9, -31, 1}};
+const Mode kModes[] = {{"spc7f", 5, 111, 2, "spc7freturn", "spc7reload"},
+                       {"spc7f2", 9, -31, 1, "spc7f2return", "spc7f2reload"}};
 
 // The fight on the mode's document, the scenes around it stand-ins.
 class Fight : public level_testing::LevelOnItsDocument {
@@ -108,7 +111,18 @@ TEST_P(FinalLevel, TheBodyHurtsAtTwoLivesAndDefeatsAtOneIntoTheFailedScreen) {
   }
   EXPECT_FALSE(st().alive);
   EXPECT_EQ(played("defeat1.wav", 14), 1);
-  eng.advanceMs(1850);
+  // The defeat stops the walk in both modes; challenge also holds the ball's glow at once,
+  // normal only with the failed screen.
+  const bool challenge = mode.lives == 1;
+  EXPECT_FALSE(boss()->pathRunning());
+  EXPECT_FALSE(ball()->pathRunning());
+  EXPECT_FALSE(boss()->animationPlaying());
+  EXPECT_EQ(ball()->animationPlaying(), !challenge);
+  eng.advanceMs(1750);
+  EXPECT_EQ(ball()->animationPlaying(), !challenge) << "not before the failed screen";
+  eng.advanceMs(100);
+  EXPECT_FALSE(ball()->animationPlaying());
+  EXPECT_FALSE(boss()->animationPlaying());
   EXPECT_EQ(lv().phase(), LevelPhase::phaseFailed);
   EXPECT_TRUE(sheet(17)->visible());
   EXPECT_FALSE(sheet(at().resume)->visible());
@@ -149,19 +163,6 @@ TEST_P(FinalLevel, AQuickStompIsNotEndedByTheOldAttacksLastStep) {
   EXPECT_FALSE(pauseWorks());
   eng.advanceMs(4150);
   EXPECT_TRUE(pauseWorks());
-}
-
-TEST_P(FinalLevel, PauseHoldsThePathsAStompBeforeTheTriggerSetMoving) {
-  play();
-  stompBoss();
-  eng.advanceMs(4250);
-  ASSERT_TRUE(boss()->pathRunning());
-  EXPECT_EQ(st().value("bphase"), 1);
-  tap(at().pause);
-  EXPECT_FALSE(boss()->pathRunning());
-  EXPECT_FALSE(ball()->pathRunning());
-  tap(at().resume);
-  EXPECT_TRUE(boss()->pathRunning());
 }
 
 TEST_P(FinalLevel, BeforeTheTriggerPauseAndResumeLeaveTheBossStandingAndTheLightsPulseThrough) {
@@ -212,6 +213,80 @@ TEST_P(FinalLevelWin, PicksTheStoryByTheFullerEndingAndStoresTheModesKey) {
   EXPECT_EQ(key("hiddenimage").value_or(false), challenge && w.fuller);
 }
 
+// A pause while the boss walks, set off by the trigger or, before any trigger, by a stomp's
+// return.
+class FinalLevelWalking : public Fight, public ::testing::WithParamInterface<std::tuple<Mode, bool>> {
+ protected:
+  FinalLevelWalking() : Fight(std::get<0>(GetParam())) {}
+  bool byTrigger() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(FinalLevelWalking, PauseHoldsBossAndBallAndResumeSetsThemOnReplayingBallAndPlayer) {
+  play();
+  if (byTrigger()) {
+    trigger();
+  } else {
+    stompBoss();
+    eng.advanceMs(4250);
+    EXPECT_EQ(st().value("bphase"), 1);
+  }
+  ASSERT_TRUE(boss()->pathRunning());
+  // A moment with the looping animations past their first frames.
+  auto pastFirst = [](const std::shared_ptr<engine::DocumentSprite>& s) { return s->animationFrame() > 1; };
+  ASSERT_GE(runUntil([&] { return pastFirst(boss()) && pastFirst(ball()) && pastFirst(player()); }, 2000), 0);
+  const int bossFrame = boss()->animationFrame();
+  const double bossX = boss()->x(), ballX = ball()->x();
+  tap(at().pause);
+  EXPECT_FALSE(boss()->pathRunning());
+  EXPECT_FALSE(ball()->pathRunning());
+  for (const auto& s : {boss(), ball(), player()}) EXPECT_FALSE(s->animationPlaying());
+  eng.advanceMs(500);
+  EXPECT_EQ(boss()->x(), bossX);
+  EXPECT_EQ(ball()->x(), ballX);
+  tap(at().resume);
+  EXPECT_TRUE(boss()->pathRunning());
+  EXPECT_TRUE(ball()->pathRunning());
+  EXPECT_EQ(boss()->animationFrame(), bossFrame) << "the boss's animation goes on where it stood";
+  EXPECT_EQ(ball()->animationFrame(), 1) << "the ball's starts again";
+  EXPECT_EQ(player()->animationFrame(), 1) << "the player's starts again";
+  eng.advanceMs(300);
+  EXPECT_NE(boss()->x(), bossX);
+}
+
+// Quit and restart from the failed screen of a defeat mid-attack, the attack's steps paused.
+struct ExitCase {
+  Mode mode;
+  bool quit;
+};
+const ExitCase kExits[] = {{kModes[0], true}, {kModes[0], false}, {kModes[1], true}, {kModes[1], false}};
+
+class FinalLevelExit : public Fight, public ::testing::WithParamInterface<ExitCase> {
+ protected:
+  FinalLevelExit() : Fight(GetParam().mode) {}
+};
+
+TEST_P(FinalLevelExit, EntersItsSceneASecondLaterLeavingNothingPendingAndNoKeyChanged) {
+  play();
+  trigger();
+  stompBoss();
+  eng.advanceMs(1200);
+  for (int hit = 0; hit < mode.lives; ++hit) {
+    contact(ball(), 1, 1);
+    eng.advanceMs(2300);
+  }
+  ASSERT_EQ(lv().phase(), LevelPhase::phaseFailed);
+  const auto keys = eng.store().storedValues();
+  tap(GetParam().quit ? at().quit : at().restart);
+  EXPECT_EQ(lv().timers().pendingCount(), 1u) << "only the way out";
+  eng.advanceMs(980);
+  EXPECT_EQ(eng.scenes().current(), mode.scene);
+  EXPECT_EQ(eng.tweens().count(), 0u) << "the lights' pulse ended with them";
+  eng.advanceMs(40);
+  EXPECT_EQ(eng.scenes().current(), GetParam().quit ? mode.returnScene : mode.reloadScene);
+  EXPECT_EQ(lv().timers().pendingCount(), 0u) << "none of the frozen attack's steps is left";
+  EXPECT_TRUE(eng.store().storedValues() == keys) << "no key changed";
+}
+
 struct CameraCase {
   Mode mode;
   int w, h;
@@ -241,6 +316,16 @@ INSTANTIATE_TEST_SUITE_P(ShapesAndModes, FinalLevelCamera, ::testing::ValuesIn(k
 
 INSTANTIATE_TEST_SUITE_P(ModesAndEndings, FinalLevelWin, ::testing::ValuesIn(kWins), [](const auto& info) {
   return std::string(info.param.mode.scene) + (info.param.fuller ? "Fuller" : "Plain");
+});
+
+INSTANTIATE_TEST_SUITE_P(ModesAndSetOffs, FinalLevelWalking,
+                         ::testing::Combine(::testing::ValuesIn(kModes), ::testing::Bool()), [](const auto& info) {
+                           return std::string(std::get<0>(info.param).scene) +
+                                  (std::get<1>(info.param) ? "ByTrigger" : "ByAStomp");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(ModesAndButtons, FinalLevelExit, ::testing::ValuesIn(kExits), [](const auto& info) {
+  return std::string(info.param.mode.scene) + (info.param.quit ? "Quit" : "Restart");
 });
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FinalLevel, ::testing::ValuesIn(kModes),

@@ -1,6 +1,7 @@
 // map_recorders: writes what the map's tests and docs keep, when asked. Not a test: run it
 // by hand after a change that should alter its output (docs/testing.md).
 //   map_recorders roundtrip FOLDER    map-dt2-roundtrip.json, from tests/scenarios/dt2-clear.json
+//   map_recorders endgame FOLDER      endgame.json, from spc7f-clear.json and spc7f2-clear.json
 //   map_recorders screenshots FOLDER  map-<W>x<H>-<moment>.png at 1136x640 and 1024x768
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "map/map_scene.h"
 #include "runtime/save_keys.h"
+#include "tests/levels/endgame_script.h"
 #include "tests/map/map_roundtrip.h"
 
 namespace {
@@ -24,30 +26,43 @@ using Keys = std::map<std::string, bool>;
 
 int usage(const char* why) {
   if (why) std::cerr << "map_recorders: " << why << '\n';
-  std::cerr << "usage: map_recorders roundtrip FOLDER | screenshots FOLDER\n"
+  std::cerr << "usage: map_recorders roundtrip FOLDER | endgame FOLDER | screenshots FOLDER\n"
                "  roundtrip    writes FOLDER/map-dt2-roundtrip.json from the recorded dt2 clear run\n"
+               "  endgame      writes FOLDER/endgame.json from the final level's recorded clear runs\n"
                "  screenshots  writes FOLDER/map-<W>x<H>-{reveal,street,space,paused}.png\n";
   return why ? 2 : 0;
 }
 
-int recordRoundTrip(const fs::path& folder) {
-  const fs::path from = fs::path(TEST_SCENARIOS_DIR) / "dt2-clear.json";
+// A recorded run of tests/scenarios; null when it cannot be read.
+nlohmann::ordered_json recordedRun(const std::string& name) {
+  const fs::path from = fs::path(TEST_SCENARIOS_DIR) / name;
   std::ifstream in(from);
-  if (!in) {
-    std::cerr << "map_recorders: cannot read " << from << '\n';
-    return 1;
-  }
   std::stringstream text;
   text << in.rdbuf();
-  const auto run = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-  if (run.is_discarded()) {
-    std::cerr << "map_recorders: " << from << " is not JSON\n";
-    return 1;
+  auto run = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+  if (!in || run.is_discarded()) {
+    std::cerr << "map_recorders: cannot read " << from << " as JSON\n";
+    return nullptr;
   }
-  const fs::path to = folder / "map-dt2-roundtrip.json";
-  std::ofstream(to) << map_roundtrip::script(run).dump(1) << '\n';
+  return run;
+}
+
+int write(const fs::path& to, const nlohmann::ordered_json& script) {
+  std::ofstream(to) << script.dump(1) << '\n';
   std::cout << to.string() << '\n';
   return 0;
+}
+
+int recordRoundTrip(const fs::path& folder) {
+  const auto run = recordedRun("dt2-clear.json");
+  if (run.is_null()) return 1;
+  return write(folder / "map-dt2-roundtrip.json", map_roundtrip::script(run));
+}
+
+int recordEndgame(const fs::path& folder) {
+  const auto normal = recordedRun("spc7f-clear.json"), challenge = recordedRun("spc7f2-clear.json");
+  if (normal.is_null() || challenge.is_null()) return 1;
+  return write(folder / "endgame.json", endgame::script(normal, challenge));
 }
 
 // Locations 2 to `last` open and their reveals done, the character at `spot`.
@@ -125,6 +140,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return usage("the folder does not exist");
   if (what == "roundtrip") return recordRoundTrip(folder);
+  if (what == "endgame") return recordEndgame(folder);
   if (what == "screenshots") return shoot(1136, 640, folder) && shoot(1024, 768, folder) ? 0 : 1;
-  return usage("records roundtrip or screenshots");
+  return usage("records roundtrip, endgame or screenshots");
 }

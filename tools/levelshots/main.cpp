@@ -1,8 +1,10 @@
 // level_screenshots [--out DIR] [scene...]: for every registered level (or those named),
 // replays its recorded clear run tests/scenarios/<scene>-clear.json through the whole game at
 // 1024x768 and at 1136x640 and writes <scene>-<W>x<H>-play.png, the frame its configuration's
-// playShotMs into the run, and <scene>-<W>x<H>-clear.png, the clear screen at the run's end.
-// DIR defaults to docs/screenshots.
+// playShotMs into the run, and <scene>-<W>x<H>-clear.png, the clear screen at the run's end or,
+// for a level won into a story (LevelConfig::winScenes), the story's first frame once its fade
+// is over. DIR defaults to docs/screenshots.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "app/harness/game_harness.h"
+#include "engine/engine.h"
 #include "levels/register_levels.h"
 #include "tools/scenario/scenario.h"
 
@@ -27,8 +30,8 @@ long framesOf(double ms) { return static_cast<long>(std::ceil(ms * 1000 / kFrame
 json waitFrames(long n) { return {{"wait", std::floor(static_cast<double>(n) * kFrameUs - 2.0) / 1000.0}}; }
 
 // The clear run with a "play" snapshot `atMs` after the level's start (a wait split on a frame
-// where it falls) and its last snapshot labelled "clear".
-json withShots(const json& run, double atMs) {
+// where it falls) and, when `clearShot`, its last snapshot labelled "clear".
+json withShots(const json& run, double atMs, bool clearShot) {
   json out = json::array();
   bool inLevel = false, shot = false;
   long frames = 0;
@@ -50,8 +53,25 @@ json withShots(const json& run, double atMs) {
     if (step.contains("waitFor")) inLevel = true;
   }
   if (!shot) out.push_back({{"snapshot", "play"}});  // the run ends before the moment
-  out.push_back({{"snapshot", "clear"}});
+  if (clearShot) out.push_back({{"snapshot", "clear"}});
   return out;
+}
+
+// A level won into a story ends its run on the way there, the screen fading to black: its
+// clear shot is the story's first frame drawn whole. False when no scene its win enters is
+// reached in time.
+bool shootTheStory(game::GameHarness& harness, const game::LevelConfig& config, const fs::path& file) {
+  const auto& stories = config.winScenes;
+  const double end = harness.nowMs() + 10000;
+  auto inStory = [&] {
+    return std::count(stories.begin(), stories.end(), harness.currentScene()) > 0 &&
+           !harness.engine().scenes().transitioning();
+  };
+  while (!inStory()) {
+    if (harness.nowMs() >= end) return false;
+    harness.runFrames(1);
+  }
+  return harness.screenshot(file);
 }
 
 std::string readFile(const fs::path& f) {
@@ -94,7 +114,8 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const scenario::Script script = scenario::parse(withShots(run, config->playShotMs).dump());
+    const bool intoStory = !config->winScenes.empty();
+    const scenario::Script script = scenario::parse(withShots(run, config->playShotMs, !intoStory).dump());
     for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1136, 640}}) {
       game::GameHarness::Options o;
       o.screenWidth = w;
@@ -105,8 +126,10 @@ int main(int argc, char** argv) {
       ro.screenshotPattern = (out / (base + "{label}.png")).string();
       std::ostringstream lines, err;
       const int code = scenario::run(script, harness, ro, lines, err);
-      const bool cleared = lines.str().find("\"phase\":\"phaseCleared\"") != std::string::npos;
-      if (code != scenario::kExitOk || !cleared) {
+      const bool cleared = code == scenario::kExitOk &&
+                           (intoStory ? shootTheStory(harness, *config, out / (base + "clear.png"))
+                                      : lines.str().find("\"phase\":\"phaseCleared\"") != std::string::npos);
+      if (!cleared) {
         std::cerr << config->scene << " at " << w << "x" << h << ": the clear run did not clear " << err.str() << "\n";
         ++failures;
         continue;
