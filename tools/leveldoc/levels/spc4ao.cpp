@@ -53,10 +53,12 @@ void spc4aoCourse(Map& map, const Spc4aoLook& look) {
   // --- the sky: still stars and planets behind everything, then the two looped sprites the
   // pause holds, a satellite over the ladder and a beacon where the decks end.
   Layer& sky = map.objects("sky");
-  for (int i = 0; i < 17; ++i) {
-    const double x = -400 + 930.0 * i, y = (i % 2 ? -250 : 60) - (x > kPit3L ? 1000 : 0) - (i % 3) * 90.0;
-    sky.tile("SWRBG", frame(space, i % 5 == 2 ? "planet" : "stars"), {x, y});
-  }
+  for (int col = 0; col < 37; ++col)
+    for (int row = 0; row < 8; ++row) {
+      const double x = -600 + 450.0 * col + (row % 2) * 225, y = -2000 + 360.0 * row;
+      const bool planet = (col * 8 + row) % 29 == 11;
+      sky.tile("SWRBG", frame(space, planet ? "planet" : "stars"), {x, y}).scale(planet ? 1 : 1.4);
+    }
   Layer& decor = map.objects("decor");
   decor.animated("CHALLENGE", space, "spcsatellite", {3700, -700});
   decor.animated("CHALLENGE", space, "spcbeacon", {kShaftL - 30, kDeck5 - 24});
