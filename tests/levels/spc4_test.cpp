@@ -214,31 +214,55 @@ INSTANTIATE_TEST_SUITE_P(Heights, Spc4Ball,
                          ::testing::Values(BallCase{1, 520, 178}, BallCase{2, 1020, -349}, BallCase{3, 280, -52},
                                            BallCase{4, 1500, -1173}, BallCase{5, -1700, -1205}, BallCase{6, 1445, 910}));
 
-// Enemy 1's ball step is in a handle the pause reaches; enemy 3's shares its handle with the
-// ball's end, and the pause holds it all the same.
-class Spc4PausedBall : public Spc4Level, public ::testing::WithParamInterface<int> {};
+// The pause holds every step of an attack: enemy 1's ball step is in a handle the pause
+// reaches, enemy 3's shares its handle with the ball's end, and the 50 ms step has none.
+struct PausedAttackCase {
+  int k;
+  double pauseAt;  // ms after the stomp
+};
+void PrintTo(const PausedAttackCase& c, std::ostream* os) { *os << "enemy " << c.k << " paused at " << c.pauseAt; }
 
-TEST_P(Spc4PausedBall, APauseWithin1550MsOfTheStompHoldsTheBall) {
-  const int k = GetParam();
+class Spc4PausedAttack : public Spc4Level, public ::testing::WithParamInterface<PausedAttackCase> {};
+
+TEST_P(Spc4PausedAttack, APauseWithin1550MsOfTheStompHoldsTheAttackUntilResume) {
+  const PausedAttackCase& c = GetParam();
   play();
   park();
-  auto ball = lv().ball(k).lock();
-  contact(lv().enemy(k).lock(), 2, 2);
-  eng.advanceMs(500);
+  auto ball = lv().ball(c.k).lock();
+  auto e = lv().enemy(c.k).lock();
+  contact(e, 2, 2);
+  eng.advanceMs(c.pauseAt);
   lv().pauseTreatment(game::PauseKind::menu);
   played("field.wav");
   eng.advanceMs(2500);
+  EXPECT_EQ(sensor(e), c.pauseAt >= 50);
   EXPECT_FALSE(ball->visible());
   EXPECT_FALSE(st().isActive);
   EXPECT_EQ(played("field.wav"), 0);
   lv().resumeLevel();
   const double resumed = eng.clock().nowMs();
-  const double shown = runUntil([&] { return ball->visible(); }, 1500);
+  const double shown = runUntil([&] { return ball->visible(); }, 2000);
   ASSERT_GE(shown, 0);
-  EXPECT_NEAR(shown - resumed, 1050, 40) << "the rest of its time";
+  EXPECT_NEAR(shown - resumed, 1550 - c.pauseAt, 40) << "the rest of its time";
+  EXPECT_TRUE(sensor(e));
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemies, Spc4PausedBall, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Enemies, Spc4PausedAttack,
+                         ::testing::Values(PausedAttackCase{1, 500}, PausedAttackCase{3, 500}, PausedAttackCase{3, 20},
+                                           PausedAttackCase{6, 1200}));
+
+TEST_F(Spc4Level, TheHurtWindowsRestoreLeavesAnAttackingEnemyASensor) {
+  play();
+  park();
+  contact(lv().enemy(1).lock(), 2, 2);  // enemy 1 attacks until 5100 ms
+  eng.advanceMs(100);
+  contact(lv().enemy(7).lock(), 1, 1);
+  ASSERT_EQ(st().clife, 1);
+  EXPECT_TRUE(sensor(lv().enemy(9).lock())) << "the window makes every enemy a sensor";
+  eng.advanceMs(2400);
+  EXPECT_TRUE(sensor(lv().enemy(1).lock())) << "still attacking";
+  EXPECT_FALSE(sensor(lv().enemy(9).lock()));
+}
 
 struct IdleCase {
   const char* name;
@@ -409,6 +433,19 @@ TEST_F(Spc4Twin, TheFirstHitDefeatsAHeartDoesNothingAndTheClearWritesOnlyGoldKey
   eng.advanceMs(500);
   EXPECT_FALSE(written("owm21anim"));
   EXPECT_FALSE(written("owm21animMall"));
+}
+
+TEST_F(Spc4Twin, ThePauseHidesThePressedImages) {
+  play();
+  for (std::size_t b : {at().left, at().jump}) {
+    auto s = sheet(b);
+    eng.input().touch(static_cast<int>(b), engine::TouchPhase::began, s->x(), s->y());
+  }
+  eng.runFrame();
+  ASSERT_TRUE(sheet(at().leftPressed)->visible());
+  tap(at().pause);
+  eng.runFrame();
+  for (std::size_t b : {at().jumpPressed, at().leftPressed, at().rightPressed}) EXPECT_FALSE(sheet(b)->visible()) << "BUTTON " << b;
 }
 
 TEST_F(Spc4Twin, TheFirstEnemyHitDefeats) {
