@@ -10,6 +10,7 @@
 #include "levels/levelJump2spc1fx/spc1_level.h"
 #include "levels/levelJump6spc5/spc5_level.h"
 #include "levels/levelJump4spc3ao1/spc3_level.h"
+#include "levels/levelJump5spc4/spc4_level.h"
 #include "levels/dt3/dt3_level.h"
 #include "levels/dt4/dt4_level.h"
 #include "levels/dt4/dt4challenge_level.h"
@@ -70,6 +71,8 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
       spc5ChalConfig(),
       spc3Config(),
       spc3ChalConfig(),
+      spc4Config(),
+      spc4ChallengeConfig(),
       spc6spcConfig(),
       spc2Config(),
       spc2ChalConfig(),

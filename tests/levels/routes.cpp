@@ -17,6 +17,7 @@
 #include "tests/levels/sky1_route.h"
 #include "tests/levels/spc0_route.h"
 #include "tests/levels/spc3_route.h"
+#include "tests/levels/spc4_route.h"
 #include "tests/levels/spc6_route.h"
 #include "tests/levels/spc2_route.h"
 #include "tests/levels/spc7f_route.h"
@@ -111,6 +112,10 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump4spc3ao1", "fail"}, spc3_routes::failRun()},
       {{"levelJump4spc3ao1Chal", "clear"}, spc3_routes::challengeClearRun()},
       {{"levelJump4spc3ao1Chal", "fail"}, spc3_routes::challengeFailRun()},
+      {{"levelJump5spc4", "clear"}, spc4_routes::clearRun()},
+      {{"levelJump5spc4", "fail"}, spc4_routes::failRun()},
+      {{"levelJump5spc4Challenge", "clear"}, spc4_routes::challengeClearRun()},
+      {{"levelJump5spc4Challenge", "fail"}, spc4_routes::challengeFailRun()},
       {{"spc6spc", "clear"}, spc6_routes::clearRun()},
       {{"spc6spc", "fail"}, spc6_routes::failRun()},
       {{"levelJump3spc2", "clear"}, spc2_routes::clearRun()},

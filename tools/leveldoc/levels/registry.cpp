@@ -52,6 +52,8 @@ const std::vector<Source>& registered() {
       LEVELDOC_SOURCE(spc5Challenge),
       LEVELDOC_SOURCE(spc3ao),
       LEVELDOC_SOURCE(spc3aoChallenge),
+      LEVELDOC_SOURCE(spc4ao),
+      LEVELDOC_SOURCE(spc4aoChallenge),
       LEVELDOC_SOURCE(spc6),
       LEVELDOC_SOURCE(spc2b),
       LEVELDOC_SOURCE(spc2bChallenge),
