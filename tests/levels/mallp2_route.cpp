@@ -14,13 +14,6 @@ Route upTo(double x, double over) {
   return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
 }
 
-// Over roller k as it rolls at the player: wait at x for it to come within reach, then jump
-// and hold right over it.
-Route overRoller(std::size_t k, double x, double over) {
-  return {runTo(x), settle(), waitFor(spriteAcross("ABALL", k, x + 170, -1, 30, 8000)), jump(), hold(1),
-          waitFor(playerPast(over, 1, 2000)), release(), settle()};
-}
-
 // A collapsing run: right held from its landing to past the next "notrunner", no stop.
 Step run(double to) { return runTo(to); }
 
@@ -35,7 +28,7 @@ Route clearRun() {
   r = then(r, upTo(1860, 2110));                // the ledges up to landing 2
   r = then(r, upTo(2220, 2450));
   r = then(r, upTo(2560, 2790));
-  r = then(r, overRoller(1, 2980, 3600));
+  r = then(r, overRoller("ABALL", 1, 2980, 3600));
   r = then(r, upTo(3640, 3720));                // car 2, then its coin's ledge
   r = then(r, upTo(3740, 3780));
   r = then(r, {runTo(4060), settle()});
@@ -50,7 +43,7 @@ Route clearRun() {
   r = then(r, hop(8222, 8420));                 // car 4
   // The running enemy: let it finish its run, then stomp it where it stands.
   r = then(r, {runTo(8560), waitMs(7300), stomp(2, 1, {9750, 9750}, 120)});
-  r = then(r, overRoller(2, 9950, 10450));
+  r = then(r, overRoller("ABALL", 2, 9950, 10450));
   r = then(r, {run(11960)});                    // run D onto landing 5
   r = then(r, upTo(12030, 12120));              // car 5, then its coin's ledge
   r = then(r, upTo(12150, 12190));
@@ -58,7 +51,7 @@ Route clearRun() {
                waitFor(atRest(3000))});
   r = then(r, {run(15060)});                    // the atrium, zoomed out, and run E
   r = then(r, hop(15140, 15400));               // car 6
-  r = then(r, overRoller(3, 15420, 15840));
+  r = then(r, overRoller("ABALL", 3, 15420, 15840));
   r = then(r, {runTo(16000), waitFor(runOver(2000))});
   return r;
 }

@@ -27,13 +27,6 @@ Route ladder(double x, int boards, double deckEdge) {
   return then(r, upTo(x + 35, deckEdge + 30));
 }
 
-// Over the roller as it rolls at the player: wait at x for it to come within reach, then jump
-// and hold right over it.
-Route overRoller(double x, double over) {
-  return {runTo(x), settle(), waitFor(spriteAcross("DEFAULTOVER", 1, x + 170, -1, 30, 8000)), jump(), hold(1),
-          waitFor(playerPast(over, 1, 2000)), release(), settle()};
-}
-
 }  // namespace
 
 Route clearRun() {
@@ -48,7 +41,7 @@ Route clearRun() {
   r = then(r, {stompOn(3, 1, 200), stompOn(9, 1)});
   // The switch sinks the bridge: the pit is jumped.
   r = then(r, {runTo(6300), jumpAt(6370), holdUntil(1, playerPast(7080, 1, 2000)), release(), settle()});
-  r = then(r, overRoller(7100, 7830));
+  r = then(r, overRoller("DEFAULTOVER", 1, 7100, 7830));
   r = then(r, {stompOn(10, 1), stompOn(15, 1), runTo(8970), settle()});
   for (int i = 1; i <= 15; ++i) r = then(r, hopTo(9110 + 210.0 * (i - 1), 450));  // the stair
   r = then(r, hopTo(12420, 450));

@@ -108,6 +108,11 @@ Route upTo(double x, double over) {
   return {jumpAt(x), holdUntil(1, playerPast(over, 1, 1500)), release(), waitMs(600), settle()};
 }
 
+Route overRoller(const std::string& tag, std::size_t index, double x, double over) {
+  return {runTo(x), settle(), waitFor(spriteAcross(tag, index, x + 170, -1, 30, 8000)), jump(), hold(1),
+          waitFor(playerPast(over, 1, 2000)), release(), settle()};
+}
+
 Route ride(const std::string& tag, std::size_t index, double from, double to, double boardX, double exitX) {
   // The lift's centre lies 8 units under the floor it stops at; it is caught loosely on its
   // way down to the player and closely on its way up, so the step off lands on the floor.

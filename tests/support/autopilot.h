@@ -102,6 +102,9 @@ Step stop();
 // Boards a lift (sprite `index` of `tag`) as it comes down to the floor at y `from`, rides it
 // up to `to` and steps off as it arrives, running to `exitX`.
 Route ride(const std::string& tag, std::size_t index, double from, double to, double boardX, double exitX);
+// Over a roller (sprite `index` of `tag`) as it rolls left at the player: wait at x for it to
+// come within reach, then jump and hold right until past `over`.
+Route overRoller(const std::string& tag, std::size_t index, double x, double over);
 // Straight up from x through the one-way board overhead, landing on it (the foot meets the
 // board on the way up too, so the landing waits past the top of the jump).
 Route upThrough(double x);
