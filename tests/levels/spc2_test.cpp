@@ -107,8 +107,8 @@ struct StoryCase {
   // "clear"; "restart"; "arm" and "disarm": the pending key written true or false in the
   // store by hand, which a restart never reads and the quit does.
   std::vector<std::string> steps;
-  const char* entered;             // after the quit
-  double enteredMs;                // from the quit
+  const char* entered;  // after the quit
+  double enteredMs;     // from the quit
 };
 void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -137,7 +137,7 @@ TEST_P(Spc2Story, TheQuitAfterAClearEntersTheStoryAtOnceAndRecordsItAt510Ms) {
     eng.scenes().removeScene("levelJump3spc2");
     play();
     EXPECT_EQ(lv().phase(), LevelPhase::phasePlaying);
-    EXPECT_EQ(std::make_pair(key("scene4true"), key("scene4true1st")), before) << "the restart read or wrote the keys";
+    EXPECT_EQ(std::make_pair(key("scene4true"), key("scene4true1st")), before) << "the restart changed the keys";
   }
   const bool armed = key("scene4true").value_or(false);
   if (lv().phase() != LevelPhase::phaseCleared) tap(at().pause);
