@@ -305,12 +305,29 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
     if (!runUntil(h, inStory, 5000)) return fail("ended in \"" + h.currentScene() + "\", not in a scene its win enters");
     return p;
   }
+  const auto saved = h.savedValues();
+  auto keysOf = [](const game::CollectSpec& c) {
+    std::vector<std::string> keys = {c.saveKey};
+    keys.insert(keys.end(), c.furtherKeys.begin(), c.furtherKeys.end());
+    return keys;
+  };
+  auto kept = [&](const std::string& key) { return saved.count(key) && saved.at(key); };
+  // A clear run may go on through the clear screen's quit into the story its clear armed:
+  // the level is gone, so its saves tell what it took, every coin.
+  if (want == LevelPhase::phaseCleared && config->storyHook.used() && h.currentScene() == config->storyHook.storyScene) {
+    for (const auto& c : config->collect)
+      if (c.kind == game::CollectSpec::Kind::coin && !c.saveKey.empty())
+        for (const auto& key : keysOf(c))
+          if (!kept(key)) p.push_back(n + ": its " + run + " run ended in the story with " + key + " not saved");
+    if (!runUntil(h, [&] { return h.savedValues().count(config->storyHook.shownKey) && h.savedValues().at(config->storyHook.shownKey); }, 1000))
+      p.push_back(n + ": its " + run + " run entered the story without writing " + config->storyHook.shownKey);
+    return p;
+  }
   auto* lv = levelIn(h, *config);
   if (!lv || h.currentScene() != n) return fail("ended in \"" + h.currentScene() + "\"");
   if (lv->phase() != want)
     p.push_back(n + ": its " + run + " run ended in " + std::string(game::phaseName(lv->phase())) + ", not " +
                 std::string(game::phaseName(want)));
-  const auto saved = h.savedValues();
   for (const auto& c : config->collect) {
     if (c.kind != game::CollectSpec::Kind::coin) continue;
     auto s = lv->collectList.at(c.position);
@@ -318,14 +335,10 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
     if (want == LevelPhase::phaseCleared && !taken)
       p.push_back(n + ": its " + run + " run leaves coin " + std::to_string(c.position) + " (" + c.myName + ") behind");
     if (c.saveKey.empty()) continue;
-    std::vector<std::string> keys = {c.saveKey};
-    keys.insert(keys.end(), c.furtherKeys.begin(), c.furtherKeys.end());
-    for (const auto& key : keys) {
-      const bool kept = saved.count(key) && saved.at(key);
-      if (taken != kept)
+    for (const auto& key : keysOf(c))
+      if (taken != kept(key))
         p.push_back(n + ": its " + run + " run " + (taken ? "took " : "left ") + c.myName + " but " + key + " is " +
-                    (kept ? "saved" : "not saved"));
-    }
+                    (kept(key) ? "saved" : "not saved"));
   }
   return p;
 }

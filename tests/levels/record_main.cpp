@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
       // A level won into a story ends its clear run leaving, on its way there.
       const bool wonIntoStory = want == game::LevelPhase::phaseCleared && !config->winScenes.empty() &&
                                 rec.endPhase == game::LevelPhase::phaseLeaving;
-      if (!rec.error.empty() || (rec.endPhase != want && !wonIntoStory)) {
+      // A level whose first clear arms its story may go on through the clear screen's quit.
+      const bool quitIntoStory = want == game::LevelPhase::phaseCleared && config->storyHook.used() &&
+                                 rec.endScene == config->storyHook.storyScene;
+      if (!rec.error.empty() || (rec.endPhase != want && !wonIntoStory && !quitIntoStory)) {
         std::cerr << config->scene << ": the " << run << " route ended in " << game::phaseName(rec.endPhase) << " "
                   << rec.error << "\n";
         ++failures;

@@ -118,7 +118,7 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"levelJump5spc4Challenge", "fail"}, spc4_routes::challengeFailRun()},
       {{"spc6spc", "clear"}, spc6_routes::clearRun()},
       {{"spc6spc", "fail"}, spc6_routes::failRun()},
-      {{"levelJump3spc2", "clear"}, spc2_routes::clearRun()},
+      {{"levelJump3spc2", "clear"}, spc2_routes::clearIntoTheStoryRun()},
       {{"levelJump3spc2", "fail"}, spc2_routes::failRun(2)},
       {{"levelJump3spc2Chal", "clear"}, spc2_routes::clearRun()},
       {{"levelJump3spc2Chal", "fail"}, spc2_routes::failRun(1)},

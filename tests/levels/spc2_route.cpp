@@ -29,6 +29,11 @@ Route clearRun() {
   return r;
 }
 
+Route clearIntoTheStoryRun() {
+  // A moment on the clear screen, its quit, and on past the story's writes.
+  return then(clearRun(), {waitMs(1000), tap(Hud::quit), waitFor(inScene("story4ao", 3000)), waitMs(1000)});
+}
+
 Route failRun(int lives) { return intoTheFirstEnemy(lives); }
 
 }  // namespace spc2_routes

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levels/levelJump3spc2/spc2_level.h"
@@ -103,9 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Orders, Spc2Keys,
 struct StoryCase {
   const char* name;
   bool shownBefore;
-  std::vector<std::string> steps;  // "clear", "restart"
-  const char* entered;             // after the quit
-  double enteredMs;                // from the quit
+  // "clear"; "restart"; "arm" and "disarm": the pending key written true or false in the
+  // store by hand, which a restart never reads and the quit does.
+  std::vector<std::string> steps;
+  const char* entered;  // after the quit
+  double enteredMs;     // from the quit
 };
 void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -123,19 +126,34 @@ TEST_P(Spc2Story, TheQuitAfterAClearEntersTheStoryAtOnceAndRecordsItAt510Ms) {
       eng.advanceMs(300);
       continue;
     }
+    if (step == "arm" || step == "disarm") {
+      eng.store().openSaveBox("scene4true").commitValue("scene4true", step == "arm");
+      eng.advanceMs(100);
+      continue;
+    }
+    const auto before = std::make_pair(key("scene4true"), key("scene4true1st"));
     restart();
     ASSERT_EQ(eng.scenes().current(), "spc2reload");
     eng.scenes().removeScene("levelJump3spc2");
     play();
+    EXPECT_EQ(lv().phase(), LevelPhase::phasePlaying);
+    EXPECT_EQ(std::make_pair(key("scene4true"), key("scene4true1st")), before) << "the restart changed the keys";
   }
   const bool armed = key("scene4true").value_or(false);
   if (lv().phase() != LevelPhase::phaseCleared) tap(at().pause);
   eng.advanceMs(100);
   const double quit = eng.clock().nowMs();
+  const auto atQuit = std::make_pair(key("scene4true"), key("scene4true1st"));
   tap(at().quit);
-  eng.advanceMs(500);
-  EXPECT_EQ(key("scene4true").value_or(false), armed) << "not before 510 ms";
-  eng.advanceMs(quit + 520 - eng.clock().nowMs());
+  // Both keys land in the frame that reaches 510 ms, neither before.
+  const double written =
+      runUntil([&] { return std::make_pair(key("scene4true"), key("scene4true1st")) != atQuit; }, 1000);
+  if (armed) {
+    EXPECT_GE(written - quit, 510);
+    EXPECT_LT(written - quit, 510 + 1000.0 / 60);
+  } else {
+    EXPECT_LT(written, 0) << "written " << written - quit << " ms after the quit";
+  }
   EXPECT_FALSE(key("scene4true").value_or(false));
   EXPECT_EQ(key("scene4true1st").value_or(false), armed || GetParam().shownBefore);
   eng.advanceMs(quit + GetParam().enteredMs + 100 - eng.clock().nowMs());
@@ -146,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, Spc2Story,
                          ::testing::Values(StoryCase{"quitUncleared", false, {}, "levelJump3spc2Return", 2000},
                                            StoryCase{"clearThenQuit", false, {"clear"}, "story4ao", 0},
                                            StoryCase{"clearRestartPauseQuit", false, {"clear", "restart"}, "story4ao", 0},
-                                           StoryCase{"alreadyShown", true, {"clear"}, "levelJump3spc2Return", 2000}));
+                                           StoryCase{"alreadyShown", true, {"clear"}, "levelJump3spc2Return", 2000},
+                                           StoryCase{"armedInTheStoreThenRestart", false, {"arm", "restart"}, "story4ao", 0},
+                                           StoryCase{"clearDisarmedThenRestart", false, {"clear", "disarm", "restart"},
+                                                     "levelJump3spc2Return", 2000}));
 
 TEST_F(Spc2, TheGuardLands219MsAfterTheGoalEvenWhenTheQuitGoesStraightIntoTheStory) {
   play();
@@ -169,25 +190,39 @@ TEST(Spc2Twin, HasNoStoryRevealOrGuard) {
 
 struct FailCase {
   const char* scene;
-  int hits;  // enemy 7's body hits until the fatal one
+  int hits;      // enemy 7's body hits until the fatal one
+  bool running;  // the player runs into it on the pad; else each contact is handed to the rules
 };
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.scene << (c.running ? " running" : " handed"); }
 
 class Spc2Fail : public ::testing::WithParamInterface<FailCase>, public Spc2Level {
  protected:
   Spc2Fail() : Spc2Level(GetParam().scene) {}
+
+  // One hit by enemy 7; the frame it landed on checked at once.
+  void hit(const std::shared_ptr<engine::DocumentSprite>& enemy) {
+    if (!GetParam().running) {
+      contact(enemy, 1, 1);
+      return;
+    }
+    const int lives = st().clife;
+    auto left = sheet(at().left);
+    eng.input().touch(2, engine::TouchPhase::began, left->x(), left->y());
+    EXPECT_GE(runUntil([&] { return st().clife < lives || !st().alive; }, 4000), 0) << "never ran into it";
+    eng.input().touch(2, engine::TouchPhase::ended, left->x(), left->y());
+  }
 };
 
 TEST_P(Spc2Fail, TheWorldStopsAndTheLifeIconsGoAtTheFatalContactTheBannerAt1800Ms) {
   play();
   auto enemy = lv().enemy(7).lock();
   ASSERT_TRUE(enemy);
-  for (int hit = 1; hit < GetParam().hits; ++hit) {
-    contact(enemy, 1, 1);
+  for (int n = 1; n < GetParam().hits; ++n) {
+    hit(enemy);
     EXPECT_EQ(lv().world().state(), World::State::running);
     eng.advanceMs(2400);
   }
-  contact(enemy, 1, 1);
+  hit(enemy);
   const double fatal = eng.clock().nowMs();
   EXPECT_EQ(lv().world().state(), World::State::paused);
   EXPECT_FALSE(sheet(at().heart1)->visible());
@@ -199,7 +234,8 @@ TEST_P(Spc2Fail, TheWorldStopsAndTheLifeIconsGoAtTheFatalContactTheBannerAt1800M
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Spc2Fail,
-                         ::testing::Values(FailCase{"levelJump3spc2", 2}, FailCase{"levelJump3spc2Chal", 1}));
+                         ::testing::Values(FailCase{"levelJump3spc2", 2, false}, FailCase{"levelJump3spc2Chal", 1, false},
+                                           FailCase{"levelJump3spc2", 2, true}, FailCase{"levelJump3spc2Chal", 1, true}));
 
 // --- the hurt sound, the hearts -------------------------------------------------------------------
 

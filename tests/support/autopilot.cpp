@@ -60,6 +60,11 @@ Until spriteAcross(const std::string& tag, std::size_t index, double x, int movi
 }
 Until atRest(double limitMs) { return make(Until::Kind::atRest, limitMs); }
 Until runOver(double limitMs) { return make(Until::Kind::runOver, limitMs); }
+Until inScene(const std::string& name, double limitMs) {
+  Until u = make(Until::Kind::scene, limitMs);
+  u.name = name;
+  return u;
+}
 
 Step runTo(double x) { return make(Step::Kind::runTo, x); }
 Step runBy(double dx) { return make(Step::Kind::runBy, dx); }
@@ -100,6 +105,11 @@ Step stomp(int enemy, int dir, Patrol patrol, double clear) {
   s.patrol = patrol;
   return s;
 }
+Step tap(Hud button) {
+  Step s = make(Step::Kind::tap);
+  s.hud = button;
+  return s;
+}
 Step stop() { return make(Step::Kind::stop); }
 
 Route upThrough(double x) { return {runTo(x), settle(), jump(), waitFor(airborne(500)), waitMs(700), settle()}; }
@@ -135,18 +145,27 @@ Route intoTheFirstEnemy(int lives) {
 // --- playing ----------------------------------------------------------------------------------
 
 Autopilot::Autopilot(engine::Engine& eng, game::LevelScene& level)
-    : eng_(eng), lv_(level), trace_(std::getenv("LEVEL_TRACE") != nullptr) {}
+    : eng_(eng),
+      lv_(level),
+      scene_(level.config().scene),
+      lastPhase_(level.phase()),
+      trace_(std::getenv("LEVEL_TRACE") != nullptr) {}
+
+bool Autopilot::levelHere() const { return eng_.scenes().find(scene_) == &lv_; }
 
 double Autopilot::now() const { return eng_.clock().nowMs(); }
 
 bool Autopilot::over() const {
+  if (!levelHere()) return true;
   const auto p = lv_.phase();
   // Leaving: a win into a story, whose scene may soon remove the level.
   return p == game::LevelPhase::phaseCleared || p == game::LevelPhase::phaseFailed ||
          p == game::LevelPhase::phaseDefeated || p == game::LevelPhase::phaseLeaving;
 }
 
-std::shared_ptr<engine::DocumentSprite> Autopilot::player() const { return lv_.player().lock(); }
+std::shared_ptr<engine::DocumentSprite> Autopilot::player() const {
+  return levelHere() ? lv_.player().lock() : nullptr;
+}
 
 bool Autopilot::grounded() const { return lv_.crate.canJump > 0; }
 
@@ -157,6 +176,7 @@ double Autopilot::velocityX() const {
 }
 
 void Autopilot::touch(std::size_t button, int id, engine::TouchPhase phase) {
+  if (!levelHere()) return;
   auto b = lv_.buttonList.list.at(button);
   if (!b) return;
   touches_.push_back({eng_.clock().frame(), button, id, phase});
@@ -187,9 +207,15 @@ void Autopilot::tapJump() {
 }
 
 void Autopilot::frame() {
+  if (!levelHere()) {
+    eng_.runFrame();
+    return;
+  }
   const int before = lv_.state().clife;
   const int coinsBefore = trace_ ? coinsTaken() : 0;
   eng_.runFrame();
+  if (!levelHere()) return;
+  lastPhase_ = lv_.phase();
   if (!trace_) return;
   auto p = player();
   if (lv_.state().clife != before)
@@ -260,6 +286,8 @@ std::function<bool()> Autopilot::condition(const Until& u) {
       return [this] { return !lv_.state().crateslide && std::abs(velocityX()) < 5; };
     case Until::Kind::runOver:
       return [this] { return over(); };
+    case Until::Kind::scene:
+      return [this, name = u.name] { return eng_.scenes().current() == name; };
   }
   return [] { return true; };
 }
@@ -280,6 +308,7 @@ void Autopilot::play(const Route& route) {
     play(s);
     ++n;
     // Where each step left the player: what a route's author needs to place the next one.
+    if (!levelHere()) continue;
     if (auto p = player(); trace_ && p)
       std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s, %d ground contacts%s\n", now(), n, p->x(), p->y(),
                    std::string(game::phaseName(lv_.phase())).c_str(), lv_.crate.canJump,
@@ -318,7 +347,14 @@ void Autopilot::play(const Step& s) {
       letGo();
       break;
     case Step::Kind::waitFor:
-      until(condition(s.until), s.until.limitMs);
+      if (s.until.kind == Until::Kind::scene) {
+        // Past the level's end: frames whatever its phase.
+        auto there = condition(s.until);
+        const double end = now() + s.until.limitMs;
+        while (!there() && now() < end) frame();
+      } else {
+        until(condition(s.until), s.until.limitMs);
+      }
       break;
     case Step::Kind::waitMs: {
       const double end = now() + s.ms;
@@ -328,6 +364,24 @@ void Autopilot::play(const Step& s) {
     case Step::Kind::stomp:
       doStomp(s);
       break;
+    case Step::Kind::tap: {
+      if (!levelHere()) break;
+      const auto& at = lv_.config().buttons;
+      const std::size_t b = s.hud == Hud::pause     ? at.pause
+                            : s.hud == Hud::resume  ? at.resume
+                            : s.hud == Hud::restart ? at.restart
+                                                    : at.quit;
+      auto button = lv_.buttonList.list.at(b);
+      if (!button) break;
+      // A tap as the scenario runner makes one: began, a frame, ended at the same point, even
+      // where the began has already taken the game out of the level.
+      const auto centre = game::GameHarness::centreOf(*button);
+      touches_.push_back({eng_.clock().frame(), b, 4, engine::TouchPhase::began, true});
+      eng_.input().touch(4, engine::TouchPhase::began, centre.x, centre.y);
+      frame();
+      eng_.input().touch(4, engine::TouchPhase::ended, centre.x, centre.y);
+      break;
+    }
     case Step::Kind::stop:
       letGo();
       stopped_ = true;
@@ -441,7 +495,8 @@ Recording record(const game::LevelConfig& level, const Route& route, const std::
   Autopilot a(eng, *lv);
   a.play(route);
   const std::int64_t end = eng.clock().frame();
-  out.endPhase = lv->phase();
+  out.endPhase = a.lastPhase();
+  out.endScene = eng.scenes().current();
 
   auto& steps = out.script = nlohmann::ordered_json::array();
   steps.push_back({{"enter", level.loadScene}});
@@ -450,6 +505,11 @@ Recording record(const game::LevelConfig& level, const Route& route, const std::
   for (const Touch& t : a.touches()) {
     if (t.frame > at) steps.push_back(waitFrames(t.frame - at));
     at = t.frame;
+    if (t.tap) {
+      steps.push_back({{"tap", {{"tag", "BUTTON"}, {"index", t.button}}}, {"id", t.id}});
+      ++at;  // its frame
+      continue;
+    }
     steps.push_back({{"touch", {{"tag", "BUTTON"}, {"index", t.button}}},
                      {"phase", engine::touchPhaseName(t.phase)},
                      {"id", t.id}});

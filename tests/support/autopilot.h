@@ -36,6 +36,7 @@ struct Until {
     spriteX,    // the same across: within `near` of x `value`, moving `dir` (1 right, -1 left)
     atRest,     // not sliding and below 5 units/s across
     runOver,    // cleared, failed or defeated
+    scene,      // the game shows scene `name` (the level may be gone by then)
   };
   Kind kind = Kind::time;
   double value = 0;
@@ -55,11 +56,15 @@ Until spriteAt(const std::string& tag, std::size_t index, double y, int movingDi
 Until spriteAcross(const std::string& tag, std::size_t index, double x, int movingDir, double near, double limitMs);
 Until atRest(double limitMs);
 Until runOver(double limitMs);
+Until inScene(const std::string& name, double limitMs);
 
 // The walk of an enemy's centre, for the stomp's aim.
 struct Patrol {
   double left = 0, right = 0;
 };
+
+// The HUD's buttons besides the ones that move the player.
+enum class Hud { pause, resume, restart, quit };
 
 struct Step {
   enum class Kind {
@@ -73,6 +78,7 @@ struct Step {
     waitFor,    // until the condition
     waitMs,     // frames for `ms`, whatever happens
     stomp,      // jump onto enemy `enemy` walking `dir`, then run on `clear` units past it
+    tap,        // a tap on the HUD's `hud` button (the pause menu's and the result screens')
     stop,       // let go of everything; the rest of the route is not played
   };
   Kind kind = Kind::waitMs;
@@ -82,6 +88,7 @@ struct Step {
   Until until;
   int enemy = 0;
   Patrol patrol;
+  Hud hud = Hud::pause;
 };
 using Route = std::vector<Step>;
 
@@ -97,6 +104,7 @@ Step waitFor(Until until);
 Step waitMs(double ms);
 Step settle();  // until grounded, at most 3 s
 Step stomp(int enemy, int dir, Patrol patrol, double clear = 160);
+Step tap(Hud button);
 Step stop();
 
 // Boards a lift (sprite `index` of `tag`) as it comes down to the floor at y `from`, rides it
@@ -123,6 +131,7 @@ struct Touch {
   std::size_t button;  // BUTTON position
   int id;
   engine::TouchPhase phase;
+  bool tap = false;  // a whole tap: began, a frame, ended where it began
 };
 
 class Autopilot {
@@ -137,6 +146,11 @@ class Autopilot {
   double now() const;
   bool over() const;
   bool stopped() const { return stopped_; }
+  // False once the game has removed the level (a quit into another scene); nothing of it is
+  // read after that.
+  bool levelHere() const;
+  // The level's phase when it was last seen.
+  game::LevelPhase lastPhase() const { return lastPhase_; }
   std::shared_ptr<engine::DocumentSprite> player() const;
   int coinsTaken() const;  // for the trace
 
@@ -156,6 +170,8 @@ class Autopilot {
 
   engine::Engine& eng_;
   game::LevelScene& lv_;
+  std::string scene_;
+  game::LevelPhase lastPhase_;
   std::vector<Touch> touches_;
   int held_ = 0;
   bool stopped_ = false;
@@ -165,7 +181,8 @@ class Autopilot {
 // A level's recorded run: the whole game from start-up, entered at the level's load scene.
 struct Recording {
   nlohmann::ordered_json script;  // the scenario script (docs/scenario-format.md)
-  game::LevelPhase endPhase = game::LevelPhase::phaseLoading;
+  game::LevelPhase endPhase = game::LevelPhase::phaseLoading;  // the level's last
+  std::string endScene;  // the scene the run ended in
   nlohmann::ordered_json endSnapshot;  // the state the script's last snapshot should show
   std::string error;  // empty when the route was played
 };

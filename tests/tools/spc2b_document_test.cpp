@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,36 @@ TEST_P(Spc2bDocument, TheCourseIsClosedAndEveryBallParksInRock) {
     SCOPED_TRACE("ball " + std::to_string(k));
     expectParkedInsideSolid(expectBallBesideItsEnemy(k, shown[k - 1]), park[k - 1]);
   }
+}
+
+// The floor runs under the ladders, so a fall lands there: from it, hops of at most a sure
+// step up (100) between ground side by side must lead back to the first key's deck.
+TEST_P(Spc2bDocument, AFallOntoTheFloorUnderTheDecksHasAWayBackUp) {
+  const std::vector<Box> ground = boxes({"SOLID", "JUMPLTF"});
+  auto widest = [&] {
+    std::size_t w = 0;
+    for (std::size_t i = 1; i < ground.size(); ++i)
+      if (ground[i].right - ground[i].left > ground[w].right - ground[w].left) w = i;
+    return w;
+  };
+  const Box key = box(*at("TESTBG", 1));
+  std::vector<bool> reached(ground.size(), false);
+  std::vector<std::size_t> todo = {widest()};
+  reached[todo.front()] = true;
+  bool onTheKeysDeck = false;
+  while (!todo.empty()) {
+    const Box from = ground[todo.back()];
+    todo.pop_back();
+    onTheKeysDeck |= from.left < key.left && from.right > key.right && from.top > key.bottom && from.top < key.bottom + 60;
+    for (std::size_t i = 0; i < ground.size(); ++i) {
+      const Box& to = ground[i];
+      const double gap = std::max({0.0, to.left - from.right, from.left - to.right});
+      if (reached[i] || gap > 150 || to.top < from.top - 100) continue;
+      reached[i] = true;
+      todo.push_back(i);
+    }
+  }
+  EXPECT_TRUE(onTheKeysDeck);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDocuments, Spc2bDocument, ::testing::Values("spc2b", "spc2bChallenge"));

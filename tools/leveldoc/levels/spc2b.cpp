@@ -3,19 +3,22 @@
 // doors 1 and 2, then climbs a ladder of boards past the decks of enemies 2, 3, 5 and 6, each
 // deck's key opening the doors at its far end, to the summit of enemy 4. From the summit a
 // ramp slides down to the right onto the floor that runs under everything, where the yellow
-// key opens the last door before the goal. Each attack ball parks in the rock under its
-// enemy's deck. Walls close both ends.
+// key opens the last door before the goal. A fall off a ladder lands on that floor, among its
+// own enemies, and steps of rock at the first deck's far face lead back up to the route. Each
+// attack ball parks in the rock under its enemy's deck. Walls close both ends.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "tools/leveldoc/levels/space_ground.h"
 #include "tools/leveldoc/levels/spc2b_course.h"
 
 namespace leveldoc::levels {
 
 namespace {
 
-constexpr double kLeftWall = 0, kFloor = 1100, kBedrock = 1400;
+constexpr double kLeftWall = 0, kFloor = kSpc2Floor, kBedrock = 1400;
 const char* const kColours[5] = {"white", "green", "blue", "red", "yellow"};
 
 }  // namespace
@@ -51,45 +54,36 @@ void spc2bCourse(Map& map, const Spc2Look& look) {
   // --- the course -------------------------------------------------------------------------
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
-  const TileRef block = frame(space, "block"), wallTile = frame(space, "wall");
-  auto cover = [&](const TileRef& tile, double left, double right, double top, double bottom) {
-    coverTiles(looks, tile, {left, top, right, bottom});
-  };
-  // Rock drawn as its crust over a filling down to its foot.
-  auto rock = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
-    Object& o = solidGround(ground, left, right, top, bottom - top).name(name);
-    cover(frame(space, "rockfill"), left, right, top + 40, bottom);
-    cover(block, left, right, top, top + 64);
-    return o;
-  };
-  auto wall = [&](double left, double top, double bottom, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, wallTile, left, left + 40, top, bottom).name(name);
-  };
+  const SpaceGround g{ground, looks, map.objects("boards"), space, std::nan("")};
 
-  Object& floor = rock(kLeftWall, rightWall, kFloor, kBedrock, "floor");
-  wall(kLeftWall - 40, -2700, kBedrock, "leftwall");
-  wall(rightWall, -2700, kBedrock, "rightwall");
-  Object& pad = rock(kLeftWall, kSpc2PadRight, kSpc2Pad, kFloor, "pad");
-  // The decks: the first on the floor, the others islands deep enough to bury their balls.
+  Object& floor = g.rock(kLeftWall, rightWall, kFloor, kBedrock, "floor");
+  g.wall(kLeftWall - 40, -2700, kBedrock, "leftwall");
+  g.wall(rightWall, -2700, kBedrock, "rightwall");
+  Object& pad = g.rock(kLeftWall, kSpc2PadRight, kSpc2Pad, kFloor, "pad");
+  // The decks: the first on the floor, the others islands deep enough to bury their balls,
+  // each drawn down to its foot where a ladder climbs beside it.
   std::vector<Object*> decks;
   for (int d = 0; d < 6; ++d) {
     const Spc2Deck deck = spc2Deck(d);
-    decks.push_back(&rock(deck.left, deck.right, deck.top, d == 0 ? kFloor : deck.top + 440, "deck" + std::to_string(d + 1)));
+    const double foot = d == 0 ? kFloor : deck.top + 440;
+    decks.push_back(&g.rock(deck.left, deck.right, deck.top, foot, "deck" + std::to_string(d + 1), foot));
   }
   const double rampFoot = spc2RampFootX();
-  Object& lowland = rock(rampFoot, rightWall, kSpc2Low, kFloor, "lowland");
+  Object& lowland = g.rock(rampFoot, rightWall, kSpc2Low, kFloor, "lowland", kFloor);
+  // A fall off a ladder lands on the floor under the decks: steps of rock against the first
+  // deck's far face lead back up to it. Each as wide as a face column, so it is drawn to its foot.
+  std::vector<Object*> steps;
+  for (int k = 1; k <= kSpc2Steps; ++k) {
+    const double left = spc2StepLeft(k);
+    steps.push_back(&g.rock(left, left + kSpc2StepWidth, spc2StepTop(k), kFloor, "step" + std::to_string(k), kFloor));
+  }
 
   // The ladders of boards from each deck's far end up to the next deck.
-  Layer& boards = map.objects("boards");
   std::vector<std::vector<Object*>> ladders(5);
   for (int d = 0; d < 5; ++d)
     for (int k = 1; k <= spc2Boards(d); ++k) {
-      const double left = spc2BoardLeft(d, k), top = spc2BoardTop(d, k);
-      ladders[d].push_back(&oneWayPlatform(boards, left, left + kSpc2BoardWidth, top, 14).name("ladder" + std::to_string(d + 1) + "_" + std::to_string(k)));
-      for (double x = left; x < left + kSpc2BoardWidth; x += 160) {
-        const double w = std::min(160.0, left + kSpc2BoardWidth - x);
-        looks.tile("DEFAULT_TAG", frame(space, "ledge160"), {x + w / 2, top + 7}).size(w, 14);
-      }
+      const double left = spc2BoardLeft(d, k);
+      ladders[d].push_back(&g.board(left, left + kSpc2BoardWidth, spc2BoardTop(d, k), "ladder" + std::to_string(d + 1) + "_" + std::to_string(k)));
     }
 
   // The ramp from the summit down to the right onto the lowland.
@@ -176,6 +170,13 @@ void spc2bCourse(Map& map, const Spc2Look& look) {
     map.hop(*from, *decks[static_cast<std::size_t>(d + 1)]);
   }
   map.hop(*decks[0], floor);
+  // The way back from the floor.
+  Object* from = &floor;
+  for (Object* step : steps) {
+    map.hop(*from, *step);
+    from = step;
+  }
+  map.hop(*from, *decks[0]);
   (void)lowland;
 }
 

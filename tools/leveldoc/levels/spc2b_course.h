@@ -20,7 +20,7 @@ struct Spc2Deck {
   double left, right, top;
   int enemy;
 };
-inline constexpr double kSpc2Pad = 300, kSpc2PadRight = 1400;
+inline constexpr double kSpc2Pad = 300, kSpc2PadRight = 1400, kSpc2Floor = 1100;
 inline constexpr double kSpc2DeckTop[6] = {483, -604, -914, -1044, -1352, -2020};
 inline constexpr int kSpc2DeckEnemy[6] = {1, 2, 3, 5, 6, 4};
 inline constexpr double kSpc2DeckWidth = 1000;
@@ -41,6 +41,11 @@ inline double spc2PatrolLeft(int d) { return spc2Deck(d).left + 250; }
 inline double spc2PatrolRight(int d) { return spc2Deck(d).left + 480; }
 inline double spc2KeyX(int d) { return spc2Deck(d).left + 620; }
 inline double spc2DoorX(int d, int k) { return spc2Deck(d).left + 700 + 40 * k; }
+// The steps from the floor back up to the first deck, step 1 the lowest and farthest out.
+inline constexpr int kSpc2Steps = 6;
+inline constexpr double kSpc2StepWidth = 128;
+inline double spc2StepTop(int k) { return kSpc2Floor - (kSpc2Floor - kSpc2DeckTop[0]) / (kSpc2Steps + 1) * k; }
+inline double spc2StepLeft(int k) { return spc2Deck(0).right + kSpc2StepWidth * (kSpc2Steps - k); }
 // Down the summit's ramp onto the lowland: the last key, its door and the goal.
 inline constexpr double kSpc2Low = -700;
 inline double spc2RampFootX() { return spc2Deck(5).right + (kSpc2Low - kSpc2DeckTop[5]); }
