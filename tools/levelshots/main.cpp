@@ -1,9 +1,9 @@
 // level_screenshots [--out DIR] [scene...]: for every registered level (or those named),
 // replays its recorded clear run tests/scenarios/<scene>-clear.json through the whole game at
 // 1024x768 and at 1136x640 and writes <scene>-<W>x<H>-play.png, the frame its configuration's
-// playShotMs into the run, and <scene>-<W>x<H>-clear.png, the clear screen at the run's end or,
-// for a level won into a story (LevelConfig::winScenes), the story's first frame once its fade
-// is over. DIR defaults to docs/screenshots.
+// playShotMs into the run, and <scene>-<W>x<H>-clear.png, the clear screen (before the run
+// taps out of it, if it does) or, for a level won into a story (LevelConfig::winScenes), the
+// story's first frame once its fade is over. DIR defaults to docs/screenshots.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -29,14 +29,28 @@ constexpr double kFrameUs = 1e6 / 60;
 long framesOf(double ms) { return static_cast<long>(std::ceil(ms * 1000 / kFrameUs - 1e-6)); }
 json waitFrames(long n) { return {{"wait", std::floor(static_cast<double>(n) * kFrameUs - 2.0) / 1000.0}}; }
 
+// Where a run that taps its way out of the clear screen (into a story, say) taps out; the run's
+// length when it ends on the clear screen.
+std::size_t leavesTheClearScreenAt(const json& run) {
+  std::size_t at = run.size();
+  for (std::size_t i = run.size(); i-- > 0;) {
+    if (run[i].contains("tap")) return i;
+    if (!run[i].contains("wait") && !run[i].contains("snapshot")) break;
+  }
+  return at;
+}
+
 // The clear run with a "play" snapshot `atMs` after the level's start (a wait split on a frame
-// where it falls) and, when `clearShot`, its last snapshot labelled "clear".
+// where it falls) and, when `clearShot`, a "clear" one on the clear screen.
 json withShots(const json& run, double atMs, bool clearShot) {
   json out = json::array();
   bool inLevel = false, shot = false;
   long frames = 0;
   const long at = framesOf(atMs);
-  for (const auto& step : run) {
+  const std::size_t leaves = leavesTheClearScreenAt(run);
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const json& step = run[i];
+    if (i == leaves && clearShot) out.push_back({{"snapshot", "clear"}});
     if (step.contains("snapshot")) continue;
     if (inLevel && !shot && step.contains("wait")) {
       const long n = framesOf(step["wait"].get<double>());
@@ -53,7 +67,7 @@ json withShots(const json& run, double atMs, bool clearShot) {
     if (step.contains("waitFor")) inLevel = true;
   }
   if (!shot) out.push_back({{"snapshot", "play"}});  // the run ends before the moment
-  if (clearShot) out.push_back({{"snapshot", "clear"}});
+  if (clearShot && leaves == run.size()) out.push_back({{"snapshot", "clear"}});
   return out;
 }
 
