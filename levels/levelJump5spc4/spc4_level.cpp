@@ -221,7 +221,7 @@ std::shared_ptr<const game::LevelConfig> spc4ChallengeConfig() {
     // The defeating stomp of the two-stomp enemies sounds twice.
     for (std::size_t k = 0; k < 6; ++k) c.enemies[k].secondStompSound = true;
     c.rules = spc4Rules(c);
-    c.playShotMs = 44000;  // on the floor before the switch and the bridge
+    c.playShotMs = 42500;  // on the floor before the switch, between two enemies
     return std::make_shared<const game::LevelConfig>(std::move(c));
   }();
   return config;
