@@ -33,6 +33,7 @@ constexpr double kRamp = (kCorridor - kDeck6 - 4 * kRampDrop) / 4;
 // The rollers stand up at 2355 at load, tucked into the ceiling where ball 3 parks; the level
 // drops them to 2858, into the player's way.
 constexpr double kRollerUp = 2355, kCeiling = 2345;
+constexpr double kRollerScale = 2 * (kCorridor - 2858) / 44;  // 2858: where the level drops them
 constexpr double kRollerX[4] = {8900, 9060, 9560, 9720};
 constexpr double kPitL = 13600, kPitR = 13900, kGoal = 15250;
 
@@ -188,9 +189,10 @@ void spc1Course(Map& map, const Spc1Look& look) {
   // the ceiling at the start; two fixed rollers on the bottom; beacons 11 to 14 along the
   // corridor.
   Layer& meteo = map.objects("meteo");
-  for (double x : kRollerX) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x - 60, kCorridor - 24});
+  for (double x : kRollerX) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x - 80, kCorridor - 24});
+  // Sized so that, dropped, they stand on the corridor's floor rather than hang over it.
   for (double x : kRollerX)
-    meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kRollerUp}).staticBody().bullet();
+    meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kRollerUp}).scale(kRollerScale).staticBody().bullet();
   for (double x : {12050.0, 13000.0})
     meteo.animated("DEFAULTOVER", hazards, "rollerspin", {x, kBottom - 22}).staticBody().bullet();
   for (double x : {8300.0, 9150.0, 10150.0, 10900.0}) meteo.animated("DEFAULTOVER", space, "spcbeacon", {x, kCorridor - 24});
