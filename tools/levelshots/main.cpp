@@ -32,12 +32,11 @@ json waitFrames(long n) { return {{"wait", std::floor(static_cast<double>(n) * k
 // Where a run that taps its way out of the clear screen (into a story, say) taps out; the run's
 // length when it ends on the clear screen.
 std::size_t leavesTheClearScreenAt(const json& run) {
-  std::size_t at = run.size();
   for (std::size_t i = run.size(); i-- > 0;) {
     if (run[i].contains("tap")) return i;
     if (!run[i].contains("wait") && !run[i].contains("snapshot")) break;
   }
-  return at;
+  return run.size();
 }
 
 // The clear run with a "play" snapshot `atMs` after the level's start (a wait split on a frame
