@@ -91,6 +91,7 @@ void Engine::removeFrameSystem(HookId id) {
 
 void Engine::runFrame() {
   clock_.advanceFrame();
+  audio_.poll();
   if (inputPump_) {
     inputPump_();
     endOfEvent();

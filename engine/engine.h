@@ -32,9 +32,10 @@ constexpr int documents = 200;  // paths and animations of level documents
 }  // namespace frame_order
 
 // The composition root of the engine: one per running game (tests make one each).
-// A frame, in order: the clock advances; queued touches; due timers; the "frame" event;
-// the frame systems (physics, documents); tweens; the scene fade. Scene requests made
-// by any of them are carried out after each of these steps, never inside a handler.
+// A frame, in order: the clock advances; the audio's streams are polled; queued touches;
+// due timers; the "frame" event; the frame systems (physics, documents); tweens; the scene
+// fade. Scene requests made by any of them are carried out after each of these steps, never
+// inside a handler.
 class Engine {
  public:
   Engine();

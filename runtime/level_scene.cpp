@@ -149,7 +149,7 @@ void LevelScene::prepare() {
   eng.setMultitouch(true);
 
   for (const auto& s : config_->sounds) {
-    sounds_[s.file] = eng.audio().load(s.file);
+    sounds_[s.file] = s.music ? eng.audio().loadStream(s.file) : eng.audio().load(s.file);
     if (!s.volume) continue;
     if (s.channels.empty()) eng.audio().setVolume(s.channel, *s.volume);
     for (int ch : s.channels) eng.audio().setVolume(ch, *s.volume);
