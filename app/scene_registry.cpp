@@ -14,6 +14,7 @@ void registerAllScenes(engine::SceneManager& scenes) {
   levels::registerLevelScenes(scenes);
   worldmap::registerMapScene(scenes);
   story::registerStoryScenes(scenes);
+  for (const SceneDocument& d : sceneDocuments()) scenes.setSceneDocument(d.scene, d.document);
 }
 
 std::vector<SceneDocument> sceneDocuments() {

@@ -115,6 +115,7 @@ void LevelScene::prepare() {
     }
   }
   for (const auto& k : storyHookKeys(config_->storyHook)) seed(k.key, *k.seed);
+  expectArmedStory(*this);
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();

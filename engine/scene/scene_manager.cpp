@@ -17,6 +17,12 @@ void SceneManager::gotoScene(const std::string& name, Effect effect, double ms) 
   requests_.push_back(Request{false, name, effect, ms});
 }
 
+void SceneManager::expect(const std::string& name) {
+  // Also for a scene still loaded: a transit expects the scene it removes and enters afresh.
+  auto it = documents_.find(name);
+  if (it != documents_.end()) engine_.documents().readAhead(it->second);
+}
+
 void SceneManager::removeScene(const std::string& name) { requests_.push_back(Request{true, name, Effect::none, 0}); }
 
 Scene* SceneManager::currentScene() const { return find(current_); }

@@ -28,6 +28,12 @@ class SceneManager {
   void unregisterScene(const std::string& name) { factories_.erase(name); }
 
   void gotoScene(const std::string& name, Effect effect = Effect::none, double ms = 0);
+  // The level document a scene loads when it is prepared, for expect().
+  void setSceneDocument(const std::string& name, std::string document) { documents_[name] = std::move(document); }
+  // The scene is to be entered soon (a transit waits to enter it, a menu or a level is
+  // about to leave for it): its document is read and parsed on a worker thread meanwhile,
+  // so that its entry only builds it. Nothing for a scene without a document.
+  void expect(const std::string& name);
   void removeScene(const std::string& name);
 
   const std::string& current() const { return current_; }
@@ -62,6 +68,7 @@ class SceneManager {
 
   Engine& engine_;
   std::map<std::string, SceneFactory> factories_;
+  std::map<std::string, std::string> documents_;
   std::map<std::string, std::unique_ptr<Scene>> loaded_;
   std::deque<Request> requests_;
   std::string current_;
