@@ -96,6 +96,13 @@ std::shared_ptr<SoundData> Audio::shared(const std::string& path, bool stream) c
 SoundHandle Audio::load(const std::string& name) { return load(name, false); }
 SoundHandle Audio::loadStream(const std::string& name) { return load(name, true); }
 
+void Audio::loadAhead(const std::string& name) {
+  if (!insideFolder(name)) return;
+  const std::string path = folder_ + "/" + name;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) backend_->loadAhead(path);
+}
+
 SoundHandle Audio::load(const std::string& name, bool stream) {
   if (!insideFolder(name)) {
     logLine("audio: refused sound name " + inQuotes(name) + ": it must name a file inside the sound folder");

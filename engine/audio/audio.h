@@ -76,6 +76,9 @@ class Audio {
   // decoded a block at a time while it plays. A file that is empty, cut short or no MP3 is
   // refused here, with its one line, so its channel stays silent.
   SoundHandle loadStream(const std::string& name);
+  // A sound that a scene about to be entered will load: on the device it is decoded now on a
+  // worker thread, so that the load finds it done. Names that load would refuse are ignored.
+  void loadAhead(const std::string& name);
   // Stops every channel playing the sound and forgets it.
   void dispose(SoundHandle sound);
   bool loaded(SoundHandle sound) const { return sounds_.count(sound.id) != 0; }

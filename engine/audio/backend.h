@@ -46,6 +46,8 @@ class AudioBackend {
   // null with a reason when it is no MP3 that can be streamed.
   virtual std::shared_ptr<SoundData> loadStream(const std::string& path, const std::string& file,
                                                 std::string& error) = 0;
+  // A sound that a scene about to be entered will load: decoded ahead where that costs.
+  virtual void loadAhead(const std::string& path) { (void)path; }
   virtual void play(int channel, const SoundData& sound, Loops loops) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;

@@ -7,22 +7,31 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer_device.h"
 #include "engine/audio/mp3_stream.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/audio/stream_voice.h"
 
 namespace engine {
 
 namespace {
 
+// A chunk over samples the bank keeps.
 class MixerSound : public SoundData {
  public:
-  MixerSound(std::string file, double lengthMs, Mix_Chunk* chunk, std::shared_ptr<MixerDevice> device)
-      : SoundData(std::move(file), lengthMs), chunk_(chunk), device_(std::move(device)) {}
-  // Freeing halts any channel still playing the chunk; the device outlives it.
-  ~MixerSound() override { Mix_FreeChunk(chunk_); }
+  MixerSound(std::string file, double lengthMs, std::shared_ptr<const SoundBank::Pcm> pcm,
+             std::shared_ptr<MixerDevice> device)
+      : SoundData(std::move(file), lengthMs), pcm_(std::move(pcm)), device_(std::move(device)) {
+    chunk_ = Mix_QuickLoad_RAW(const_cast<Uint8*>(pcm_->data()), static_cast<Uint32>(pcm_->size()));
+  }
+  // Freeing halts any channel still playing the chunk (the samples stay with the bank); the
+  // device outlives it.
+  ~MixerSound() override {
+    if (chunk_) Mix_FreeChunk(chunk_);
+  }
   Mix_Chunk* chunk() const { return chunk_; }
 
  private:
-  Mix_Chunk* chunk_;
+  std::shared_ptr<const SoundBank::Pcm> pcm_;
+  Mix_Chunk* chunk_ = nullptr;
   std::shared_ptr<MixerDevice> device_;
 };
 
@@ -58,25 +67,37 @@ std::unique_ptr<MixerBackend> MixerBackend::open(std::string& error) {
 }
 
 MixerBackend::MixerBackend(std::shared_ptr<MixerDevice> device)
-    : device_(std::move(device)), silence_(kCarrierBytes, 0), voices_(kAudioChannels) {
+    : device_(std::move(device)),
+      bank_(std::make_unique<SoundBank>(OutputFormat{device_->frequency(), device_->channels()})),
+      silence_(kCarrierBytes, 0),
+      voices_(kAudioChannels) {
   carrier_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
 }
 
 MixerBackend::~MixerBackend() {
   stopAll();
   decoder_.reset();
+  bank_.reset();
   if (carrier_) Mix_FreeChunk(carrier_);
 }
 
 std::shared_ptr<SoundData> MixerBackend::load(const std::string& path, const std::string& file, std::string& error) {
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
+  auto pcm = bank_->get(path, error);
+  if (!pcm) return nullptr;
+  if (pcm->empty()) {
+    error = "no sound in it";
+    return nullptr;
+  }
+  const double ms = static_cast<double>(pcm->size()) / device_->bytesPerSecond() * 1000.0;
+  auto sound = std::make_shared<MixerSound>(file, ms, std::move(pcm), device_);
+  if (!sound->chunk()) {
     error = Mix_GetError();
     return nullptr;
   }
-  const double ms = chunk->alen / device_->bytesPerSecond() * 1000.0;
-  return std::make_shared<MixerSound>(file, ms, chunk, device_);
+  return sound;
 }
+
+void MixerBackend::loadAhead(const std::string& path) { bank_->decodeAhead(path); }
 
 std::shared_ptr<SoundData> MixerBackend::loadStream(const std::string& path, const std::string& file,
                                                     std::string& error) {

@@ -11,11 +11,12 @@ struct Mix_Chunk;
 namespace engine {
 
 class MixerDevice;
+class SoundBank;
 class StreamDecoder;
 class StreamVoice;
 
 // Plays on the audio device through SDL_mixer's channels. A short sound is decoded whole
-// into a chunk. A music stream plays on its channel as an endless silent chunk whose channel
+// into a chunk, which the sound bank keeps for the next load. A music stream plays on its channel as an endless silent chunk whose channel
 // effect writes the stream's samples in (decoded a block at a time on the decoder thread), so
 // the channel's volume, pause, resume and halt act on it exactly as on a chunk, and several
 // streams play at once on their own channels. SDL_mixer's single music stream is not used.
@@ -34,6 +35,7 @@ class MixerBackend : public AudioBackend {
   void stop(int channel) override;
   void stopAll() override;
   void setVolume(int channel, double volume) override;
+  void loadAhead(const std::string& path) override;
   void dispose(const std::string&) override {}
   std::vector<Ended> poll() override;
 
@@ -44,6 +46,7 @@ class MixerBackend : public AudioBackend {
   void endVoice(int channel);
 
   std::shared_ptr<MixerDevice> device_;
+  std::unique_ptr<SoundBank> bank_;
   std::vector<std::uint8_t> silence_;  // the carrier's samples
   Mix_Chunk* carrier_ = nullptr;
   std::unique_ptr<StreamDecoder> decoder_;          // started with the first stream

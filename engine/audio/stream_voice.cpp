@@ -15,6 +15,7 @@ StreamVoice::StreamVoice(std::unique_ptr<Mp3Reader> reader, Loops loops, OutputF
     : reader_(std::move(reader)),
       passesLeft_(loops.isEndless() ? Loops::kEndless : std::max(1, loops.times)),
       frameBytes_(static_cast<std::size_t>(out.channels) * sizeof(std::int16_t)),
+      outRate_(out.rate),
       file_(std::move(file)),
       block_(kBlockFrames * 2),
       decoder_(decoder),
@@ -60,11 +61,20 @@ void StreamVoice::fail(std::string why) {
 }
 
 void StreamVoice::finish() {
-  if (convert_ && SDL_AudioStreamFlush(convert_) == 0) {
-    const int left = SDL_AudioStreamAvailable(convert_);
-    converted_.resize(static_cast<std::size_t>(std::max(left, 0)));
-    const int got = left > 0 ? SDL_AudioStreamGet(convert_, converted_.data(), left) : 0;
-    if (got > 0) push(converted_.data(), std::min(static_cast<std::size_t>(got), freeBytes()));
+  if (convert_) {
+    // The converter keeps back the last few frames (its flush leaves more behind), so silence
+    // pushes them through, and the output is cut at the length the input makes.
+    const auto expected = static_cast<std::uint64_t>(static_cast<double>(inFrames_) * outRate_ / reader_->info().rate + 0.5) *
+                          frameBytes_;
+    std::fill(block_.begin(), block_.end(), 0);
+    if (SDL_AudioStreamPut(convert_, block_.data(), static_cast<int>(block_.size() * sizeof(std::int16_t))) == 0) {
+      const int ready = SDL_AudioStreamAvailable(convert_);
+      converted_.resize(static_cast<std::size_t>(std::max(ready, 0)));
+      const int got = ready > 0 ? SDL_AudioStreamGet(convert_, converted_.data(), ready) : 0;
+      const std::uint64_t wanted = expected > outBytes_ ? expected - outBytes_ : 0;
+      const std::size_t n = std::min({static_cast<std::size_t>(std::max(got, 0)), static_cast<std::size_t>(wanted), freeBytes()});
+      push(converted_.data(), n - n % frameBytes_);
+    }
   }
   ended_.store(true, std::memory_order_release);
 }
@@ -82,6 +92,7 @@ void StreamVoice::decodeBlock() {
     return;
   }
   passFrames_ += static_cast<std::int64_t>(got);
+  inFrames_ += got;
   const auto* data = reinterpret_cast<const std::uint8_t*>(block_.data());
   const std::size_t bytes = got * kReaderFrameBytes;
   if (!convert_) return push(data, bytes);
@@ -90,10 +101,12 @@ void StreamVoice::decodeBlock() {
   if (ready <= 0) return;
   converted_.resize(static_cast<std::size_t>(ready));
   const int out = SDL_AudioStreamGet(convert_, converted_.data(), ready);
-  if (out > 0) push(converted_.data(), static_cast<std::size_t>(out));
+  if (out <= 0) return;
+  push(converted_.data(), static_cast<std::size_t>(out));
+  outBytes_ += static_cast<std::uint64_t>(out);
 }
 
-void StreamVoice::mixInto(std::uint8_t* out, std::size_t len) {
+std::size_t StreamVoice::mixInto(std::uint8_t* out, std::size_t len) {
   const std::uint64_t r = read_.load(std::memory_order_relaxed);
   const std::uint64_t w = written_.load(std::memory_order_acquire);
   std::size_t n = std::min(static_cast<std::size_t>(w - r), len);
@@ -103,12 +116,12 @@ void StreamVoice::mixInto(std::uint8_t* out, std::size_t len) {
   std::memcpy(out, ring_.data() + at, first);
   std::memcpy(out + first, ring_.data(), n - first);
   read_.store(r + n, std::memory_order_release);
-  played_.fetch_add(n / frameBytes_, std::memory_order_relaxed);
   if (n < len) std::memset(out + n, 0, len - n);
   if (ended_.load(std::memory_order_acquire) && written_.load(std::memory_order_acquire) == r + n)
     drained_.store(true, std::memory_order_release);
   else if (decoder_ && freeBytes() >= ring_.size() / 2)
     decoder_->wake();
+  return n;
 }
 
 StreamDecoder::StreamDecoder() : thread_([this] { run(); }) {}

@@ -52,16 +52,15 @@ class StreamVoice {
   // Decoder thread: whether a block would fit, and decoding it.
   bool wantsBlock() const;
   void decodeBlock();
-  // Audio thread: the next len bytes of output; silence where the ring runs dry.
-  void mixInto(std::uint8_t* out, std::size_t len);
+  // Audio thread: the next len bytes of output; silence where the ring runs dry. Returns the
+  // bytes that were sound.
+  std::size_t mixInto(std::uint8_t* out, std::size_t len);
 
   // Every pass decoded and played out.
   bool drained() const { return drained_.load(std::memory_order_acquire); }
   // A read or decoding error ended it; why, once failed() is true.
   bool failed() const { return failed_.load(std::memory_order_acquire); }
   const std::string& failure() const { return failure_; }
-  // Frames handed to the channel so far (silence at an underrun not counted).
-  std::uint64_t framesPlayed() const { return played_.load(std::memory_order_relaxed); }
 
  private:
   std::size_t freeBytes() const;
@@ -74,6 +73,8 @@ class StreamVoice {
   int passesLeft_;                      // Loops::kEndless for ever
   std::int64_t passFrames_ = 0;         // decoded in the pass under way
   std::size_t frameBytes_;
+  int outRate_;
+  std::uint64_t inFrames_ = 0, outBytes_ = 0;  // through the converter, every pass
   std::size_t blockOutBytes_ = 0;       // the most one decoded block adds to the ring
   std::string file_;
   std::vector<std::int16_t> block_;     // the decoder's scratch
@@ -83,7 +84,6 @@ class StreamVoice {
   std::vector<std::uint8_t> ring_;
   std::atomic<std::uint64_t> written_{0}, read_{0};  // bytes, ever
   std::atomic<bool> ended_{false}, drained_{false}, failed_{false};
-  std::atomic<std::uint64_t> played_{0};
   std::string failure_;  // written before failed_ is set
 };
 

@@ -52,13 +52,13 @@ std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const 
   const std::string display = root.displayName(file);
   if (const auto* list = tiled::array(parsed.map, "tilesets"))
     for (const auto& entry : *list) {
-      ReadTileset read{{}, DocumentMessages(display, true)};
-      read.tileset = tiled::loadTileset(entry, file.parent_path(), root, display, read.lines);
+      DocumentMessages lines(display, true);
+      tiled::Tileset tileset = tiled::loadTileset(entry, file.parent_path(), root, display, lines);
       const std::string source = tiled::str(entry, "source");
       if (!source.empty())
         if (auto r = root.resolve(file.parent_path(), source, why))
           if (auto s = stampOf(r->absolute)) parsed.files.push_back(*s);
-      parsed.tilesets.push_back(std::move(read));
+      parsed.tilesets.push_back(ReadTileset{std::move(tileset), std::move(lines)});
     }
   return parsed;
 }
@@ -110,6 +110,11 @@ std::optional<ParsedDocument> DocumentAhead::take(const DocumentConfig& config, 
 std::size_t DocumentAhead::pending() {
   std::lock_guard lock(mutex_);
   return jobs_.size();
+}
+
+void DocumentAhead::finish() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; }); });
 }
 
 void DocumentAhead::run() {

@@ -61,6 +61,8 @@ class DocumentAhead {
   std::optional<ParsedDocument> take(const DocumentConfig& config, const std::string& name);
   // Parses started and not yet taken.
   std::size_t pending();
+  // Returns once every parse started has finished.
+  void finish();
 
   // Parses kept at once: each holds a document's JSON (a few MB), and one that is never taken
   // (the player went elsewhere) gives way to newer ones.

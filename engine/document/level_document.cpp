@@ -129,6 +129,10 @@ void DocumentLoader::readAhead(const std::string& name) {
 
 std::size_t DocumentLoader::readAheadPending() const { return ahead_ ? ahead_->pending() : 0; }
 
+void DocumentLoader::finishReadingAhead() {
+  if (ahead_) ahead_->finish();
+}
+
 std::unique_ptr<LevelDocument> DocumentLoader::loadFile(const std::filesystem::path& file, physics::World* world) const {
   return DocumentBuilder::loadFile(engine_, config_, file, world);
 }

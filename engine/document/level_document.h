@@ -180,6 +180,8 @@ class DocumentLoader {
   void readAhead(const std::string& name);
   // Documents read ahead and not yet loaded.
   std::size_t readAheadPending() const;
+  // Returns once every read ahead under way has finished (for tests).
+  void finishReadingAhead();
   // A map file anywhere inside the assets folder.
   std::unique_ptr<LevelDocument> loadFile(const std::filesystem::path& file, physics::World* world = nullptr) const;
 

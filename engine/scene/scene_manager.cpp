@@ -19,8 +19,10 @@ void SceneManager::gotoScene(const std::string& name, Effect effect, double ms) 
 
 void SceneManager::expect(const std::string& name) {
   // Also for a scene still loaded: a transit expects the scene it removes and enters afresh.
-  auto it = documents_.find(name);
-  if (it != documents_.end()) engine_.documents().readAhead(it->second);
+  auto it = ahead_.find(name);
+  if (it == ahead_.end()) return;
+  if (!it->second.document.empty()) engine_.documents().readAhead(it->second.document);
+  for (const auto& sound : it->second.sounds) engine_.audio().loadAhead(sound);
 }
 
 void SceneManager::removeScene(const std::string& name) { requests_.push_back(Request{true, name, Effect::none, 0}); }

@@ -20,6 +20,7 @@
 
 #include "engine/audio/mp3_stream.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/audio/stream_voice.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 
@@ -221,6 +222,27 @@ TEST_F(StreamTest, EachLoopFormPlaysItsPassesWithoutAGapAndACountedStreamEndsIdl
       EXPECT_GE(cap.size() + ref.size(), c.passes * ref.size()) << "it ended early";
     }
     expectLooped(ref, cap, c.passes, "channel 5");
+  }
+}
+
+// music.mp3 is at 22.05 kHz: converted as it plays, every pass whole to its last frame.
+TEST_F(StreamTest, AStreamAtAnotherRateThanTheDevicesPlaysItsWholeLength) {
+  for (int passes : {1, 3}) {
+    SCOPED_TRACE(passes);
+    std::string error;
+    auto reader = engine::Mp3Reader::open(kFixtures + "/music.mp3", error);
+    ASSERT_TRUE(reader) << error;
+    ASSERT_EQ(reader->info().rate, 22050);
+    const std::uint64_t frames = decodedWhole("music.mp3").size() / 2;
+    engine::StreamVoice voice(std::move(reader), Loops::count(passes), engine::OutputFormat{44100, 2}, "music.mp3", nullptr);
+    std::vector<std::uint8_t> mix(8192);
+    std::uint64_t sound = 0;
+    for (int i = 0; i < 10000 && !voice.drained(); ++i) {
+      while (voice.wantsBlock()) voice.decodeBlock();
+      sound += voice.mixInto(mix.data(), mix.size());
+    }
+    EXPECT_TRUE(voice.drained());
+    EXPECT_EQ(sound, 2 * frames * passes * 4) << "twice the frames at twice the rate, in 16-bit stereo";
   }
 }
 
