@@ -1,16 +1,13 @@
-// What a snapshot line adds to the harness's state: the channels that sound, the camera of a
-// running level and the sprites the step names. Everything is read, nothing is set.
+// What a snapshot line adds to the harness's state: the sprites the step names. Everything
+// is read, nothing is set.
 #include "tools/scenario/scenario_snapshot.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "app/harness/game_harness.h"
-#include "engine/audio/audio.h"
 #include "engine/document/level_document.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "runtime/level_scene.h"
 #include "runtime/scene_report.h"
 #include "runtime/sprite_tag.h"
 
@@ -20,27 +17,6 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 using game::snapshotNumber;
-
-ojson channels(const engine::Audio& audio) {
-  ojson out = ojson::array();
-  for (int c = 1; c <= engine::kAudioChannels; ++c) {
-    const engine::ChannelState s = audio.state(c);
-    if (s.status == engine::ChannelStatus::idle) continue;
-    out.push_back({{"channel", c},
-                   {"status", s.status == engine::ChannelStatus::paused ? "paused" : "playing"},
-                   {"volume", snapshotNumber(audio.volume(c))},
-                   {"file", s.file},
-                   {"loops", s.loops.times}});
-  }
-  return out;
-}
-
-ojson camera(const engine::Group& view) {
-  return {{"x", snapshotNumber(view.x())},
-          {"y", snapshotNumber(view.y())},
-          {"xScale", snapshotNumber(view.xScale())},
-          {"yScale", snapshotNumber(view.yScale())}};
-}
 
 bool inside(const engine::DisplayObject& obj, const engine::Group* group) {
   for (const engine::DisplayObject* o = obj.parent(); o; o = o->parent())
@@ -119,14 +95,7 @@ ojson sprites(const Step& step, game::GameHarness& harness, const std::function<
 }  // namespace
 
 ojson snapshotLine(const Step& step, game::GameHarness& harness, const std::function<void(const std::string&)>& warn) {
-  const ojson base = harness.snapshot(step.name);
-  ojson j = ojson::object();
-  for (auto it = base.begin(); it != base.end(); ++it) {
-    j[it.key()] = it.value();
-    if (it.key() == "sounds") j["channels"] = channels(harness.engine().audio());
-  }
-  auto* level = dynamic_cast<game::LevelScene*>(harness.engine().scenes().currentScene());
-  if (level && level->sceneView() && j.contains("level")) j["level"]["camera"] = camera(*level->sceneView());
+  ojson j = harness.snapshot(step.name);
   if (!step.sprites.empty()) j["sprites"] = sprites(step, harness, warn);
   return j;
 }

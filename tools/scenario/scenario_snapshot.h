@@ -11,8 +11,7 @@ class GameHarness;
 
 namespace scenario {
 
-// The line a snapshot step prints: the harness's state with the channels that are not idle
-// after "sounds", the camera inside "level" while a level runs, and the step's sprites.
+// The line a snapshot step prints: the harness's state and the sprites the step names.
 // A sprites entry the scene cannot answer (an unknown tag, positions past its list, no
 // document) is said once through warn; its positions still get entries, "exists": false.
 nlohmann::ordered_json snapshotLine(const Step& step, game::GameHarness& harness,
