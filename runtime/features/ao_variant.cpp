@@ -1,4 +1,4 @@
-#include "runtime/ao_variant.h"
+#include "runtime/features/ao_variant.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "runtime/balcony.h"
+#include "runtime/features/balcony.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "runtime/cloud_zone.h"
+#include "runtime/features/cloud_zone.h"
 
 #include "runtime/level_config.h"
 

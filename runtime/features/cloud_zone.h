@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/zone_overlay.h"
+#include "runtime/features/zone_overlay.h"
 
 namespace game {
 

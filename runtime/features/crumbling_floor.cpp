@@ -1,4 +1,4 @@
-#include "runtime/crumbling_floor.h"
+#include "runtime/features/crumbling_floor.h"
 
 #include "engine/engine.h"
 #include "runtime/contact_rules.h"

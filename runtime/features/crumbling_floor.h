@@ -4,7 +4,7 @@
 
 #include "runtime/feature_sprites.h"
 #include "runtime/level_feature.h"
-#include "runtime/timed_collapse.h"
+#include "runtime/features/timed_collapse.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "runtime/enemy_companion.h"
+#include "runtime/features/enemy_companion.h"
 
 #include "engine/engine.h"
 #include "runtime/level_scene.h"

@@ -1,4 +1,4 @@
-#include "runtime/enemy_idle.h"
+#include "runtime/features/enemy_idle.h"
 
 #include "runtime/level_scene.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/extra_heart.h"
+#include "runtime/features/extra_heart.h"
 
 #include "engine/physics/physics.h"
 #include "runtime/level_scene.h"

@@ -1,4 +1,4 @@
-#include "runtime/fall_out_zone.h"
+#include "runtime/features/fall_out_zone.h"
 
 #include "engine/physics/physics.h"
 #include "runtime/level_scene.h"

@@ -1,4 +1,4 @@
-#include "runtime/high_water.h"
+#include "runtime/features/high_water.h"
 
 #include "engine/engine.h"
 #include "runtime/contact_rules.h"

@@ -1,4 +1,4 @@
-#include "runtime/highlight_blink.h"
+#include "runtime/features/highlight_blink.h"
 
 #include <memory>
 

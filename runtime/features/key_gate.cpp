@@ -1,4 +1,4 @@
-#include "runtime/key_gate.h"
+#include "runtime/features/key_gate.h"
 
 #include "runtime/contact_rules.h"
 #include "runtime/level_scene.h"

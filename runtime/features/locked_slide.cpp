@@ -1,4 +1,4 @@
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 
 #include "engine/engine.h"
 #include "runtime/contact_rules.h"

@@ -1,4 +1,4 @@
-#include "runtime/path_trigger.h"
+#include "runtime/features/path_trigger.h"
 
 #include "engine/engine.h"
 #include "engine/physics/physics.h"

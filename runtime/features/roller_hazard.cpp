@@ -1,4 +1,4 @@
-#include "runtime/roller_hazard.h"
+#include "runtime/features/roller_hazard.h"
 
 #include "engine/physics/physics.h"
 #include "runtime/contact_rules.h"

@@ -1,4 +1,4 @@
-#include "runtime/run_zone.h"
+#include "runtime/features/run_zone.h"
 
 #include <algorithm>
 

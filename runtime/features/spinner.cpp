@@ -1,4 +1,4 @@
-#include "runtime/spinner.h"
+#include "runtime/features/spinner.h"
 
 #include "runtime/level_scene.h"
 #include "runtime/sprite_change.h"

@@ -1,4 +1,4 @@
-#include "runtime/star_flashes.h"
+#include "runtime/features/star_flashes.h"
 
 #include <array>
 #include <memory>

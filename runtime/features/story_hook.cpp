@@ -1,4 +1,4 @@
-#include "runtime/story_hook.h"
+#include "runtime/features/story_hook.h"
 
 #include "engine/engine.h"
 #include "runtime/delayed_write.h"

@@ -1,4 +1,4 @@
-#include "runtime/timed_collapse.h"
+#include "runtime/features/timed_collapse.h"
 
 #include "runtime/contact_rules.h"
 #include "runtime/level_scene.h"

@@ -1,4 +1,4 @@
-#include "runtime/wind_zone.h"
+#include "runtime/features/wind_zone.h"
 
 #include "engine/engine.h"
 #include "runtime/contact_rules.h"

@@ -1,4 +1,4 @@
-#include "runtime/zone_overlay.h"
+#include "runtime/features/zone_overlay.h"
 
 #include "engine/engine.h"
 #include "runtime/contact_rules.h"

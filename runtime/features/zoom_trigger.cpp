@@ -1,4 +1,4 @@
-#include "runtime/zoom_trigger.h"
+#include "runtime/features/zoom_trigger.h"
 
 #include "runtime/contact_rules.h"
 #include "runtime/level_scene.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
-#include "runtime/ao_variant.h"
+#include "runtime/features/ao_variant.h"
 #include "tests/levels/level_on_its_document.h"
 
 namespace {

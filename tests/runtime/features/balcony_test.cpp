@@ -3,7 +3,7 @@
 // the height of the player's body, above its feet.
 #include <gtest/gtest.h>
 
-#include "runtime/balcony.h"
+#include "runtime/features/balcony.h"
 #include "runtime/contact_rules.h"
 #include "tests/runtime/level_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "runtime/cloud_zone.h"
+#include "runtime/features/cloud_zone.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/wind_zone.h"
-#include "tests/runtime/feature_fixture.h"
+#include "runtime/features/wind_zone.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

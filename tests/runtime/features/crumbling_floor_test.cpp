@@ -1,8 +1,8 @@
-#include "runtime/crumbling_floor.h"
+#include "runtime/features/crumbling_floor.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "runtime/enemy_idle.h"
+#include "runtime/features/enemy_idle.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/contact_rules.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
 #include "tests/runtime/level_fixture.h"
 

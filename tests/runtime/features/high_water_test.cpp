@@ -1,8 +1,8 @@
-#include "runtime/high_water.h"
+#include "runtime/features/high_water.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Blinking highlights on the level fixture (HIGH 1 to 4): 2 and 3 blink, 1 and 4 never.
 #include <gtest/gtest.h>
 
-#include "runtime/highlight_blink.h"
+#include "runtime/features/highlight_blink.h"
 #include "tests/runtime/level_fixture.h"
 
 namespace {

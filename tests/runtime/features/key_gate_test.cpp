@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "runtime/contact_rules.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/key_gate.h"
 #include "tests/runtime/level_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/contact_rules.h"
-#include "runtime/path_trigger.h"
+#include "runtime/features/path_trigger.h"
 #include "tests/runtime/level_fixture.h"
 #include "transit/transit_scene.h"
 

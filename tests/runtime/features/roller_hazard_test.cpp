@@ -1,8 +1,8 @@
-#include "runtime/roller_hazard.h"
+#include "runtime/features/roller_hazard.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

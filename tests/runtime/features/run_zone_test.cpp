@@ -1,8 +1,8 @@
-#include "runtime/run_zone.h"
+#include "runtime/features/run_zone.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Spinners on the level fixture: TESTBG 1 and 2 turn, TESTBG 3 is no spinner.
 #include <gtest/gtest.h>
 
-#include "runtime/spinner.h"
+#include "runtime/features/spinner.h"
 #include "tests/runtime/level_fixture.h"
 #include "transit/transit_scene.h"
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "runtime/star_flashes.h"
+#include "runtime/features/star_flashes.h"
 #include "tests/runtime/level_fixture.h"
 #include "transit/transit_scene.h"
 

@@ -1,8 +1,8 @@
-#include "runtime/timed_collapse.h"
+#include "runtime/features/timed_collapse.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

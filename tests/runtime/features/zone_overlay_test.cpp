@@ -1,8 +1,8 @@
-#include "runtime/zone_overlay.h"
+#include "runtime/features/zone_overlay.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "runtime/zoom_trigger.h"
+#include "runtime/features/zoom_trigger.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/feature_fixture.h"
+#include "tests/runtime/features/feature_fixture.h"
 
 namespace {
 
