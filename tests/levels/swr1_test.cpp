@@ -1,8 +1,8 @@
 // Level 10 on its committed documents: the high-water triggers met out of the view, the two
 // keys each opening only its own gate with one sound, the ramp's slide, its stop marker and
 // the flooded floor that ends its coast, enemy 1's bat, a pause that holds enemy 1's every
-// pending step, the narrow head of enemy 10, and the twin's second gate, one life and its
-// defeat echo.
+// pending step, the narrow head of enemy 10, the screen-fixed drop kept out of sight, and the
+// twin's second gate, one life and its defeat echo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,6 +148,38 @@ TEST_F(Swr1Level, APauseHoldsEnemyOnesFirstStepAndTheBatsRemovalUntilTheResume) 
   EXPECT_TRUE(lv().enemy(1).lock());
   EXPECT_GE(runUntil([&] { return !lv().enemy(1).lock(); }, 500), 0) << "400 ms after its bat";
 }
+
+// HIGH 9 stays fixed on the screen; the document keeps it out of sight on every shape, so
+// nothing beside the hearts reads as part of the HUD.
+struct Shape {
+  const char* scene;
+  int w, h;
+  double contentW, contentH;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.scene << " " << s.w << "x" << s.h; }
+
+class Swr1ScreenDrop : public Swr1Level, public ::testing::WithParamInterface<Shape> {
+ protected:
+  Swr1ScreenDrop() : Swr1Level(GetParam().scene) {}
+};
+
+TEST_P(Swr1ScreenDrop, TheScreenFixedDropIsDrawnNowhere) {
+  const Shape& shape = GetParam();
+  eng.stage().setPixelSize(shape.w, shape.h);
+  eng.stage().setContentSize(shape.contentW, shape.contentH);
+  play();
+  auto drop = sprite("HIGH", 9);
+  ASSERT_TRUE(drop->visible());
+  const auto shown = screenPixels();
+  drop->setVisible(false);
+  EXPECT_TRUE(shown == screenPixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariantsBothShots, Swr1ScreenDrop,
+                         ::testing::Values(Shape{"levelJump1swrFx", 1136, 640, 490, 320},
+                                           Shape{"levelJump1swrFx", 1024, 768, 478, 362},
+                                           Shape{"levelJump1swrFxChal", 1136, 640, 490, 320},
+                                           Shape{"levelJump1swrFxChal", 1024, 768, 478, 362}));
 
 class Swr1Twin : public Swr1Level {
  protected:
