@@ -2,13 +2,13 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/crumbling_floor.h"
-#include "runtime/fall_out_zone.h"
+#include "runtime/features/crumbling_floor.h"
+#include "runtime/features/fall_out_zone.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/wind_zone.h"
+#include "runtime/features/wind_zone.h"
 
 namespace levels {
 
