@@ -1,6 +1,6 @@
 #include "levels/level_common.h"
 
-#include "runtime/extra_heart.h"
+#include "runtime/features/extra_heart.h"
 #include "transit/transit_table.h"
 
 namespace levels {

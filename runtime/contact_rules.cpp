@@ -1,8 +1,8 @@
 #include "runtime/contact_rules.h"
 
 #include "engine/physics/physics.h"
-#include "runtime/extra_heart.h"
-#include "runtime/fall_out_zone.h"
+#include "runtime/features/extra_heart.h"
+#include "runtime/features/fall_out_zone.h"
 #include "runtime/level_scene.h"
 
 namespace game {

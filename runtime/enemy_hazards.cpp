@@ -1,7 +1,7 @@
 #include "runtime/level_scene.h"
 
 #include "engine/engine.h"
-#include "runtime/enemy_companion.h"
+#include "runtime/features/enemy_companion.h"
 #include "runtime/level_scene_parts.h"
 
 namespace game {

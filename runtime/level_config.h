@@ -10,7 +10,7 @@
 #include "runtime/level_feature.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
-#include "runtime/story_hook.h"
+#include "runtime/features/story_hook.h"
 
 namespace engine::physics {
 class ContactEvent;
@@ -126,7 +126,7 @@ struct EnemySpec {
   // Resume runs its path (and its ball's) only while the gate holds: a path that waits for a
   // trigger and ends for good. Unset: whenever its sequence is not pending.
   std::optional<ValueGate> resumeGate;
-  // Its companion's position in the companion list (runtime/enemy_companion.h); 0: none.
+  // Its companion's position in the companion list (runtime/features/enemy_companion.h); 0: none.
   std::size_t companion = 0;
   double headHalfWidth = 17;  // of the sensor on its head that a stomp meets
   // Its defeat shows at the stomp itself: the defeat animation and sound at once, the 50 ms
@@ -146,7 +146,7 @@ struct PlayerHit {
 };
 
 // The names a level runs on the player and on its enemies, and the attack sequence's times.
-// The defaults are the runtime's own set; runtime/ao_variant.h holds the other one.
+// The defaults are the runtime's own set; runtime/features/ao_variant.h holds the other one.
 struct PlayerAnimations {
   std::string idle = "hahmoidle", run = "hrun", jump = "hjump", fall = "hfall", slide = "hslide", hurt = "hcoll",
               defeat = "hdefeat";
@@ -328,7 +328,7 @@ struct LevelConfig {
   double guardDelayMs = 210;
   // Further keys the level reads or writes (opened and seeded at prepare).
   std::vector<SaveKeySpec> saveKeys;
-  // The way into a chapter's story after a first clear (runtime/story_hook.h); its keys are
+  // The way into a chapter's story after a first clear (runtime/features/story_hook.h); its keys are
   // opened beside saveKeys. Empty in every level but the chapter-closing ones, and in twins.
   StoryHook storyHook;
 

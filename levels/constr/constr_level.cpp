@@ -4,14 +4,14 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/key_gate.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/star_flashes.h"
-#include "runtime/wind_zone.h"
+#include "runtime/features/star_flashes.h"
+#include "runtime/features/wind_zone.h"
 
 namespace levels {
 

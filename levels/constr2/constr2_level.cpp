@@ -5,13 +5,13 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/key_gate.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
 #include "runtime/role_writers.h"
-#include "runtime/zone_overlay.h"
+#include "runtime/features/zone_overlay.h"
 
 namespace levels {
 

@@ -5,13 +5,13 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
+#include "runtime/features/enemy_idle.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/timed_collapse.h"
-#include "runtime/wind_zone.h"
+#include "runtime/features/timed_collapse.h"
+#include "runtime/features/wind_zone.h"
 
 namespace levels {
 

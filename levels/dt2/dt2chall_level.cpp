@@ -4,7 +4,7 @@
 
 #include "levels/dt2/dt2_level.h"
 #include "runtime/contact_rules.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/key_gate.h"
 #include "transit/transit_table.h"
 
 namespace levels {

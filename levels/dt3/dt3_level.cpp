@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "levels/level_common.h"
-#include "runtime/cloud_zone.h"
+#include "runtime/features/cloud_zone.h"
 #include "runtime/contact_rules.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
-#include "runtime/zone_overlay.h"
+#include "runtime/features/zone_overlay.h"
 
 namespace levels {
 

@@ -4,14 +4,14 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/fall_out_zone.h"
+#include "runtime/features/fall_out_zone.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/wind_zone.h"
-#include "runtime/zone_overlay.h"
-#include "runtime/zoom_trigger.h"
+#include "runtime/features/wind_zone.h"
+#include "runtime/features/zone_overlay.h"
+#include "runtime/features/zoom_trigger.h"
 
 namespace levels {
 

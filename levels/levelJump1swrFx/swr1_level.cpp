@@ -3,16 +3,16 @@
 #include "engine/engine.h"
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_companion.h"
-#include "runtime/high_water.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/enemy_companion.h"
+#include "runtime/features/high_water.h"
+#include "runtime/features/key_gate.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/spinner.h"
-#include "runtime/wind_zone.h"
+#include "runtime/features/spinner.h"
+#include "runtime/features/wind_zone.h"
 
 namespace levels {
 

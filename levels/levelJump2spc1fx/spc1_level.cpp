@@ -3,15 +3,15 @@
 #include "levels/level_common.h"
 #include "levels/levelJump2spc1fx/meteo_cycle.h"
 #include "runtime/contact_rules.h"
-#include "runtime/fall_out_zone.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/fall_out_zone.h"
+#include "runtime/features/key_gate.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/roller_hazard.h"
-#include "runtime/wind_zone.h"
-#include "runtime/zoom_trigger.h"
+#include "runtime/features/roller_hazard.h"
+#include "runtime/features/wind_zone.h"
+#include "runtime/features/zoom_trigger.h"
 
 namespace levels {
 

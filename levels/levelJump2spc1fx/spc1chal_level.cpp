@@ -2,7 +2,7 @@
 
 #include "levels/level_common.h"
 #include "levels/levelJump2spc1fx/spc1_level.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/key_gate.h"
 
 namespace levels {
 

@@ -4,7 +4,7 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/key_gate.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"

@@ -1,15 +1,15 @@
 #include "levels/levelJump4spc3ao1/spc3_level.h"
 
 #include "levels/level_common.h"
-#include "runtime/ao_variant.h"
+#include "runtime/features/ao_variant.h"
 #include "runtime/contact_rules.h"
-#include "runtime/fall_out_zone.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/fall_out_zone.h"
+#include "runtime/features/key_gate.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/wind_zone.h"
+#include "runtime/features/wind_zone.h"
 
 namespace levels {
 

@@ -1,18 +1,18 @@
 #include "levels/levelJump5spc4/spc4_level.h"
 
 #include "levels/level_common.h"
-#include "runtime/ao_variant.h"
+#include "runtime/features/ao_variant.h"
 #include "runtime/contact_rules.h"
-#include "runtime/crumbling_floor.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/fall_out_zone.h"
+#include "runtime/features/crumbling_floor.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/fall_out_zone.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
-#include "runtime/roller_hazard.h"
-#include "runtime/timed_collapse.h"
-#include "runtime/wind_zone.h"
+#include "runtime/features/roller_hazard.h"
+#include "runtime/features/timed_collapse.h"
+#include "runtime/features/wind_zone.h"
 
 namespace levels {
 

@@ -2,9 +2,9 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/fall_out_zone.h"
-#include "runtime/key_gate.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/fall_out_zone.h"
+#include "runtime/features/key_gate.h"
 
 namespace levels {
 

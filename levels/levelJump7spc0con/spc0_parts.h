@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/crumbling_floor.h"
+#include "runtime/features/crumbling_floor.h"
 #include "runtime/level_config.h"
 
 namespace levels {

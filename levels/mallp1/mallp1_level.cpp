@@ -2,13 +2,13 @@
 
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
-#include "runtime/highlight_blink.h"
+#include "runtime/features/highlight_blink.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
-#include "runtime/path_trigger.h"
+#include "runtime/features/path_trigger.h"
 #include "runtime/role_writers.h"
-#include "runtime/spinner.h"
+#include "runtime/features/spinner.h"
 
 namespace levels {
 

@@ -5,14 +5,14 @@
 #include "levels/level_common.h"
 #include "levels/sky1/bobbing_platforms.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/fall_out_zone.h"
-#include "runtime/highlight_blink.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/fall_out_zone.h"
+#include "runtime/features/highlight_blink.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
-#include "runtime/spinner.h"
-#include "runtime/timed_collapse.h"
+#include "runtime/features/spinner.h"
+#include "runtime/features/timed_collapse.h"
 
 namespace levels {
 

@@ -3,14 +3,14 @@
 #include "levels/level_common.h"
 #include "levels/sky2/sky2_pulse.h"
 #include "runtime/contact_rules.h"
-#include "runtime/crumbling_floor.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/fall_out_zone.h"
+#include "runtime/features/crumbling_floor.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/fall_out_zone.h"
 #include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
-#include "runtime/run_zone.h"
-#include "runtime/zone_overlay.h"
-#include "runtime/zoom_trigger.h"
+#include "runtime/features/run_zone.h"
+#include "runtime/features/zone_overlay.h"
+#include "runtime/features/zoom_trigger.h"
 
 namespace levels {
 

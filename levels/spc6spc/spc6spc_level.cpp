@@ -3,9 +3,9 @@
 #include "levels/level_common.h"
 #include "runtime/contact_rules.h"
 #include "runtime/level_camera.h"
-#include "runtime/crumbling_floor.h"
+#include "runtime/features/crumbling_floor.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
+#include "runtime/features/locked_slide.h"
 #include "runtime/role_writers.h"
 
 namespace levels {

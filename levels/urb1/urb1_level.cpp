@@ -8,10 +8,10 @@
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
 #include "runtime/role_writers.h"
-#include "runtime/balcony.h"
-#include "runtime/path_trigger.h"
-#include "runtime/spinner.h"
-#include "runtime/star_flashes.h"
+#include "runtime/features/balcony.h"
+#include "runtime/features/path_trigger.h"
+#include "runtime/features/spinner.h"
+#include "runtime/features/star_flashes.h"
 
 namespace levels {
 

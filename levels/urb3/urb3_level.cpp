@@ -1,15 +1,15 @@
 #include "levels/urb3/urb3_level.h"
 
 #include "levels/level_common.h"
-#include "runtime/balcony.h"
+#include "runtime/features/balcony.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
+#include "runtime/features/enemy_idle.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
-#include "runtime/spinner.h"
-#include "runtime/star_flashes.h"
-#include "runtime/timed_collapse.h"
+#include "runtime/features/spinner.h"
+#include "runtime/features/star_flashes.h"
+#include "runtime/features/timed_collapse.h"
 
 namespace levels {
 

@@ -3,20 +3,20 @@
 #include <string>
 
 #include "levels/level_common.h"
-#include "runtime/cloud_zone.h"
+#include "runtime/features/cloud_zone.h"
 #include "runtime/contact_rules.h"
-#include "runtime/enemy_idle.h"
-#include "runtime/extra_heart.h"
-#include "runtime/highlight_blink.h"
+#include "runtime/features/enemy_idle.h"
+#include "runtime/features/extra_heart.h"
+#include "runtime/features/highlight_blink.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
-#include "runtime/locked_slide.h"
-#include "runtime/path_trigger.h"
+#include "runtime/features/locked_slide.h"
+#include "runtime/features/path_trigger.h"
 #include "runtime/role_writers.h"
-#include "runtime/spinner.h"
-#include "runtime/star_flashes.h"
-#include "runtime/wind_zone.h"
-#include "runtime/zone_overlay.h"
+#include "runtime/features/spinner.h"
+#include "runtime/features/star_flashes.h"
+#include "runtime/features/wind_zone.h"
+#include "runtime/features/zone_overlay.h"
 
 namespace levels {
 
