@@ -10,9 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One look at the file (a directory entry keeps what it learned) for both its size and time.
 std::optional<ParsedDocument::Stamp> stampOf(const fs::path& p) {
-  std::error_code sizeError, timeError;
-  ParsedDocument::Stamp s{p, fs::file_size(p, sizeError), fs::last_write_time(p, timeError)};
+  std::error_code ec, sizeError, timeError;
+  const fs::directory_entry entry(p, ec);
+  if (ec) return std::nullopt;
+  ParsedDocument::Stamp s{p, entry.file_size(sizeError), entry.last_write_time(timeError)};
   if (sizeError || timeError) return std::nullopt;
   return s;
 }
