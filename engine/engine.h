@@ -68,7 +68,8 @@ class Engine {
   bool statusBarHidden() const { return statusBarHidden_; }
 
   // A request to reclaim memory nothing uses: the registered purges (caches) run at the
-  // end of the current event, after its scene requests.
+  // end of the current event, after its scene requests, and 300 ms later, unless a fade runs
+  // then, what the heap holds free goes back to the system (glibc).
   void requestCollect();
   int collectRequests() const { return collectRequests_; }
   using HookId = std::uint64_t;
@@ -108,6 +109,7 @@ class Engine {
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
   int collectRequests_ = 0;
   bool collectPending_ = false;
+  TimeUs returnFreeAtUs_ = -1;  // when the heap's free memory goes back; -1: nothing due
   HookId nextHook_ = 1;
   std::map<HookId, std::function<void()>> collectHooks_;
   std::map<HookId, std::function<void()>> endOfEventHooks_;

@@ -18,7 +18,10 @@ void SceneManager::gotoScene(const std::string& name, Effect effect, double ms) 
 }
 
 void SceneManager::expect(const std::string& name) {
-  // Also for a scene still loaded: a transit expects the scene it removes and enters afresh.
+  // A scene that stays loaded is entered without its prepare and build, so it reads nothing;
+  // one about to be removed (a transit expects the scene it removes and enters afresh) will.
+  const bool removed = std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) { return r.remove && r.name == name; });
+  if (find(name) && !removed) return;
   auto it = ahead_.find(name);
   if (it == ahead_.end()) return;
   if (!it->second.document.empty()) engine_.documents().readAhead(it->second.document);

@@ -37,7 +37,8 @@ class SceneManager {
   void setAhead(const std::string& name, Ahead ahead) { ahead_[name] = std::move(ahead); }
   // The scene is to be entered soon (a transit waits to enter it, a menu or a level is
   // about to leave for it): its document is read and parsed, and its sounds decoded, on
-  // worker threads meanwhile, so that its entry only builds. Nothing for a scene without.
+  // worker threads meanwhile, so that its entry only builds. Nothing for a scene without,
+  // nor for one that is loaded and stays (its entry builds nothing).
   void expect(const std::string& name);
   void removeScene(const std::string& name);
 

@@ -148,6 +148,14 @@ TEST_F(ReadAheadTest, ScenesExpectedAheadHaveTheirDocumentsRead) {
   scenes.gotoScene("withDocument");
   engine.endOfEvent();
   EXPECT_EQ(engine.documents().readAheadPending(), 0u);
+  // Loaded, its next entry builds nothing, so nothing is read for it; about to be removed
+  // (a transit that enters it afresh), it is.
+  scenes.expect("withDocument");
+  EXPECT_EQ(engine.documents().readAheadPending(), 0u);
+  scenes.removeScene("withDocument");
+  scenes.expect("withDocument");
+  EXPECT_EQ(engine.documents().readAheadPending(), 1u);
+  engine.endOfEvent();
   // An engine that goes while a document is read ahead waits for the worker.
   for (int i = 0; i < 20; ++i) {
     engine::Engine other;
