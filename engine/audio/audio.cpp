@@ -172,13 +172,16 @@ Audio::Channel* Audio::channelOrLog(int channel, const char* operation) {
   return nullptr;
 }
 
+double Audio::unpausedUs(const Channel& c) const {
+  return static_cast<double>(c.playedUs + (c.paused ? 0 : clock_.nowUs() - c.startedUs));
+}
+
 bool Audio::live(const Channel& c) const {
   if (c.sound == 0) return false;
   if (c.paused || c.loops.isEndless()) return true;
   auto it = sounds_.find(c.sound);
   if (it == sounds_.end() || !it->second.data) return false;
-  const double played = static_cast<double>(c.playedUs + (clock_.nowUs() - c.startedUs));
-  return played < it->second.data->lengthMs() * 1000.0 * c.loops.times;
+  return unpausedUs(c) < it->second.data->lengthMs() * 1000.0 * c.loops.times;
 }
 
 void Audio::play(int channel, SoundHandle sound, Loops loops) {
@@ -249,8 +252,14 @@ ChannelState Audio::state(int channel) const {
   if (!live(c)) return s;
   s.status = c.paused ? ChannelStatus::paused : ChannelStatus::playing;
   s.sound = SoundHandle{c.sound};
-  s.file = sounds_.at(c.sound).name;
+  const Loaded& sound = sounds_.at(c.sound);
+  s.file = sound.name;
   s.loops = c.loops;
+  s.loopsLeft = c.loops.times;
+  if (!c.loops.isEndless() && sound.data && sound.data->lengthMs() > 0) {
+    const int done = static_cast<int>(unpausedUs(c) / (sound.data->lengthMs() * 1000.0));
+    s.loopsLeft = std::max(1, c.loops.times - done);
+  }
   return s;
 }
 

@@ -32,6 +32,8 @@ struct ChannelState {
   SoundHandle sound;  // empty while idle
   std::string file;   // the name it was loaded by
   Loops loops;
+  // Passes still to play, the one under way included; Loops::kEndless without end.
+  int loopsLeft = 0;
 };
 
 struct PlayRecord {
@@ -143,6 +145,7 @@ class Audio {
   void attach(std::unique_ptr<AudioBackend> backend);
   Channel* channelOrLog(int channel, const char* operation);
   bool live(const Channel& c) const;
+  double unpausedUs(const Channel& c) const;  // how long the channel has sounded since its play
   SoundHandle load(const std::string& name, bool stream);
   std::shared_ptr<SoundData> shared(const std::string& path, bool stream) const;
   const std::optional<std::string>& cutShort(const std::string& path);

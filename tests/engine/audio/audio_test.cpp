@@ -172,14 +172,23 @@ TEST_F(AudioTest, ChannelStateFollowsTheVirtualClockThroughPauses) {
   EXPECT_EQ(callsOf(Kind::pause).size(), 1u);
 
   audio.play(5, tone, Loops::count(3));
-  e.advanceMs(250);
+  EXPECT_EQ(audio.state(5).loopsLeft, 3);
+  e.advanceMs(150);
+  EXPECT_EQ(audio.state(5).loopsLeft, 2);
+  audio.pause(5);
+  e.advanceMs(1000);
+  EXPECT_EQ(audio.state(5).loopsLeft, 2);  // a pause holds the count
+  audio.resume(5);
+  e.advanceMs(100);
   EXPECT_EQ(audio.state(5).status, ChannelStatus::playing);
+  EXPECT_EQ(audio.state(5).loopsLeft, 1);
   e.advanceMs(60);
   EXPECT_EQ(audio.state(5).status, ChannelStatus::idle);
 
   audio.play(6, tone, Loops::endless());
   e.advanceMs(10000);
   EXPECT_EQ(audio.state(6).status, ChannelStatus::playing);
+  EXPECT_EQ(audio.state(6).loopsLeft, Loops::kEndless);
   audio.stop(6);
   EXPECT_EQ(audio.state(6).status, ChannelStatus::idle);
   ASSERT_EQ(callsOf(Kind::stop).size(), 1u);
