@@ -143,7 +143,8 @@ TEST_P(DamagedAsset, ImagesDrawAsPlaceholdersAndSoundsAreSilent) {
     damage(f);
   playTheLevel();
   EXPECT_EQ(linesNaming(game(), "skyline.png"), 1u);
-  // A sound cut short plays as far as it goes, noise not at all; either way one line.
+  // A short sound cut short plays as far as it goes; music cut short, or noise, not at all;
+  // either way one line.
   for (const char* f : {"mallp1.mp3", "jump.wav"}) EXPECT_EQ(linesNaming(game(), f), 1u) << f;
   if (GetParam() == Damage::garbage) {
     for (const auto& s : game().takeSounds()) EXPECT_NE(s.file, "mallp1.mp3");
