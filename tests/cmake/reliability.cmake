@@ -2,11 +2,15 @@
 # program and a test, and the tests of damaged files across the game's parts.
 set(RELIABILITY_SOAK_FRAMES 2000 CACHE STRING "Frames the monkey test plays (60 a second)")
 
-add_library(reliability_monkey STATIC ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey.cpp)
-target_link_libraries(reliability_monkey PUBLIC game)
+file(GLOB MONKEY_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey*.cpp)
+list(FILTER MONKEY_SOURCES EXCLUDE REGEX ".*/monkey_main\\.cpp$")
+add_library(reliability_monkey STATIC ${MONKEY_SOURCES})
+# The levels' recorded runs are read with the scenario runner's parser.
+target_link_libraries(reliability_monkey PUBLIC game scenario_runner)
 
 add_executable(monkey ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey_main.cpp)
 target_link_libraries(monkey PRIVATE reliability_monkey)
+target_compile_definitions(monkey PRIVATE MONKEY_RECORDED_RUNS="${CMAKE_CURRENT_SOURCE_DIR}/scenarios")
 add_test(NAME reliability.Monkey COMMAND monkey --frames ${RELIABILITY_SOAK_FRAMES} --seed 1 --quiet)
 set_tests_properties(reliability.Monkey PROPERTIES TIMEOUT 1500)
 
