@@ -69,6 +69,7 @@ double residentMb() {
 // into the load scene, the load's second and the fade into the level (3 s); the quit's
 // wait, the return scene and the fades back to the map (5 s); the settle at rest (3 s).
 constexpr long kCycleFrames = 660;
+constexpr long kStartFrames = 300;  // start-up: the title and its road to the map
 constexpr long kMinStay = 240, kMaxStay = 3600;  // 4 s to a minute in a level
 constexpr long kMinRest = 60, kMaxRest = 1800;
 
@@ -76,12 +77,16 @@ MonkeyPlan planFor(long frames, std::size_t levels) {
   MonkeyPlan plan;
   plan.cycleFrames = kCycleFrames;
   const long n = static_cast<long>(std::max<std::size_t>(levels, 1));
-  const long share = frames / n;
-  // Seven tenths of what is left of a level's share once its cycle is paid: stays are
-  // drawn between half and all of it, and the rest pays for recorded runs and detours.
-  plan.stayFrames = std::clamp((share - kCycleFrames) * 7 / 10, kMinStay, kMaxStay);
+  const long share = std::max(0L, frames - kStartFrames) / n;
   plan.restFrames = std::clamp(share / 10, kMinRest, kMaxRest);
-  plan.everyLevelFrames = n * (kMinStay + kCycleFrames + kMinRest) * 5 / 4;
+  // Seven tenths of what is left of a level's share once its cycle and rest are paid:
+  // stays are drawn between half and all of it, and the rest pays for recorded runs and
+  // the game's own detours (a level that quits to the title, a story).
+  plan.stayFrames = std::clamp((share - kCycleFrames - plan.restFrames) * 7 / 10, kMinStay, kMaxStay);
+  // A fifth over the least a level costs (its cycle, the shortest stay, two shortest
+  // rests): at this length a level's share pays for the stay and rest it buys, on average
+  // with a fifth to spare for the detours.
+  plan.everyLevelFrames = kStartFrames + n * (kMinStay + kCycleFrames + 2 * kMinRest) * 6 / 5;
   return plan;
 }
 

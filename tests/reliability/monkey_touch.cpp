@@ -1,6 +1,5 @@
 // The monkey's fingers: where they land and the gestures they make.
 #include <algorithm>
-#include <cmath>
 
 #include "app/title/title_scene.h"
 #include "engine/display/display_object.h"
@@ -57,29 +56,28 @@ Point Monkey::randomSpot() {
 }
 
 // In a level three touches in four go to its HUD buttons, weighted as a player presses
-// them; elsewhere two in three go to whatever takes touches. The rest land anywhere.
+// them; elsewhere two in three go to whatever takes touches. The rest land anywhere. At
+// rest the ways out are mostly passed over.
 Point Monkey::target() {
   const bool inLevel = level() != nullptr;
-  Point at;
-  if (inLevel && chance(0.75) && levelTarget(at)) {
-    ++report_.buttonTouches;
-    return at;
-  }
-  auto bs = buttons();
-  if (!bs.empty() && chance(inLevel ? 0.4 : 0.65)) {
-    const Point p = bs[static_cast<std::size_t>(between(0, static_cast<long>(bs.size()) - 1))];
-    if (inLevel || !wayOut(p) || chance(0.15)) {
-      ++report_.buttonTouches;
+  for (int attempt = 0;; ++attempt) {
+    Point p;
+    bool onButton = inLevel && chance(0.75) && levelTarget(p);
+    if (!onButton) {
+      auto bs = buttons();
+      onButton = !bs.empty() && chance(inLevel ? 0.4 : 0.65);
+      p = onButton ? bs[static_cast<std::size_t>(between(0, static_cast<long>(bs.size()) - 1))] : randomSpot();
+    }
+    if (inLevel || attempt >= 4 || !wayOut(p) || chance(0.15)) {
+      ++(onButton ? report_.buttonTouches : report_.spotTouches);
       return p;
     }
   }
-  ++report_.spotTouches;
-  return randomSpot();
 }
 
-// The controls that take a rest scene away: the map's go and quit, the title's Play and
-// the Yes of erase progress. A player looking around at rest presses them now and then,
-// not every few seconds; where to go next the monkey chooses itself.
+// On the controls that take a rest scene away: the map's go and quit, the title's Play
+// and the Yes of erase progress. A player looking around at rest presses them now and
+// then, not every few seconds; where to go next the monkey chooses itself.
 bool Monkey::wayOut(Point p) {
   std::vector<std::size_t> ways;
   if (scene_ == map())
@@ -87,7 +85,7 @@ bool Monkey::wayOut(Point p) {
   else if (scene_ == title())
     ways = {game::titlebutton::play, game::titlebutton::yes};
   for (std::size_t pos : ways)
-    if (auto c = h_->centreOf("BUTTON", pos); c && std::abs(c->x - p.x) < 0.5 && std::abs(c->y - p.y) < 0.5) return true;
+    if (auto s = h_->sprite("BUTTON", pos); s && s->visibleInTree() && s->hitTest(p.x, p.y)) return true;
   return false;
 }
 
