@@ -47,18 +47,22 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
   }
   if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
-  // Under AddressSanitizer the shadow memory (an eighth of every address range the heap has
-  // used) is the sanitizer's own, not the game's; it is left out.
+  // Under AddressSanitizer two ranges are the sanitizer's own, not the game's, and are left
+  // out: the shadow memory (an eighth of every address range the heap has used), and the
+  // region its allocator carves every size class from, which keeps the pages of each class
+  // it has used even once they are free. What the game holds in that region is heapMb(),
+  // checked on its own.
   constexpr unsigned long kShadowBegin = 0x7fff8000UL, kShadowEnd = 0x10007fff8000UL;
+  constexpr unsigned long kAllocatorBegin = 0x600000000000UL, kAllocatorEnd = 0x640000000000UL;
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
-  bool shadow = false;
+  bool skipped = false;
   double kb = 0;
   while (std::getline(smaps, line)) {
     unsigned long begin = 0, end = 0;
     if (std::sscanf(line.c_str(), "%lx-%lx ", &begin, &end) == 2 && line.find('-') < 17) {
-      shadow = begin >= kShadowBegin && begin < kShadowEnd;
-    } else if (!shadow && line.rfind("Rss:", 0) == 0) {
+      skipped = (begin >= kShadowBegin && begin < kShadowEnd) || (begin >= kAllocatorBegin && begin < kAllocatorEnd);
+    } else if (!skipped && line.rfind("Rss:", 0) == 0) {
       kb += std::strtod(line.c_str() + 4, nullptr);
     }
   }
