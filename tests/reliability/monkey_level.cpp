@@ -124,7 +124,7 @@ void Monkey::inLevel() {
     return;
   }
   if (stay_.replay.active()) {
-    replayStep(*lv);
+    replayStep();
     return;
   }
   if (stay_.leaving || report_.frames - stay_.start >= stay_.budget) {
@@ -176,7 +176,7 @@ void Monkey::leave() {
 
 // Plays the run's steps as the scenario runner would, from the level's start on (its
 // start step has run, no fade left), frame by frame through the monkey's own clock.
-void Monkey::replayStep(game::LevelScene& lv) {
+void Monkey::replayStep() {
   Replay& r = stay_.replay;
   auto& scenes = h_->engine().scenes();
   const auto now = [&] { return h_->engine().clock().nowUs(); };
@@ -260,7 +260,6 @@ void Monkey::replayStep(game::LevelScene& lv) {
     }
   }
   endReplay(r.end == r.steps.size());
-  (void)lv;
 }
 
 // The rest of the stay is random play, a little of it at least; a run cut short is as

@@ -111,7 +111,7 @@ class Monkey {
   bool loadRun(const std::string& level, const std::string& kind, Replay& into);
   void inLevel();
   void leave();
-  void replayStep(game::LevelScene& lv);
+  void replayStep();
   void endReplay(bool toEnd);
   void watchLevel();
   void schedule(long inFrames, std::vector<std::size_t> positions, bool followUp = false);
