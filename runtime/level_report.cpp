@@ -40,6 +40,11 @@ nlohmann::ordered_json LevelInspector::describe() {
   for (std::size_t i = 1; i <= list.size(); ++i)
     if (auto b = list.at(i); b && b->visibleInTree()) buttons.push_back(i);
   level["visibleButtons"] = buttons;
+  if (const engine::Group* view = level_.sceneView())
+    level["camera"] = {{"x", snapshotNumber(view->x())},
+                       {"y", snapshotNumber(view->y())},
+                       {"xScale", snapshotNumber(view->xScale())},
+                       {"yScale", snapshotNumber(view->yScale())}};
   return {{"level", level}};
 }
 

@@ -8,7 +8,8 @@ namespace game {
 //
 // "level": phase (a LevelPhase name), clife, alive, playEnabled, hdefeat, cvisible,
 // canJump, player {x, y, xScale, animation} in level coordinates (null without a player),
-// visibleButtons (1-based BUTTON positions shown now).
+// visibleButtons (1-based BUTTON positions shown now), camera {x, y, xScale, yScale} (the
+// view the camera moves).
 class LevelInspector : public Inspectable {
  public:
   explicit LevelInspector(LevelScene& level) : level_(level) {}

@@ -90,8 +90,8 @@ class LevelScene : public engine::Scene {
   // Plays the file on its channel looped without end and resumes the channel, so a loop
   // left paused there by an earlier play sounds again.
   void playLooped(const std::string& file);
-  // A loaded file on a channel of the caller's choosing, once.
-  void playSoundOn(const std::string& file, int channel);
+  // A loaded file on a channel of the caller's choosing, once unless told otherwise.
+  void playSoundOn(const std::string& file, int channel, engine::Loops loops = engine::Loops::once());
   // A loop on a fixed channel made heard: a paused channel continues where it stopped, a
   // playing one plays on, and an idle one starts the file.
   void makeHeard(const std::string& file, int channel, engine::Loops loops = engine::Loops::endless());

@@ -29,9 +29,9 @@ void LevelScene::playLooped(const std::string& file) {
     }
 }
 
-void LevelScene::playSoundOn(const std::string& file, int channel) {
+void LevelScene::playSoundOn(const std::string& file, int channel, engine::Loops loops) {
   auto it = sounds_.find(file);
-  if (it != sounds_.end()) engine().audio().play(channel, it->second);
+  if (it != sounds_.end()) engine().audio().play(channel, it->second, loops);
 }
 
 void LevelScene::makeHeard(const std::string& file, int channel, engine::Loops loops) {

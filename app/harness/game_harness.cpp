@@ -180,6 +180,18 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
   for (const auto& p : takeSounds()) sounds.push_back({{"channel", p.channel}, {"file", p.file}, {"loops", p.loops.times}});
   j["sounds"] = sounds;
+  nlohmann::ordered_json channels = nlohmann::ordered_json::array();
+  const engine::Audio& audio = engine_->audio();
+  for (int c = 1; c <= engine::kAudioChannels; ++c) {
+    const engine::ChannelState s = audio.state(c);
+    if (s.status == engine::ChannelStatus::idle) continue;
+    channels.push_back({{"channel", c},
+                        {"status", s.status == engine::ChannelStatus::paused ? "paused" : "playing"},
+                        {"volume", snapshotNumber(audio.volume(c))},
+                        {"file", s.file},
+                        {"loops", s.loops.times}});
+  }
+  j["channels"] = channels;
   j["indicator"] = indicator();
   j["content"] = {{"width", snapshotNumber(contentWidth())}, {"height", snapshotNumber(contentHeight())}};
   j["screenShape"] = std::string(shapeName(screenShape()));

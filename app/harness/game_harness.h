@@ -99,7 +99,8 @@ class GameHarness {
   // The current scene's inspector; null when the scene has none.
   std::unique_ptr<Inspectable> inspector();
 
-  // One line of state as the scenario runner prints it; takes the sounds.
+  // One line of state as the scenario runner prints it, but for the sprites a step names;
+  // takes the sounds.
   nlohmann::ordered_json snapshot(const std::string& label);
   // Draws the current frame and writes it as PNG; false (with a console line) on failure.
   bool screenshot(const std::filesystem::path& file);

@@ -20,13 +20,15 @@ using game::SpriteTag;
 namespace {
 
 // Two zones on one flag and one loop: NORMAL 1 and 2 switch the first overlay, the three
-// pairs 3 to 8 the second.
+// pairs 3 to 8 the second. Every on marker starts the wind afresh, even where an off
+// marker left the loop paused.
 game::WindZoneSpec wind() {
   game::WindZoneSpec w;
   w.markerTag = SpriteTag::NORMAL;
   w.pairs = {{"windu", "winds", {1}, {2}, {SpriteTag::LEVELSWITCH, 1}},
              {"windu2", "winds2", {3, 5, 7}, {4, 6, 8}, {SpriteTag::LEVELSWITCH, 2}}};
   w.onAlpha = 0.5;
+  w.onReplays = true;
   return w;
 }
 

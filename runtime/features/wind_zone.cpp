@@ -28,7 +28,13 @@ class WindZone : public LevelFeature {
     for (const auto& p : spec_.pairs) {
       if (other == p.onName) {
         level.state().flags[spec_.flag] = true;
-        level.makeHeard(spec_.sound, spec_.channel, spec_.looped ? engine::Loops::endless() : engine::Loops::once());
+        const auto loops = spec_.looped ? engine::Loops::endless() : engine::Loops::once();
+        if (spec_.onReplays) {
+          level.playSoundOn(spec_.sound, spec_.channel, loops);
+          level.engine().audio().resume(spec_.channel);
+        } else {
+          level.makeHeard(spec_.sound, spec_.channel, loops);
+        }
         fader_.fade(level, p.overlay, spec_.onAlpha, spec_.fadeMs);
         if (spec_.overlayAnimation)
           if (auto s = spriteAt(level, p.overlay)) s->continueAnimation();

@@ -30,6 +30,10 @@ struct WindZoneSpec {
   int channel = 3;
   bool looped = true;            // false: played once
   bool overlayAnimation = false; // on continues and off holds the overlay's own animation
+  // True: every on marker's contact event plays the sound from its start and resumes the
+  // channel (level 21); false: it makes the loop heard, a paused loop going on where it
+  // stopped and a playing one playing on.
+  bool onReplays = false;
 };
 
 // Build: the flag false, every overlay at alpha 0, the marker names written. The pause

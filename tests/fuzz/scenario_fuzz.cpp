@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a scenario script. The parser must refuse or accept
-// without throwing, and what it accepts must stay inside the runner's limits; a label
-// must never lead a screenshot out of its folder.
+// without throwing, and what it accepts must stay inside the runner's limits (the sprites a
+// snapshot names included); a label must never lead a screenshot out of its folder.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& step : script.steps) {
     if (!withinLimits(step.ms)) fail("a time outside the limits was accepted");
     if (step.id < 0 || step.id > scenario::kMaxTouchId) fail("a touch id outside the limits was accepted");
+    if (step.kind != scenario::Step::Kind::snapshot && !step.sprites.empty()) fail("a step other than a snapshot names sprites");
+    long long named = 0;
+    for (const auto& r : step.sprites) {
+      if (r.tag.empty()) fail("a sprites entry without a tag was accepted");
+      if (r.from < 1 || r.from > r.to || r.to > scenario::kMaxIndex) fail("a sprites range outside the limits was accepted");
+      named += r.to - r.from + 1;
+    }
+    if (named > scenario::kMaxSnapshotSprites) fail("a snapshot naming too many sprites was accepted");
     if (step.kind == scenario::Step::Kind::snapshot) {
       const std::string path = scenario::screenshotPath("shots/{label}.png", step.name);
       if (path.find('/', 6) != std::string::npos || path.find("..") != std::string::npos)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/display/renderer.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "levels/register_levels.h"
@@ -117,6 +118,18 @@ class LevelOnItsDocument : public ::testing::Test {
     int n = 0;
     for (const auto& p : eng.audio().takePlays()) n += p.file == file && (channel == 0 || p.channel == channel);
     return n;
+  }
+  // The screen as drawn now at the stage's pixel size, across its long side, row by row.
+  std::vector<engine::OffscreenRenderer::Pixel> screenPixels() {
+    const int w = eng.stage().pixelHeight(), h = eng.stage().pixelWidth();
+    engine::OffscreenRenderer r(eng, w, h);
+    r.setAssetsRoot(assetsRoot().string());
+    r.draw();
+    std::vector<engine::OffscreenRenderer::Pixel> px;
+    px.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px.push_back(r.pixel(x, y));
+    return px;
   }
   static bool sensor(const std::shared_ptr<engine::DocumentSprite>& s) {
     auto* b = s ? engine::physics::bodyOf(*s) : nullptr;

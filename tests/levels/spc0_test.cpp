@@ -318,6 +318,38 @@ TEST_F(Spc0, TheRevealStaysShownThroughPauseAndResume) {
   EXPECT_TRUE(reveal->visible());
 }
 
+// Shown, the strip covers the top of the screen from edge to edge, the bands at the sides
+// of a wide screen included.
+struct Shape {
+  int w, h;
+  double contentW, contentH;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+class Spc0RevealOn : public Spc0Level, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(Spc0RevealOn, TheRevealSpansTheTopOfTheScreen) {
+  const Shape& shape = GetParam();
+  eng.stage().setPixelSize(shape.w, shape.h);
+  eng.stage().setContentSize(shape.contentW, shape.contentH);
+  play();
+  auto trigger = sprite("HIGH", 1);
+  putPlayer(trigger->x(), 396 - 45);
+  eng.advanceMs(300);
+  auto reveal = sprite("HIGH", 2);
+  ASSERT_TRUE(reveal->visible());
+  const auto shown = screenPixels();
+  reveal->setVisible(false);
+  const auto hidden = screenPixels();
+  for (int x : {0, 3, shape.w / 2, shape.w - 4, shape.w - 1})
+    for (int y : {2, 12}) {
+      const auto i = static_cast<std::size_t>(y * shape.w + x);
+      EXPECT_FALSE(shown[i] == hidden[i]) << "the strip is drawn at pixel (" << x << ", " << y << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothShots, Spc0RevealOn, ::testing::Values(Shape{1136, 640, 490, 320}, Shape{1024, 768, 478, 362}));
+
 struct ClearCase {
   const char* scene;
   std::vector<std::string> keysAfterClear;

@@ -1,5 +1,5 @@
 // Level 21 on its committed documents: the two-piece floors' stages, the two wind zones on
-// one flag and one loop, slides both ways, the facing kept by a right release, the enemies'
+// one flag and one loop that every on marker starts afresh, slides both ways, the facing kept by a right release, the enemies'
 // balls at this level's heights and the one-stomp defeats, both fall-out zones, the first
 // clear's key for location 22 and the twin's gold coins and one life.
 #include <gtest/gtest.h>
@@ -150,6 +150,32 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Spc5Wind,
                                            WindCase{{1, 3, 4}, false, CS::paused, 0.5, 0},
                                            WindCase{{1, 5, 2}, false, CS::paused, 0, 0.5},
                                            WindCase{{5, 8, 1}, true, CS::playing, 0.5, 0}));
+
+// An on marker plays the wind from its start on every contact event, the loop paused by an
+// off marker or still playing; only the resume continues a paused loop where it stopped.
+TEST_F(Spc5Level, EveryOnMarkerStartsTheWindAfreshAndTheResumeContinuesIt) {
+  const struct {
+    std::size_t marker;  // NORMAL position, touched: began and ended events of both elements
+    bool on;
+  } steps[] = {{1, true}, {2, false}, {3, true}, {5, true}, {4, false}, {7, true}};
+  play();
+  park();
+  for (const auto& step : steps) {
+    SCOPED_TRACE("NORMAL " + std::to_string(step.marker));
+    eng.audio().takePlays();
+    touch("NORMAL", step.marker);
+    int loops = 0;
+    for (const auto& p : eng.audio().takePlays())
+      loops += p.file == "windslide.mp3" && p.channel == 3 && p.loops.isEndless();
+    EXPECT_EQ(loops > 0, step.on) << loops << " plays";
+    EXPECT_EQ(eng.audio().state(3).status, step.on ? engine::ChannelStatus::playing : engine::ChannelStatus::paused);
+  }
+  tap(at().pause);
+  EXPECT_EQ(eng.audio().state(3).status, engine::ChannelStatus::paused);
+  tap(at().resume);
+  EXPECT_EQ(eng.audio().state(3).status, engine::ChannelStatus::playing);
+  EXPECT_EQ(played("windslide.mp3"), 0) << "the resume goes on with the loop";
+}
 
 // --- the slides ---------------------------------------------------------------------------------
 

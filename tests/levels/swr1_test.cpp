@@ -1,6 +1,7 @@
 // Level 10 on its committed documents: the high-water triggers met out of the view, the two
 // keys each opening only its own gate with one sound, the ramp's slide, its stop marker and
-// the flooded floor that ends its coast, enemy 1's bat, the narrow head of enemy 10, and the
+// the flooded floor that ends its coast, enemy 1's bat, a pause that holds enemy 1's every
+// pending step, the narrow head of enemy 10, the screen-fixed drop kept out of sight, and the
 // twin's second gate, one life and its defeat echo.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ class Swr1Level : public LevelOnItsDocument {
     putPlayer(x, kGround - 46);
     eng.advanceMs(ms);
   }
+  using LevelOnItsDocument::sensor;
   bool sensor(const char* tag, std::size_t k) {
     auto* b = engine::physics::bodyOf(*sprite(tag, k));
     return b && b->sensorSwitch();
@@ -109,6 +111,75 @@ TEST_F(Swr1Level, EnemyOnesBatStopsWithItsStompAndLeavesBeforeIt) {
   EXPECT_FALSE(lv().companionList.at(1));
   EXPECT_TRUE(lv().enemy(1).lock());
 }
+
+// A pause holds every step of a running sequence, the first 50 ms and the bat's removal
+// among them: resumed, each comes as far into play time as it was due.
+TEST_F(Swr1Level, APauseHoldsEnemyOnesFirstStepAndTheBatsRemovalUntilTheResume) {
+  play();
+  const double startX = player()->x(), startY = player()->y();
+  auto e = lv().enemy(1).lock();
+  ASSERT_GE(stomp(1), 0);
+  tap(at().pause);
+  ASSERT_EQ(st().phase, LevelPhase::phasePaused);
+  eng.advanceMs(1000);
+  EXPECT_FALSE(sensor(e)) << "the attack's 50 ms step waits behind the menu";
+  EXPECT_NE(e->animationName(), "enemy1attack1");
+  tap(at().resume);
+  eng.advanceMs(100);
+  EXPECT_TRUE(sensor(e));
+  EXPECT_EQ(e->animationName(), "enemy1attack1");
+
+  putPlayer(startX, startY);  // out of the ball's way while it shows
+  ASSERT_GE(runUntil([&] { return !st().sequenceFlag(1); }, 5500), 0) << "walks again";
+  ASSERT_EQ(st().clife, 2);
+  ASSERT_GE(stomp(1), 0);
+  const double stomped = eng.clock().nowMs();
+  eng.advanceMs(1000);
+  const double paused = eng.clock().nowMs();
+  tap(at().pause);
+  eng.advanceMs(2000);
+  EXPECT_TRUE(lv().companionList.at(1)) << "the bat stays behind the menu";
+  EXPECT_TRUE(lv().enemy(1).lock());
+  const double resumed = eng.clock().nowMs();
+  tap(at().resume);
+  const double gone = runUntil([&] { return !lv().companionList.at(1); }, 1000);
+  ASSERT_GE(gone, 0);
+  EXPECT_NEAR((paused - stomped) + (gone - resumed), 1850, 20) << "1850 ms of play after the stomp";
+  EXPECT_TRUE(lv().enemy(1).lock());
+  EXPECT_GE(runUntil([&] { return !lv().enemy(1).lock(); }, 500), 0) << "400 ms after its bat";
+}
+
+// HIGH 9 stays fixed on the screen; the document keeps it out of sight on every shape, so
+// nothing beside the hearts reads as part of the HUD.
+struct Shape {
+  const char* scene;
+  int w, h;
+  double contentW, contentH;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.scene << " " << s.w << "x" << s.h; }
+
+class Swr1ScreenDrop : public Swr1Level, public ::testing::WithParamInterface<Shape> {
+ protected:
+  Swr1ScreenDrop() : Swr1Level(GetParam().scene) {}
+};
+
+TEST_P(Swr1ScreenDrop, TheScreenFixedDropIsDrawnNowhere) {
+  const Shape& shape = GetParam();
+  eng.stage().setPixelSize(shape.w, shape.h);
+  eng.stage().setContentSize(shape.contentW, shape.contentH);
+  play();
+  auto drop = sprite("HIGH", 9);
+  ASSERT_TRUE(drop->visible());
+  const auto shown = screenPixels();
+  drop->setVisible(false);
+  EXPECT_TRUE(shown == screenPixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariantsBothShots, Swr1ScreenDrop,
+                         ::testing::Values(Shape{"levelJump1swrFx", 1136, 640, 490, 320},
+                                           Shape{"levelJump1swrFx", 1024, 768, 478, 362},
+                                           Shape{"levelJump1swrFxChal", 1136, 640, 490, 320},
+                                           Shape{"levelJump1swrFxChal", 1024, 768, 478, 362}));
 
 class Swr1Twin : public Swr1Level {
  protected:

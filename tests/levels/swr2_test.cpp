@@ -1,7 +1,8 @@
 // Level 11 on its committed documents: the three kinds of slide marker, the two wind zones
-// on one loop, the angled high-water triggers, the path trigger that holds its movers until
-// it fires, the balls and companions of enemies 1 to 4, the band across the screen, the
-// unlock handshake, and the twin's fail test behind its enemy rules.
+// on one loop, the angled high-water triggers, the path trigger (and the resume that sets
+// its movers going in the normal level; the twin's wait for the trigger), the balls and
+// companions of enemies 1 to 4, the band across the screen, the unlock handshake, and the
+// twin's fail test behind its enemy rules.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -268,31 +269,48 @@ TEST_F(Swr2Level, TheOutZoneFailsTheRunAtOnce) {
 
 // --- the path trigger, in both scenes ----------------------------------------------------------
 
-class Swr2BothScenes : public Swr2Level, public ::testing::WithParamInterface<const char*> {
+struct TriggerCase {
+  const char* scene;
+  bool resumeSetsThemGoing;  // a pause and resume before the marker sets RANDOM2T 1 and 2 going
+};
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.scene; }
+
+class Swr2BothScenes : public Swr2Level, public ::testing::WithParamInterface<TriggerCase> {
  protected:
-  Swr2BothScenes() : Swr2Level(GetParam()) {}
+  Swr2BothScenes() : Swr2Level(GetParam().scene) {}
+  void pauseAndResumeByTouch() {
+    tap(at().pause);
+    tap(at().resume);
+  }
 };
 
-TEST_P(Swr2BothScenes, TheMoversWaitForTheTriggerThroughAPauseAndItFiresOnce) {
+TEST_P(Swr2BothScenes, TheMoversStartAtTheTriggerOrAtAResumeAndTheTriggerFiresOnce) {
+  const bool going = GetParam().resumeSetsThemGoing;
   playAside();
   auto a = sprite("RANDOM2T", 1), b = sprite("RANDOM2T", 2);
+  const double ax = a->x();
   EXPECT_FALSE(a->pathRunning() || b->pathRunning());
   EXPECT_TRUE(sprite("RANDOM2T", 3)->pathRunning());
-  pauseAndResume();
-  EXPECT_FALSE(a->pathRunning() || b->pathRunning());
+  pauseAndResumeByTouch();
+  ASSERT_EQ(st().phase, LevelPhase::phasePlaying);
+  EXPECT_EQ(a->pathRunning(), going);
+  EXPECT_EQ(b->pathRunning(), going);
   EXPECT_TRUE(sprite("RANDOM2T", 3)->pathRunning());
-  EXPECT_DOUBLE_EQ(st().value("ls2removestart"), 1);
+  eng.advanceMs(500);
+  EXPECT_EQ(a->x() != ax, going) << "the bat flies off its roost only once set going";
+  EXPECT_DOUBLE_EQ(st().value("ls2removestart"), 1) << "a resume does not fire the trigger";
   contact("LS2REMOVE", 1, ContactPhase::began, 1);
   EXPECT_TRUE(a->pathRunning() && b->pathRunning());
   EXPECT_DOUBLE_EQ(st().value("ls2removestart"), 2);
   a->holdPath();
   contact("LS2REMOVE", 1);
-  EXPECT_FALSE(a->pathRunning());
-  pauseAndResume();
+  EXPECT_FALSE(a->pathRunning()) << "fired once";
+  pauseAndResumeByTouch();
   EXPECT_TRUE(a->pathRunning() && b->pathRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(NormalAndTwin, Swr2BothScenes, ::testing::Values("levelJump2l2", "levelJump2l2Chal"));
+INSTANTIATE_TEST_SUITE_P(NormalAndTwin, Swr2BothScenes,
+                         ::testing::Values(TriggerCase{"levelJump2l2", true}, TriggerCase{"levelJump2l2Chal", false}));
 
 // --- the twin ------------------------------------------------------------------------------------
 

@@ -24,10 +24,11 @@ TEST(ScenarioParse, ReadsEveryKindOfStep) {
     {"snapshot": "after jump"},
     {"enter": "dt2load"},
     {"setSave": {"lv7s1": true, "unlok": false}},
-    {"movePlayer": {"x": 100, "y": 200}}
+    {"movePlayer": {"x": 100, "y": 200}},
+    {"snapshot": "named", "sprites": [{"tag": "MORE", "from": 1, "to": 15}, {"tag": "ENEMY", "index": 3}, {"tag": "MOER"}]}
   ])");
   ASSERT_TRUE(s.ok()) << s.error;
-  ASSERT_EQ(s.steps.size(), 10u);
+  ASSERT_EQ(s.steps.size(), 11u);
   EXPECT_EQ(s.steps[0].ms, 250);
   EXPECT_EQ(s.steps[1].name, "dt2");
   EXPECT_EQ(s.steps[1].ms, 4000);
@@ -47,6 +48,18 @@ TEST(ScenarioParse, ReadsEveryKindOfStep) {
   EXPECT_EQ(s.steps[7].kind, Step::Kind::enter);
   EXPECT_EQ(s.steps[8].save, (std::map<std::string, bool>{{"lv7s1", true}, {"unlok", false}}));
   EXPECT_EQ(s.steps[9].kind, Step::Kind::movePlayer);
+  EXPECT_TRUE(s.steps[6].sprites.empty());
+  // The tag is the run's to check: the scene decides what a sprites entry finds.
+  const auto& named = s.steps[10].sprites;
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[0].tag, "MORE");
+  EXPECT_EQ(named[0].from, 1);
+  EXPECT_EQ(named[0].to, 15);
+  EXPECT_EQ(named[1].from, 3);
+  EXPECT_EQ(named[1].to, 3);
+  EXPECT_EQ(named[2].tag, "MOER");
+  EXPECT_EQ(named[2].from, 1);
+  EXPECT_EQ(named[2].to, 1);
   EXPECT_TRUE(scenario::parse("[]").ok());
 }
 
@@ -94,6 +107,22 @@ TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
       {R"([{"setSave": {"lv99s1": true}}])", "step 1 (setSave): \"lv99s1\" is not a save key"},
       {R"([{"setSave": {}}])", "step 1 (setSave): wants an object"},
       {R"([{"movePlayer": "crate"}])", "step 1 (movePlayer): the target must be"},
+      {R"([{"wait": 5, "sprites": []}])", "step 1 (wait): unknown key \"sprites\""},
+      {R"([{"snapshot": "a", "sprites": []}])", "step 1 (snapshot): \"sprites\" wants a list of"},
+      {R"([{"snapshot": "a", "sprites": {"tag": "MORE"}}])", "step 1 (snapshot): \"sprites\" wants a list of"},
+      {R"([{"snapshot": "a", "sprites": ["MORE"]}])", "step 1 (snapshot): sprites entry 1 must be"},
+      {R"([{"snapshot": "a", "sprites": [{"index": 2}]}])", "step 1 (snapshot): sprites entry 1 must be"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": ""}]}])", "sprites entry 1: the tag must be a non-empty string"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": 26}]}])", "sprites entry 1: the tag must be a non-empty string"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE"}, {"tag": "MORE", "at": 2}]}])", "sprites entry 2: unknown key \"at\""},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "index": 2, "to": 3}]}])", "sprites entry 1 has both \"index\" and a range"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 2}]}])", "sprites entry 1 wants both \"from\" and \"to\""},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 5, "to": 4}]}])", "sprites entry 1 runs backwards"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 0, "to": 4}]}])", "sprites entry 1: from must be a whole number from 1"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "index": 1.5}]}])", "sprites entry 1: the index must be a whole number"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 1, "to": 1e6}]}])", "sprites entry 1: to must be a whole number from 1 to 100000"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 1, "to": 600}, {"tag": "ENEMY", "from": 1, "to": 401}]}])",
+       "step 1 (snapshot): \"sprites\" names more than 1000 sprites"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -233,6 +262,42 @@ TEST_F(ScenarioRun, TargetsThatAreNotThereStopTheScriptWithTwo) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     TearDown();
   }
+}
+
+TEST_F(ScenarioRun, ABadSpritesEntryGivesOneLineAndEntriesThatSaySoAndTheRunGoesOn) {
+  options.moreScenes = [](engine::SceneManager& scenes) {
+    scenes.registerScene("bare", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
+  };
+  const int code = run(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
+      {"snapshot": "named", "sprites": [{"tag": "MOER", "from": 1, "to": 2}, {"tag": "BUTTON", "from": 2, "to": 900},
+                                        {"tag": "BUTTON", "index": 10}]},
+      {"enter": "bare"}, {"snapshot": "no document", "sprites": [{"tag": "BUTTON"}]}])");
+  ASSERT_EQ(code, scenario::kExitOk) << err.str();
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string said = err.str();
+  EXPECT_NE(said.find("step 3 (snapshot): sprites entry 1: unknown tag \"MOER\"\n"), std::string::npos) << said;
+  const auto& named = lines[0]["sprites"];
+  ASSERT_EQ(named.size(), 2u + 899u + 1u) << "one entry for every position asked for";
+  std::size_t held = 0;  // BUTTON sprites dt2 holds
+  for (std::size_t i = 2; i < 901; ++i)
+    if (named[i]["exists"] == true) ++held;
+  ASSERT_GT(held, 0u);
+  EXPECT_NE(said.find("step 3 (snapshot): sprites entry 2: the current scene \"dt2\" has " + std::to_string(held + 1) +
+                      " BUTTON sprites, so " + std::to_string(held + 2) + " to 900 do not exist\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(named[0], nlohmann::json({{"tag", "MOER"}, {"index", 1}, {"exists", false}}));
+  EXPECT_EQ(named[1]["index"], 2);
+  EXPECT_EQ(named[900], nlohmann::json({{"tag", "BUTTON"}, {"index", 900}, {"exists", false}}));
+  EXPECT_EQ(named[901]["index"], 10);
+  EXPECT_EQ(named[901]["exists"], true);
+  EXPECT_TRUE(named[901]["body"].is_null()) << "the HUD has no bodies";
+  EXPECT_NE(said.find("step 5 (snapshot): sprites entry 1: the current scene \"bare\" has no level document"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(lines[1]["sprites"], nlohmann::json::parse(R"([{"tag": "BUTTON", "index": 1, "exists": false}])"));
+  // Nothing else was said: one line for each bad entry.
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
 }
 
 TEST_F(ScenarioRun, SnapshotsWriteTheFrameWhereTheLabelSays) {

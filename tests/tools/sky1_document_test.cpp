@@ -11,9 +11,9 @@ using engine::physics::BodyType;
 
 // Level 14's documents, loaded as the game loads them, hold what both variants take from them
 // beyond the bare counts: platforms the loops can move (kinematic bodies that take a set
-// velocity), sofas and bridge pieces resting until the rules drop them, the animations and
-// paths the code holds and runs, balls parked out of reach and the fall-out zone under the
-// whole course.
+// velocity), sofas and bridge pieces resting until the rules drop them, the bridge's plank
+// drawn whole, the animations and paths the code holds and runs, balls parked out of reach
+// and the fall-out zone under the whole course.
 class Sky1Document : public DocumentTest, public ::testing::WithParamInterface<const char*> {
  protected:
   Sky1Document() : DocumentTest(GetParam()) {}
@@ -55,6 +55,26 @@ TEST_P(Sky1Document, CarriesTheAnimationsAndPathsTheCodeHoldsAndRuns) {
   expectWalkingFromLoad({{"ENEMY", 1, 7}, {"ABALL", 1, 3}, {"MORE", 1, 2}, {"MORE2", 1, 20}, {"CHALLENGE", 1, 50},
                          {"NORMAL", 1, 7}, {"HIGH", 2, 3}, {"DEFAULTOVER", 1, 2}});
   for (int k : {5, 6, 8, 10}) EXPECT_TRUE(at("MOVEP", k)->pathRunning()) << "MOVEP " << k;
+}
+
+// The trigger's crumble plays out from the load and would leave the plank drawn broken and
+// faded under the feet: the trigger carries the player unseen, and FG 1 draws the plank
+// whole over its box, the crumble's first frame held.
+TEST_P(Sky1Document, TheBridgesPlankIsDrawnWholeOverTheTriggersBody) {
+  auto trigger = at("RANDOM2T", 10), plank = at("FG", 1);
+  ASSERT_TRUE(trigger && plank);
+  EXPECT_FALSE(trigger->visible());
+  ASSERT_TRUE(engine::physics::bodyOf(*trigger));
+  EXPECT_FALSE(engine::physics::bodyOf(*trigger)->sensorSwitch());
+  EXPECT_TRUE(plank->visible());
+  EXPECT_FALSE(engine::physics::bodyOf(*plank));
+  const Box t = box(*trigger), p = box(*plank);
+  EXPECT_DOUBLE_EQ(p.left, t.left);
+  EXPECT_DOUBLE_EQ(p.top, t.top);
+  EXPECT_DOUBLE_EQ(p.right, t.right);
+  EXPECT_DOUBLE_EQ(p.bottom, t.bottom);
+  EXPECT_EQ(plank->animationFrame(), 1);
+  EXPECT_FALSE(plank->animationPlaying());
 }
 
 TEST_P(Sky1Document, BallsShowOnTheirEnemiesWalksAndParkOutOfReach) {

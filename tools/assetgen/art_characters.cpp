@@ -1,5 +1,6 @@
 // The player (two outfits), the map character, the enemies (two kinds) and the boss.
 #include "tools/assetgen/art.h"
+#include "tools/assetgen/fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,9 +88,9 @@ void face(Pen& p, Vec c, int kind, double k = 1) {
   }
 }
 
-void runner(Canvas& cv, const Pose& s, const RunnerLook& L, double squashY = 1) {
+void runner(Canvas& cv, const Pose& s, const RunnerLook& L, const Fit& fit, double squashY = 1) {
   Pen p(cv);
-  p.pivot({15.5, 90}).scale(1, squashY);
+  fitPen(p, fit, {15.5, 90}, 1, squashY);
   const Vec hip{s.hipX, s.hipY};
   const Vec shoulder = hip + Vec{std::sin(s.lean), -std::cos(s.lean)} * kTorso;
   const Vec shoulderB = shoulder + Vec{-1.5, 0.5};
@@ -117,7 +118,7 @@ void runner(Canvas& cv, const Pose& s, const RunnerLook& L, double squashY = 1) 
   leg(p, hip + Vec{1, 0}, s.legF, s.kneeF, L.legs, L.shoes, L.sole);
   // Neck and head.
   p.part(capsulePoly(shoulder, headC + Vec{-1, 4}, 3), L.skin);
-  p.part(ellipsePoly(headC + Vec{-kHeadR * 0.75, 1.5}, 4, 5.5), L.hair);
+  p.part(ellipsePoly(headC + Vec{-kHeadR * 0.62, 1.5}, 3.8, 5.5), L.hair);
   p.part(circlePoly(headC, kHeadR), L.skin);
   p.part(circlePoly(headC + Vec{-2.2, 1.6}, 2.1), shade(L.skin, 0.9), 0.6);  // ear
   face(p, headC, s.face);
@@ -130,7 +131,7 @@ void runner(Canvas& cv, const Pose& s, const RunnerLook& L, double squashY = 1) 
     // The cap, its brim towards the facing side, one highlight.
     const Vec capC = headC + Vec{0, -1.5};
     p.part(arcBand(capC, 0, kHeadR + 0.6, kPi * 0.97, kPi * 2.03), L.cap);
-    p.part(capsulePoly(capC + Vec{3, -0.6}, capC + Vec{kHeadR + 4.2, 0}, 1.6), shade(L.cap, 0.8));
+    p.part(capsulePoly(capC + Vec{3, -0.6}, capC + Vec{kHeadR + 1.8, 0}, 1.6), shade(L.cap, 0.8));
     p.flat(arcBand(capC, kHeadR - 3.4, kHeadR - 1.6, kPi * 1.2, kPi * 1.5), L.capHi);
   }
   arm(p, shoulder, s.armF, s.elbowF, L.top, L.skin);
@@ -146,59 +147,72 @@ Pose idlePose(int f) {
   return s;
 }
 
-// One leg of the run cycle at phase ph; the shin stays within the tile's width.
+// A shin angle that keeps the ankle of a thigh at angle `thigh` between `back` and `fore` units
+// sideways from the hip, the room the frame leaves a foot.
+double shinWithinReach(double thigh, double shin, double back = -7.5, double fore = 9) {
+  auto limit = [&](double x) { return std::asin(std::clamp((x - std::sin(thigh) * kThigh) / kShin, -1.0, 1.0)); };
+  return std::clamp(shin, limit(back), limit(fore));
+}
+
+// One leg of the run cycle at phase ph: a short, high-kneed stride that stays inside the frame.
 void runLeg(double ph, double& thigh, double& bend) {
-  thigh = 0.5 * std::sin(ph) + 0.05;
-  double shin = thigh - (0.3 + 1.1 * std::max(0.0, -std::cos(ph)));
-  shin = std::clamp(shin, -0.62, 0.18);
+  thigh = std::sin(ph) * (std::sin(ph) > 0 ? 0.6 : 0.3) + 0.05;
+  // The leg swinging forward folds at the knee; the one pushing back stays long.
+  double shin = thigh - (0.2 + 1.4 * std::max(0.0, std::cos(ph)));
+  shin = shinWithinReach(thigh, std::clamp(shin, -0.7, 0.2));
   bend = thigh - shin;
 }
 
 Pose runPose(int f, int n) {
   const double ph = 2 * kPi * f / n;
   Pose s;
-  s.lean = 0.14;
+  s.lean = 0.05;
   runLeg(ph, s.legF, s.kneeF);
   runLeg(ph + kPi, s.legB, s.kneeB);
-  s.armF = -0.55 * std::sin(ph) + 0.05; s.elbowF = 1.45;
-  s.armB = 0.55 * std::sin(ph) + 0.05; s.elbowB = 1.45;
+  // Arms pumping close to the chest, elbows bent past square.
+  s.armF = -0.4 * std::sin(ph) - 0.05; s.elbowF = 1.75;
+  s.armB = 0.4 * std::sin(ph) - 0.05; s.elbowB = 1.75;
   s.face = 3;
   ground(s, 85.5 - 2.0 * std::abs(std::sin(ph)));
   return s;
 }
 
-Pose jumpPose(int f) {
+Pose jumpPose(int f) {  // the front knee driven up, arms thrown overhead
   Pose s;
-  s.lean = 0.06;
-  s.legF = 0.95 - 0.1 * f; s.kneeF = 1.2;
-  s.legB = -0.2; s.kneeB = 0.45 + 0.15 * f;
-  s.armF = 2.2 + 0.1 * f; s.elbowF = 0.35;
-  s.armB = 3.4 - 0.15 * f; s.elbowB = -0.2;
+  s.lean = 0.04;
+  s.hipX = 13;
+  s.legF = 0.8 - 0.1 * f; s.kneeF = 1.45;
+  s.legB = -0.15; s.kneeB = 0.3 + 0.1 * f;
+  s.kneeB = s.legB - shinWithinReach(s.legB, s.legB - s.kneeB, -7);
+  // The near arm goes up past the back of the head, so the face stays in view.
+  s.armF = 3.35 - 0.05 * f; s.elbowF = -0.05;
+  s.armB = 2.6 + 0.1 * f; s.elbowB = 0.25;
   s.face = 3;
   ground(s, 80);
   return s;
 }
 
-Pose fallPose(int f) {
+Pose fallPose(int f) {  // arms up and flailing, legs reaching for the ground
   Pose s;
   s.lean = -0.04;
-  s.legF = 0.35; s.kneeF = 0.45 + 0.15 * f;
-  s.legB = -0.12; s.kneeB = 0.55;
-  s.armF = 2.05 + 0.3 * f; s.elbowF = -0.45;
-  s.armB = 2.35 - 0.3 * f; s.elbowB = -0.35;
+  s.legF = 0.32; s.kneeF = 0.45 + 0.12 * f;
+  s.legB = -0.12; s.kneeB = 0.3;
+  s.armF = 3.45 - 0.12 * f; s.elbowF = -0.35;
+  s.armB = 2.6 + 0.12 * f; s.elbowB = 0.3;
   s.face = 4;
   ground(s, 84);
   return s;
 }
 
-Pose slidePose(int f) {  // a low surfing crouch, arms out for balance
+Pose slidePose(int f) {  // a low surfing crouch, one arm forward and one back for balance
   Pose s;
-  s.lean = 0.3;
+  s.lean = 0.06;
   s.hipX = 13.5;
-  s.legF = 1.05; s.kneeF = 1.6;
-  s.legB = 0.25; s.kneeB = 1.15;
-  s.armF = 1.45 + 0.08 * f; s.elbowF = 0.2;
-  s.armB = -0.75 - 0.08 * f; s.elbowB = 0.25;
+  s.legF = 0.75; s.kneeF = 1.35;
+  s.legB = 0.2; s.kneeB = 1.1;
+  s.kneeB = s.legB - shinWithinReach(s.legB, s.legB - s.kneeB, -6);
+  s.armF = 0.5 + 0.06 * f; s.elbowF = 1.9;
+  s.armB = -0.55 - 0.06 * f; s.elbowB = 0.6;
   s.face = 4;
   ground(s);
   return s;
@@ -206,64 +220,70 @@ Pose slidePose(int f) {  // a low surfing crouch, arms out for balance
 
 Pose hurtPose() {
   Pose s;
-  s.lean = -0.22;
-  s.hipX = 15.5;
+  s.lean = -0.14;
+  s.hipX = 16.5;
   s.legF = 0.3; s.kneeF = 0.4;
-  s.legB = -0.3; s.kneeB = 0.2;
-  s.armF = 2.0; s.elbowF = 0.6;
-  s.armB = 3.5; s.elbowB = -0.3;
+  s.legB = -0.22; s.kneeB = 0.2;
+  s.kneeB = s.legB - shinWithinReach(s.legB, s.legB - s.kneeB);
+  s.armF = 3.55; s.elbowF = -0.25;  // flung up past the back of the head
+  s.armB = 2.75; s.elbowB = 0.2;
   s.face = 1;
   ground(s);
   return s;
 }
 
+std::vector<int> every(std::size_t n, int ms) { return std::vector<int>(n, ms); }
+
 void runnerSet(const Options& o, const std::string& tileset, const std::string& prefix, const RunnerLook& L) {
   TilesetWriter t(o, tileset);
-  const int W = 31, H = 90;
-  auto frame = [&](const std::string& name, Pose s, const std::function<void(Canvas&)>& post = nullptr, double squash = 1) {
-    return t.tile(name, W, H, [&](Canvas& c) {
-      runner(c, s, L, squash);
-      if (post) post(c);
-    });
+  auto frame = [&](const std::string& name, Pose s, std::function<void(Canvas&)> post = nullptr, double squash = 1) {
+    return FigureFrame{name, [&L, s, post, squash](Canvas& c, const Fit& f) {
+                         runner(c, s, L, f, squash);
+                         if (post) post(c);
+                       }};
   };
   const std::string idle = prefix.empty() ? "hahmoidle" : "hahmo" + prefix + "idle";
   auto nm = [&](const std::string& base) { return prefix.empty() ? "h" + base : "hahmo" + prefix + base; };
 
-  t.animation(idle, {frame(idle + "_0", idlePose(0)), frame(idle + "_1", idlePose(1))}, 520);
-  std::vector<int> run;
+  std::vector<FigureAnim> anims;
+  anims.push_back({idle, {frame(idle + "_0", idlePose(0)), frame(idle + "_1", idlePose(1))}, every(2, 520)});
+  std::vector<FigureFrame> run;
   for (int i = 0; i < 6; ++i) run.push_back(frame(nm("run") + "_" + std::to_string(i), runPose(i, 6)));
-  t.animation(nm("run"), run, 85);
-  t.animation(nm("jump"), {frame(nm("jump") + "_0", jumpPose(0)), frame(nm("jump") + "_1", jumpPose(1))}, 140);
-  t.animation(nm("fall"), {frame(nm("fall") + "_0", fallPose(0)), frame(nm("fall") + "_1", fallPose(1))}, 130);
-  t.animation(nm("slide"), {frame(nm("slide") + "_0", slidePose(0)), frame(nm("slide") + "_1", slidePose(1))}, 120);
+  anims.push_back({nm("run"), run, every(6, 85)});
+  anims.push_back({nm("jump"), {frame(nm("jump") + "_0", jumpPose(0)), frame(nm("jump") + "_1", jumpPose(1))}, every(2, 140)});
+  anims.push_back({nm("fall"), {frame(nm("fall") + "_0", fallPose(0)), frame(nm("fall") + "_1", fallPose(1))}, every(2, 130)});
+  anims.push_back({nm("slide"), {frame(nm("slide") + "_0", slidePose(0)), frame(nm("slide") + "_1", slidePose(1))}, every(2, 120)});
   // Hurt: the pose flashing white and see-through.
   const Pose h = hurtPose();
-  t.animation(nm("coll"),
-              {frame(nm("coll") + "_0", h), frame(nm("coll") + "_1", h, [](Canvas& c) { c.tint(rgb(0xffffff), 0.75); }),
-               frame(nm("coll") + "_2", h, [](Canvas& c) { c.fade(0.35); }),
-               frame(nm("coll") + "_3", h, [](Canvas& c) { c.tint(rgb(0xffffff), 0.75); })},
-              80);
+  anims.push_back({nm("coll"),
+                   {frame(nm("coll") + "_0", h), frame(nm("coll") + "_1", h, [](Canvas& c) { c.tint(rgb(0xffffff), 0.75); }),
+                    frame(nm("coll") + "_2", h, [](Canvas& c) { c.fade(0.35); }),
+                    frame(nm("coll") + "_3", h, [](Canvas& c) { c.tint(rgb(0xffffff), 0.75); })},
+                   every(4, 80)});
   // Defeat: a shocked hop, then a squash that fades.
   Pose d = hurtPose();
   d.face = 2;
-  d.armF = 2.3; d.armB = 3.6;
+  d.armF = 3.45; d.armB = 2.7;
   Pose d1 = d;
   d1.hipY -= 4;
+  // Knocked back onto the heels: the hips go forward as the chest goes back.
   Pose d2 = d;
-  d2.lean = -0.45; d2.legF = 0.7; d2.kneeF = 1.2;
+  d2.hipX = 17.5; d2.lean = -0.18; d2.legF = 0.4; d2.kneeF = 0.95;
   ground(d2);
-  t.animation(nm("defeat"),
-              {frame(nm("defeat") + "_0", d), frame(nm("defeat") + "_1", d1),
-               frame(nm("defeat") + "_2", d2, nullptr, 0.8),
-               frame(nm("defeat") + "_3", d2, [](Canvas& c) { c.fade(0.45); }, 0.55)},
-              {160, 200, 220, 400}, 1);
+  anims.push_back({nm("defeat"),
+                   {frame(nm("defeat") + "_0", d), frame(nm("defeat") + "_1", d1), frame(nm("defeat") + "_2", d2, nullptr, 0.8),
+                    frame(nm("defeat") + "_3", d2, [](Canvas& c) { c.fade(0.45); }, 0.55)},
+                   {160, 200, 220, 400},
+                   1});
+  writeFitted(t, 31, 90, anims);
   t.finish();
 }
 
 // --- the map character: a small version of the player ---------------------------------------
 
-void mapChar(Canvas& cv, int view, double ph) {  // view 0 side (faces right), 1 front, 2 back
+void mapChar(Canvas& cv, int view, double ph, const Fit& fit) {  // view 0 side (faces right), 1 front, 2 back
   Pen p(cv);
+  fitPen(p, fit, {16, 48});
   const RunnerLook& L = kPlayer;
   const double bob = -1.2 * std::abs(std::sin(ph));
   const Vec head{16, 14 + bob};
@@ -290,7 +310,7 @@ void mapChar(Canvas& cv, int view, double ph) {  // view 0 side (faces right), 1
   if (view == 0) {
     face(p, head + Vec{0.5, 0.5}, 0, 0.95);
     p.part(arcBand(head, 0, 10.8, kPi * 0.97, kPi * 2.03), L.cap);
-    p.part(capsulePoly(head + Vec{3, -1.6}, head + Vec{15, -1}, 1.7), shade(L.cap, 0.8));
+    p.part(capsulePoly(head + Vec{3, -1.6}, head + Vec{12.2, -1}, 1.7), shade(L.cap, 0.8));
   } else {
     if (view == 1) {
       for (double ex : {-3.6, 3.6}) {
@@ -308,16 +328,17 @@ void mapChar(Canvas& cv, int view, double ph) {  // view 0 side (faces right), 1
 
 void mapCharSet(const Options& o) {
   TilesetWriter t(o, "mapchar");
-  const int W = 32, H = 48;
-  auto frame = [&](const std::string& n, int view, double ph) {
-    return t.tile(n, W, H, [&](Canvas& c) { mapChar(c, view, ph); });
+  auto frame = [](const std::string& n, int view, double ph) {
+    return FigureFrame{n, [view, ph](Canvas& c, const Fit& f) { mapChar(c, view, ph, f); }};
   };
-  t.animation("hmap2idle", {frame("hmap2idle_0", 1, 0), frame("hmap2idle_1", 1, kPi / 2 * 0.35)}, 500);
+  std::vector<FigureAnim> anims;
+  anims.push_back({"hmap2idle", {frame("hmap2idle_0", 1, 0), frame("hmap2idle_1", 1, kPi / 2 * 0.35)}, every(2, 500)});
   for (auto [name, view] : {std::pair<std::string, int>{"hmap2run", 0}, {"hmap2runbm", 2}, {"hmap2runfm", 1}}) {
-    std::vector<int> f;
+    std::vector<FigureFrame> f;
     for (int i = 0; i < 4; ++i) f.push_back(frame(name + "_" + std::to_string(i), view, kPi / 2 + kPi * i / 2));
-    t.animation(name, f, 110);
+    anims.push_back({name, f, every(4, 110)});
   }
+  writeFitted(t, 32, 48, anims);
   t.finish();
 }
 
@@ -353,14 +374,14 @@ void brute(Pen& p, const BrutePose& bp, const BruteLook& L) {
   const Vec headC = shoulder + up * 5.0 + Vec{1.5, 0};
   const Color limbB = shade(L.limbs, 0.8);
   auto claw = [&](Vec start, double a, double bend, Color c) {
-    const Vec elbow = start + dir(a) * 10.5;
-    const Vec wrist = elbow + dir(a + bend) * 10;
+    const Vec elbow = start + dir(a) * 9.5;
+    const Vec wrist = elbow + dir(a + bend) * 9;
     p.part(capsulePoly(start, elbow, 3.1), c);
     p.part(capsulePoly(elbow, wrist, 2.9), c);
     const Vec d = dir(a + bend);
     const Vec n{-d.y, d.x};
     for (double k : {-1.0, 0.0, 1.0})
-      p.part({wrist + n * (k * 1.8 - 1.0), wrist + d * 4.6 + n * (k * 2.0), wrist + n * (k * 1.8 + 1.0)}, L.horn, 0.6);
+      p.part({wrist + n * (k * 1.8 - 1.0), wrist + d * 4.0 + n * (k * 2.0), wrist + n * (k * 1.8 + 1.0)}, L.horn, 0.6);
     p.part(circlePoly(wrist, 3.4), c);
   };
   claw(shoulder + Vec{-3, 2}, s.armB, s.elbowB, limbB);
@@ -392,7 +413,7 @@ void brute(Pen& p, const BrutePose& bp, const BruteLook& L) {
     p.line(e + Vec{-1.8, 1.6}, e + Vec{1.8, -1.6}, 1.0, kInk);
   } else {
     p.flat(transformed(roundRectPoly(5.5, -3.1, 2.6, 3.6, 1.1), {0, 0}, ha, headC), kInk);  // the pupil
-    if (bp.visor == 1) p.canvas().fill(p.xf(transformed(ellipsePoly({4, -1.3}, 9, 5.5), {0, 0}, ha, headC)), withAlpha(L.visor, 0.35));
+    if (bp.visor == 1) p.canvas().fill(p.xf(transformed(ellipsePoly({3.5, -1.3}, 7.5, 5.5), {0, 0}, ha, headC)), withAlpha(L.visor, 0.35));
   }
   if (bp.mouth) {
     Poly m{{0.5, 2.6}, {7.5, 2.3}, {6.8, 5.4}, {1.3, 5.4}};
@@ -402,16 +423,28 @@ void brute(Pen& p, const BrutePose& bp, const BruteLook& L) {
   claw(shoulder + Vec{3, 2}, s.armF, s.elbowF, L.limbs);
 }
 
+// A brute's shin angle that keeps its ankle between `back` and `fore` units sideways from the hip.
+double bruteShin(double thigh, double shin, double back = -6, double fore = 7) {
+  auto limit = [&](double x) { return std::asin(std::clamp((x - std::sin(thigh) * kBThigh) / kBShin, -1.0, 1.0)); };
+  return std::clamp(shin, limit(back), limit(fore));
+}
+
+// A lumbering stride: short steps, the claws swinging low at the sides.
 BrutePose bruteRun(int f, int n) {
   const double ph = 2 * kPi * f / n;
   BrutePose bp;
   Pose& s = bp.b;
   s.hipX = 15;
-  s.lean = 0.16;
-  s.legF = 0.5 * std::sin(ph); s.kneeF = 0.2 + 0.6 * std::max(0.0, -std::cos(ph));
-  s.legB = -0.5 * std::sin(ph); s.kneeB = 0.2 + 0.6 * std::max(0.0, std::cos(ph));
-  s.armF = -0.4 * std::sin(ph) + 0.35; s.elbowF = 0.7;
-  s.armB = 0.4 * std::sin(ph) + 0.35; s.elbowB = 0.7;
+  s.lean = 0.08;
+  auto legAt = [](double p, double& thigh, double& bend) {
+    thigh = 0.38 * std::sin(p);
+    const double shin = bruteShin(thigh, thigh - (0.15 + 0.9 * std::max(0.0, std::cos(p))));
+    bend = thigh - shin;
+  };
+  legAt(ph, s.legF, s.kneeF);
+  legAt(ph + kPi, s.legB, s.kneeB);
+  s.armF = -0.18 * std::sin(ph) + 0.05; s.elbowF = 0.3;
+  s.armB = 0.18 * std::sin(ph) + 0.05; s.elbowB = 0.3;
   bruteGround(s, 95.5 - 1.8 * std::abs(std::sin(ph)));
   return bp;
 }
@@ -420,32 +453,37 @@ BrutePose bruteIdle(int f) {
   BrutePose bp;
   Pose& s = bp.b;
   s.hipX = 15;
-  s.lean = 0.08;
+  s.lean = 0.06;
   s.legF = 0.12; s.kneeF = 0.2; s.legB = -0.12; s.kneeB = 0.15;
-  s.armF = 0.3 + 0.06 * f; s.elbowF = 0.45; s.armB = 0.1; s.elbowB = 0.45;
+  s.armF = 0.1 + 0.05 * f; s.elbowF = 0.3; s.armB = 0.05; s.elbowB = 0.3;
   bruteGround(s);
   s.hipY += f * 0.9;
   return bp;
 }
 
-BrutePose bruteAttack(int f) {
+BrutePose bruteAttack(int f) {  // wind-up overhead, the visor flares, a lob up and forward
   BrutePose bp = bruteIdle(0);
   Pose& s = bp.b;
   bp.visor = f >= 1 ? 1 : 0;
   bp.mouth = f >= 1;
-  if (f == 0) { s.lean = -0.1; s.armF = 3.4; s.elbowF = -0.5; s.armB = 3.7; s.elbowB = -0.4; }
-  if (f == 1) { s.lean = -0.04; s.armF = 2.6; s.elbowF = 0.6; s.armB = 3.6; s.elbowB = -0.3; s.hipY -= 1.5; }
-  if (f == 2) { s.lean = 0.26; s.armF = 1.5; s.elbowF = 0.05; s.armB = -0.4; s.elbowB = 0.3; s.legF = 0.35; s.kneeF = 0.45; bruteGround(s); }
+  if (f == 0) { s.lean = -0.08; s.armF = 3.15; s.elbowF = -0.35; s.armB = 3.45; s.elbowB = -0.3; }
+  if (f == 1) { s.lean = -0.03; s.armF = 2.75; s.elbowF = 0.3; s.armB = 3.4; s.elbowB = -0.25; s.hipY -= 1.5; }
+  if (f == 2) {
+    s.lean = 0.1; s.armF = 2.55; s.elbowF = 0.3; s.armB = -0.2; s.elbowB = 0.3;
+    s.legF = 0.3; s.kneeF = 0.4;
+    bruteGround(s);
+  }
   return bp;
 }
 
-BrutePose bruteDirect(int f) {
+BrutePose bruteDirect(int f) {  // a jab: the elbow drawn back, the forearm level, claws at the player
   BrutePose bp = bruteIdle(0);
   Pose& s = bp.b;
-  s.lean = 0.14;
-  s.armF = 1.25; s.elbowF = 0.35;
-  s.armB = -0.3 - 0.15 * f; s.elbowB = 0.5;
-  s.legF = 0.4; s.kneeF = 0.45; s.legB = -0.3; s.kneeB = 0.2;
+  s.lean = 0.1;
+  s.armF = -0.5 + 0.075 * f; s.elbowF = 2.0;
+  s.armB = -0.15 - 0.1 * f; s.elbowB = 0.4;
+  s.legF = 0.3; s.kneeF = 0.4; s.legB = -0.22; s.kneeB = 0.2;
+  s.kneeB = s.legB - bruteShin(s.legB, s.legB - s.kneeB);
   bp.visor = f == 1 ? 1 : 0;
   bp.mouth = f >= 1;
   bruteGround(s);
@@ -455,7 +493,7 @@ BrutePose bruteDirect(int f) {
 BrutePose bruteGloat(int f) {  // cheering idle after the player is down
   BrutePose bp = bruteIdle(0);
   Pose& s = bp.b;
-  s.armF = 2.7 + 0.2 * f; s.elbowF = 0.5; s.armB = 3.5 - 0.2 * f; s.elbowB = -0.4;
+  s.armF = 2.85 + 0.15 * f; s.elbowF = 0.35; s.armB = 3.4 - 0.15 * f; s.elbowB = -0.3;
   s.kneeF = 0.35 * (1 - f); s.kneeB = 0.3 * (1 - f);
   bruteGround(s, 95.5 - 2.5 * f);
   bp.mouth = true;
@@ -465,21 +503,28 @@ BrutePose bruteGloat(int f) {  // cheering idle after the player is down
 BrutePose bruteDefeat() {
   BrutePose bp = bruteIdle(0);
   bp.visor = 2;
-  bp.b.armF = 2.3; bp.b.armB = 3.8; bp.b.elbowB = -0.3;
-  bp.b.lean = -0.12;
+  bp.b.armF = 2.5; bp.b.elbowF = 0.4; bp.b.armB = 3.45; bp.b.elbowB = -0.3;
+  bp.b.lean = -0.1;
   return bp;
 }
 
-void bruteFrame(Canvas& c, const BrutePose& bp, const BruteLook& L, double k, double sx = 1, double sy = 1, double alpha = 1,
-                double aura = 0, double flash = 0) {
+// The enemy's build drawn k times its size (the boss is twice as big), squashed by sx, sy about
+// its feet and placed by the fit.
+void bruteFrame(Canvas& c, const BrutePose& bp, const BruteLook& L, double k, const Fit& fit, double sx = 1, double sy = 1,
+                double alpha = 1, double aura = 0, double flash = 0) {
+  const Vec foot{15.5 * k, 100 * k};
   if (aura > 0) {
-    c.fill(ellipsePoly({15.5 * k, 56 * k}, 14.5 * k, 44 * k), withAlpha(L.visor, 0.22 * aura));
-    c.fill(ellipsePoly({15.5 * k, 56 * k}, 11 * k, 38 * k), withAlpha(L.visorHot, 0.2 * aura));
+    Pen glow(c);
+    fitPen(glow, fit, foot);
+    glow.flat(ellipsePoly({15.5 * k, 56 * k}, 14.5 * k, 44 * k), withAlpha(L.visor, 0.22 * aura));
+    glow.flat(ellipsePoly({15.5 * k, 56 * k}, 11 * k, 38 * k), withAlpha(L.visorHot, 0.2 * aura));
   }
   Canvas fig(c.width(), c.height(), c.scale());
-  // Scale about the feet (15.5, 100), then by k for the bigger build.
+  // The build's own units (feet at 15.5, 100) to the frame's: squash about the feet, then the
+  // size and the fit about the frame's foot point.
   Pen q(fig);
-  q.pivot({0, 0}).scale(sx * k, sy * k).move({15.5 * k * (1 - sx), 100 * k * (1 - sy)});
+  const double ax = k * fit.k * sx, ay = k * fit.k * sy;
+  q.pivot({0, 0}).scale(ax, ay).move({foot.x - 15.5 * ax + fit.shift.x, foot.y - 100 * ay + fit.shift.y});
   brute(q, bp, L);
   if (flash > 0) fig.tint(rgb(0xffffff), flash);
   c.draw(fig, 0, 0, alpha);
@@ -487,60 +532,65 @@ void bruteFrame(Canvas& c, const BrutePose& bp, const BruteLook& L, double k, do
 
 void bruteSet(const Options& o, const std::string& tileset, const BruteLook& L, bool ao) {
   TilesetWriter t(o, tileset);
-  const int W = 31, H = 100;
-  auto frame = [&](const std::string& n, const BrutePose& bp, double sx = 1, double sy = 1, double alpha = 1) {
-    return t.tile(n, W, H, [&](Canvas& c) { bruteFrame(c, bp, L, 1, sx, sy, alpha); });
+  auto frame = [&L](const std::string& n, const BrutePose& bp, double sx = 1, double sy = 1, double alpha = 1) {
+    return FigureFrame{n, [&L, bp, sx, sy, alpha](Canvas& c, const Fit& f) { bruteFrame(c, bp, L, 1, f, sx, sy, alpha); }};
   };
   const std::string run = ao ? "eaorun" : "enemy1run", attack = ao ? "eaoattack" : "enemy1attack1",
                     defeat = ao ? "eaodefeat" : "enemy1defeat";
-  std::vector<int> r;
+  std::vector<FigureAnim> anims;
+  std::vector<FigureFrame> r;
   for (int i = 0; i < 4; ++i) r.push_back(frame(run + "_" + std::to_string(i), bruteRun(i, 4)));
-  t.animation(run, r, 130);
-  t.animation(attack, {frame(attack + "_0", bruteAttack(0)), frame(attack + "_1", bruteAttack(1)), frame(attack + "_2", bruteAttack(2))},
-              {180, 180, 260});
+  anims.push_back({run, r, every(4, 130)});
+  anims.push_back({attack, {frame(attack + "_0", bruteAttack(0)), frame(attack + "_1", bruteAttack(1)), frame(attack + "_2", bruteAttack(2))},
+                   {180, 180, 260}});
   const BrutePose d = bruteDefeat();
-  t.animation(defeat, {frame(defeat + "_0", d), frame(defeat + "_1", d, 1.08, 0.7), frame(defeat + "_2", d, 1.15, 0.42, 0.7),
-                       frame(defeat + "_3", d, 1.2, 0.25, 0.3)},
-              {90, 110, 150, 300}, 1);
+  anims.push_back({defeat,
+                   {frame(defeat + "_0", d), frame(defeat + "_1", d, 1.05, 0.7), frame(defeat + "_2", d, 1.08, 0.42, 0.7),
+                    frame(defeat + "_3", d, 1.1, 0.25, 0.3)},
+                   {90, 110, 150, 300},
+                   1});
   if (!ao) {
-    t.animation("enemy1idle", {frame("enemy1idle_0", bruteIdle(0)), frame("enemy1idle_1", bruteIdle(1))}, 450);
-    t.animation("eattackdirect", {frame("eattackdirect_0", bruteDirect(0)), frame("eattackdirect_1", bruteDirect(1)),
-                                  frame("eattackdirect_2", bruteDirect(2))},
-                {160, 200, 240});
+    anims.push_back({"enemy1idle", {frame("enemy1idle_0", bruteIdle(0)), frame("enemy1idle_1", bruteIdle(1))}, every(2, 450)});
+    anims.push_back({"eattackdirect",
+                     {frame("eattackdirect_0", bruteDirect(0)), frame("eattackdirect_1", bruteDirect(1)),
+                      frame("eattackdirect_2", bruteDirect(2))},
+                     {160, 200, 240}});
   }
-  t.animation("eidle", {frame("eidle_0", bruteGloat(0)), frame("eidle_1", bruteGloat(1))}, 260);
+  anims.push_back({"eidle", {frame("eidle_0", bruteGloat(0)), frame("eidle_1", bruteGloat(1))}, every(2, 260)});
+  writeFitted(t, 31, 100, anims);
   t.finish();
 }
 
 void bossSet(const Options& o) {
   TilesetWriter t(o, "boss");
-  const int W = 62, H = 200;
-  auto frame = [&](const std::string& n, const BrutePose& bp, double aura, double flash = 0, double sx = 1, double sy = 1) {
-    return t.tile(n, W, H, [&](Canvas& c) { bruteFrame(c, bp, kBoss, 2, sx, sy, 1, aura, flash); });
+  auto frame = [](const std::string& n, const BrutePose& bp, double aura, double flash = 0, double sx = 1, double sy = 1) {
+    return FigureFrame{n, [=](Canvas& c, const Fit& f) { bruteFrame(c, bp, kBoss, 2, f, sx, sy, 1, aura, flash); }};
   };
   auto walk = [](int f) {
     BrutePose bp = bruteRun(f, 4);
     bp.b.lean = 0.05;
     bp.b.legF *= 0.6; bp.b.legB *= 0.6;
-    bp.b.armF = 0.6 + 0.2 * std::sin(kPi * f / 2); bp.b.armB = 0.4;
+    bp.b.armF = 0.12 + 0.1 * std::sin(kPi * f / 2); bp.b.armB = 0.05;
     return bp;
   };
-  std::vector<int> w, rs, rn;
+  std::vector<FigureFrame> w, rs, rn;
   for (int i = 0; i < 4; ++i) w.push_back(frame("bossWalkSuper_" + std::to_string(i), walk(i), 0.7 + 0.3 * (i % 2)));
-  t.animation("bossWalkSuper", w, 200);
   for (int i = 0; i < 4; ++i) {
     BrutePose bp = bruteRun(i, 4);
     bp.visor = 1;
     bp.mouth = true;
     rs.push_back(frame("bossRunSuper_" + std::to_string(i), bp, 1.0 - 0.3 * (i % 2)));
   }
-  t.animation("bossRunSuper", rs, 90);
   for (int i = 0; i < 4; ++i) rn.push_back(frame("bossRunNormal_" + std::to_string(i), bruteRun(i, 4), 0));
-  t.animation("bossRunNormal", rn, 110);
   const BrutePose hit = bruteDefeat();
-  t.animation("bossCollisionAttack", {frame("bossCollisionAttack_0", hit, 0, 0.8, 1.1, 0.85), frame("bossCollisionAttack_1", hit, 0, 0, 1.15, 0.8),
-                                      frame("bossCollisionAttack_2", hit, 0, 0.8, 1.1, 0.85), frame("bossCollisionAttack_3", hit, 0, 0)},
-              90);
+  writeFitted(t, 62, 200,
+              {{"bossWalkSuper", w, every(4, 200)},
+               {"bossRunSuper", rs, every(4, 90)},
+               {"bossRunNormal", rn, every(4, 110)},
+               {"bossCollisionAttack",
+                {frame("bossCollisionAttack_0", hit, 0, 0.8, 1.1, 0.85), frame("bossCollisionAttack_1", hit, 0, 0, 1.15, 0.8),
+                 frame("bossCollisionAttack_2", hit, 0, 0.8, 1.1, 0.85), frame("bossCollisionAttack_3", hit, 0, 0)},
+                every(4, 90)}});
   t.finish();
 }
 

@@ -10,10 +10,9 @@ namespace {
 
 std::string num(const std::string& base, int i) { return base + "_" + std::to_string(i); }
 
-// A coin seen edge-on by |cos| of its turn, with a shine that sweeps across it.
-void coin(Canvas& c, double turn, Color face, Color rimC, Color hi, double r) {
+// A coin seen edge-on by |cos| of its turn, with a shine that sweeps across it; centred on `ctr`.
+void coin(Canvas& c, Vec ctr, double turn, Color face, Color rimC, Color hi, double r) {
   Pen p(c);
-  const Vec ctr{r + 1, r + 1};
   const double k = std::max(0.18, std::abs(std::cos(turn)));
   p.part(ellipsePoly(ctr, r * k, r), rimC);
   p.flat(ellipsePoly(ctr, (r - 2.2) * k, r - 2.2), face);
@@ -39,7 +38,7 @@ void coins(const Options& o) {
                         Kind{"coingold", rgb(0xffcf3a), rgb(0xd0901a), rgb(0xfff4c0)}}) {
     std::vector<int> f;
     for (int i = 0; i < 8; ++i)
-      f.push_back(t.tile(num(k.name, i), S, S, [&](Canvas& c) { coin(c, kPi * i / 8, k.face, k.rimC, k.hi, 12); },
+      f.push_back(t.tile(num(k.name, i), S, S, [&](Canvas& c) { coin(c, {S / 2.0, S / 2.0}, kPi * i / 8, k.face, k.rimC, k.hi, 11); },
                          {{1, 1, 24, 24, true, true}}));
     t.animation(k.name, f, 90);
   }
@@ -72,6 +71,7 @@ void coins(const Options& o) {
   for (const Pair& k : pairs) {
     t.tile("key_" + k.name, 32, 18, [&](Canvas& c) {
       Pen p(c);
+      p.move({0.5, 0});  // the ring's rim clear of the left edge
       p.part(rectPoly(11, 7.5, 18, 3.5), k.c);
       p.part(rectPoly(23, 10, 3, 5), k.c);
       p.part(rectPoly(27, 10, 2.5, 4), k.c);

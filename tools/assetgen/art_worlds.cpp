@@ -523,9 +523,9 @@ void streetLife(const Options& o) {
     }
     p.part(roundRectPoly(114, 34, 9, 6, 2), lights ? rgb(0xfff2a8) : rgb(0xd9c88a), 0.6);
     p.part(roundRectPoly(3, 34, 7, 6, 2), lights ? rgb(0xff3a3a) : rgb(0x9a3a3a), 0.6);
-    if (lights) {
-      c.fill({{122, 36}, {128, 28}, {128, 46}}, rgb(0xfff2a8, 150));
-      c.circle({6, 37}, 7, rgb(0xff3a3a, 90));
+    if (lights) {  // the glows stay inside the picture: a cut one reads as a fault
+      c.fill({{121, 35}, {126.5, 30}, {126.5, 44}}, rgb(0xfff2a8, 150));
+      c.circle({6.5, 37}, 5.3, rgb(0xff3a3a, 90));
     }
   };
   const std::vector<TileShape> carBody{{4, 14, 120, 44, false}};
@@ -539,6 +539,7 @@ void streetLife(const Options& o) {
   for (int i = 0; i < 4; ++i)
     bird.push_back(t.tile(num("birdfly", i), 36, 26, [&](Canvas& c) {
       Pen p(c);
+      p.pivot({18, 13}).scale(0.9, 0.9);  // wing tips, tail and beak inside the frame
       const double flap = std::sin(i * kPi / 2) * 9;
       p.part({{14, 13}, {6, 13 - flap}, {0, 12 - flap * 1.1}, {10, 16}}, rgb(0x4a5060));
       p.part(ellipsePoly({18, 15}, 9, 5), rgb(0x5a6070));
@@ -555,13 +556,15 @@ void streetLife(const Options& o) {
     for (int i = 0; i < 2; ++i)
       f.push_back(t.tile(num("crowd" + std::to_string(k + 1), i), 28, 70, [&](Canvas& c) {
         Pen p(c);
-        const double arm = i ? 2.7 : 2.2;
+        p.move({-2, 0});  // off centre, so the raised arm has room beside the head
+        const double wave = i ? 3.3 : 2.9;  // the forearm swings side to side over the raised elbow
         p.part(capsulePoly({10, 44}, {10, 67}, 3), rgb(0x3a3f4a));
         p.part(capsulePoly({18, 44}, {18, 67}, 3), rgb(0x3a3f4a));
         p.part(roundRectPoly(6, 22, 16, 26, 5), shirts[k]);
-        const Vec sh{20, 25};
-        p.part(capsulePoly(sh, sh + Vec{std::sin(arm), std::cos(arm)} * 16, 2.5), shirts[k]);
-        p.part(capsulePoly({8, 25}, {5, 40}, 2.5), shade(shirts[k], 0.8));
+        const Vec sh{20, 25}, elbow = sh + Vec{std::sin(2.75), std::cos(2.75)} * 8;
+        p.part(capsulePoly(sh, elbow, 2.5), shirts[k]);
+        p.part(capsulePoly(elbow, elbow + Vec{std::sin(wave), std::cos(wave)} * 8, 2.5), shirts[k]);
+        p.part(capsulePoly({8, 25}, {7, 40}, 2.5), shade(shirts[k], 0.8));
         p.part(circlePoly({14, 13}, 8), rgb(0xd9a27a));
         p.part(arcBand({14, 13}, 0, 8.6, kPi, 2 * kPi), k == 1 ? rgb(0xd9c070) : rgb(0x3a2a20));
         p.flat(circlePoly({12, 13}, 1.2), kInk);

@@ -23,6 +23,13 @@ struct Target {
   double x = 0, y = 0;
 };
 
+// Sprites a snapshot reports: positions from..to (1-based, both included) of one tag's list.
+// The tag is checked when the snapshot runs, against the game's tags and the scene's lists.
+struct SpriteRange {
+  std::string tag;
+  int from = 1, to = 1;
+};
+
 struct Step {
   enum class Kind { wait, waitFor, touch, tap, hold, snapshot, enter, setSave, movePlayer };
   Kind kind = Kind::wait;
@@ -32,6 +39,7 @@ struct Step {
   engine::TouchPhase phase = engine::TouchPhase::began;
   int id = 1;               // touch, tap, hold
   std::map<std::string, bool> save;  // setSave
+  std::vector<SpriteRange> sprites;  // snapshot: the sprites to report
 };
 
 const char* kindName(Step::Kind kind);
@@ -41,6 +49,8 @@ constexpr double kMaxMs = 600000;      // ten minutes of game time per step
 constexpr double kDefaultTimeoutMs = 10000;
 constexpr int kMaxTouchId = 1000;
 constexpr int kMaxDepth = 32;          // of nested arrays and objects
+constexpr int kMaxIndex = 100000;      // of a sprite in its tag's list
+constexpr int kMaxSnapshotSprites = 1000;  // named by one snapshot, all its ranges together
 
 struct Script {
   std::vector<Step> steps;

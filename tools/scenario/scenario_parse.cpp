@@ -28,7 +28,7 @@ const std::vector<KindInfo>& kinds() {
       {"touch", Step::Kind::touch, {"phase", "id"}},
       {"tap", Step::Kind::tap, {"id"}},
       {"hold", Step::Kind::hold, {"ms", "id"}},
-      {"snapshot", Step::Kind::snapshot, {}},
+      {"snapshot", Step::Kind::snapshot, {"sprites"}},
       {"enter", Step::Kind::enter, {}},
       {"setSave", Step::Kind::setSave, {}},
       {"movePlayer", Step::Kind::movePlayer, {}},
@@ -112,7 +112,9 @@ class StepReader {
         if (auto e = number(j_["ms"], "the time", out.ms); !e.empty()) return e;
         if (auto e = touchId(out.id); !e.empty()) return e;
         return target(v, out.target);
-      case Step::Kind::snapshot: return name(v, "the label", out.name);
+      case Step::Kind::snapshot:
+        if (auto e = name(v, "the label", out.name); !e.empty()) return e;
+        return j_.contains("sprites") ? sprites(j_["sprites"], out.sprites) : "";
       case Step::Kind::enter: return name(v, "the scene", out.name);
       case Step::Kind::setSave: return saves(v, out.save);
       case Step::Kind::movePlayer: return target(v, out.target);
@@ -182,7 +184,7 @@ class StepReader {
       out.isSprite = true;
       out.tag = tag;
       out.index = 1;
-      return v.contains("index") ? whole(v["index"], "the index", 1, 100000, out.index) : "";
+      return v.contains("index") ? whole(v["index"], "the index", 1, kMaxIndex, out.index) : "";
     }
     if (v.size() != 2 || !v.contains("x") || !v.contains("y"))
       return fail("the target must be {\"tag\": TAG, \"index\": N} or {\"x\": X, \"y\": Y}, not " + shown(v));
@@ -195,6 +197,40 @@ class StepReader {
     out.isSprite = false;
     out.x = v["x"].get<double>();
     out.y = v["y"].get<double>();
+    return "";
+  }
+
+  // [{"tag": TAG, "index": N} or {"tag": TAG, "from": N, "to": M}, ...]. Whether the tag and
+  // the positions exist is the run's to say: the scene decides.
+  std::string sprites(const json& v, std::vector<SpriteRange>& out) const {
+    const std::string form = "{\"tag\": TAG, \"index\": N} or {\"tag\": TAG, \"from\": N, \"to\": M}";
+    if (!v.is_array() || v.empty()) return fail("\"sprites\" wants a list of " + form + ", not " + shown(v));
+    long long named = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const json& e = v[i];
+      const std::string which = "sprites entry " + std::to_string(i + 1);
+      if (!e.is_object() || !e.contains("tag")) return fail(which + " must be " + form + ", not " + shown(e));
+      for (auto it = e.begin(); it != e.end(); ++it)
+        if (it.key() != "tag" && it.key() != "index" && it.key() != "from" && it.key() != "to")
+          return fail(which + ": unknown key \"" + it.key() + "\"");
+      SpriteRange r;
+      if (auto err = name(e["tag"], which + ": the tag", r.tag); !err.empty()) return err;
+      const bool range = e.contains("from") || e.contains("to");
+      if (range && e.contains("index")) return fail(which + " has both \"index\" and a range");
+      if (range) {
+        if (!e.contains("from") || !e.contains("to")) return fail(which + " wants both \"from\" and \"to\"");
+        if (auto err = whole(e["from"], which + ": from", 1, kMaxIndex, r.from); !err.empty()) return err;
+        if (auto err = whole(e["to"], which + ": to", 1, kMaxIndex, r.to); !err.empty()) return err;
+        if (r.to < r.from) return fail(which + " runs backwards, from " + std::to_string(r.from) + " to " + std::to_string(r.to));
+      } else if (e.contains("index")) {
+        if (auto err = whole(e["index"], which + ": the index", 1, kMaxIndex, r.from); !err.empty()) return err;
+        r.to = r.from;
+      }
+      named += r.to - r.from + 1;
+      if (named > kMaxSnapshotSprites)
+        return fail("\"sprites\" names more than " + std::to_string(kMaxSnapshotSprites) + " sprites");
+      out.push_back(std::move(r));
+    }
     return "";
   }
 

@@ -4,6 +4,7 @@
 #include "app/harness/game_harness.h"
 #include "engine/document/document_sprite.h"
 #include "tools/scenario/scenario.h"
+#include "tools/scenario/scenario_snapshot.h"
 
 namespace scenario {
 
@@ -57,7 +58,7 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
         break;
       }
       case Step::Kind::snapshot: {
-        out << harness.snapshot(step.name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << snapshotLine(step, harness, fail).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.flush();
         if (!options.screenshotPattern.empty()) {
           const std::string file = screenshotPath(options.screenshotPattern, step.name);

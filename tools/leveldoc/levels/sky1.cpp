@@ -94,7 +94,11 @@ void sky1Course(Map& map, const std::string& coinLook, SheetRole coinMark) {
   };
   Object& start = islandAt(-100, 700, kStart).name("start");
 
-  // The bridge: pieces 1 to 9 (no name, not ground), then its plank (10), the trigger.
+  // The bridge: pieces 1 to 9 (no name, not ground), then its plank (10), the trigger. The
+  // trigger's own animation crumbles once from the start and would leave the plank drawn
+  // broken and faded well under the feet on it, so its sprite is hidden (its body still
+  // carries the player) and an FG picture, the animation's first frame held, shows the
+  // plank whole at its top.
   Layer& bridgeLayer = map.objects("bridge");
   const double plank = 10420, piecesLeft = plank + 96;
   std::vector<Object*> pieces;
@@ -102,7 +106,8 @@ void sky1Course(Map& map, const std::string& coinLook, SheetRole coinMark) {
     pieces.push_back(&solidGround(bridgeLayer, piecesLeft + kPiece * k, piecesLeft + kPiece * (k + 1), kIsland1, 20,
                                   Look::of(frame(sky, "crumble_1")), "RANDOM2T"));
   Object& trigger = solidGround(bridgeLayer, plank, plank + 96, kIsland1, 24, Look::of(anim(sky, "crumble")), "RANDOM2T");
-  trigger.animation("crumble");
+  trigger.animation("crumble").hidden();
+  bridgeLayer.tile("FG", frame(sky, "crumble_0"), {plank + 48, kIsland1 + 12}).size(96, 24).animation("crumble", false);
 
   // The bobbing rafts (CAR 1 to 36) and the three single platforms (37 to 39).
   Layer& cars = map.objects("rafts");

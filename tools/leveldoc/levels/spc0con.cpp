@@ -31,6 +31,7 @@ constexpr double kRunGap = 120;      // between a run and what comes next
 constexpr double kSlowWidth = 180;   // floors 36 to 46, three bodies of 60
 constexpr double kSlowGap = 130;
 constexpr double kOutTop = 1100;
+constexpr double kRevealWidth = 780;  // the 490 across of the content and more than the bands of a 2.4:1 screen
 
 // The first floor of each run of five, its left end and top.
 // Each begins 20 over what comes before it.
@@ -164,11 +165,13 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
 
   // HIGH 1, the reveal's trigger: an invisible sensor across the second island, at its level
   // position (it is drawn fixed, so it shows nothing). HIGH 2, the reveal: a shimmer along
-  // the top of the screen, under the HUD, hidden by the level until the trigger.
+  // the top of the screen, under the HUD, hidden by the level until the trigger; wider than
+  // the content area, so it reaches both edges of a wide screen, where the centred content
+  // leaves bands at the sides.
   Layer& reveal = map.objects("reveal");
   const Spc0Span& second = kSpc0Islands[1];
   reveal.rect("HIGH", Box{second.left + 60, second.top - 300, second.left + 80, second.top}).staticBody().sensor().hidden();
-  reveal.animated("HIGH", overlays, "highwater", {245, 36}).size(490, 72).flipY();
+  reveal.animated("HIGH", overlays, "highwater", {245, 36}).size(kRevealWidth, 72).flipY();
 
   // The HUD sheet.
   SheetImages sheet = hudImages(hud);

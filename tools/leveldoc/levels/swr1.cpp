@@ -29,6 +29,7 @@ constexpr double kWalkway = -1734;
 constexpr double kLeftWall = -400, kRightWall = 16760;
 constexpr double kDeckLeft = 9150, kRampTop = 11700, kRampFoot = 13700;
 constexpr double kGateHeight = 400;
+constexpr double kOffScreenX = -300;  // left of the widest screen's band, 2.4:1 shows x from -139
 
 // The floor under x along the route, for decor that hangs over it.
 double floorAt(double x) {
@@ -203,7 +204,8 @@ void swr1Course(Map& map, const Swr1Look& look) {
   }
 
   // The high water: 1 the splash (no body); 2 to 7 triggers over the flooded stretch, 4 the
-  // sloped one; 8 the slide's stop marker; 9 a drop on the screen; 10 hidden.
+  // sloped one; 8 the slide's stop marker; 9 a drop kept left of every screen (fixed on the
+  // screen, it would splash on nothing beside the hearts, as if part of the HUD); 10 hidden.
   Layer& water = map.objects("highwater");
   water.animated("HIGH", overlays, "highwater", {270, 210});
   auto trigger = [&](double left, double right) {
@@ -218,7 +220,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
   trigger(15640, 15980);
   trigger(16040, 16380);
   sensorMarker(water, "HIGH", {kRampFoot + 200, kGround - 200, kRampFoot + 240, kGround}).hidden();
-  water.animated("HIGH", sewer, "swrdrip", {30, 30});
+  water.animated("HIGH", sewer, "swrdrip", {kOffScreenX, 30});
   water.animated("HIGH", sewer, "swrdrip", {450, 30}).hidden();
 
   buttonSheet(map.objects("buttons"), [&] {
