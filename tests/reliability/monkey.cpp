@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/recording_backend.h"
 #include "engine/core/log.h"
 #include "engine/display/renderer.h"
 #include "engine/engine.h"
@@ -304,6 +305,7 @@ void Monkey::enteredScene(const std::string& scene) {
     stay_ = Stay{};
     restStart_ = report_.frames;
     restBudget_ = headingForLevel_ ? between(0, 30) : between(0, plan_.restFrames);
+    wayOutsAllowed_ = chance(0.15);
   }
 }
 
@@ -434,6 +436,11 @@ bool Monkey::settling() const { return isRest(scene_) && levelSinceCheckpoint_; 
 // more than the allowance.
 void Monkey::checkpoint() {
   releaseFingers();
+  // The harness's silent audio keeps a record of every call made to it, never trimmed, and
+  // of the latest sounds played: a test's memory, not the game's. The monkey takes them
+  // here, as the scenario runner takes the sounds at each snapshot.
+  h_->takeSounds();
+  if (auto* recorder = h_->engine().audio().recorder()) recorder->clearCalls();
   levelSinceCheckpoint_ = false;
   ++report_.cycles;
   const double resident = settleResident_, heap = settleHeap_;

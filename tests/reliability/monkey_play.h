@@ -140,6 +140,7 @@ class Monkey {
   long sceneFrames_ = 0;
   long restStart_ = 0, restBudget_ = 0;
   bool headingForLevel_ = false;
+  bool wayOutsAllowed_ = false;  // this visit to a rest scene may take its own way out
   double settleResident_ = 1e12, settleHeap_ = 1e12;  // the lowest readings while settling
   bool levelSinceCheckpoint_ = false, memoryNoted_ = false;
   long replayFrames_ = 0;  // frames of the whole clear runs played so far

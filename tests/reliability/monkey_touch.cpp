@@ -56,28 +56,28 @@ Point Monkey::randomSpot() {
 }
 
 // In a level three touches in four go to its HUD buttons, weighted as a player presses
-// them; elsewhere two in three go to whatever takes touches. The rest land anywhere. At
-// rest the ways out are mostly passed over.
+// them; elsewhere two in three go to whatever takes touches. The rest land anywhere.
 Point Monkey::target() {
   const bool inLevel = level() != nullptr;
-  for (int attempt = 0;; ++attempt) {
-    Point p;
-    bool onButton = inLevel && chance(0.75) && levelTarget(p);
-    if (!onButton) {
-      auto bs = buttons();
-      onButton = !bs.empty() && chance(inLevel ? 0.4 : 0.65);
-      p = onButton ? bs[static_cast<std::size_t>(between(0, static_cast<long>(bs.size()) - 1))] : randomSpot();
-    }
-    if (inLevel || attempt >= 4 || !wayOut(p) || chance(0.15)) {
-      ++(onButton ? report_.buttonTouches : report_.spotTouches);
-      return p;
-    }
+  Point p;
+  bool onButton = inLevel && chance(0.75) && levelTarget(p);
+  if (!onButton) {
+    auto bs = buttons();
+    onButton = !bs.empty() && chance(inLevel ? 0.4 : 0.65);
+    p = onButton ? bs[static_cast<std::size_t>(between(0, static_cast<long>(bs.size()) - 1))] : randomSpot();
   }
+  // Most visits to a rest scene pass its ways out over: the monkey chooses where it goes.
+  for (int tries = 0; !inLevel && !wayOutsAllowed_ && tries < 10 && wayOut(p); ++tries) {
+    p = randomSpot();
+    onButton = false;
+  }
+  ++(onButton ? report_.buttonTouches : report_.spotTouches);
+  return p;
 }
 
 // On the controls that take a rest scene away: the map's go and quit, the title's Play
 // and the Yes of erase progress. A player looking around at rest presses them now and
-// then, not every few seconds; where to go next the monkey chooses itself.
+// then, not on every visit.
 bool Monkey::wayOut(Point p) {
   std::vector<std::size_t> ways;
   if (scene_ == map())
