@@ -1,7 +1,6 @@
 #include "tests/reliability/monkey.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,18 +35,19 @@ double heapMb() {
   return bytes / (1024.0 * 1024.0);
 }
 
+// Only anonymous pages count: the pages of the program and its libraries are the system's
+// to drop and read again (a busy machine took 25 MB of them away in the middle of a run),
+// and no leak lives there.
 double residentMb() {
-  if (!__sanitizer_get_current_allocated_bytes) {
+  const bool sanitized = __sanitizer_get_current_allocated_bytes != nullptr;
+  if (!sanitized) {
     // glibc keeps the free chunks below the heap's last chunk in use; a level that used
     // many leaves megabytes of them for a while. Given back, resident memory is what the
     // game holds, as with the sanitizer's purge below.
     malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  } else if (__sanitizer_purge_allocator) {
+    __sanitizer_purge_allocator();
   }
-  if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
   // Under AddressSanitizer two ranges are the sanitizer's own, not the game's, and are left
   // out: the shadow memory (an eighth of every address range the heap has used), and the
   // region its allocator carves every size class from, which keeps the pages of each class
@@ -62,9 +62,10 @@ double residentMb() {
   while (std::getline(smaps, line)) {
     unsigned long begin = 0, end = 0;
     if (std::sscanf(line.c_str(), "%lx-%lx ", &begin, &end) == 2 && line.find('-') < 17) {
-      skipped = (begin >= kShadowBegin && begin < kShadowEnd) || (begin >= kAllocatorBegin && begin < kAllocatorEnd);
-    } else if (!skipped && line.rfind("Rss:", 0) == 0) {
-      kb += std::strtod(line.c_str() + 4, nullptr);
+      skipped = sanitized && ((begin >= kShadowBegin && begin < kShadowEnd) ||
+                              (begin >= kAllocatorBegin && begin < kAllocatorEnd));
+    } else if (!skipped && line.rfind("Anonymous:", 0) == 0) {
+      kb += std::strtod(line.c_str() + 10, nullptr);
     }
   }
   return kb / 1024.0;

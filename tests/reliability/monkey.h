@@ -88,7 +88,8 @@ struct MonkeyReport {
 
 MonkeyReport runMonkey(const MonkeyOptions& options);
 
-// Resident memory of this process in MB (0 where it cannot be read).
+// Resident anonymous memory of this process in MB: what it allocated, the sanitizer's own
+// ranges left out (0 where it cannot be read).
 double residentMb();
 // What the program holds on the heap now, in MB.
 double heapMb();
