@@ -82,6 +82,7 @@ constexpr long kMinRest = 60, kMaxRest = 1800;
 MonkeyPlan planFor(long frames, std::size_t levels) {
   MonkeyPlan plan;
   plan.cycleFrames = kCycleFrames;
+  plan.shortestStay = kMinStay;
   const long n = static_cast<long>(std::max<std::size_t>(levels, 1));
   const long share = std::max(0L, frames - kStartFrames) / n;
   plan.restFrames = std::clamp(share / 10, kMinRest, kMaxRest);

@@ -46,6 +46,7 @@ struct MonkeyOptions {
 // How a run of `frames` frames shares them among `levels` levels.
 struct MonkeyPlan {
   long stayFrames = 0;  // the longest a stay in a level lasts before the monkey leaves it
+  long shortestStay = 0;  // the least it is allowed when the run is behind
   long restFrames = 0;  // the longest it plays at rest between two levels
   long cycleFrames = 0; // what a level costs beyond its stay: the ways in and out, the settle
   // A run at least this long reaches every level and counts cycles; it fails if it does not.

@@ -59,10 +59,24 @@ void Monkey::beginStay(const std::string& level) {
   stay_.active = true;
   stay_.level = level;
   stay_.start = report_.frames;
-  stay_.budget = between(plan_.stayFrames / 2, plan_.stayFrames);
+  const long limit = stayLimit(level);
+  stay_.budget = between(limit / 2, limit);
   ++tries_[level];
   pending_.clear();
-  chooseWay(level);
+  chooseWay(level, limit);
+}
+
+// The plan's stay; but until every level has been reached, one sized from what is left of
+// the run over the levels still to reach, so that the game's own detours (its launches, a
+// story, a level that quits to the title) come out of the stays and not the last levels.
+long Monkey::stayLimit(const std::string& level) {
+  long unreached = 0;
+  for (const auto& l : report_.levels) unreached += !report_.framesInScene.count(l) || l == level;
+  if (unreached == 0 || std::all_of(report_.levels.begin(), report_.levels.end(),
+                                    [&](const auto& l) { return report_.framesInScene.count(l) != 0; }))
+    return plan_.stayFrames;
+  const long share = (options_.frames - report_.frames) / unreached;
+  return std::clamp((share - plan_.cycleFrames - plan_.restFrames) * 7 / 10, plan_.shortestStay, plan_.stayFrames);
 }
 
 namespace {
@@ -77,24 +91,24 @@ long framesOf(const std::vector<scenario::Step>& steps) {
 }  // namespace
 
 // Now and then the stay follows the level's recorded clear run: to its clear screen while
-// the run's frames can spare it (a quarter of them go to whole runs at most, and the levels
-// not reached yet keep their share), else until an attack begins. Or its fail run, whole
+// the run can spare the frames (whole clear runs take a quarter of it at most, and the
+// levels not reached yet keep what their shortest stays need), else until an attack begins. Or its fail run, whole
 // or cut short at a random step. Only a whole clear run may outlast the stay.
-void Monkey::chooseWay(const std::string& level) {
+void Monkey::chooseWay(const std::string& level, long limit) {
   if (options_.recordedRuns.empty()) return;
   Replay run;
   const double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
   if (roll < 0.3 && loadRun(level, "clear", run)) {
     long others = 0;
     for (const auto& l : report_.levels) others += l != level && !report_.framesInScene.count(l);
+    const long othersNeed = others * (plan_.shortestStay + plan_.cycleFrames + plan_.restFrames) * 6 / 5;
     const long length = framesOf(run.steps), left = options_.frames - report_.frames;
-    const long perLevel = (plan_.stayFrames + plan_.cycleFrames + plan_.restFrames) * 4 / 3;
-    run.bounded = !(replayFrames_ + length <= options_.frames / 4 && left - length - plan_.stayFrames >= others * perLevel);
+    run.bounded = !(replayFrames_ + length <= options_.frames / 4 && length + limit + othersNeed <= left);
     run.untilAttack = run.bounded;
     stay_.replay = std::move(run);
   } else if (roll < 0.55 && loadRun(level, "fail", run)) {
     // Most fail runs are a few seconds: the stay lasts until their failed screen.
-    if (const long length = framesOf(run.steps); length <= 2 * plan_.stayFrames)
+    if (const long length = framesOf(run.steps); length <= 2 * limit)
       stay_.budget = std::max(stay_.budget, length + between(30, 120));
     if (chance(0.4)) run.end = static_cast<std::size_t>(between(1, static_cast<long>(run.steps.size()) - 1));
     stay_.replay = std::move(run);

@@ -107,7 +107,8 @@ class Monkey {
   static bool attacking(const game::LevelScene& lv);
   std::string momentOf(const game::LevelScene& lv);
   void beginStay(const std::string& level);
-  void chooseWay(const std::string& level);
+  long stayLimit(const std::string& level);
+  void chooseWay(const std::string& level, long limit);
   bool loadRun(const std::string& level, const std::string& kind, Replay& into);
   void inLevel();
   void leave();
