@@ -14,16 +14,21 @@ void registerAllScenes(engine::SceneManager& scenes) {
   levels::registerLevelScenes(scenes);
   worldmap::registerMapScene(scenes);
   story::registerStoryScenes(scenes);
+  for (const SceneDocument& d : sceneDocuments()) scenes.setAhead(d.scene, {d.document, d.sounds});
 }
 
 std::vector<SceneDocument> sceneDocuments() {
   std::vector<SceneDocument> out;
-  out.push_back({"titlescreen", kTitleDocument, titleRequirements()});
-  out.push_back({"spc1", worldmap::kMapDocument, worldmap::mapRequirements()});
+  out.push_back({"titlescreen", kTitleDocument, titleRequirements(), {kIntroSounds.begin(), kIntroSounds.end()}});
+  out.push_back({"spc1", worldmap::kMapDocument, worldmap::mapRequirements(), {worldmap::kSwitchSound}});
   for (const story::CutSceneScript* script : story::allStoryScripts())
-    out.push_back({script->scene, script->document, story::requirementsOf(*script)});
-  for (const auto& config : levels::allLevelConfigs())
-    out.push_back({config->scene, config->document, config->requirements});
+    out.push_back({script->scene, script->document, story::requirementsOf(*script), {}});
+  for (const auto& config : levels::allLevelConfigs()) {
+    std::vector<std::string> sounds;
+    for (const auto& s : config->sounds)
+      if (!s.music) sounds.push_back(s.file);
+    out.push_back({config->scene, config->document, config->requirements, std::move(sounds)});
+  }
   return out;
 }
 

@@ -17,6 +17,7 @@ struct SceneDocument {
   std::string scene;
   std::string document;
   engine::DocumentRequirements requirements;
+  std::vector<std::string> sounds;  // the short ones it loads (not its music streams)
 };
 std::vector<SceneDocument> sceneDocuments();
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/disk_load.h"
+#include "bench/entry_cost.h"
 #include "bench/frame_cost.h"
 #include "bench/levels.h"
 #include "bench/load_cost.h"
@@ -199,6 +200,8 @@ std::map<std::string, long long> readFigures(const std::string& text) {
   return out;
 }
 
+std::vector<bench::EntryCost> entries;
+
 std::vector<double> startupMs;
 void measureStartup() {
   for (int i = 0; i < settings.startupRuns; ++i) {
@@ -366,7 +369,12 @@ void buildTable() {
       row("load " + s + " first entry in the process", ms(bench::coldLoadMs(s)));
     }
     auto device = benchmarkMs.find("load-device/" + s);
-    if (device != benchmarkMs.end()) row("load " + s + " prepare + build, sound device (decodes the music)", ms(device->second));
+    if (device != benchmarkMs.end()) {
+      row("load " + s + " prepare + build, sound device", ms(device->second));
+      if (load != benchmarkMs.end() && load->second > 0)
+        row("load " + s + " sound device / silent", fixed(device->second / load->second, 2) + "x", "< 1.2x",
+            device->second / load->second < 1.2);
+    }
     if (json != benchmarkMs.end()) {
       const auto files = bench::documentFiles(s);
       row("load " + s + " JSON parse alone (" + std::to_string(files.size()) + " files)", ms(json->second));
@@ -385,6 +393,13 @@ void buildTable() {
       row("memory " + s + " heap in use growth, cycles 1.." + n, bytes(m["heap_last"] - m["heap_first"]));
       row("memory " + s + " peak resident, cycling", bytes(m["peak_rss"]));
     }
+  }
+  for (const auto& e : entries) {
+    const std::string what = "entry " + e.scene + " worst frame (" + e.road + ", " + std::to_string(e.frames) + " frames)";
+    if (!e.error.empty())
+      errors.push_back("entry " + e.scene + " from " + e.road + ": " + e.error);
+    else
+      row(what, ms(e.worstMs), "< 16.7 ms", e.worstMs < 16.7);
   }
   for (const auto& [scene, report] : leakReports)
     row("memory " + scene + " leaks, " + std::to_string(settings.cycles) + " cycles under LeakSanitizer",
@@ -416,7 +431,7 @@ void printTable() {
 
 int usage(int code) {
   std::cout << "usage: skyrun_bench [--smoke] [--frames N] [--min-time S] [--startup-runs N] [--cycles N]\n"
-               "                    [--only frame|load|startup|memory] [--leak-program P] [--no-draw]\n"
+               "                    [--only frame|load|entry|startup|memory] [--leak-program P] [--no-draw]\n"
                "                    [--disk-load] [--verbose] [Google Benchmark flags]\n"
                "\n"
                "  --smoke           a few seconds of everything: 120 frames, short loads, 2 start-ups, 3 cycles\n"
@@ -523,6 +538,7 @@ int main(int argc, char** argv) {
   if (wants("load") || wants("frame")) benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
+  if (wants("entry")) entries = bench::measureEntries(BENCH_SCENARIOS_DIR, smoke);
   if (wants("startup")) measureStartup();
   if (wants("memory"))
     for (const auto& level : bench::levelTable()) {

@@ -22,6 +22,20 @@ void keepLargeBlocksMapped() {
 #endif
 }
 
+// What the heap holds free goes back to the system: a level's teardown frees thousands of
+// small blocks (sprites, bodies, a document's JSON) between blocks still in use, which the
+// heap otherwise keeps; resident memory grew by megabytes over a few visits of mallp2.
+void returnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// Walking the heap takes one to a few milliseconds, so it waits this long after a collection
+// (which comes with a scene's entry or removal) and is left out if a fade runs then: it falls
+// in a transit's wait, whose frames are empty, and not into a scene's first frames.
+constexpr TimeUs kReturnFreeMemoryAfterUs = 300'000;
+
 }  // namespace
 
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
@@ -41,6 +55,7 @@ void Engine::endOfEvent() {
     collectPending_ = false;
     auto hooks = collectHooks_;
     for (auto& [id, fn] : hooks) fn();
+    returnFreeAtUs_ = clock_.nowUs() + kReturnFreeMemoryAfterUs;
   }
   // Last, so commits made by the scene steps this event ran land in its one transaction.
   // The writer thread takes the disk's sync, so the frame does not wait for it.
@@ -91,6 +106,11 @@ void Engine::removeFrameSystem(HookId id) {
 
 void Engine::runFrame() {
   clock_.advanceFrame();
+  audio_.poll();
+  if (returnFreeAtUs_ >= 0 && clock_.nowUs() >= returnFreeAtUs_) {
+    returnFreeAtUs_ = -1;
+    if (!scenes_->transitioning()) returnFreeMemory();
+  }
   if (inputPump_) {
     inputPump_();
     endOfEvent();

@@ -32,9 +32,10 @@ constexpr int documents = 200;  // paths and animations of level documents
 }  // namespace frame_order
 
 // The composition root of the engine: one per running game (tests make one each).
-// A frame, in order: the clock advances; queued touches; due timers; the "frame" event;
-// the frame systems (physics, documents); tweens; the scene fade. Scene requests made
-// by any of them are carried out after each of these steps, never inside a handler.
+// A frame, in order: the clock advances; the audio's streams are polled; queued touches;
+// due timers; the "frame" event; the frame systems (physics, documents); tweens; the scene
+// fade. Scene requests made by any of them are carried out after each of these steps, never
+// inside a handler.
 class Engine {
  public:
   Engine();
@@ -67,7 +68,8 @@ class Engine {
   bool statusBarHidden() const { return statusBarHidden_; }
 
   // A request to reclaim memory nothing uses: the registered purges (caches) run at the
-  // end of the current event, after its scene requests.
+  // end of the current event, after its scene requests, and 300 ms later, unless a fade runs
+  // then, what the heap holds free goes back to the system (glibc).
   void requestCollect();
   int collectRequests() const { return collectRequests_; }
   using HookId = std::uint64_t;
@@ -107,6 +109,7 @@ class Engine {
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
   int collectRequests_ = 0;
   bool collectPending_ = false;
+  TimeUs returnFreeAtUs_ = -1;  // when the heap's free memory goes back; -1: nothing due
   HookId nextHook_ = 1;
   std::map<HookId, std::function<void()>> collectHooks_;
   std::map<HookId, std::function<void()>> endOfEventHooks_;

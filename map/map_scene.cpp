@@ -108,7 +108,7 @@ void MapScene::prepare() {
 
   switchChallengeSound_ = eng.audio().load(kSwitchSound);
   switchNormalSound_ = eng.audio().load(kSwitchSound);
-  music_ = eng.audio().load(kMapMusic);
+  music_ = eng.audio().loadStream(kMapMusic);
   eng.audio().setVolume(1, 0.35);
   challengelevel_ = false;
 }

@@ -26,7 +26,7 @@ struct SoundSpec {
   std::string file;
   int channel = 0;
   std::optional<double> volume;  // unset: the channel keeps the volume it was last given
-  bool music = false;            // played looped on its channel by the build
+  bool music = false;            // a music stream, played looped on its channel by the build
   // A sound of several channels: each of them is given the volume, and the level plays it
   // on the one it chooses with playSoundOn. `channel` is then left 0.
   std::vector<int> channels;

@@ -115,6 +115,7 @@ void LevelScene::prepare() {
     }
   }
   for (const auto& k : storyHookKeys(config_->storyHook)) seed(k.key, *k.seed);
+  expectArmedStory(*this);
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();
@@ -149,7 +150,7 @@ void LevelScene::prepare() {
   eng.setMultitouch(true);
 
   for (const auto& s : config_->sounds) {
-    sounds_[s.file] = eng.audio().load(s.file);
+    sounds_[s.file] = s.music ? eng.audio().loadStream(s.file) : eng.audio().load(s.file);
     if (!s.volume) continue;
     if (s.channels.empty()) eng.audio().setVolume(s.channel, *s.volume);
     for (int ch : s.channels) eng.audio().setVolume(ch, *s.volume);

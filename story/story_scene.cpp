@@ -121,7 +121,7 @@ void StoryScene::prepare() {
   }
 
   storyLive_ = true;
-  music_ = eng.audio().load(script_.music);
+  music_ = eng.audio().loadStream(script_.music);
   if (script_.musicVolume) eng.audio().setVolume(1, *script_.musicVolume);
 
   removedScene_.clear();

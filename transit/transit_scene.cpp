@@ -10,9 +10,11 @@ namespace transit {
 void TransitScene::start() {
   engine().scenes().removeScene(std::string(row_.removedScene));
   if (row_.indicatorOnStart) engine().setActivityIndicator(true);
-  if (row_.entryDelay > 0)
+  if (row_.entryDelay > 0) {
+    // The wait reads the next scene's document, so the entry after it only builds.
+    engine().scenes().expect(std::string(row_.nextScene));
     timers().after(row_.entryDelay, [this] { enterNext(); });
-  else
+  } else
     enterNext();
   if (row_.collectOnStart) engine().requestCollect();
 }

@@ -189,7 +189,7 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
                         {"status", s.status == engine::ChannelStatus::paused ? "paused" : "playing"},
                         {"volume", snapshotNumber(audio.volume(c))},
                         {"file", s.file},
-                        {"loops", s.loops.times}});
+                        {"loopsLeft", s.loopsLeft}});
   }
   j["channels"] = channels;
   j["indicator"] = indicator();

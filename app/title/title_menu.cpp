@@ -127,9 +127,11 @@ bool TitleScene::playFromTitle(const engine::TouchEvent&) {
     next = kStory;
   else if (boxes_.is("scene1true", false))
     next = kToMap;
-  if (next)
+  if (next) {
+    engine().scenes().expect(next);
     timers().after(kLeaveAfterMs,
                    [this, next] { engine().scenes().gotoScene(next, engine::Effect::fade, kFadeMs); });
+  }
   return true;
 }
 

@@ -142,9 +142,9 @@ void TitleScene::prepare() {
   playEnabled_ = true;
 
   auto& audio = eng.audio();
-  music1_ = audio.load(kTitleMusic);
+  music1_ = audio.loadStream(kTitleMusic);
   audio.setVolume(1, 0.35);
-  music2_ = audio.load(kTitleMusic);
+  music2_ = audio.loadStream(kTitleMusic);
   audio.setVolume(2, 0.35);
   for (std::size_t i = 0; i < kIntroSounds.size(); ++i) introSounds_[i] = audio.load(kIntroSounds[i]);
 }

@@ -56,10 +56,10 @@ void Audio::attach(std::unique_ptr<AudioBackend> backend) {
   backend_ = std::move(backend);
   // Handles stay valid across a switch: each sound is read again by the new backend.
   for (auto& [id, s] : sounds_) {
-    s.data = shared(s.path);
+    s.data = shared(s.path, s.stream);
     if (s.data) continue;
     std::string error;
-    s.data = backend_->load(s.path, s.name, error);
+    s.data = s.stream ? backend_->loadStream(s.path, s.name, error) : backend_->load(s.path, s.name, error);
     if (!s.data) logLine("audio: sound " + inQuotes(s.name) + " cannot be decoded: " + error);
   }
   for (int ch = 1; ch <= kAudioChannels; ++ch)
@@ -87,13 +87,23 @@ void Audio::useRecorder(SoundCheck check) {
 
 RecordingBackend* Audio::recorder() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
 
-std::shared_ptr<SoundData> Audio::shared(const std::string& path) const {
+std::shared_ptr<SoundData> Audio::shared(const std::string& path, bool stream) const {
   for (auto& [id, s] : sounds_)
-    if (s.path == path && s.data) return s.data;
+    if (s.path == path && s.stream == stream && s.data) return s.data;
   return nullptr;
 }
 
-SoundHandle Audio::load(const std::string& name) {
+SoundHandle Audio::load(const std::string& name) { return load(name, false); }
+SoundHandle Audio::loadStream(const std::string& name) { return load(name, true); }
+
+void Audio::loadAhead(const std::string& name) {
+  if (!insideFolder(name)) return;
+  const std::string path = folder_ + "/" + name;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) backend_->loadAhead(path);
+}
+
+SoundHandle Audio::load(const std::string& name, bool stream) {
   if (!insideFolder(name)) {
     logLine("audio: refused sound name " + inQuotes(name) + ": it must name a file inside the sound folder");
     return {};
@@ -108,8 +118,15 @@ SoundHandle Audio::load(const std::string& name) {
     logLine("audio: sound " + inQuotes(name) + " cannot be read");
     return {};
   }
-  auto data = shared(path);
-  if (!data) {
+  auto data = shared(path, stream);
+  if (!data && stream) {
+    std::string error;
+    data = backend_->loadStream(path, name, error);
+    if (!data) {
+      logLine("audio: music stream " + inQuotes(name) + " cannot be played: " + error);
+      return {};
+    }
+  } else if (!data) {
     std::string error;
     data = backend_->load(path, name, error);
     if (!data) {
@@ -119,7 +136,7 @@ SoundHandle Audio::load(const std::string& name) {
     if (const auto& cut = cutShort(path)) logLine("audio: sound " + inQuotes(name) + " is " + *cut + "; it plays as far as it goes");
   }
   const std::uint64_t id = nextId_++;
-  sounds_[id] = Loaded{name, path, std::move(data)};
+  sounds_[id] = Loaded{name, path, stream, std::move(data)};
   return SoundHandle{id};
 }
 
@@ -155,13 +172,16 @@ Audio::Channel* Audio::channelOrLog(int channel, const char* operation) {
   return nullptr;
 }
 
+double Audio::unpausedUs(const Channel& c) const {
+  return static_cast<double>(c.playedUs + (c.paused ? 0 : clock_.nowUs() - c.startedUs));
+}
+
 bool Audio::live(const Channel& c) const {
   if (c.sound == 0) return false;
   if (c.paused || c.loops.isEndless()) return true;
   auto it = sounds_.find(c.sound);
   if (it == sounds_.end() || !it->second.data) return false;
-  const double played = static_cast<double>(c.playedUs + (clock_.nowUs() - c.startedUs));
-  return played < it->second.data->lengthMs() * 1000.0 * c.loops.times;
+  return unpausedUs(c) < it->second.data->lengthMs() * 1000.0 * c.loops.times;
 }
 
 void Audio::play(int channel, SoundHandle sound, Loops loops) {
@@ -232,9 +252,25 @@ ChannelState Audio::state(int channel) const {
   if (!live(c)) return s;
   s.status = c.paused ? ChannelStatus::paused : ChannelStatus::playing;
   s.sound = SoundHandle{c.sound};
-  s.file = sounds_.at(c.sound).name;
+  const Loaded& sound = sounds_.at(c.sound);
+  s.file = sound.name;
   s.loops = c.loops;
+  s.loopsLeft = c.loops.times;
+  if (!c.loops.isEndless() && sound.data && sound.data->lengthMs() > 0) {
+    const int done = static_cast<int>(unpausedUs(c) / (sound.data->lengthMs() * 1000.0));
+    s.loopsLeft = std::max(1, c.loops.times - done);
+  }
   return s;
+}
+
+void Audio::poll() {
+  for (const auto& ended : backend_->poll()) {
+    logLine(ended.line);
+    if (ended.channel < 1 || ended.channel > kAudioChannels) continue;
+    Channel& c = channels_[ended.channel - 1];
+    c.sound = 0;
+    c.paused = false;
+  }
 }
 
 std::vector<PlayRecord> Audio::takePlays() {

@@ -32,6 +32,8 @@ struct ChannelState {
   SoundHandle sound;  // empty while idle
   std::string file;   // the name it was loaded by
   Loops loops;
+  // Passes still to play, the one under way included; Loops::kEndless without end.
+  int loopsLeft = 0;
 };
 
 struct PlayRecord {
@@ -42,8 +44,9 @@ struct PlayRecord {
 };
 
 // Numbered channels with a volume each, owned by the engine so volumes outlive scenes.
-// Short sounds and music are both decoded whole and played on a channel, so music is
-// paused, resumed and turned down by its channel number like any other sound.
+// Short sounds are decoded whole; music is a stream, played from its file as it is heard.
+// Both play on a channel, so music is paused, resumed and turned down by its channel number
+// like any other sound, and two tracks play at once on two channels.
 //
 // Channel state follows the virtual clock: a sound played N times is idle once N times its
 // length of unpaused virtual time has passed, whichever backend plays it.
@@ -71,6 +74,13 @@ class Audio {
   // Loads a file of the sound folder by name ("jump.wav", "theme.mp3"). A refused name, a
   // missing file or one that cannot be decoded gives one console line and an empty handle.
   SoundHandle load(const std::string& name);
+  // The same for a music stream (an MP3 file): only its headers are read now, and it is
+  // decoded a block at a time while it plays. A file that is empty, cut short or no MP3 is
+  // refused here, with its one line, so its channel stays silent.
+  SoundHandle loadStream(const std::string& name);
+  // A sound that a scene about to be entered will load: on the device it is decoded now on a
+  // worker thread, so that the load finds it done. Names that load would refuse are ignored.
+  void loadAhead(const std::string& name);
   // Stops every channel playing the sound and forgets it.
   void dispose(SoundHandle sound);
   bool loaded(SoundHandle sound) const { return sounds_.count(sound.id) != 0; }
@@ -89,6 +99,10 @@ class Audio {
 
   ChannelState state(int channel) const;
 
+  // Once a frame (the engine calls it): lets the backend end what its streams have ended. A
+  // stream that a read error ended leaves its line and an idle channel.
+  void poll();
+
   // What was played since the last call (for the scenario runner), oldest first. Only the
   // latest kMaxPlayRecords are kept: the game itself never asks, and a long session must
   // not grow a record of every sound.
@@ -99,6 +113,7 @@ class Audio {
   struct Loaded {
     std::string name;
     std::string path;
+    bool stream = false;
     std::shared_ptr<SoundData> data;  // null when a backend switch could not reload it
   };
   struct Channel {
@@ -130,7 +145,9 @@ class Audio {
   void attach(std::unique_ptr<AudioBackend> backend);
   Channel* channelOrLog(int channel, const char* operation);
   bool live(const Channel& c) const;
-  std::shared_ptr<SoundData> shared(const std::string& path) const;
+  double unpausedUs(const Channel& c) const;  // how long the channel has sounded since its play
+  SoundHandle load(const std::string& name, bool stream);
+  std::shared_ptr<SoundData> shared(const std::string& path, bool stream) const;
   const std::optional<std::string>& cutShort(const std::string& path);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +42,12 @@ class AudioBackend {
   // Null with a reason when the file cannot be read or decoded.
   virtual std::shared_ptr<SoundData> load(const std::string& path, const std::string& file,
                                           std::string& error) = 0;
+  // A music stream: played from its file as it is heard. Loading reads only its headers;
+  // null with a reason when it is no MP3 that can be streamed.
+  virtual std::shared_ptr<SoundData> loadStream(const std::string& path, const std::string& file,
+                                                std::string& error) = 0;
+  // A sound that a scene about to be entered will load: decoded ahead where that costs.
+  virtual void loadAhead(const std::string& path) { (void)path; }
   virtual void play(int channel, const SoundData& sound, Loops loops) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
@@ -49,6 +56,14 @@ class AudioBackend {
   virtual void setVolume(int channel, double volume) = 0;
   // The handle is gone; the data itself goes with its last holder.
   virtual void dispose(const std::string& file) = 0;
+
+  // Once a frame: the channels whose stream ended early (a read error), each with the line
+  // that says so. The channel is silent from then on.
+  struct Ended {
+    int channel = 0;
+    std::string line;
+  };
+  virtual std::vector<Ended> poll() { return {}; }
 };
 
 }  // namespace engine

@@ -49,6 +49,8 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver, std::string& er
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
+  device->frequency_ = frequency;
+  device->channels_ = channels;
   device->bytesPerSecond_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
   current = device;
   return device;

@@ -8,8 +8,8 @@ namespace engine {
 // it, the silent backend decodes with it). Closed when its last holder lets go.
 class MixerDevice {
  public:
-  // The output format. Sounds at another rate are resampled whole when loaded, so the
-  // generated music is encoded at this one.
+  // The output format. Sounds at another rate are resampled whole when loaded, and streams
+  // as they play, so the generated music is encoded at this one.
   static constexpr int kFrequency = 44100;
   static constexpr int kOutputChannels = 2;
 
@@ -21,6 +21,9 @@ class MixerDevice {
   MixerDevice& operator=(const MixerDevice&) = delete;
 
   double bytesPerSecond() const { return bytesPerSecond_; }
+  // What the device took: the rate and channels may differ from those asked for.
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
   const std::string& driver() const { return driver_; }
 
  private:
@@ -28,6 +31,7 @@ class MixerDevice {
   bool startedSubsystem_ = false;
   bool opened_ = false;
   double bytesPerSecond_ = 0;
+  int frequency_ = 0, channels_ = 0;
   std::string driver_;
 };
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/audio/mixer_device.h"
+#include "engine/audio/mp3_stream.h"
 #include "engine/audio/sound_check.h"
 
 namespace engine {
@@ -83,6 +84,15 @@ std::shared_ptr<SoundData> RecordingBackend::load(const std::string& path, const
     return nullptr;
   }
   return std::make_shared<SoundData>(file, *verdict.lengthMs);
+}
+
+// A stream is checked as the device checks it, by its headers: nothing is decoded.
+std::shared_ptr<SoundData> RecordingBackend::loadStream(const std::string& path, const std::string& file,
+                                                        std::string& error) {
+  calls_.push_back({AudioCall::Kind::load, 0, file, {}, 0, true});
+  auto info = probeStream(path, error);
+  if (!info) return nullptr;
+  return std::make_shared<SoundData>(file, info->lengthMs());
 }
 
 void RecordingBackend::play(int channel, const SoundData& sound, Loops loops) {

@@ -17,6 +17,7 @@ struct AudioCall {
   std::string file;  // load, play and dispose
   Loops loops;       // play
   double volume = 0; // volume
+  bool stream = false;  // load: a music stream
   bool operator==(const AudioCall&) const = default;
 };
 
@@ -34,6 +35,7 @@ class RecordingBackend : public AudioBackend {
 
   const char* name() const override { return "silent"; }
   std::shared_ptr<SoundData> load(const std::string& path, const std::string& file, std::string& error) override;
+  std::shared_ptr<SoundData> loadStream(const std::string& path, const std::string& file, std::string& error) override;
   void play(int channel, const SoundData& sound, Loops loops) override;
   void pause(int channel) override { record(AudioCall::Kind::pause, channel); }
   void resume(int channel) override { record(AudioCall::Kind::resume, channel); }

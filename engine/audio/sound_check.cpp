@@ -71,6 +71,20 @@ std::optional<Mp3Frame> mp3Frame(const std::uint8_t* p) {
   return f;
 }
 
+// The whole file in one read: byte by byte through a stream buffer took milliseconds for a
+// music track, at every first load of it.
+std::optional<std::vector<std::uint8_t>> wholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(data.data()), size);
+  data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return data;
+}
+
 std::uint32_t littleEndian32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
@@ -125,8 +139,7 @@ std::optional<double> checkMp3(const std::vector<std::uint8_t>& data, std::strin
 }  // namespace
 
 std::optional<std::string> soundCutShort(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> data = wholeFile(path).value_or(std::vector<std::uint8_t>{});
   if (data.size() >= 12 && data[0] == 'R' && data[1] == 'I' && data[2] == 'F' && data[3] == 'F') {
     const std::uint64_t declared = std::uint64_t{littleEndian32(&data[4])} + 8;
     if (declared > data.size())
@@ -151,12 +164,12 @@ std::optional<std::string> soundCutShort(const std::string& path) {
 }
 
 std::optional<double> checkSoundFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto read = wholeFile(path);
+  if (!read) {
     error = "cannot be opened";
     return std::nullopt;
   }
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t>& data = *read;
   if (data.size() < 4) {
     error = "too short for a sound";
     return std::nullopt;

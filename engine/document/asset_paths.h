@@ -50,6 +50,9 @@ class AssetRoot {
   bool contains(const std::filesystem::path& p, Folders* folders, std::filesystem::file_type& type) const;
 };
 
+// The largest map file a document load reads.
+inline constexpr std::size_t kMaxDocumentBytes = 64u << 20;
+
 // Reads a whole regular file of at most maxBytes. On failure returns nothing and says why.
 std::optional<std::string> readSmallFile(const std::filesystem::path& p, std::size_t maxBytes, std::string& why);
 

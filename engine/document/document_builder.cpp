@@ -63,11 +63,18 @@ const tiled::Tileset* DocumentBuilder::Run::tilesetFor(std::uint32_t gid) const 
   return found;
 }
 
-void DocumentBuilder::Run::readTilesets(const json& map) {
+void DocumentBuilder::Run::readTilesets(const json& map, std::vector<ReadTileset>* read) {
   const json* list = tiled::array(map, "tilesets");
   if (!list) return;
+  std::size_t n = 0;
   for (const auto& entry : *list) {
-    tiled::Tileset ts = tiled::loadTileset(entry, mapDir_, root_, msgs_.file(), msgs_);
+    tiled::Tileset ts;
+    if (read && n < read->size()) {
+      (*read)[n].lines.tellInto(msgs_);
+      ts = std::move((*read)[n++].tileset);
+    } else {
+      ts = tiled::loadTileset(entry, mapDir_, root_, msgs_.file(), msgs_);
+    }
     if (ts.firstGid <= 0) {
       msgs_.add("tileset " + inQuotes(ts.source) + " " + ts.whyNot + "; left out");
       continue;
@@ -82,8 +89,7 @@ void DocumentBuilder::Run::readTilesets(const json& map) {
   std::sort(tilesets_.begin(), tilesets_.end(), [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
 }
 
-bool DocumentBuilder::Run::build(const std::string& text) {
-  json map = json::parse(text, nullptr, false);
+bool DocumentBuilder::Run::build(json map, std::vector<ReadTileset>* read) {
   if (map.is_discarded()) {
     msgs_.add("not valid JSON; refused");
     return false;
@@ -112,7 +118,7 @@ bool DocumentBuilder::Run::build(const std::string& text) {
     }
   }
 
-  readTilesets(map);
+  readTilesets(map, read);
   walkLayers(*tiled::array(map, "layers"), Ctx{});
   resolvePaths();
   makeJoints();
@@ -239,14 +245,27 @@ std::unique_ptr<LevelDocument> DocumentBuilder::emptyDocument(Engine& engine, co
 std::unique_ptr<LevelDocument> DocumentBuilder::loadText(Engine& engine, const DocumentConfig& config,
                                                          const fs::path& file, const std::string& text,
                                                          physics::World* world) {
+  return assemble(engine, config, fs::absolute(file).lexically_normal(), &text, nullptr, world);
+}
+
+std::unique_ptr<LevelDocument> DocumentBuilder::loadParsed(Engine& engine, const DocumentConfig& config,
+                                                           const std::string& name, ParsedDocument parsed,
+                                                           physics::World* world) {
+  auto doc = assemble(engine, config, parsed.file, nullptr, &parsed, world);
+  doc->name_ = name;
+  return doc;
+}
+
+std::unique_ptr<LevelDocument> DocumentBuilder::assemble(Engine& engine, const DocumentConfig& config,
+                                                         const fs::path& abs, const std::string* text,
+                                                         ParsedDocument* parsed, physics::World* world) {
   std::unique_ptr<LevelDocument> doc(new LevelDocument(engine));
   AssetRoot root(config.assetsRoot);
-  fs::path abs = fs::absolute(file).lexically_normal();
   doc->file_ = root.displayName(abs);
   doc->name_ = abs.stem().string();
   DocumentMessages msgs(doc->file_);
   Run run(engine, config, world, *doc, msgs, root, abs);
-  doc->loaded_ = run.build(text);
+  doc->loaded_ = text ? run.build(*text) : run.build(std::move(parsed->map), &parsed->tilesets);
   if (!doc->layer_) doc->layer_ = engine.stage().root().make<Group>();
   LevelDocument* raw = doc.get();
   doc->frameSystem_ = engine.addFrameSystem(frame_order::documents, [raw] { raw->update(); });

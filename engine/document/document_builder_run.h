@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/document/asset_paths.h"
+#include "engine/document/document_ahead.h"
 #include "engine/document/document_builder.h"
 #include "engine/document/document_messages.h"
 #include "engine/document/tiled_json.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using tiled::json;
 using tiled::Properties;
 
-inline constexpr std::size_t kMaxMapBytes = 64u << 20;
+inline constexpr std::size_t kMaxMapBytes = kMaxDocumentBytes;
 inline constexpr double kMaxCoord = 1e7;
 inline constexpr double kMaxSize = 1e6;
 inline constexpr int kMaxDepth = 32;
@@ -70,7 +71,9 @@ class DocumentBuilder::Run {
       : engine_(engine), config_(config), world_(world), doc_(doc), msgs_(msgs), root_(root),
         mapFile_(std::move(mapFile)), mapDir_(mapFile_.parent_path()) {}
 
-  bool build(const std::string& text);
+  bool build(const std::string& text) { return build(json::parse(text, nullptr, false), nullptr); }
+  // read: the map's tilesets already read (ahead, on another thread), with their lines held.
+  bool build(json map, std::vector<ReadTileset>* read);
 
  private:
   struct Ctx {
@@ -99,7 +102,7 @@ class DocumentBuilder::Run {
     bool ownSensor = false;    // the shape gives its own isSensor
   };
 
-  void readTilesets(const json& map);
+  void readTilesets(const json& map, std::vector<ReadTileset>* read);
   void walkLayers(const json& layers, const Ctx& ctx);
   void readLayer(const json& layer, const Ctx& outer);
   void readObject(const json& o, const Ctx& ctx);

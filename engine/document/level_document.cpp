@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/document/document_ahead.h"
 #include "engine/document/document_builder.h"
 #include "engine/engine.h"
 
@@ -112,8 +113,24 @@ DocumentLoader::DocumentLoader(Engine& engine) : engine_(engine) {
 #endif
 }
 
+DocumentLoader::~DocumentLoader() = default;
+
 std::unique_ptr<LevelDocument> DocumentLoader::load(const std::string& name, physics::World* world) const {
+  if (ahead_)
+    if (auto parsed = ahead_->take(config_, name))
+      return DocumentBuilder::loadParsed(engine_, config_, name, std::move(*parsed), world);
   return DocumentBuilder::loadByName(engine_, config_, name, world);
+}
+
+void DocumentLoader::readAhead(const std::string& name) {
+  if (!ahead_) ahead_ = std::make_unique<DocumentAhead>();
+  ahead_->start(config_, name);
+}
+
+std::size_t DocumentLoader::readAheadPending() const { return ahead_ ? ahead_->pending() : 0; }
+
+void DocumentLoader::finishReadingAhead() {
+  if (ahead_) ahead_->finish();
 }
 
 std::unique_ptr<LevelDocument> DocumentLoader::loadFile(const std::filesystem::path& file, physics::World* world) const {

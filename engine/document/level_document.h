@@ -14,6 +14,7 @@
 namespace engine {
 
 class Engine;
+class DocumentAhead;
 namespace physics {
 class World;
 }
@@ -167,17 +168,27 @@ class LevelDocument {
 class DocumentLoader {
  public:
   explicit DocumentLoader(Engine& engine);
+  ~DocumentLoader();  // waits for a document being read ahead
   DocumentConfig& config() { return config_; }
   const DocumentConfig& config() const { return config_; }
 
   // NAME.tmj from the documents folder. Bodies and joints go into world (none when null).
+  // When it was read ahead, only its build is left (waiting for the reading if under way).
   std::unique_ptr<LevelDocument> load(const std::string& name, physics::World* world = nullptr) const;
+  // Reads and parses NAME.tmj and its tilesets on a worker thread, for a load of it soon
+  // (a scene about to be entered). A load that finds its files changed reads them again.
+  void readAhead(const std::string& name);
+  // Documents read ahead and not yet loaded.
+  std::size_t readAheadPending() const;
+  // Returns once every read ahead under way has finished (for tests).
+  void finishReadingAhead();
   // A map file anywhere inside the assets folder.
   std::unique_ptr<LevelDocument> loadFile(const std::filesystem::path& file, physics::World* world = nullptr) const;
 
  private:
   Engine& engine_;
   DocumentConfig config_;
+  std::unique_ptr<DocumentAhead> ahead_;  // made with the first read ahead
 };
 
 }  // namespace engine

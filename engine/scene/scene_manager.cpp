@@ -17,6 +17,17 @@ void SceneManager::gotoScene(const std::string& name, Effect effect, double ms) 
   requests_.push_back(Request{false, name, effect, ms});
 }
 
+void SceneManager::expect(const std::string& name) {
+  // A scene that stays loaded is entered without its prepare and build, so it reads nothing;
+  // one about to be removed (a transit expects the scene it removes and enters afresh) will.
+  const bool removed = std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) { return r.remove && r.name == name; });
+  if (find(name) && !removed) return;
+  auto it = ahead_.find(name);
+  if (it == ahead_.end()) return;
+  if (!it->second.document.empty()) engine_.documents().readAhead(it->second.document);
+  for (const auto& sound : it->second.sounds) engine_.audio().loadAhead(sound);
+}
+
 void SceneManager::removeScene(const std::string& name) { requests_.push_back(Request{true, name, Effect::none, 0}); }
 
 Scene* SceneManager::currentScene() const { return find(current_); }

@@ -28,6 +28,18 @@ class SceneManager {
   void unregisterScene(const std::string& name) { factories_.erase(name); }
 
   void gotoScene(const std::string& name, Effect effect = Effect::none, double ms = 0);
+  // What a scene reads when it is prepared and built, for expect(): its level document and
+  // its short sounds (its music streams cost nothing ahead).
+  struct Ahead {
+    std::string document;
+    std::vector<std::string> sounds;
+  };
+  void setAhead(const std::string& name, Ahead ahead) { ahead_[name] = std::move(ahead); }
+  // The scene is to be entered soon (a transit waits to enter it, a menu or a level is
+  // about to leave for it): its document is read and parsed, and its sounds decoded, on
+  // worker threads meanwhile, so that its entry only builds. Nothing for a scene without,
+  // nor for one that is loaded and stays (its entry builds nothing).
+  void expect(const std::string& name);
   void removeScene(const std::string& name);
 
   const std::string& current() const { return current_; }
@@ -62,6 +74,7 @@ class SceneManager {
 
   Engine& engine_;
   std::map<std::string, SceneFactory> factories_;
+  std::map<std::string, Ahead> ahead_;
   std::map<std::string, std::unique_ptr<Scene>> loaded_;
   std::deque<Request> requests_;
   std::string current_;

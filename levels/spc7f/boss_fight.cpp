@@ -1,6 +1,7 @@
 #include "levels/spc7f/boss_fight.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -15,6 +16,11 @@ using engine::DocumentSprite;
 using engine::physics::ContactEvent;
 
 constexpr double kParkY = 593;
+
+// The closing story the win enters, in the win's own frame.
+std::string closingStory(game::LevelScene& l) {
+  return l.saves().is("final5movie", true) ? "story5final" : "story5finalbegin";
+}
 
 std::shared_ptr<DocumentSprite> boss(game::LevelScene& l) { return l.enemy(1).lock(); }
 std::shared_ptr<DocumentSprite> ball(game::LevelScene& l) { return l.aballList.at(1); }
@@ -40,6 +46,8 @@ class BossFight : public game::LevelFeature {
     // The lights pulse through pause, fail and win; they end with their sprites.
     pulse(l, 1, 0.7, true);
     pulse(l, 2, 1.0, true);
+    // Its document is read during the fight, so the win's frame only builds the story.
+    l.engine().scenes().expect(closingStory(l));
   }
 
   void contact(game::LevelScene& l, const ContactEvent& ev, std::string_view rule) override {
@@ -210,7 +218,7 @@ class BossFight : public game::LevelFeature {
     l.stopWalking();
     l.setPhase(game::LevelPhase::phaseLeaving);
     const bool fuller = l.saves().is("final5movie", true);
-    l.engine().scenes().gotoScene(fuller ? "story5final" : "story5finalbegin", engine::Effect::fade, 3000);
+    l.engine().scenes().gotoScene(closingStory(l), engine::Effect::fade, 3000);
     if (fuller && stages_.challenge) l.saves().commit("hiddenimage", true);
   }
 

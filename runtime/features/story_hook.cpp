@@ -15,6 +15,12 @@ void armStoryHook(LevelScene& level, StoryHook::Arming when) {
   const StoryHook& hook = level.config().storyHook;
   if (!hook.used() || hook.arming != when) return;
   if (level.saves().is(hook.shownKey, false)) level.saves().commit(hook.pendingKey, true);
+  expectArmedStory(level);
+}
+
+void expectArmedStory(LevelScene& level) {
+  const StoryHook& hook = level.config().storyHook;
+  if (hook.used() && level.saves().is(hook.pendingKey, true)) level.engine().scenes().expect(hook.storyScene);
 }
 
 bool quitIntoStory(LevelScene& level) {

@@ -32,6 +32,10 @@ std::vector<SaveKeySpec> storyHookKeys(const StoryHook& hook);
 // The clear flow's step at `when`: arms the hook while the story has not been shown.
 void armStoryHook(LevelScene& level, StoryHook::Arming when);
 
+// While the hook is armed, the story's document is read ahead: a quit may enter the story
+// in its own event. Called at the arming and by the prepare step (armed in an earlier visit).
+void expectArmedStory(LevelScene& level);
+
 // The quit's step after the teardown: one read of the pending key. Armed, it enters the
 // story and schedules the write, and returns true; otherwise false, for the ordinary exit.
 bool quitIntoStory(LevelScene& level);

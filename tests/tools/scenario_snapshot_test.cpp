@@ -118,7 +118,7 @@ TEST(SnapshotOnALevel, Level2WindIsPausedByThePauseAndResumedOnlyInsideTheZone) 
       EXPECT_EQ(wind, nullptr) << s["channels"].dump();
     } else {
       ASSERT_NE(wind, nullptr) << s["channels"].dump();
-      EXPECT_EQ(*wind, json({{"channel", 3}, {"status", expect[i].wind}, {"volume", 0.3}, {"file", "windslide.mp3"}, {"loops", -1}}));
+      EXPECT_EQ(*wind, json({{"channel", 3}, {"status", expect[i].wind}, {"volume", 0.3}, {"file", "windslide.mp3"}, {"loopsLeft", -1}}));
     }
     const json* music = channel(s, 1);
     ASSERT_NE(music, nullptr);

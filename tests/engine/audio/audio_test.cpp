@@ -172,14 +172,23 @@ TEST_F(AudioTest, ChannelStateFollowsTheVirtualClockThroughPauses) {
   EXPECT_EQ(callsOf(Kind::pause).size(), 1u);
 
   audio.play(5, tone, Loops::count(3));
-  e.advanceMs(250);
+  EXPECT_EQ(audio.state(5).loopsLeft, 3);
+  e.advanceMs(150);
+  EXPECT_EQ(audio.state(5).loopsLeft, 2);
+  audio.pause(5);
+  e.advanceMs(1000);
+  EXPECT_EQ(audio.state(5).loopsLeft, 2);  // a pause holds the count
+  audio.resume(5);
+  e.advanceMs(100);
   EXPECT_EQ(audio.state(5).status, ChannelStatus::playing);
+  EXPECT_EQ(audio.state(5).loopsLeft, 1);
   e.advanceMs(60);
   EXPECT_EQ(audio.state(5).status, ChannelStatus::idle);
 
   audio.play(6, tone, Loops::endless());
   e.advanceMs(10000);
   EXPECT_EQ(audio.state(6).status, ChannelStatus::playing);
+  EXPECT_EQ(audio.state(6).loopsLeft, Loops::kEndless);
   audio.stop(6);
   EXPECT_EQ(audio.state(6).status, ChannelStatus::idle);
   ASSERT_EQ(callsOf(Kind::stop).size(), 1u);
@@ -248,8 +257,12 @@ TEST_F(AudioTest, PlaysSinceLastAskedAreHandedOutOnce) {
   EXPECT_EQ(kept.back(), (PlayRecord{3, "music.mp3", Loops::once()}));
 }
 
+// Which backend reads the files: the silent one with the decoder or with the headers
+// alone, or the device (its own decoding, into its sound bank).
+enum class Reader { decoder, headers, device };
+
 // Files that are no sound, written fresh for each run.
-struct BadFileTest : AudioTest, ::testing::WithParamInterface<SoundCheck> {
+struct BadFileTest : AudioTest, ::testing::WithParamInterface<Reader> {
   fs::path dir = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
   BadFileTest() {
     fs::create_directories(dir / "folder.wav");
@@ -264,7 +277,10 @@ struct BadFileTest : AudioTest, ::testing::WithParamInterface<SoundCheck> {
     write("noise.mp3", frameThenJunk);
     write("tag.mp3", std::string("ID3\x03\x00\x00\x00\x00\x00\x04....and nothing", 25));
     audio.setSoundFolder(dir.string());
-    audio.useRecorder(GetParam());
+    if (GetParam() == Reader::device)
+      EXPECT_TRUE(audio.useMixer());
+    else
+      audio.useRecorder(GetParam() == Reader::decoder ? SoundCheck::automatic : SoundCheck::headerOnly);
   }
   ~BadFileTest() override { fs::remove_all(dir); }
 };
@@ -279,14 +295,19 @@ TEST_P(BadFileTest, OneLineNamingTheFileAndNothingPlays) {
     audio.play(1, h, Loops::endless());
     EXPECT_EQ(audio.state(1).status, ChannelStatus::idle) << name;
   }
-  EXPECT_TRUE(callsOf(Kind::play).empty());
+  if (audio.recorder()) {
+    EXPECT_TRUE(callsOf(Kind::play).empty());
+  }
   EXPECT_TRUE(audio.takePlays().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothChecks, BadFileTest, ::testing::Values(SoundCheck::automatic, SoundCheck::headerOnly),
-                         [](const auto& info) { return info.param == SoundCheck::automatic ? "decoder" : "headers"; });
+INSTANTIATE_TEST_SUITE_P(EachReader, BadFileTest, ::testing::Values(Reader::decoder, Reader::headers, Reader::device),
+                         [](const auto& info) {
+                           return info.param == Reader::decoder ? "decoder" : info.param == Reader::headers ? "headers" : "device";
+                         });
 
-// A copy cut short still decodes as far as it goes; the one line says so and names it.
+// A copy cut short still decodes as far as it goes, silent or on the device; the one line
+// says so and names it.
 TEST_F(AudioTest, ASoundCutShortPlaysWithOneLineNamingIt) {
   const fs::path dir = fs::temp_directory_path() / ("audio_cut_" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -307,18 +328,26 @@ TEST_F(AudioTest, ASoundCutShortPlaysWithOneLineNamingIt) {
       {"half.mp3", mp3.substr(0, mp3.size() / 2 + 7), true},  // in the middle of a frame
       {"third.mp3", mp3.substr(0, mp3.size() / 3), true},
   };
-  audio.setSoundFolder(dir.string());
-  for (const auto& c : cases) {
-    std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
-    log.lines.clear();
-    EXPECT_TRUE(audio.load(c.name)) << c.name;
-    if (!c.cut) {
-      EXPECT_TRUE(log.lines.empty()) << c.name << ": " << (log.lines.empty() ? "" : log.lines[0]);
-      continue;
+  for (const auto& c : cases) std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+  for (bool device : {false, true}) {
+    engine::Engine fresh;
+    auto& a = fresh.audio();
+    a.setSoundFolder(dir.string());
+    if (device) {
+      ASSERT_TRUE(a.useMixer());
     }
-    ASSERT_EQ(log.lines.size(), 1u) << c.name;
-    EXPECT_NE(log.lines[0].find(c.name), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("cut short"), std::string::npos) << log.lines[0];
+    for (const auto& c : cases) {
+      SCOPED_TRACE(device ? "device" : "silent");
+      log.lines.clear();
+      EXPECT_TRUE(a.load(c.name)) << c.name;
+      if (!c.cut) {
+        EXPECT_TRUE(log.lines.empty()) << c.name << ": " << (log.lines.empty() ? "" : log.lines[0]);
+        continue;
+      }
+      ASSERT_EQ(log.lines.size(), 1u) << c.name;
+      EXPECT_NE(log.lines[0].find(c.name), std::string::npos) << log.lines[0];
+      EXPECT_NE(log.lines[0].find("cut short"), std::string::npos) << log.lines[0];
+    }
   }
   fs::remove_all(dir);
 }

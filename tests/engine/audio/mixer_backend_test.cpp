@@ -3,7 +3,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +75,53 @@ TEST_F(MixerTest, MissingAndBrokenFilesFailOnTheDeviceAsOnTheRecorder) {
   EXPECT_FALSE(audio.load("missing.wav"));
   EXPECT_FALSE(audio.load("../sounds/tone.wav"));
   EXPECT_EQ(lines.size(), 2u);
+}
+
+// The device keeps what it decoded for the next load, decodes ahead what a scene will load,
+// and decodes again a file that changed.
+TEST_F(MixerTest, DecodedSoundsAreKeptUntilTheirFileChanges) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("mixer_bank_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string tone = bytes(TEST_FIXTURES_DIR "/sounds/tone.wav");
+  std::ofstream(dir / "a.wav", std::ios::binary) << tone;
+  std::ofstream(dir / "b.mp3", std::ios::binary) << bytes(TEST_FIXTURES_DIR "/sounds/rise.mp3");
+  {
+    engine::Engine e;
+    auto& audio = e.audio();
+    audio.setSoundFolder(dir.string());
+    ASSERT_TRUE(audio.useMixer());
+    audio.loadAhead("b.mp3");
+    audio.loadAhead("../b.mp3");  // refused names are passed over
+    auto lengthOf = [&](const char* name, double ms) {
+      auto h = audio.load(name);
+      audio.play(3, h);
+      e.advanceMs(ms - 20);
+      const bool before = audio.state(3).status == ChannelStatus::playing;
+      e.advanceMs(40);
+      const bool after = audio.state(3).status == ChannelStatus::idle;
+      audio.dispose(h);
+      return before && after;
+    };
+    EXPECT_TRUE(lengthOf("b.mp3", 300));
+    EXPECT_TRUE(lengthOf("a.wav", 100));
+    EXPECT_TRUE(lengthOf("a.wav", 100)) << "kept";
+    // Half the samples, and a header that says so: a new file.
+    std::string half = tone.substr(0, 44 + (tone.size() - 44) / 2);
+    const auto dataBytes = static_cast<std::uint32_t>(half.size() - 44), riffBytes = static_cast<std::uint32_t>(half.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+      half[4 + i] = static_cast<char>(riffBytes >> (8 * i));
+      half[40 + i] = static_cast<char>(dataBytes >> (8 * i));
+    }
+    std::ofstream(dir / "a.wav", std::ios::binary | std::ios::trunc) << half;
+    EXPECT_TRUE(lengthOf("a.wav", 50)) << "decoded again";
+  }
+  fs::remove_all(dir);
+  EXPECT_TRUE(lines.empty()) << lines[0];
 }
 
 TEST_F(MixerTest, WithoutADeviceTheGameStaysSilentAndSaysSoOnce) {

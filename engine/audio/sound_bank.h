@@ -1,0 +1,66 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/stream_voice.h"
+
+namespace engine {
+
+// Decodes a WAV or MP3 file whole into `out`'s format (interleaved signed 16-bit). Touches
+// nothing but the file, so any thread may run it. Nothing, with a reason, when it is none.
+std::optional<std::vector<std::uint8_t>> decodeWhole(const std::string& path, OutputFormat out, std::string& error);
+
+// The device's short sounds, decoded whole and kept while their file is unchanged. Every
+// level loads the same effects at each entry, and converting them to the device's rate cost
+// more than the rest of an entry; a scene about to be entered has its sounds decoded ahead
+// on the bank's worker thread. What no sound holds gives way once the bank passes kKeptBytes.
+class SoundBank {
+ public:
+  explicit SoundBank(OutputFormat out) : out_(out) {}
+  ~SoundBank();  // waits for the sound being decoded
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+
+  using Pcm = std::vector<std::uint8_t>;
+  // Decodes it on the worker, unless it is kept or on its way.
+  void decodeAhead(const std::string& path);
+  // The decoded sound: kept, or waited for while the worker decodes it, or decoded now.
+  // Null with a reason when it cannot be decoded.
+  std::shared_ptr<const Pcm> get(const std::string& path, std::string& error);
+
+  static constexpr std::size_t kKeptBytes = 8u << 20;
+
+ private:
+  struct Entry {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool started = false, done = false;
+    std::shared_ptr<const Pcm> pcm;
+    std::string error;
+  };
+  using Entries = std::list<std::shared_ptr<Entry>>;  // most recently asked first
+  Entries::iterator find(const std::string& path);
+  // Marks it begun, decodes it with the lock let go, and marks it done.
+  void decode(std::unique_lock<std::mutex>& lock, Entry& e);
+  void trim();
+  void run();
+
+  OutputFormat out_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  Entries entries_;
+  bool quit_ = false;
+  std::thread thread_;  // started with the first sound decoded ahead
+};
+
+}  // namespace engine

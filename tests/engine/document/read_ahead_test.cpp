@@ -1,0 +1,167 @@
+// Documents read ahead on the worker thread: the load that takes one builds exactly what an
+// ordinary load builds, says the same lines, takes it once, and reads again what changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "tests/engine/document/document_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_testing::DocumentTest;
+
+// What a test can see of a built document: every sprite's name, tag, place and image, then
+// the console lines in their order.
+std::vector<std::string> built(const engine::LevelDocument& doc, const std::vector<std::string>& console) {
+  std::vector<std::string> out{doc.loaded() ? "loaded" : "refused"};
+  for (const auto& s : doc.sprites())
+    out.push_back(s->name() + " " + s->tag() + " " + std::to_string(s->x()) + "," + std::to_string(s->y()) + " " +
+                  s->file());
+  out.insert(out.end(), console.begin(), console.end());
+  return out;
+}
+
+class ReadAheadTest : public DocumentTest {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    if (!copy_.empty()) fs::remove_all(copy_, ec);
+    DocumentTest::TearDown();
+  }
+  // The fixture documents copied to a folder the test may change.
+  fs::path copyFixtures() {
+    copy_ = fs::temp_directory_path() / ("read_ahead_" + std::to_string(::getpid()));
+    fs::remove_all(copy_);
+    fs::copy(document_testing::fixtures(), copy_, fs::copy_options::recursive);
+    useRoot(copy_);
+    return copy_;
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The same size and time as before, so only the bytes tell.
+  static void rewriteUnseen(const fs::path& p, const std::string& bytes) {
+    const auto time = fs::last_write_time(p);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    fs::last_write_time(p, time);
+  }
+  std::string firstEnemy(const engine::LevelDocument& doc) { return doc.spritesByTag("ENEMY").at(1)->name(); }
+
+  fs::path copy_;
+};
+
+TEST_F(ReadAheadTest, ALoadTakingTheReadAheadBuildsWhatAnOrdinaryLoadBuilds) {
+  // Plain maps, bodies and paths, and maps whose tilesets and images give lines.
+  const struct {
+    const char* documentsDir;
+    const char* name;
+  } cases[] = {{"", "order"},          {"", "bodies"},           {"", "motion"},
+               {"bad", "missing-tile-image"}, {"bad", "missing-image"}, {"bad", "escape-tileset"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.documents().config().documentsDir = document_testing::fixtures() / c.documentsDir;
+    engine::physics::World world(engine);
+    const auto plain = load(c.name, &world);
+    const auto expected = built(*plain, console);
+    engine.documents().readAhead(c.name);
+    EXPECT_EQ(engine.documents().readAheadPending(), 1u);
+    engine::physics::World other(engine);
+    const auto ahead = load(c.name, &other);
+    EXPECT_EQ(engine.documents().readAheadPending(), 0u) << "the load took it";
+    EXPECT_EQ(built(*ahead, console), expected);
+    EXPECT_EQ(ahead->messages(), plain->messages());
+    EXPECT_EQ(other.bodyCount(), world.bodyCount());
+  }
+}
+
+TEST_F(ReadAheadTest, ItIsTakenOnceAndAFileChangedSinceIsReadAgain) {
+  const fs::path root = copyFixtures();
+  const fs::path map = root / "order.tmj";
+  const std::string original = read(map);
+  std::string renamed = original;
+  const auto at = renamed.find("\"e1\"");
+  ASSERT_NE(at, std::string::npos);
+  renamed.replace(at, 4, "\"f1\"");
+
+  engine.documents().readAhead("order");
+  engine.documents().finishReadingAhead();
+  rewriteUnseen(map, renamed);
+  EXPECT_EQ(firstEnemy(*load("order")), "e1") << "built from what was read ahead";
+  EXPECT_EQ(firstEnemy(*load("order")), "f1") << "the next load reads the file";
+
+  // A change the file's size or time shows: read again.
+  rewriteUnseen(map, original);
+  engine.documents().readAhead("order");
+  engine.documents().finishReadingAhead();
+  std::string longer = original;
+  longer.replace(original.find("\"e1\""), 4, "\"e11\"");
+  std::ofstream(map, std::ios::binary | std::ios::trunc) << longer;
+  EXPECT_EQ(firstEnemy(*load("order")), "e11");
+
+  // So for a tileset it names.
+  const fs::path tileset = root / "tilesets" / "hero.tsj";
+  engine.documents().readAhead("order");
+  engine.documents().finishReadingAhead();
+  std::ofstream(tileset, std::ios::binary | std::ios::trunc) << "not a tileset";
+  load("order");
+  EXPECT_TRUE(std::any_of(console.begin(), console.end(), [](const auto& l) { return l.find("hero.tsj") != std::string::npos; }));
+}
+
+TEST_F(ReadAheadTest, WhatCannotBeReadIsToldByTheLoadAsWithoutIt) {
+  for (const char* name : {"missing", "../order", ""}) {
+    SCOPED_TRACE(name);
+    const auto plain = load(name);
+    const auto expected = built(*plain, console);
+    engine.documents().readAhead(name);
+    EXPECT_EQ(built(*load(name), console), expected);
+  }
+  engine.documents().config().documentsDir = document_testing::fixtures() / "bad";
+  const auto plain = load("garbage");
+  const auto expected = built(*plain, console);
+  engine.documents().readAhead("garbage");
+  EXPECT_EQ(built(*load("garbage"), console), expected);
+}
+
+TEST_F(ReadAheadTest, ScenesExpectedAheadHaveTheirDocumentsRead) {
+  struct DocumentScene : engine::Scene {
+    using Scene::Scene;
+    std::unique_ptr<engine::LevelDocument> doc;
+    void build(engine::Group&) override { doc = engine().documents().load("order"); }
+  };
+  auto& scenes = engine.scenes();
+  scenes.registerScene("withDocument", [](engine::Engine& e) { return std::make_unique<DocumentScene>(e); });
+  scenes.setAhead("withDocument", {"order", {}});
+  scenes.expect("withoutDocument");
+  EXPECT_EQ(engine.documents().readAheadPending(), 0u);
+  scenes.expect("withDocument");
+  scenes.expect("withDocument");
+  EXPECT_EQ(engine.documents().readAheadPending(), 1u) << "asked twice, read once";
+  scenes.gotoScene("withDocument");
+  engine.endOfEvent();
+  EXPECT_EQ(engine.documents().readAheadPending(), 0u);
+  // Loaded, its next entry builds nothing, so nothing is read for it; about to be removed
+  // (a transit that enters it afresh), it is.
+  scenes.expect("withDocument");
+  EXPECT_EQ(engine.documents().readAheadPending(), 0u);
+  scenes.removeScene("withDocument");
+  scenes.expect("withDocument");
+  EXPECT_EQ(engine.documents().readAheadPending(), 1u);
+  engine.endOfEvent();
+  // An engine that goes while a document is read ahead waits for the worker.
+  for (int i = 0; i < 20; ++i) {
+    engine::Engine other;
+    other.documents().config() = engine.documents().config();
+    other.documents().readAhead(i % 2 ? "bodies" : "motion");
+  }
+}
+
+}  // namespace
