@@ -2,9 +2,10 @@
 # program and a test, and the tests of damaged files across the game's parts.
 set(RELIABILITY_SOAK_FRAMES 2000 CACHE STRING "Frames the monkey test plays (60 a second)")
 
-file(GLOB MONKEY_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey*.cpp)
-list(FILTER MONKEY_SOURCES EXCLUDE REGEX ".*/monkey_main\\.cpp$")
-add_library(reliability_monkey STATIC ${MONKEY_SOURCES})
+add_library(reliability_monkey STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey_level.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reliability/monkey_touch.cpp)
 # The levels' recorded runs are read with the scenario runner's parser.
 target_link_libraries(reliability_monkey PUBLIC game scenario_runner)
 
