@@ -1,31 +1,27 @@
 #include "tests/reliability/monkey.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
-#include <random>
-#include <set>
 #include <sstream>
 
-#include "app/harness/game_harness.h"
+#include "engine/audio/recording_backend.h"
 #include "engine/core/log.h"
 #include "engine/display/renderer.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/save_store.h"
+#include "runtime/level_scene.h"
+#include "tests/reliability/monkey_play.h"
 #include "transit/transit_table.h"
 
 namespace reliability {
 
 namespace fs = std::filesystem;
-using Point = game::GameHarness::Point;
-using engine::TouchPhase;
 
 // The sanitizers' allocator counts what the program holds; without it, glibc's does.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
@@ -39,41 +35,113 @@ double heapMb() {
   return bytes / (1024.0 * 1024.0);
 }
 
+// Only anonymous pages count: the pages of the program and its libraries are the system's
+// to drop and read again (a busy machine took 25 MB of them away in the middle of a run),
+// and no leak lives there.
 double residentMb() {
-  if (!__sanitizer_get_current_allocated_bytes) {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  const bool sanitized = __sanitizer_get_current_allocated_bytes != nullptr;
+  if (!sanitized) {
+    // glibc keeps the free chunks below the heap's last chunk in use; a level that used
+    // many leaves megabytes of them for a while. Given back, resident memory is what the
+    // game holds, as with the sanitizer's purge below.
+    malloc_trim(0);
+  } else if (__sanitizer_purge_allocator) {
+    __sanitizer_purge_allocator();
   }
-  if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
-  // Under AddressSanitizer the shadow memory (an eighth of every address range the heap has
-  // used) is the sanitizer's own, not the game's; it is left out.
+  // Under AddressSanitizer two ranges are the sanitizer's own, not the game's, and are left
+  // out: the shadow memory (an eighth of every address range the heap has used), and the
+  // region its allocator carves every size class from, which keeps the pages of each class
+  // it has used even once they are free. What the game holds in that region is heapMb(),
+  // checked on its own.
   constexpr unsigned long kShadowBegin = 0x7fff8000UL, kShadowEnd = 0x10007fff8000UL;
+  constexpr unsigned long kAllocatorBegin = 0x600000000000UL, kAllocatorEnd = 0x640000000000UL;
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
-  bool shadow = false;
+  bool skipped = false;
   double kb = 0;
   while (std::getline(smaps, line)) {
     unsigned long begin = 0, end = 0;
     if (std::sscanf(line.c_str(), "%lx-%lx ", &begin, &end) == 2 && line.find('-') < 17) {
-      shadow = begin >= kShadowBegin && begin < kShadowEnd;
-    } else if (!shadow && line.rfind("Rss:", 0) == 0) {
-      kb += std::strtod(line.c_str() + 4, nullptr);
+      skipped = sanitized && ((begin >= kShadowBegin && begin < kShadowEnd) ||
+                              (begin >= kAllocatorBegin && begin < kAllocatorEnd));
+    } else if (!skipped && line.rfind("Anonymous:", 0) == 0) {
+      kb += std::strtod(line.c_str() + 10, nullptr);
     }
   }
   return kb / 1024.0;
 }
 
+// What one level costs beyond its stay, measured on the game's own waits: the map's fade
+// into the load scene, the load's second and the fade into the level (3 s); the quit's
+// wait, the return scene and the fades back to the map (5 s); the settle at rest (3 s).
+constexpr long kCycleFrames = 660;
+constexpr long kStartFrames = 300;  // start-up: the title and its road to the map
+constexpr long kMinStay = 240, kMaxStay = 3600;  // 4 s to a minute in a level
+constexpr long kMinRest = 60, kMaxRest = 1800;
+
+MonkeyPlan planFor(long frames, std::size_t levels) {
+  MonkeyPlan plan;
+  plan.cycleFrames = kCycleFrames;
+  plan.shortestStay = kMinStay;
+  const long n = static_cast<long>(std::max<std::size_t>(levels, 1));
+  const long share = std::max(0L, frames - kStartFrames) / n;
+  plan.restFrames = std::clamp(share / 10, kMinRest, kMaxRest);
+  // Seven tenths of what is left of a level's share once its cycle and rest are paid:
+  // stays are drawn between half and all of it, and the rest pays for recorded runs and
+  // the game's own detours (a level that quits to the title, a story).
+  plan.stayFrames = std::clamp((share - kCycleFrames - plan.restFrames) * 7 / 10, kMinStay, kMaxStay);
+  // A fifth over the least a level costs (its cycle, the shortest stay, two shortest
+  // rests): at this length a level's share pays for the stay and rest it buys, on average
+  // with a fifth to spare for the detours.
+  plan.everyLevelFrames = kStartFrames + n * (kMinStay + kCycleFrames + 2 * kMinRest) * 6 / 5;
+  return plan;
+}
+
+std::vector<std::string> MonkeyReport::unreached() const {
+  std::vector<std::string> out;
+  for (const auto& l : levels)
+    if (!framesInScene.count(l)) out.push_back(l);
+  return out;
+}
+
+namespace {
+
+template <typename Map>
+void printCounts(std::ostringstream& out, const char* title, const Map& counts) {
+  if (counts.empty()) return;
+  out << title << ':';
+  for (const auto& [what, n] : counts) out << "\n  " << n << " x " << what;
+  out << '\n';
+}
+
+}  // namespace
+
 std::string MonkeyReport::summary() const {
   std::ostringstream out;
   out << "monkey: " << frames << " frames, " << cycles << " scene cycles, " << buttonTouches << " button touches, "
       << spotTouches << " touches on random spots, " << shortcuts << " shortcuts\n";
-  out << "levels that exist:";
-  for (const auto& l : levels) out << ' ' << l;
+  out << "plan: stays of up to " << plan.stayFrames << " frames, rest of up to " << plan.restFrames << "; "
+      << plan.everyLevelFrames << " frames reach every level\n";
+  out << "levels (frames in the level/stays):";
+  for (const auto& l : levels) {
+    auto f = framesInScene.find(l);
+    auto s = stays.find(l);
+    out << ' ' << l << '=' << (f == framesInScene.end() ? 0 : f->second) << '/' << (s == stays.end() ? 0 : s->second);
+  }
+  const auto missing = unreached();
+  out << "\n" << levels.size() - missing.size() << " of " << levels.size() << " levels reached";
+  if (!missing.empty()) {
+    out << "; never:";
+    for (const auto& l : missing) out << ' ' << l;
+  }
   out << "\nscenes reached (frames):";
   for (const auto& [scene, n] : framesInScene) out << ' ' << (scene.empty() ? "(none)" : scene) << '=' << n;
-  out << "\nresident memory: " << baselineMb << " MB after the first cycle, at most " << laterMb
+  out << '\n';
+  printCounts(out, "menu taps", menuTaps);
+  printCounts(out, "recorded runs", recordedRuns);
+  out << "failed screens: " << failedScreens << ", clear screens: " << clearScreens << '\n';
+  printCounts(out, "left by a shortcut, the quit not leading out", forcedLeaves);
+  out << "resident memory: " << baselineMb << " MB after the first cycle, at most " << laterMb
       << " MB after the later ones, " << growthMb << " MB most growth at one scene\n";
   out << "heap in use: " << baselineHeapMb << " MB after the first cycle, at most " << laterHeapMb
       << " MB after the later ones, " << heapGrowthMb << " MB most growth at one scene\n";
@@ -89,6 +157,8 @@ std::string MonkeyReport::summary() const {
   if (failures.empty()) out << "passed\n";
   return out.str();
 }
+
+namespace detail {
 
 namespace {
 
@@ -106,375 +176,341 @@ std::string kindOf(const std::string& line) {
   return out;
 }
 
-class Monkey {
- public:
-  Monkey(const MonkeyOptions& options, MonkeyReport& report) : options_(options), report_(report), rng_(options.seed) {}
-
-  void run() {
-    fs::path saves = options_.saveFolder;
-    bool ownFolder = false;
-    if (saves.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "monkey-saves-XXXXXX").string();
-      if (!mkdtemp(pattern.data())) {
-        report_.failures.push_back("no temporary folder for the save store");
-        return;
-      }
-      saves = pattern;
-      ownFolder = true;
-    }
-
-    std::map<std::string, bool> lastSaved;
-    {
-      game::GameHarness::Options o;
-      o.screenWidth = options_.screenWidth;
-      o.screenHeight = options_.screenHeight;
-      o.saveFolder = saves;
-      o.randomSeed = options_.seed;
-      o.onConsole = [this](const std::string& line) {
-        ++report_.consoleLines;
-        ++report_.consoleKinds[kindOf(line)];
-      };
-      game::GameHarness harness(o);
-      h_ = &harness;
-      // The harness draws only for screenshots; the monkey draws like the game's window, at
-      // half the size to keep the software renderer cheap.
-      renderer_ = std::make_unique<engine::OffscreenRenderer>(harness.engine(), harness.engine().stage().pixelHeight() / 2,
-                                                              harness.engine().stage().pixelWidth() / 2);
-      findLevels();
-      play();
-      lastSaved = harness.savedValues();
-      renderer_.reset();
-      h_ = nullptr;
-    }  // the harness closes the store here, as the game does when it quits
-
-    checkStoreReadable(saves, lastSaved);
-    if (ownFolder) {
-      std::error_code ec;
-      fs::remove_all(saves, ec);
-    }
-  }
-
- private:
-  // --- what exists ------------------------------------------------------------------
-  void findLevels() {
-    auto& scenes = h_->engine().scenes();
-    for (const auto& row : transit::transitTable()) {
-      if (row.kind != transit::TransitKind::load) continue;
-      const std::string level(row.nextScene);
-      if (!scenes.knows(level) || !scenes.knows(std::string(row.name))) continue;
-      if (std::find(report_.levels.begin(), report_.levels.end(), level) == report_.levels.end()) {
-        report_.levels.push_back(level);
-        loadOf_[level] = std::string(row.name);
-      }
-    }
-    if (report_.levels.empty()) report_.failures.push_back("no level scene exists to play");
-    mustSee_.insert(report_.levels.begin(), report_.levels.end());
-    for (const auto& hub : {title(), map()})
-      if (scenes.knows(hub)) mustSee_.insert(hub);
-  }
-
-  static std::string title() { return std::string(transit::kTitleScene); }
-  static std::string map() { return std::string(transit::kMapScene); }
-  bool known(const std::string& s) const { return !s.empty() && h_->engine().scenes().knows(s); }
-  bool isLevel(const std::string& s) const { return loadOf_.count(s) != 0; }
-  bool isTransit(const std::string& s) const { return transit::findTransit(s) != nullptr; }
-  // Where a player rests between levels: the title, the map, a story; not nothing.
-  bool isRest(const std::string& s) const { return !s.empty() && !isLevel(s) && !isTransit(s); }
-  bool sawAll() const {
-    return std::all_of(mustSee_.begin(), mustSee_.end(), [&](const auto& s) { return seen_.count(s) != 0; });
-  }
-
-  // --- the clock --------------------------------------------------------------------
-  void frame() {
-    h_->runFrames(1);
-    ++report_.frames;
-    const std::string scene = h_->currentScene();
-    ++report_.framesInScene[scene];
-    if (scene != scene_) enteredScene(scene);
-    if (isLevel(scene)) lastLevelFrame_ = report_.frames;
-    if (settling() && sceneFrames_ >= 60 && sceneFrames_ % 10 == 0) {
-      settleResident_ = std::min(settleResident_, residentMb());
-      settleHeap_ = std::min(settleHeap_, heapMb());
-    }
-    ++sceneFrames_;
-    if (options_.drawEvery > 0 && report_.frames % options_.drawEvery == 0) renderer_->draw();
-  }
-
-  void frames(long n) {
-    for (long i = 0; i < n && report_.frames < options_.frames; ++i) frame();
-  }
-
-  void enteredScene(const std::string& scene) {
-    if (options_.progress)
-      options_.progress("frame " + std::to_string(report_.frames) + ": " + (scene.empty() ? "(no scene)" : scene));
-    scene_ = scene;
-    sceneFrames_ = 0;
-    settleResident_ = settleHeap_ = 1e12;
-    budget_ = std::uniform_int_distribution<long>(1200, 3600)(rng_);  // 20 to 60 s before a shortcut
-    seen_.insert(scene);
-    if (isLevel(scene)) {
-      ++levelVisits_[scene];
-      levelSinceCheckpoint_ = true;
-    }
-  }
-
-  // --- playing ----------------------------------------------------------------------
-  void play() {
-    while (report_.frames < options_.frames) {
-      steer();
-      act();
-    }
-    releaseFingers();
-  }
-
-  // Takes the memory checkpoints, takes shortcuts when a scene has held the monkey long
-  // enough, and notes transits that do not move on.
-  void steer() {
-    if (settling() && sceneFrames_ >= 180) checkpoint();
-
-    bool stuck = false;
-    if (const transit::TransitRow* row = transit::findTransit(scene_)) {
-      const std::string next(row->nextScene);
-      if (!known(next) && sceneFrames_ > 300) {
-        // The scene it leads to is not in the game yet; the console has said so.
-        report_.deadEnds.insert(scene_ + " -> " + next);
-        stuck = true;
-      } else if (sceneFrames_ > 1800) {
-        if (!stuckNoted_.count(scene_)) report_.failures.push_back("transit " + scene_ + " did not move on within 30 s");
-        stuckNoted_.insert(scene_);
-        stuck = true;
-      }
-    } else if (scene_.empty()) {
-      stuck = sceneFrames_ > 300;
-    } else {
-      // A level is hard to find by chance on the map: after a minute without one, go.
-      stuck = sceneFrames_ > budget_ || (!isLevel(scene_) && report_.frames - lastLevelFrame_ > 3600);
-    }
-    const bool whim = !isTransit(scene_) && std::uniform_int_distribution<int>(0, 149)(rng_) == 0;
-    if (stuck || whim) shortcut();
-  }
-
-  // Back at rest after a level (the first time, after everything was seen): the cycle ends
-  // once the scene has settled. Memory is read every 10 frames of the last two seconds of
-  // that, and the lowest reading counts: big buffers freed a moment ago come and go, what
-  // the game keeps stays.
-  bool settling() const { return isRest(scene_) && levelSinceCheckpoint_ && sawAll(); }
-
-  // Each rest scene's first checkpoint is its baseline; later ones may not exceed it by
-  // more than the allowance.
-  void checkpoint() {
-    releaseFingers();
-    levelSinceCheckpoint_ = false;
-    ++report_.cycles;
-    const double resident = settleResident_, heap = settleHeap_;
-    if (report_.cycles == 1) {
-      report_.baselineMb = resident;
-      report_.baselineHeapMb = heap;
-    }
-    auto [base, first] = baselineAt_.try_emplace(scene_, std::make_pair(resident, heap));
-    if (!first) {
-      report_.laterMb = std::max(report_.laterMb, resident);
-      report_.laterHeapMb = std::max(report_.laterHeapMb, heap);
-      report_.growthMb = std::max(report_.growthMb, resident - base->second.first);
-      report_.heapGrowthMb = std::max(report_.heapGrowthMb, heap - base->second.second);
-      const auto grew = [&](const char* what, double from, double to) {
-        if (to <= from + options_.memoryAllowanceMb || memoryNoted_) return;
-        memoryNoted_ = true;
-        report_.failures.push_back(std::string(what) + " at " + scene_ + " grew from " + std::to_string(from) +
-                                   " MB to " + std::to_string(to) + " MB by the end of cycle " +
-                                   std::to_string(report_.cycles));
-      };
-      grew("resident memory", base->second.first, resident);
-      grew("memory in use on the heap", base->second.second, heap);
-    }
-    if (options_.progress)
-      options_.progress("cycle " + std::to_string(report_.cycles) + " ends at frame " + std::to_string(report_.frames) +
-                        " in " + scene_ + ": " + std::to_string(resident) + " MB resident, " + std::to_string(heap) +
-                        " MB in use on the heap");
-  }
-
-  std::string leastVisitedLevel() {
-    std::string least;
-    for (const auto& l : report_.levels)
-      if (least.empty() || levelVisits_[l] < levelVisits_[least]) least = l;
-    return least;
-  }
-
-  // Jumps as a player would choose: out of a level by its way back to the map; from a
-  // dead end to the title (or the map); from rest into the level played least, or, once
-  // a level was played since the last checkpoint, to the title.
-  void shortcut() {
-    releaseFingers();
-    std::string target;
-    const std::string rest = known(title()) ? title() : (known(map()) ? map() : "");
-    if (isLevel(scene_)) {
-      target = std::string(transit::levelTransits(scene_).toMap);
-      if (!known(target)) target = rest;
-    } else if (!isRest(scene_)) {
-      target = rest;
-    } else if (levelSinceCheckpoint_ && scene_ != rest && !rest.empty()) {
-      target = std::string(transit::transitBetween(scene_, rest));
-      if (!known(target)) target = rest;
-    }
-    if (target.empty() && !report_.levels.empty()) target = loadOf_[leastVisitedLevel()];
-    if (!known(target)) return;
-    ++report_.shortcuts;
-    h_->enterScene(target);
-    // What the jump bypassed would have been removed on the way; the scenes the target
-    // entered itself stay.
-    auto& scenes = h_->engine().scenes();
-    for (const auto& name : h_->loadedScenes())
-      if (name != target && name != scenes.current()) scenes.removeScene(name);
-    h_->engine().endOfEvent();
-  }
-
-  // --- touching ---------------------------------------------------------------------
-  // The centres of what takes a touch now: visible objects with listeners of their own
-  // or under a group with listeners, on the screen.
-  std::vector<Point> buttons() {
-    std::vector<Point> out;
-    collect(h_->engine().stage().root(), false, out);
-    return out;
-  }
-
-  void collect(const engine::DisplayObject& obj, bool listened, std::vector<Point>& out) {
-    if (!obj.visible() || obj.removed()) return;
-    listened = listened || obj.hasTouchListeners();
-    if (obj.isGroup()) {
-      for (const auto& child : static_cast<const engine::Group&>(obj).children()) collect(*child, listened, out);
-      return;
-    }
-    if (!listened || obj.width() <= 0 || obj.height() <= 0) return;
-    const Point p = game::GameHarness::centreOf(obj);
-    if (onScreen(p)) out.push_back(p);
-  }
-
-  // The screen in content coordinates: the content area and the letterbox margins.
-  void screen(double& x0, double& y0, double& x1, double& y1) {
-    const auto& stage = h_->engine().stage();
-    const double scale = stage.contentScale();
-    const double w = stage.pixelHeight() / scale, ht = stage.pixelWidth() / scale;
-    x0 = (stage.contentWidth() - w) / 2;
-    y0 = (stage.contentHeight() - ht) / 2;
-    x1 = x0 + w;
-    y1 = y0 + ht;
-  }
-
-  bool onScreen(Point p) {
-    double x0, y0, x1, y1;
-    screen(x0, y0, x1, y1);
-    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
-  }
-
-  Point randomSpot() {
-    double x0, y0, x1, y1;
-    screen(x0, y0, x1, y1);
-    return {std::uniform_real_distribution<double>(x0, x1)(rng_), std::uniform_real_distribution<double>(y0, y1)(rng_)};
-  }
-
-  Point target() {
-    auto bs = buttons();
-    if (!bs.empty() && chance(0.65)) {
-      ++report_.buttonTouches;
-      return bs[std::uniform_int_distribution<std::size_t>(0, bs.size() - 1)(rng_)];
-    }
-    ++report_.spotTouches;
-    return randomSpot();
-  }
-
-  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-  long between(long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng_); }
-
-  void down(int id, Point at) {
-    h_->touch(TouchPhase::began, at, id);
-    fingers_[id] = at;
-  }
-  void up(int id, TouchPhase phase = TouchPhase::ended) {
-    auto it = fingers_.find(id);
-    if (it == fingers_.end()) return;
-    h_->touch(phase, it->second, id);
-    fingers_.erase(it);
-  }
-  void releaseFingers() {
-    while (!fingers_.empty()) up(fingers_.begin()->first);
-  }
-
-  // One gesture: a tap, a hold (now and then dragged, or cancelled), or a hold with a
-  // second finger tapping meanwhile; then a pause.
-  void act() {
-    const double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
-    if (roll < 0.45) {
-      down(1, target());
-      frames(between(1, 4));
-      up(1);
-    } else if (roll < 0.80) {
-      down(1, target());
-      const long hold = between(5, 150);
-      for (long f = 0; f < hold && report_.frames < options_.frames; ++f) {
-        if (chance(0.05)) {
-          Point& p = fingers_[1];
-          p.x += between(-20, 20);
-          p.y += between(-20, 20);
-          h_->touch(TouchPhase::moved, p, 1);
-        }
-        frame();
-      }
-      up(1, chance(0.05) ? TouchPhase::cancelled : TouchPhase::ended);
-    } else if (roll < 0.95) {
-      down(1, target());
-      frames(between(2, 30));
-      down(2, target());
-      frames(between(1, 10));
-      up(2);
-      frames(between(1, 30));
-      up(1);
-    } else {
-      frames(between(10, 120));
-    }
-    frames(between(0, 20));
-  }
-
-  // --- the store at the end -----------------------------------------------------------
-  void checkStoreReadable(const fs::path& folder, const std::map<std::string, bool>& expected) {
-    std::vector<std::string> lines;
-    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    {
-      engine::SaveStore store;
-      if (!store.open(folder)) report_.failures.push_back("the save store could not be opened at the end");
-      std::map<std::string, bool> onDevice;
-      for (const auto& v : store.storedValues()) onDevice[v.key] = v.value;
-      if (onDevice != expected)
-        report_.failures.push_back("the save store holds " + std::to_string(onDevice.size()) +
-                                   " values at the end, not the " + std::to_string(expected.size()) + " the game had");
-    }
-    engine::setLogSink({});
-    for (const auto& l : lines) report_.failures.push_back("reopening the save store: " + l);
-  }
-
-  const MonkeyOptions& options_;
-  MonkeyReport& report_;
-  std::mt19937_64 rng_;
-  game::GameHarness* h_ = nullptr;
-  std::unique_ptr<engine::OffscreenRenderer> renderer_;
-
-  std::map<std::string, std::string> loadOf_;  // level -> its load transit
-  std::set<std::string> mustSee_;              // what the first cycle must have seen
-  std::set<std::string> seen_, stuckNoted_;
-  std::map<std::string, int> levelVisits_;
-  // Resident and heap MB at each rest scene's first checkpoint.
-  std::map<std::string, std::pair<double, double>> baselineAt_;
-  std::map<int, Point> fingers_;
-  std::string scene_ = "\x01";  // nothing yet, so the first frame counts as a change
-  long sceneFrames_ = 0, budget_ = 0, lastLevelFrame_ = 0;
-  double settleResident_ = 1e12, settleHeap_ = 1e12;  // the lowest readings while settling
-  bool levelSinceCheckpoint_ = false, memoryNoted_ = false;
-};
+constexpr long kSettleFrames = 180;
 
 }  // namespace
 
+Monkey::Monkey(const MonkeyOptions& options, MonkeyReport& report)
+    : options_(options), report_(report), rng_(options.seed) {}
+
+void Monkey::run() {
+  fs::path saves = options_.saveFolder;
+  bool ownFolder = false;
+  if (saves.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "monkey-saves-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      report_.failures.push_back("no temporary folder for the save store");
+      return;
+    }
+    saves = pattern;
+    ownFolder = true;
+  }
+
+  std::map<std::string, bool> lastSaved;
+  {
+    game::GameHarness::Options o;
+    o.screenWidth = options_.screenWidth;
+    o.screenHeight = options_.screenHeight;
+    o.saveFolder = saves;
+    o.randomSeed = options_.seed;
+    o.moreScenes = options_.moreScenes;
+    o.onConsole = [this](const std::string& line) {
+      ++report_.consoleLines;
+      ++report_.consoleKinds[kindOf(line)];
+    };
+    game::GameHarness harness(o);
+    h_ = &harness;
+    // The harness draws only for screenshots; the monkey draws like the game's window, at
+    // half the size to keep the software renderer cheap.
+    renderer_ = std::make_unique<engine::OffscreenRenderer>(harness.engine(), harness.engine().stage().pixelHeight() / 2,
+                                                            harness.engine().stage().pixelWidth() / 2);
+    findLevels();
+    plan_ = report_.plan = planFor(options_.frames, report_.levels.size());
+    if (!report_.levels.empty()) play();
+    lastSaved = harness.savedValues();
+    renderer_.reset();
+    h_ = nullptr;
+  }  // the harness closes the store here, as the game does when it quits
+
+  judge();
+  checkStoreReadable(saves, lastSaved);
+  if (ownFolder) {
+    std::error_code ec;
+    fs::remove_all(saves, ec);
+  }
+}
+
+// --- what exists ----------------------------------------------------------------------------
+
+void Monkey::findLevels() {
+  auto& scenes = h_->engine().scenes();
+  const std::set<std::string> only(options_.levels.begin(), options_.levels.end());
+  for (const auto& row : transit::transitTable()) {
+    if (row.kind != transit::TransitKind::load) continue;
+    const std::string level(row.nextScene);
+    if (!only.empty() && !only.count(level)) continue;
+    if (!scenes.knows(level) || !scenes.knows(std::string(row.name))) continue;
+    if (!loadOf_.count(level)) {
+      report_.levels.push_back(level);
+      loadOf_[level] = std::string(row.name);
+    }
+  }
+  for (const auto& l : only)
+    if (!loadOf_.count(l)) report_.failures.push_back("no level scene " + l + " with a load scene to enter it by");
+  if (report_.levels.empty()) report_.failures.push_back("no level scene exists to play");
+}
+
+std::string Monkey::title() { return std::string(transit::kTitleScene); }
+std::string Monkey::map() { return std::string(transit::kMapScene); }
+bool Monkey::known(const std::string& s) const { return !s.empty() && h_->engine().scenes().knows(s); }
+bool Monkey::isLevel(const std::string& s) const {
+  return !transit::levelTransits(s).load.empty() && h_->engine().scenes().knows(s);
+}
+bool Monkey::isTransit(const std::string& s) const { return transit::findTransit(s) != nullptr; }
+// Where a player rests between levels: the title, the map, a story; not nothing.
+bool Monkey::isRest(const std::string& s) const { return !s.empty() && !isLevel(s) && !isTransit(s); }
+
+// --- the clock --------------------------------------------------------------------------------
+
+void Monkey::frame() {
+  dueTouches();
+  h_->runFrames(1);
+  ++report_.frames;
+  const std::string scene = h_->currentScene();
+  ++report_.framesInScene[scene];
+  if (scene != scene_) enteredScene(scene);
+  watchLevel();
+  if (settling() && sceneFrames_ >= 60 && sceneFrames_ % 10 == 0) {
+    settleResident_ = std::min(settleResident_, residentMb());
+    settleHeap_ = std::min(settleHeap_, heapMb());
+  }
+  ++sceneFrames_;
+  if (options_.drawEvery > 0 && report_.frames % options_.drawEvery == 0) renderer_->draw();
+}
+
+void Monkey::frames(long n) {
+  for (long i = 0; i < n && report_.frames < options_.frames; ++i) frame();
+}
+
+void Monkey::enteredScene(const std::string& scene) {
+  if (options_.progress)
+    options_.progress("frame " + std::to_string(report_.frames) + ": " + (scene.empty() ? "(no scene)" : scene));
+  scene_ = scene;
+  sceneFrames_ = 0;
+  settleResident_ = settleHeap_ = 1e12;
+  if (isLevel(scene)) {
+    if (!stay_.active || stay_.level != scene) beginStay(scene);
+    if (!stay_.entered) {  // the stay's frames count from here
+      stay_.entered = true;
+      stay_.start = report_.frames;
+      ++report_.stays[scene];
+    }
+    lastLevel_ = scene;
+    levelSinceCheckpoint_ = true;
+    headingForLevel_ = false;
+    // Now and then a thumb on the pause button while the level fades in.
+    if (!stay_.replay.active() && h_->engine().scenes().transitioning() && chance(0.35))
+      schedule(between(1, 55), {level() ? level()->buttonList.at.pause : 0}, true);
+  } else if (isRest(scene)) {
+    // A run that wins the level into a story or the title ends there.
+    if (stay_.replay.active() && stay_.replay.started) ++report_.recordedRuns[stay_.replay.kind + " won into " + scene];
+    stay_ = Stay{};
+    restStart_ = report_.frames;
+    restBudget_ = headingForLevel_ ? between(0, 30) : between(0, plan_.restFrames);
+    wayOutsAllowed_ = chance(0.15);
+  }
+}
+
+// --- playing --------------------------------------------------------------------------------
+
+void Monkey::play() {
+  frame();  // start-up enters the first scene
+  while (report_.frames < options_.frames) {
+    if (isLevel(scene_))
+      inLevel();
+    else if (isRest(scene_))
+      atRest();
+    else
+      inTransit();
+  }
+  releaseFingers();
+}
+
+// Back from a level, the monkey puts the phone down until the scene has settled and memory
+// is read; then it plays at rest for a while and heads for the level played least.
+void Monkey::atRest() {
+  if (levelSinceCheckpoint_) {
+    if (sceneFrames_ >= kSettleFrames) {
+      checkpoint();
+      restStart_ = report_.frames;
+    } else {
+      releaseFingers();
+      frame();
+    }
+    return;
+  }
+  if (report_.frames - restStart_ >= restBudget_) {
+    towardNextLevel();
+    return;
+  }
+  act();
+}
+
+// From the map, into the least played level's load scene with the fade the map's go uses;
+// from any other rest scene, first along its road to the map.
+void Monkey::towardNextLevel() {
+  releaseFingers();
+  auto& scenes = h_->engine().scenes();
+  // A scene on its way out on its own (the map's go or quit, the title's Play, a story's
+  // skip: each switches the indicator on) is let go, unless it takes all day.
+  const bool leavingItself = h_->indicator() && report_.frames - restStart_ < restBudget_ + 900;
+  if (scenes.transitioning() || leavingItself) {
+    frame();
+    return;
+  }
+  if (scene_ == map()) {
+    const std::string lv = leastPlayedLevel();
+    beginStay(lv);
+    scenes.gotoScene(loadOf_[lv], engine::Effect::fade, 1000);
+    h_->engine().endOfEvent();
+    frame();
+    return;
+  }
+  headingForLevel_ = true;
+  std::string road(transit::transitBetween(scene_, map()));
+  if (road.empty()) road = std::string(transit::transitBetween(scene_, title()));
+  ++report_.shortcuts;
+  if (road.empty() || !known(road)) {
+    shortcut(map());
+  } else {
+    scenes.gotoScene(road, engine::Effect::fade, 1000);
+    h_->engine().endOfEvent();
+  }
+  frame();
+}
+
+std::string Monkey::leastPlayedLevel() {
+  int least = 1 << 30;
+  for (const auto& l : report_.levels) least = std::min(least, tries_[l]);
+  std::vector<std::string> ties;
+  for (const auto& l : report_.levels)
+    if (tries_[l] == least) ties.push_back(l);
+  return ties[static_cast<std::size_t>(between(0, static_cast<long>(ties.size()) - 1))];
+}
+
+// A transit runs its course; a finger may land anywhere meanwhile (the level fading out
+// still shows its buttons). One that stays put is left by a shortcut to rest.
+void Monkey::inTransit() {
+  const std::string rest = known(title()) ? title() : map();
+  if (const transit::TransitRow* row = transit::findTransit(scene_)) {
+    const std::string next(row->nextScene);
+    if (!known(next) && sceneFrames_ > 300) {
+      // The scene it leads to is not in the game yet; the console has said so.
+      report_.deadEnds.insert(scene_ + " -> " + next);
+      ++report_.shortcuts;
+      shortcut(rest);
+    } else if (sceneFrames_ > 1800) {
+      if (!stuckNoted_.count(scene_)) report_.failures.push_back("transit " + scene_ + " did not move on within 30 s");
+      stuckNoted_.insert(scene_);
+      ++report_.shortcuts;
+      shortcut(rest);
+    }
+  } else if (sceneFrames_ > 300) {  // no scene at all
+    ++report_.shortcuts;
+    shortcut(rest);
+  }
+  if (chance(0.3))
+    act();
+  else
+    frames(between(1, 10));
+}
+
+// Enters a scene at once, as a player's choice would have led there; what the jump
+// bypassed would have been removed on the way, the scenes the target enters itself stay.
+void Monkey::shortcut(const std::string& target) {
+  releaseFingers();
+  if (!known(target)) return;
+  h_->enterScene(target);
+  auto& scenes = h_->engine().scenes();
+  for (const auto& name : h_->loadedScenes())
+    if (name != target && name != scenes.current()) scenes.removeScene(name);
+  h_->engine().endOfEvent();
+}
+
+// --- memory -----------------------------------------------------------------------------------
+
+// Back at rest after a level: the cycle ends once the scene has settled. Memory is read
+// every 10 frames of the last two seconds of that, and the lowest reading counts: big
+// buffers freed a moment ago come and go, what the game keeps stays.
+bool Monkey::settling() const { return isRest(scene_) && levelSinceCheckpoint_; }
+
+// Each rest scene's first checkpoint is its baseline; later ones may not exceed it by
+// more than the allowance.
+void Monkey::checkpoint() {
+  releaseFingers();
+  // The harness's silent audio keeps a record of every call made to it, never trimmed, and
+  // of the latest sounds played: a test's memory, not the game's. The monkey takes them
+  // here, as the scenario runner takes the sounds at each snapshot.
+  h_->takeSounds();
+  if (auto* recorder = h_->engine().audio().recorder()) recorder->clearCalls();
+  levelSinceCheckpoint_ = false;
+  ++report_.cycles;
+  const double resident = settleResident_, heap = settleHeap_;
+  if (report_.cycles == 1) {
+    report_.baselineMb = resident;
+    report_.baselineHeapMb = heap;
+  }
+  auto [base, first] = baselineAt_.try_emplace(scene_, std::make_pair(resident, heap));
+  if (!first) {
+    report_.laterMb = std::max(report_.laterMb, resident);
+    report_.laterHeapMb = std::max(report_.laterHeapMb, heap);
+    report_.growthMb = std::max(report_.growthMb, resident - base->second.first);
+    report_.heapGrowthMb = std::max(report_.heapGrowthMb, heap - base->second.second);
+    const auto grew = [&](const char* what, double from, double to) {
+      if (to <= from + options_.memoryAllowanceMb || memoryNoted_) return;
+      memoryNoted_ = true;
+      report_.failures.push_back(std::string(what) + " at " + scene_ + " grew from " + std::to_string(from) + " MB to " +
+                                 std::to_string(to) + " MB by the end of cycle " + std::to_string(report_.cycles));
+    };
+    grew("resident memory", base->second.first, resident);
+    grew("memory in use on the heap", base->second.second, heap);
+  }
+  if (options_.progress)
+    options_.progress("cycle " + std::to_string(report_.cycles) + " ends at frame " + std::to_string(report_.frames) +
+                      " in " + scene_ + ": " + std::to_string(resident) + " MB resident, " + std::to_string(heap) +
+                      " MB in use on the heap");
+}
+
+// A run long enough to reach every level must have reached every level and closed a cycle;
+// a shorter one only says what it reached.
+void Monkey::judge() {
+  if (report_.frames < plan_.everyLevelFrames || report_.levels.empty()) return;
+  const auto missing = report_.unreached();
+  if (!missing.empty()) {
+    std::string names;
+    for (const auto& l : missing) names += ' ' + l;
+    report_.failures.push_back(std::to_string(missing.size()) + " of " + std::to_string(report_.levels.size()) +
+                               " levels never reached in " + std::to_string(report_.frames) + " frames (" +
+                               std::to_string(plan_.everyLevelFrames) + " reach every level):" + names);
+  }
+  if (report_.cycles == 0)
+    report_.failures.push_back("no scene cycle (a level played, then back at rest) in " + std::to_string(report_.frames) +
+                               " frames, so memory was never checked");
+}
+
+// --- the store at the end ---------------------------------------------------------------------
+
+void Monkey::checkStoreReadable(const fs::path& folder, const std::map<std::string, bool>& expected) {
+  std::vector<std::string> lines;
+  engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  {
+    engine::SaveStore store;
+    if (!store.open(folder)) report_.failures.push_back("the save store could not be opened at the end");
+    std::map<std::string, bool> onDevice;
+    for (const auto& v : store.storedValues()) onDevice[v.key] = v.value;
+    if (onDevice != expected)
+      report_.failures.push_back("the save store holds " + std::to_string(onDevice.size()) +
+                                 " values at the end, not the " + std::to_string(expected.size()) + " the game had");
+  }
+  engine::setLogSink({});
+  for (const auto& l : lines) report_.failures.push_back("reopening the save store: " + l);
+}
+
+}  // namespace detail
+
 MonkeyReport runMonkey(const MonkeyOptions& options) {
   MonkeyReport report;
-  Monkey(options, report).run();
+  detail::Monkey(options, report).run();
   return report;
 }
 

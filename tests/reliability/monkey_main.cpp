@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "tests/reliability/monkey.h"
@@ -21,9 +22,12 @@ namespace {
 
 int usage(const char* why) {
   if (why) std::cerr << "monkey: " << why << '\n';
-  std::cerr << "usage: monkey [--frames N] [--seed N] [--draw-every N] [--screen WxH] [--save-dir DIR] [--quiet]\n"
+  std::cerr << "usage: monkey [--frames N] [--seed N] [--draw-every N] [--screen WxH] [--save-dir DIR]\n"
+               "              [--levels SCENE,...] [--runs DIR] [--quiet]\n"
                "  Plays the game from start-up with random touches for N frames (default 20000,\n"
-               "  60 a second), then checks memory and the save store.\n";
+               "  60 a second), every level in turn (or those listed), now and then along their\n"
+               "  recorded runs in DIR (default the source tree's tests/scenarios; \"\" for none),\n"
+               "  then checks memory and the save store.\n";
   return why ? 2 : 0;
 }
 
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   reliability::MonkeyOptions options;
+  options.recordedRuns = MONKEY_RECORDED_RUNS;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -55,6 +60,12 @@ int main(int argc, char** argv) {
       options.drawEvery = static_cast<int>(n);
     } else if (a == "--save-dir" && hasValue) {
       options.saveFolder = argv[++i];
+    } else if (a == "--runs" && hasValue) {
+      options.recordedRuns = argv[++i];
+    } else if (a == "--levels" && hasValue) {
+      std::stringstream list(argv[++i]);
+      for (std::string scene; std::getline(list, scene, ',');)
+        if (!scene.empty()) options.levels.push_back(scene);
     } else if (a == "--screen" && hasValue) {
       int w = 0, h = 0;
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return usage("--screen wants WxH");
