@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "engine/audio/mixer_device.h"
 #include "engine/audio/mp3_stream.h"
@@ -54,7 +55,7 @@ std::optional<double> RecordingBackend::decode(const std::string& path, std::str
 
 std::shared_ptr<SoundData> RecordingBackend::load(const std::string& path, const std::string& file,
                                                   std::string& error) {
-  calls_.push_back({AudioCall::Kind::load, 0, file, {}, 0});
+  keep({AudioCall::Kind::load, 0, file, {}, 0});
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   const auto time = std::filesystem::last_write_time(path, ec);
@@ -89,22 +90,27 @@ std::shared_ptr<SoundData> RecordingBackend::load(const std::string& path, const
 // A stream is checked as the device checks it, by its headers: nothing is decoded.
 std::shared_ptr<SoundData> RecordingBackend::loadStream(const std::string& path, const std::string& file,
                                                         std::string& error) {
-  calls_.push_back({AudioCall::Kind::load, 0, file, {}, 0, true});
+  keep({AudioCall::Kind::load, 0, file, {}, 0, true});
   auto info = probeStream(path, error);
   if (!info) return nullptr;
   return std::make_shared<SoundData>(file, info->lengthMs());
 }
 
+void RecordingBackend::keep(AudioCall call) {
+  if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
+  calls_.push_back(std::move(call));
+}
+
 void RecordingBackend::play(int channel, const SoundData& sound, Loops loops) {
-  calls_.push_back({AudioCall::Kind::play, channel, sound.file(), loops, 0});
+  keep({AudioCall::Kind::play, channel, sound.file(), loops, 0});
 }
 
 void RecordingBackend::setVolume(int channel, double volume) {
-  calls_.push_back({AudioCall::Kind::volume, channel, {}, {}, volume});
+  keep({AudioCall::Kind::volume, channel, {}, {}, volume});
 }
 
 void RecordingBackend::dispose(const std::string& file) {
-  calls_.push_back({AudioCall::Kind::dispose, 0, file, {}, 0});
+  keep({AudioCall::Kind::dispose, 0, file, {}, 0});
 }
 
 }  // namespace engine

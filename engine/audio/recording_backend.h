@@ -21,14 +21,17 @@ struct AudioCall {
   bool operator==(const AudioCall&) const = default;
 };
 
-// Silent backend for tests and tools: plays nothing and records every call. It still reads
+// Silent backend for tests and tools: plays nothing and records the calls. It still reads
 // every file it is given, so a missing or damaged file fails here as it would on the device.
 class RecordingBackend : public AudioBackend {
  public:
   explicit RecordingBackend(SoundCheck check = SoundCheck::automatic) : check_(check) {}
   ~RecordingBackend() override;
 
+  // Only the latest kMaxCalls are kept: the game runs on this backend where there is no
+  // audio device, and a long session must not grow a record of every call.
   const std::vector<AudioCall>& calls() const { return calls_; }
+  static constexpr std::size_t kMaxCalls = 4096;
   void clearCalls() { calls_.clear(); }
   // True once a load went through the SDL_mixer decoder (false: header reading).
   bool decodes() const { return device_ != nullptr; }
@@ -50,7 +53,8 @@ class RecordingBackend : public AudioBackend {
   std::shared_ptr<MixerDevice> device_;
   std::vector<AudioCall> calls_;
 
-  void record(AudioCall::Kind kind, int channel) { calls_.push_back({kind, channel, {}, {}, 0}); }
+  void record(AudioCall::Kind kind, int channel) { keep({kind, channel, {}, {}, 0}); }
+  void keep(AudioCall call);
   void chooseDecoder();
   std::optional<double> decode(const std::string& path, std::string& error);
 };

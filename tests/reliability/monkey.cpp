@@ -438,9 +438,9 @@ bool Monkey::settling() const { return isRest(scene_) && levelSinceCheckpoint_; 
 // more than the allowance.
 void Monkey::checkpoint() {
   releaseFingers();
-  // The harness's silent audio keeps a record of every call made to it, never trimmed, and
-  // of the latest sounds played: a test's memory, not the game's. The monkey takes them
-  // here, as the scenario runner takes the sounds at each snapshot.
+  // The harness's silent audio records the latest calls made to it and sounds played, up to
+  // a bound; filling to it would read as a step of growth at some later checkpoint. The
+  // monkey takes them here, as the scenario runner takes the sounds at each snapshot.
   h_->takeSounds();
   if (auto* recorder = h_->engine().audio().recorder()) recorder->clearCalls();
   levelSinceCheckpoint_ = false;

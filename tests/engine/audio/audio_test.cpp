@@ -248,13 +248,19 @@ TEST_F(AudioTest, PlaysSinceLastAskedAreHandedOutOnce) {
   audio.play(4, tone, Loops{0});  // no count below once
   EXPECT_EQ(audio.takePlays(), (std::vector<PlayRecord>{{4, "tone.wav", Loops::once()}}));
 
-  // Nobody asks in the game itself: the record stays bounded and keeps the latest.
+  // Nobody asks in the game itself: the records stay bounded and keep the latest, the
+  // silent backend's too, as the game plays on it where there is no audio device.
   for (std::size_t i = 0; i < 3 * engine::Audio::kMaxPlayRecords; ++i) audio.play(2, tone);
   audio.play(3, music);
   const auto kept = audio.takePlays();
   EXPECT_LE(kept.size(), engine::Audio::kMaxPlayRecords);
   EXPECT_GE(kept.size(), engine::Audio::kMaxPlayRecords / 2);
   EXPECT_EQ(kept.back(), (PlayRecord{3, "music.mp3", Loops::once()}));
+  const auto& calls = rec().calls();
+  EXPECT_LE(calls.size(), engine::RecordingBackend::kMaxCalls);
+  EXPECT_GE(calls.size(), engine::RecordingBackend::kMaxCalls / 2);
+  EXPECT_EQ(calls.back().kind, Kind::play);
+  EXPECT_EQ(calls.back().file, "music.mp3");
 }
 
 // Which backend reads the files: the silent one with the decoder or with the headers
