@@ -141,18 +141,22 @@ struct Finished {
   Clock::time_point heard;
 };
 
-// How long an ended event may still be on its way to the disk at the kill. The sanitizer
-// build runs the writer several times slower, so it gets more room there.
+// How long an ended event may still be on its way to the disk at the kill. A sync on a busy
+// disk has taken over 200 ms here, and a new file's first commit longer, so the room is wide;
+// the sanitizer build runs the writer several times slower and gets more. A writer that
+// falls behind for good, or writes nothing until it closes, still fails.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr auto kInFlight = std::chrono::milliseconds(400);
+constexpr auto kInFlight = std::chrono::milliseconds(1000);
 #else
-constexpr auto kInFlight = std::chrono::milliseconds(100);
+constexpr auto kInFlight = std::chrono::milliseconds(500);
 #endif
 
-TEST(StoreCrashSafety, AGameKilledWhileItCommitsKeepsAPrefixOfItsEventsUpToItsLast100ms) {
+TEST(StoreCrashSafety, AGameKilledWhileItCommitsKeepsAPrefixOfItsEventsUpToItsLastMoments) {
   TempFolder folder;
   std::mt19937 rng(23);
-  std::uniform_int_distribution<int> runMs(150, 450);
+  // Each run outlasts the room in flight, so that some events must be there.
+  const int inFlightMs = static_cast<int>(kInFlight.count());
+  std::uniform_int_distribution<int> runMs(inFlightMs + 150, inFlightMs + 450);
   int emptyAtKill = 0;
   int longestKept = 0;
   int heardNotKept = 0;  // events ended, but still on their way to the disk at the kill
@@ -186,8 +190,7 @@ TEST(StoreCrashSafety, AGameKilledWhileItCommitsKeepsAPrefixOfItsEventsUpToItsLa
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << WEXITSTATUS(status);
 
-    // An event the game had ended before the kill's last 100 ms (more under the sanitizers)
-    // must be there.
+    // An event the game had ended before the room in flight must be there.
     int mustHave = 0;
     for (const auto& f : heard)
       if (killed - f.heard >= kInFlight) mustHave = f.event + 1;
@@ -211,7 +214,7 @@ TEST(StoreCrashSafety, AGameKilledWhileItCommitsKeepsAPrefixOfItsEventsUpToItsLa
     for (int n = 0; n < prefix; ++n) ASSERT_TRUE(keys.count("b" + std::to_string(n))) << n;
     ASSERT_EQ(keys.size(), static_cast<std::size_t>(2 * prefix)) << "events kept out of order or in part";
     ASSERT_EQ(count, prefix) << "the count of the last whole event";
-    ASSERT_GE(prefix, mustHave) << "events ended before the last 100 ms are missing";
+    ASSERT_GE(prefix, mustHave) << "events ended well before the kill are missing";
     if (prefix == 0) ++emptyAtKill;
     if (!heard.empty()) heardNotKept += heard.back().event + 1 - std::min(prefix, heard.back().event + 1);
     longestKept = std::max(longestKept, prefix);
