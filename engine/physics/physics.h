@@ -296,6 +296,9 @@ class World {
   void removeContactListener(DisplayObject& obj, ListenerKind kind);
   void removeContactListener(DisplayObject& obj, const std::string& name);
   void setPreContactListener(DisplayObject& obj, PreContactListener fn);  // empty fn clears
+  // Told after a body's sensor switch has taken effect (so after the step when it was
+  // queued). Box2D reports no contact event for it: an overlap goes on touching either way.
+  void setSensorSwitchListener(std::function<void(Body&)> fn) { sensorSwitched_ = std::move(fn); }
 
   // False with a reason when a body is missing, the name is empty or taken. Joints go with
   // either of their bodies. Queued while the world is busy.
@@ -348,6 +351,7 @@ class World {
   std::map<std::string, std::unique_ptr<Joint>> joints_;
   std::vector<PendingEvent> events_;
   std::vector<std::function<void()>> queue_;
+  std::function<void(Body&)> sensorSwitched_;
 };
 
 }  // namespace engine::physics

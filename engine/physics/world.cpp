@@ -255,6 +255,10 @@ void Body::setSensor(bool on) {
 void Body::applySensor(bool on) {
   sensorSwitch_ = on;
   for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i]->SetSensor(on || ownSensor_[i]);
+  if (world_.sensorSwitched_) {
+    auto told = world_.sensorSwitched_;  // it may replace itself
+    told(*this);
+  }
 }
 
 bool Body::fixedRotation() const { return body_->IsFixedRotation(); }

@@ -175,6 +175,40 @@ TEST_F(PhysicsTest, WholeBodySensorSwitchGivesEachElementItsOwnFlagBack) {
   EXPECT_NEAR(crate->y(), 100 - 50 - 10, 1.0);
 }
 
+// Box2D says nothing when a body a sensor overlaps turns into a sensor itself: the overlap
+// goes on. The world's own word is the one way to learn of it, once the switch has acted.
+TEST_F(PhysicsTest, TheSensorSwitchIsToldOnceItHasTakenEffectWhileOverlapsReportNothing) {
+  world->start();
+  auto ground = box("ground", 0, 100, 400, 20, BodyType::staticBody);
+  auto foot = view->make<engine::RectShape>(20, 20, engine::Color{});
+  foot->setPosition(0, 85);
+  ph::BodyDef def;
+  def.elements.push_back(ph::ElementDef::ownBox(*foot).asSensor());
+  def.gravityScale = 0;
+  ASSERT_TRUE(world->addBody(*foot, def));
+  std::vector<std::string> told;
+  world->setSensorSwitchListener([&](ph::Body& b) {
+    told.push_back(std::string(b.object()->name()) + (b.elementIsSensor(1) ? " sensor" : " solid"));
+  });
+  int events = 0;
+  world->setContactListener(*foot, ph::ListenerKind::function, [&](const ph::ContactEvent&) { ++events; });
+  e.runFrames(2);
+  ASSERT_EQ(events, 1) << "the overlap began";
+
+  bodyOf(*ground).setSensor(true);  // outside a step: at once
+  EXPECT_EQ(told, (std::vector<std::string>{"ground sensor"}));
+  // From inside a delivery: after the step's events.
+  world->setContactListener(*foot, ph::ListenerKind::function, [&](const ph::ContactEvent&) {
+    ++events;
+    bodyOf(*ground).setSensor(false);
+    EXPECT_EQ(told.size(), 1u) << "not inside the delivery";
+  });
+  auto other = box("other", 0, 85, 10, 10, BodyType::staticBody);
+  e.runFrames(2);
+  EXPECT_EQ(told, (std::vector<std::string>{"ground sensor", "ground solid"}));
+  EXPECT_EQ(events, 2) << "only the new overlap; the switches ended and began nothing";
+}
+
 // What a listener asks of the world inside a step, and how to see whether it happened.
 struct Change {
   const char* name;
