@@ -55,7 +55,10 @@ void LevelScene::hurtSteps(const PlayerHit& hit, double safeMs, std::function<vo
   if (st.phase == LevelPhase::phasePlaying) setPhase(LevelPhase::phaseHurt);
   after(450, [this, at450 = std::move(at450)] {
     if (at450) at450();
-    if (state_.alive && !state_.hdefeat) showControls();
+    if (!state_.alive || state_.hdefeat) return;
+    showControls();
+    // The hurt pose would otherwise stay until the next contact event.
+    poseAsItStands();
   });
   after(safeMs, [this] {
     state_.cvisible = false;

@@ -157,6 +157,7 @@ void LevelScene::buildPlayer(const engine::SpriteList& list) {
   s->runAnimation(config_->playerAnimations.fall);
   crate.move = 0;
   crate.canJump = 0;
+  footGround_.clear();
 }
 
 void LevelScene::wirePlayer() {
@@ -176,6 +177,7 @@ void LevelScene::wirePlayer() {
     levelContactHandler(*ev);
   });
   auto& eng = engine();
+  world_->setSensorSwitchListener([this](engine::physics::Body&) { groundSwitched(); });
   world_->setPreContactListener(*p, [&eng](engine::physics::PreContactEvent& ev) {
     eng.bus().dispatch("preContact", &ev);
   });

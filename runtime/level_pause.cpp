@@ -1,5 +1,7 @@
 #include "runtime/level_scene.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "runtime/level_scene_parts.h"
 
@@ -16,8 +18,8 @@ void LevelScene::pauseTreatment(PauseKind kind) {
     setPhase(LevelPhase::phasePaused);
   }
   st.menuUp = true;
-  // A held direction ends with the pause, as its release would; after resume the player
-  // needs a new press.
+  // A held direction ends with the pause, as its release would (its pose at the resume);
+  // after resume the player needs a new press.
   if (kind == PauseKind::menu && crate.move != 0) settleRelease(crate.move);
   stopWalking();
   setVisible(st.leftBtn2, false);
@@ -104,6 +106,8 @@ void LevelScene::resumeLevel() {
   LevelPhase back = st.phaseBeforePause;
   if (back == LevelPhase::phaseHurt && !st.cvisible) back = LevelPhase::phasePlaying;
   setPhase(back);
+  if (const int released = std::exchange(st.releaseDueAtResume, 0)) settleRelease(released);
+  if (std::exchange(st.poseDueAtResume, false)) poseAsItStands();
   for (auto& [name, f] : features_) f->resume(*this);
   if (config_->hooks.onResume) config_->hooks.onResume(*this);
 }

@@ -138,6 +138,8 @@ class LevelScene : public engine::Scene {
 
   // --- the player's own listeners (wired by the build) ---------------------------------------------
   void passThroughRule(engine::physics::PreContactEvent& ev);
+  // Keeps canJump: the foot's contacts with ground-named bodies, less those that are
+  // sensors now.
   void footContactCounter(const engine::physics::ContactEvent& ev);
   void levelContactHandler(const engine::physics::ContactEvent& ev);
   bool jumpTouch(const engine::TouchEvent& ev);
@@ -169,6 +171,12 @@ class LevelScene : public engine::Scene {
   bool directionTouch(const engine::TouchEvent& ev, int direction);
   // What a release of the held direction does to the player's pose and facing.
   void settleRelease(int direction);
+  int groundUnderFoot() const;
+  // A body the foot stands on turned into a sensor, or solid again.
+  void groundSwitched();
+  // The pose the animation choice gives for where the player is now: idle or run on the
+  // ground, jump or fall in the air; none while hurt, defeated or in the run zone.
+  void poseAsItStands();
   engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
 
   std::shared_ptr<const LevelConfig> config_;
@@ -183,6 +191,12 @@ class LevelScene : public engine::Scene {
   std::vector<engine::TweenId> tweens_;
   std::map<const engine::DocumentSprite*, engine::TweenId> fades_;
   std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
+  // The foot's ground contacts as their events came, one entry per began not yet ended.
+  struct FootContact {
+    std::weak_ptr<engine::DisplayObject> other;
+    int element = 0;
+  };
+  std::vector<FootContact> footGround_;
   std::string missing_;
   bool tornDown_ = false;
   bool started_ = false;  // the start step has run

@@ -67,6 +67,11 @@ struct LevelState {
   bool failedScreenDue = false;   // the defeat has scheduled its failed screen
   bool slideJumpUsed = false;     // the slide's extra jump impulse was given
   bool controlsDueAtResume = false;
+  // What the pause menu holds back, so that it shows the player as the pause found it: the
+  // pose and facing of a direction it ended (or whose finger it lifted), and the pose the
+  // player's place gives after a hurt or under ground that turned into a sensor.
+  int releaseDueAtResume = 0;
+  bool poseDueAtResume = false;
 
   bool sequenceFlag(int enemy) const {
     return enemy >= 1 && static_cast<std::size_t>(enemy) < enemyactivetime.size() && enemyactivetime[enemy];

@@ -118,7 +118,55 @@ void LevelScene::passThroughRule(engine::physics::PreContactEvent& ev) {
 
 void LevelScene::footContactCounter(const ContactEvent& ev) {
   if (ev.selfElement != 2 || !isGround(ev.otherFields().str("myName"))) return;
-  crate.canJump += ev.phase == ContactPhase::began ? 1 : -1;
+  if (ev.phase == ContactPhase::began) {
+    footGround_.push_back({ev.other.weak(), ev.otherElement});
+  } else {
+    // The handle of a removed body still names it, so its "ended" finds its "began".
+    const auto& other = ev.other.weak();
+    auto same = [&](const FootContact& c) {
+      return c.element == ev.otherElement && !c.other.owner_before(other) && !other.owner_before(c.other);
+    };
+    auto it = std::find_if(footGround_.begin(), footGround_.end(), same);
+    if (it != footGround_.end()) footGround_.erase(it);
+  }
+  crate.canJump = groundUnderFoot();
+}
+
+// A sensor holds nothing up, so it is no ground, whatever its name.
+int LevelScene::groundUnderFoot() const {
+  int n = 0;
+  for (const auto& c : footGround_) {
+    auto o = c.other.lock();
+    const auto* b = o && !o->removed() ? engine::physics::bodyOf(*o) : nullptr;
+    n += !b || !b->elementIsSensor(c.element);
+  }
+  return n;
+}
+
+void LevelScene::groundSwitched() {
+  const int before = crate.canJump;
+  crate.canJump = groundUnderFoot();
+  // No contact event comes of it, so the pose is the one the foot's leaving its last ground
+  // would give.
+  if (before > 0 && crate.canJump == 0) poseAsItStands();
+}
+
+void LevelScene::poseAsItStands() {
+  auto& st = state_;
+  const auto& a = config_->playerAnimations;
+  if (!st.alive || st.hdefeat || st.clife == 0 || st.enemycoll || inRunZone()) return;
+  if (st.phase == LevelPhase::phasePaused) {
+    st.poseDueAtResume = true;
+    return;
+  }
+  if (crate.canJump > 0) {
+    if (crate.move != 0)
+      playerAnimation(a.run);
+    else if (!st.slidecoll || slideLock.idleWhileLocked)
+      playerAnimation(a.idle);
+  } else if (!st.crateslide && !st.slidecoll) {
+    playerAnimation(st.charinjump ? a.jump : a.fall);
+  }
 }
 
 void LevelScene::levelContactHandler(const ContactEvent& ev) {
@@ -190,6 +238,10 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
 }
 
 void LevelScene::settleRelease(int direction) {
+  if (state_.phase == LevelPhase::phasePaused) {
+    state_.releaseDueAtResume = direction;
+    return;
+  }
   if (state_.slidecoll) return;
   const bool lives = state_.clife == 1 || state_.clife == 2;
   bool fell = false, idled = false;

@@ -14,6 +14,7 @@
 #include "levels/dt2/dt2_level.h"
 #include "levels/register_levels.h"
 #include "map/map_tables.h"
+#include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
 #include "tools/scenario/scenario.h"
@@ -273,9 +274,48 @@ std::optional<json> mapRoad(const LevelConfig& config) {
   return road;
 }
 
+// Watches, at the end of every frame the level's world ran, that the foot counts no more
+// ground than the physics says holds it up: bodies with a ground name whose touching element
+// is not a sensor. A sensor carries nothing, whatever its name.
+class GroundWatch {
+ public:
+  GroundWatch(GameHarness& h, const LevelConfig& config) : h_(h), scene_(config.scene) {
+    id_ = h.engine().addFrameSystem(engine::frame_order::documents + 1, [this] { check(); });
+  }
+  ~GroundWatch() { h_.engine().removeFrameSystem(id_); }
+  GroundWatch(const GroundWatch&) = delete;
+  GroundWatch& operator=(const GroundWatch&) = delete;
+  const std::string& problem() const { return problem_; }
+
+ private:
+  void check() {
+    auto* lv = dynamic_cast<game::LevelScene*>(h_.engine().scenes().find(scene_));
+    if (!problem_.empty() || !lv || h_.currentScene() != scene_ || !lv->world().running()) return;
+    auto p = lv->player().lock();
+    const auto* body = p ? engine::physics::bodyOf(*p) : nullptr;
+    if (!body) return;
+    int solid = 0;
+    for (const auto& c : body->touching()) {
+      auto other = c.other.lock();
+      const auto* ob = other ? engine::physics::bodyOf(*other) : nullptr;
+      solid += c.selfElement == 2 && ob && lv->isGround(game::roleOf(*other)) && !ob->elementIsSensor(c.otherElement);
+    }
+    if (lv->crate.canJump > solid) {
+      std::ostringstream out;
+      out << "counts " << lv->crate.canJump << " ground under the foot at " << h_.nowMs() << " ms, where " << solid
+          << " bodies that are not sensors touch it";
+      problem_ = out.str();
+    }
+  }
+  GameHarness& h_;
+  std::string scene_;
+  engine::Engine::HookId id_ = 0;
+  std::string problem_;
+};
+
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
-// for exactly the coins it took; a clear run, the proof that every coin can be had, takes
-// all of those in play.
+// for exactly the coins it took, and never counts a sensor as ground; a clear run, the proof
+// that every coin can be had, takes all of those in play.
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
@@ -298,7 +338,10 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   if (!script.ok()) return fail("does not read: " + script.error);
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
-  if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) return fail("stopped: " + err.str());
+  GroundWatch ground(h, *config);
+  const bool ran = scenario::run(script, h, {}, out, err) == scenario::kExitOk;
+  if (!ground.problem().empty()) p.push_back(n + ": its " + run + " run " + ground.problem());
+  if (!ran) return fail("stopped: " + err.str());
   if (want == LevelPhase::phaseCleared && !config->winScenes.empty()) {
     const auto& stories = config->winScenes;
     auto inStory = [&] { return std::count(stories.begin(), stories.end(), h.currentScene()) > 0; };
@@ -467,6 +510,19 @@ TEST(EveryLevelChecks, NameALevelWhoseClearRunDoesNotClear) {
   const Problems p = runProblems(levels::dt2Config(), "clear", LevelPhase::phaseCleared, runFile(*levels::dt2Config(), "fail"));
   EXPECT_TRUE(mentions(p, "dt2", "clear run ended in phaseFailed, not phaseCleared")) << joined(p);
   EXPECT_TRUE(mentions(p, "dt2", "clear run leaves coin")) << joined(p);
+}
+
+// A feature that tells the foot it stands on more than it does.
+struct Miscount : game::LevelFeature {
+  bool wantsFrames() const override { return true; }
+  void frame(game::LevelScene& lv) override { lv.crate.canJump = 5; }
+};
+
+TEST(EveryLevelChecks, NameALevelThatCountsGroundNothingSolidGives) {
+  const auto miscounted =
+      levelLike("dt2", [](LevelConfig& c) { c.features.push_back(game::feature<Miscount>("miscount")); });
+  const Problems p = runProblems(miscounted, "clear", LevelPhase::phaseCleared, runFile(*miscounted, "clear"));
+  EXPECT_TRUE(mentions(p, "dt2", "clear run counts 5 ground under the foot")) << joined(p);
 }
 
 TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {

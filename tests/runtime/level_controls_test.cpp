@@ -69,6 +69,39 @@ TEST_F(Controls, NoJumpWithoutGroundUnderTheFeet) {
   EXPECT_NEAR(body()->linearVelocity().y, vy, 1e-9);
 }
 
+// The one sensor switch the physics reports nothing of: the count and the pose follow it at
+// once, and no rule hears an event of it. Under the pause menu the fall pose waits for the
+// resume, like every pose the menu holds.
+TEST_F(Controls, GroundThatTurnsIntoASensorCarriesNoJumpUntilItIsSolidAgain) {
+  enter();
+  standOnGround(0);
+  ASSERT_EQ(level().crate.canJump, 1);
+  ASSERT_EQ(animation(), "hahmoidle");
+  int events = 0;
+  eng.bus().add("charCollide", "counting", [&](const engine::BusEvent&) { ++events; });
+  const auto ground = level().document()->spritesByTag("SOLID")[1];
+  level().setSensor(ground, true);
+  EXPECT_EQ(level().crate.canJump, 0);
+  EXPECT_EQ(animation(), "hfall");
+  tap(st().jumpBtn.lock());
+  EXPECT_FALSE(st().charinjump);
+  level().setSensor(ground, false);  // before the player has moved
+  EXPECT_EQ(level().crate.canJump, 1);
+  EXPECT_EQ(events, 0);
+  eng.bus().remove("charCollide", "counting");
+
+  putPlayer(100, kGroundTop - 45 - 30);  // a landing poses the player again
+  eng.advanceMs(500);
+  ASSERT_EQ(animation(), "hahmoidle");
+  tap(st().pause2sBtn.lock(), 2);
+  level().setSensor(ground, true);
+  EXPECT_EQ(level().crate.canJump, 0);
+  eng.advanceMs(300);
+  EXPECT_EQ(animation(), "hahmoidle") << "behind the menu";
+  tap(st().resumeBtn.lock(), 2);
+  EXPECT_EQ(animation(), "hfall");
+}
+
 TEST_F(Controls, DirectionButtonsMoveThePlayerWhileHeld) {
   enter();
   standOnGround(0);
@@ -166,16 +199,30 @@ TEST_F(Controls, QuitWhileAFingerHoldsADirection) {
 
 }  // namespace
 
-TEST_F(Controls, APauseSettlesAHeldDirectionsPoseAsARelease) {
+// The pause ends a held direction; the menu shows the running pose frozen, and the release's
+// pose comes with the resume, whether the finger stays down or lifts under the menu.
+TEST_F(Controls, APauseEndsAHeldDirectionAndItsReleasePoseShowsAtTheResume) {
   enter();
   standOnGround(0);
-  press(st().leftBtn.lock(), TouchPhase::began);
-  eng.runFrames(3);
-  ASSERT_EQ(animation(), "hrun");
-  tap(st().pause2sBtn.lock(), 2);
-  EXPECT_EQ(animation(), "hahmoidle");
-  EXPECT_LT(player()->xScale(), 0);  // still facing the way it ran
-  tap(st().resumeBtn.lock(), 2);
-  eng.advanceMs(300);
-  EXPECT_EQ(animation(), "hahmoidle");  // no running on the spot with the finger still down
+  for (bool liftedUnderTheMenu : {false, true}) {
+    SCOPED_TRACE(liftedUnderTheMenu ? "lifted under the menu" : "held through the resume");
+    press(st().leftBtn.lock(), TouchPhase::began);
+    eng.runFrames(3);
+    ASSERT_EQ(animation(), "hrun");
+    tap(st().pause2sBtn.lock(), 2);
+    EXPECT_EQ(level().crate.move, 0);
+    EXPECT_EQ(animation(), "hrun");
+    EXPECT_FALSE(player()->animationPlaying());
+    if (liftedUnderTheMenu) press(st().leftBtn.lock(), TouchPhase::ended);
+    eng.advanceMs(500);
+    EXPECT_EQ(animation(), "hrun") << "behind the menu";
+    EXPECT_LT(player()->xScale(), 0);  // still facing the way it ran
+    tap(st().resumeBtn.lock(), 2);
+    EXPECT_EQ(animation(), "hahmoidle");
+    EXPECT_TRUE(player()->animationPlaying());
+    eng.advanceMs(300);
+    EXPECT_EQ(animation(), "hahmoidle");  // no running on the spot with the finger still down
+    EXPECT_LT(player()->xScale(), 0);
+    press(st().leftBtn.lock(), TouchPhase::ended);
+  }
 }

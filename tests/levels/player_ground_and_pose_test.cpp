@@ -1,0 +1,152 @@
+// The player on the real levels: ground that turns into a sensor stops carrying the jump,
+// the hurt pose ends with the hurt's first step, and the pause menu shows the pose it found.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "tests/levels/level_on_its_document.h"
+
+namespace {
+
+using game::LevelPhase;
+using level_testing::LevelOnItsDocument;
+
+// The transit scenes around a level, so that none of its exits finds an unknown scene.
+std::vector<std::string> transitsOf(const std::string& scene) {
+  for (const auto& c : levels::allLevelConfigs())
+    if (c->scene == scene) return {c->loadScene, c->reloadScene, c->returnScene};
+  return {};
+}
+
+template <class Case>
+class OnTheLevel : public LevelOnItsDocument, public ::testing::WithParamInterface<Case> {
+ protected:
+  OnTheLevel() : LevelOnItsDocument(this->GetParam().scene, transitsOf(this->GetParam().scene)) {}
+  std::string animation() { return player() ? player()->animationName() : ""; }
+  const game::PlayerAnimations& poses() { return lv().config().playerAnimations; }
+  // Stands the player on the sprite's top: its foot touches it from the next step on.
+  void standOn(const std::shared_ptr<engine::DocumentSprite>& s, double halfHeight) {
+    putPlayer(s->x(), s->y() - halfHeight - 45);
+    ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 300), 0) << "the foot never touched it";
+  }
+};
+
+// --- ground that turns into a sensor -------------------------------------------------------------
+
+struct SensorGroundCase {
+  const char* scene;
+  const char* tag;  // the piece the player stands on
+  std::size_t piece;
+  double halfHeight;
+  const char* trigger;  // a piece whose contact fires the collapse; none: the foot on `piece` does
+  std::size_t triggerPiece;
+};
+void PrintTo(const SensorGroundCase& c, std::ostream* os) { *os << c.scene; }
+
+using SensorGround = OnTheLevel<SensorGroundCase>;
+
+// Riding the falling pieces down, the moment they turn into sensors the player is in the air:
+// no jump is left, and the pose is the fall.
+TEST_P(SensorGround, ACollapsingPieceStopsCountingAsGroundTheMomentItTurnsIntoASensor) {
+  const SensorGroundCase& c = GetParam();
+  play();
+  auto piece = sprite(c.tag, c.piece);
+  ASSERT_TRUE(piece);
+  standOn(piece, c.halfHeight);
+  if (c.trigger) contact(sprite(c.trigger, c.triggerPiece), 2, 1);
+  ASSERT_GE(runUntil([&] { return sensor(piece); }, 2000), 0);
+  EXPECT_EQ(lv().crate.canJump, 0);
+  EXPECT_EQ(animation(), poses().fall);
+  played("jump.wav");
+  const double y = player()->y();
+  tap(at().jump);
+  eng.runFrames(3);
+  EXPECT_FALSE(st().charinjump);
+  EXPECT_EQ(played("jump.wav"), 0);
+  EXPECT_GE(player()->y(), y) << "no lift in the air";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SensorGround,
+                         ::testing::Values(SensorGroundCase{"urb2", "MOVEP", 3, 8, nullptr, 0},
+                                           SensorGroundCase{"urb3", "MOVEP", 6, 8, nullptr, 0},
+                                           SensorGroundCase{"dt1challenge", "RANDOM2T", 10, 10, "RANDOM2T", 19}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// --- the pose after a hurt --------------------------------------------------------------------------
+
+struct HurtPoseCase {
+  const char* scene;
+  int enemy;
+};
+void PrintTo(const HurtPoseCase& c, std::ostream* os) { *os << c.scene; }
+
+using HurtPose = OnTheLevel<HurtPoseCase>;
+
+// Hit by an enemy's body and put back where it stood at the start: once the hurt's 450 ms
+// step has run, the player stands idle, with no contact event to choose the pose.
+TEST_P(HurtPose, ThePlayerStandsIdleFromTheHurtsFirstStepOn) {
+  const HurtPoseCase& c = GetParam();
+  play();
+  ASSERT_GT(lv().crate.canJump, 0) << "standing at the start";
+  const double x0 = player()->x(), y0 = player()->y();
+  auto e = lv().enemy(c.enemy).lock();
+  ASSERT_TRUE(e);
+  putPlayer(e->x() - 25, e->y());
+  const double hit = runUntil([&] { return st().cvisible; }, 500);
+  ASSERT_GE(hit, 0) << "no hurt";
+  ASSERT_EQ(st().clife, 1);
+  putPlayer(x0, y0);
+  eng.advanceMs(hit + 400 - eng.clock().nowMs());
+  EXPECT_EQ(animation(), poses().hurt);
+  ASSERT_GT(lv().crate.canJump, 0);
+  eng.advanceMs(hit + 450 + 20 - eng.clock().nowMs());
+  EXPECT_EQ(animation(), poses().idle);
+  eng.advanceMs(hit + 2283 - eng.clock().nowMs());
+  EXPECT_EQ(animation(), poses().idle);
+  EXPECT_EQ(st().clife, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HurtPose,
+                         ::testing::Values(HurtPoseCase{"constr", 1}, HurtPoseCase{"levelJump1swrFx", 1},
+                                           HurtPoseCase{"dt3", 1}, HurtPoseCase{"dt4", 1}, HurtPoseCase{"sky2", 1}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// --- the pose behind the pause menu ---------------------------------------------------------------
+
+struct PausePoseCase {
+  const char* scene;
+};
+void PrintTo(const PausePoseCase& c, std::ostream* os) { *os << c.scene; }
+
+using PausePose = OnTheLevel<PausePoseCase>;
+
+// Running when the pause comes: the menu shows the run frozen, and the resume brings the pose
+// of the released direction.
+TEST_P(PausePose, TheMenuShowsTheRunningPoseFrozenAndTheResumeTheReleasedOne) {
+  play();
+  ASSERT_GT(lv().crate.canJump, 0);
+  auto right = sheet(at().right);
+  eng.input().touch(1, engine::TouchPhase::began, right->x(), right->y());
+  eng.advanceMs(300);
+  ASSERT_EQ(animation(), poses().run);
+  tap(at().pause);
+  ASSERT_EQ(lv().phase(), LevelPhase::phasePaused);
+  eng.runFrame();
+  EXPECT_EQ(animation(), poses().run);
+  const int frame = player()->animationFrame();
+  eng.advanceMs(500);
+  EXPECT_EQ(animation(), poses().run);
+  EXPECT_EQ(player()->animationFrame(), frame) << "frozen";
+  tap(at().resume);
+  EXPECT_EQ(animation(), poses().idle);
+  eng.input().touch(1, engine::TouchPhase::ended, right->x(), right->y());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PausePose,
+                         ::testing::Values(PausePoseCase{"urb1"}, PausePoseCase{"levelJump4spc3ao1"},
+                                           PausePoseCase{"levelJump5spc4"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
