@@ -177,7 +177,7 @@ game::LevelConfig make(bool challenge) {
              DecorRow::animations(SpriteTag::LS2REMOVE, 1, 1)};
   if (challenge) c.decor.push_back(DecorRow::animations(SpriteTag::DEFAULTOVER, 1, 1));
   {
-    DecorRow bats = DecorRow::animations(SpriteTag::LEVELSWITCH, 1, challenge ? 5 : 3);
+    DecorRow bats = DecorRow::animations(SpriteTag::LEVELSWITCH, 1, 5);
     bats.holdPath = true;
     c.decor.push_back(bats);
   }

@@ -182,6 +182,12 @@ game::LevelConfig make(const Variant& v) {
   c.camera.place = game::placeByShape({{game::ScreenShape::ratioOther, {0.5, 0, 0, true}, {v.zoomedInLine, 0, 0, true}}});
 
   c.decor = {DecorRow::animations(SpriteTag::ABALL, 1, 6), DecorRow::animations(SpriteTag::MORE2, 1, 108)};
+  // The lifts and their balloons stop with the level, so a pause never takes the ride away.
+  for (auto tag : {SpriteTag::MOVEP, SpriteTag::FG}) {
+    DecorRow lifts = DecorRow::paths(tag, 1, 2);
+    lifts.removedByTeardown = false;
+    c.decor.push_back(lifts);
+  }
   for (const auto& row : floorDecor()) c.decor.push_back(row);
   // The teardown takes the whole sheet, banners and marks included, and the fixed decor.
   for (auto [tag, last] : {std::pair{SpriteTag::BG2, 1}, {SpriteTag::LS2REMOVE, 5}, {SpriteTag::BUTTON, 26}})

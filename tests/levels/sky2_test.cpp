@@ -171,6 +171,38 @@ INSTANTIATE_TEST_SUITE_P(BothScenes, Zoom,
                                            ZoomCase{"sky2Chal", 3, 0.85, 0.4, 1050},
                                            ZoomCase{"sky2Chal", 4, 0.6, 0.4, 1050}));
 
+// --- the lifts -----------------------------------------------------------------------------------
+
+class Lift : public Sky2Level, public ::testing::WithParamInterface<const char*> {
+ protected:
+  Lift() : Sky2Level(GetParam()) {}
+};
+
+// A player riding a lift when the pause comes still rides it after the resume: the lift and
+// its balloon wait under the menu, and go on from where they stood.
+TEST_P(Lift, APauseHoldsTheLiftAndItsBalloonAndThePlayerRidesOnAfterTheResume) {
+  play();
+  auto lift = sprite("MOVEP", 1), balloon = sprite("FG", 1);
+  putPlayer(lift->x(), lift->y() - 8 - 45 - 2);
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 300), 0);
+  eng.advanceMs(500);
+  ASSERT_GT(lv().crate.canJump, 0) << "riding";
+  tap(at().pause);
+  const double liftY = lift->y(), balloonY = balloon->y(), playerY = player()->y();
+  eng.advanceMs(1500);
+  EXPECT_EQ(lift->y(), liftY);
+  EXPECT_EQ(balloon->y(), balloonY);
+  EXPECT_EQ(player()->y(), playerY);
+  tap(at().resume);
+  eng.advanceMs(1000);
+  EXPECT_NE(lift->y(), liftY) << "moving again";
+  EXPECT_NEAR(balloon->y() - lift->y(), balloonY - liftY, 0.01) << "together";
+  EXPECT_GT(lv().crate.canJump, 0) << "still riding";
+  EXPECT_NEAR(player()->y(), lift->y() - 8 - 45, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, Lift, ::testing::Values("sky2", "sky2Chal"));
+
 // --- the run zone ---------------------------------------------------------------------------------
 
 TEST_F(Sky2, InTheRunZoneAReleaseKeepsTheRunAndTheJumpStillWorks) {

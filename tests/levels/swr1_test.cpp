@@ -149,6 +149,30 @@ TEST_F(Swr1Level, APauseHoldsEnemyOnesFirstStepAndTheBatsRemovalUntilTheResume) 
   EXPECT_GE(runUntil([&] { return !lv().enemy(1).lock(); }, 500), 0) << "400 ms after its bat";
 }
 
+// The five bats over the sewer stop under the pause menu, their wings too, and fly on after.
+TEST_F(Swr1Level, APauseHoldsAllFiveBatsAndTheResumeLetsThemFlyOn) {
+  play();
+  auto where = [&] {
+    std::string out;
+    for (std::size_t k = 1; k <= 5; ++k) {
+      auto bat = sprite("LEVELSWITCH", k);
+      out += std::to_string(bat->x()) + "," + std::to_string(bat->y()) + "," + std::to_string(bat->animationFrame()) + " ";
+    }
+    return out;
+  };
+  tap(at().pause);
+  const std::string held = where();
+  eng.advanceMs(1500);
+  EXPECT_EQ(where(), held);
+  tap(at().resume);
+  eng.advanceMs(500);
+  for (std::size_t k = 1; k <= 5; ++k) {
+    EXPECT_TRUE(sprite("LEVELSWITCH", k)->animationPlaying()) << "bat " << k;
+    EXPECT_TRUE(sprite("LEVELSWITCH", k)->pathRunning()) << "bat " << k;
+  }
+  EXPECT_NE(where(), held);
+}
+
 // HIGH 9 stays fixed on the screen; the document keeps it out of sight on every shape, so
 // nothing beside the hearts reads as part of the HUD.
 struct Shape {
