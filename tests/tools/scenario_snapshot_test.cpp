@@ -1,6 +1,7 @@
 // Snapshot fields on real levels, from the scripts in tests/scenarios: what a level shows
-// (star flashes, a balcony's alpha), what it sounds (the wind channel across a pause) and
-// where its camera stands, as a level designer reads them off the snapshot lines.
+// (star flashes, a balcony's alpha, an overlay the pause holds), what it sounds (the wind
+// channel across a pause) and where its camera stands, as a level designer reads them off
+// the snapshot lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +76,23 @@ TEST(SnapshotOnALevel, Level1StarsGoOutAndLightAgainAtNewPointsAndStayOutThrough
   EXPECT_EQ(snaps[4]["level"]["phase"], "phasePaused");
   for (const auto& star : entries(snaps[4], "SPAWN")) EXPECT_FALSE(star["playing"].get<bool>());
   for (const auto& star : entries(snaps[5], "SPAWN")) EXPECT_TRUE(star["playing"].get<bool>());
+}
+
+// The wind overlay stays in the document's own layer, so the pause holds it through the
+// document while its own animation still counts as running.
+TEST(SnapshotOnALevel, AnOverlayTheDocumentsPauseHoldsIsNotPlaying) {
+  const auto snaps = play("dt4-pause-overlay.json");
+  ASSERT_EQ(snaps.size(), 4u);
+  const bool plays[] = {true, false, false, true};
+  for (std::size_t i = 0; i < snaps.size(); ++i) {
+    SCOPED_TRACE(snaps[i]["label"].get<std::string>());
+    const auto overlay = entries(snaps[i], "LS2REMOVE");
+    ASSERT_EQ(overlay.size(), 1u);
+    EXPECT_EQ(overlay[0]["animation"], "windoverlay");
+    EXPECT_EQ(overlay[0]["playing"], plays[i]);
+  }
+  EXPECT_EQ(snaps[1]["level"]["phase"], "phasePaused");
+  EXPECT_EQ(entries(snaps[2], "LS2REMOVE")[0]["frame"], entries(snaps[1], "LS2REMOVE")[0]["frame"]) << "a second later";
 }
 
 TEST(SnapshotOnALevel, Level1BalconySeesThroughForTheBodyAndIsWholeAgainAfterAFootEvent) {
