@@ -154,8 +154,12 @@ double GameHarness::contentWidth() const { return engine_->stage().contentWidth(
 
 double GameHarness::contentHeight() const { return engine_->stage().contentHeight(); }
 
-ScreenShape GameHarness::screenShape() const {
+ScreenShape GameHarness::contentShape() const {
   return contentSettingsFor({engine_->stage().pixelWidth(), engine_->stage().pixelHeight()}).shape;
+}
+
+ScreenShape GameHarness::layoutShape() const {
+  return game::layoutShape({engine_->stage().pixelWidth(), engine_->stage().pixelHeight()});
 }
 
 std::unique_ptr<Inspectable> GameHarness::inspector() {
@@ -194,7 +198,8 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   j["channels"] = channels;
   j["indicator"] = indicator();
   j["content"] = {{"width", snapshotNumber(contentWidth())}, {"height", snapshotNumber(contentHeight())}};
-  j["screenShape"] = std::string(shapeName(screenShape()));
+  j["contentShape"] = std::string(shapeName(contentShape()));
+  j["layoutShape"] = std::string(shapeName(layoutShape()));
   if (auto in = inspector()) {
     nlohmann::ordered_json blocks = in->describe();
     if (blocks.is_object())

@@ -95,7 +95,9 @@ class GameHarness {
   double contentWidth() const;
   double contentHeight() const;
   // The case of the content-settings list that held for this screen.
-  ScreenShape screenShape() const;
+  ScreenShape contentShape() const;
+  // The row the layout tables (HUD, camera, ...) take for this screen (layoutShape).
+  ScreenShape layoutShape() const;
   // The current scene's inspector; null when the scene has none.
   std::unique_ptr<Inspectable> inspector();
 

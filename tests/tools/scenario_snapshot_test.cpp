@@ -152,12 +152,15 @@ TEST(SnapshotOnALevel, TheCameraHoldsThePlayerAtItsScreenShapesOffset) {
   struct Case {
     int w, h;
     double ox, oy;
+    const char* layout;   // the row the layout tables take
+    const char* content;  // the content settings' row, which has no 1024 by 768 case
   } cases[] = {
-      {1024, 768, 255, 215},   // exactly 1024 by 768, tested before the ratio under 1.6
-      {2048, 1536, 265, 215},  // ratio under 1.6
-      {1136, 640, 270, 175},   // over 1.77
-      {1280, 768, 270, 190},   // under 1.7
-      {1400, 800, 235, 195},   // 1.75: none of the others
+      {1024, 768, 255, 215, "pixels1024x768", "ratioUnder160"},  // tested before the ratio under 1.6
+      {2048, 1536, 265, 215, "ratioUnder160", "ratioUnder160"},
+      {1136, 640, 270, 175, "ratioOver177", "ratioOver177"},
+      {1280, 768, 270, 190, "ratioUnder170", "ratioUnder170"},
+      // 1.75: the camera's table has no row over 1.72, so it takes ratioOther.
+      {1400, 800, 235, 195, "ratioOver172", "ratioOther"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -172,6 +175,8 @@ TEST(SnapshotOnALevel, TheCameraHoldsThePlayerAtItsScreenShapesOffset) {
     EXPECT_EQ(level["player"]["x"], 1500);
     EXPECT_EQ(level["player"]["y"], 100);
     EXPECT_EQ(level["camera"], json({{"x", c.ox - 1500}, {"y", c.oy - 100}, {"xScale", 1}, {"yScale", 1}}));
+    EXPECT_EQ(snaps[0].value("layoutShape", ""), c.layout);
+    EXPECT_EQ(snaps[0].value("contentShape", ""), c.content);
   }
 }
 

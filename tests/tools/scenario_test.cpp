@@ -177,7 +177,8 @@ TEST_F(ScenarioRun, ASnapshotAfterAWaitShowsTheScreenTheTitleAndTheTime) {
     EXPECT_TRUE(game().consoleHas("no scene named \"titlescreen\""));
   }
   EXPECT_EQ(j["content"], nlohmann::json({{"width", 490}, {"height", 320}}));
-  EXPECT_EQ(j["screenShape"], "ratioOver177");
+  EXPECT_EQ(j.value("contentShape", ""), "ratioOver177");
+  EXPECT_EQ(j.value("layoutShape", ""), "ratioOver177");
   EXPECT_EQ(j["indicator"], false);
   EXPECT_TRUE(j["save"].is_object());
   EXPECT_TRUE(j["sounds"].is_array());
