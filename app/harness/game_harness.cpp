@@ -94,6 +94,17 @@ void GameHarness::enterScene(const std::string& name) {
   engine_->endOfEvent();
 }
 
+bool GameHarness::replaceScene(const std::string& name) {
+  engine::SceneManager& scenes = engine_->scenes();
+  const std::string left = scenes.current();
+  if (name == left) return false;
+  scenes.gotoScene(name, engine::Effect::none);
+  // After the entry, so the scene left runs its stop step first, as on every road.
+  if (scenes.knows(name) && !left.empty()) scenes.removeScene(left);
+  engine_->endOfEvent();
+  return true;
+}
+
 void GameHarness::commitSaves(const std::map<std::string, bool>& values) {
   engine_->store().commitKeys(values);
   engine_->store().flush();

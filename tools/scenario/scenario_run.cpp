@@ -5,6 +5,7 @@
 #include "engine/document/document_sprite.h"
 #include "tools/scenario/scenario.h"
 #include "tools/scenario/scenario_snapshot.h"
+#include "transit/transit_table.h"
 
 namespace scenario {
 
@@ -69,7 +70,15 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
         }
         break;
       }
-      case Step::Kind::enter: harness.enterScene(step.name); break;
+      case Step::Kind::enter:
+        if (!harness.replaceScene(step.name)) {
+          // The game never enters a scene over itself: it leaves through a transit back in.
+          const std::string_view back = transit::transitBetween(step.name, step.name);
+          fail("\"" + step.name + "\" is the current scene; it cannot be left and entered afresh in one step" +
+               (back.empty() ? std::string() : ": enter \"" + std::string(back) + "\", its road back in"));
+          return kExitBadScript;
+        }
+        break;
       case Step::Kind::setSave: harness.commitSaves(step.save); break;
       case Step::Kind::movePlayer: {
         auto in = harness.inspector();
