@@ -1,7 +1,7 @@
 // Snapshot fields on real levels, from the scripts in tests/scenarios: what a level shows
 // (star flashes, a balcony's alpha, an overlay the pause holds), what it sounds (the wind
-// channel across a pause) and where its camera stands, as a level designer reads them off
-// the snapshot lines.
+// channel across a pause), where its camera stands and where a shortcut puts the player, as
+// a level designer reads them off the snapshot lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,6 +146,23 @@ TEST(SnapshotOnALevel, Level2WindIsPausedByThePauseAndResumedOnlyInsideTheZone) 
     EXPECT_EQ(overlay[0]["alpha"], expect[i].overlay);
     EXPECT_EQ(overlay[0]["playing"], expect[i].overlayPlays);
   }
+}
+
+// Level 10's high-water triggers stay out of the view, fixed on screen, while their bodies
+// meet the player at their level positions.
+TEST(SnapshotOnALevel, APlayerMovedOntoASpriteFixedOnScreenStandsOnItsBody) {
+  const auto snaps = play("swr1-high-water.json");
+  ASSERT_EQ(snaps.size(), 2u);
+  // A trigger left in the document's layer reads in the document's coordinates, those its
+  // body has in the level.
+  const auto trigger = entries(snaps[0], "HIGH");
+  ASSERT_EQ(trigger.size(), 1u);
+  ASSERT_EQ(trigger[0]["body"], json({{"type", "static"}, {"sensor", true}}));
+  EXPECT_EQ(snaps[0]["level"]["player"]["x"], trigger[0]["x"]);
+  EXPECT_EQ(snaps[0]["level"]["player"]["y"], trigger[0]["y"]);
+  const auto splash = entries(snaps[1], "HIGH");
+  ASSERT_EQ(splash.size(), 1u);
+  EXPECT_EQ(splash[0]["visible"], true) << "the trigger met the player";
 }
 
 TEST(SnapshotOnALevel, TheCameraHoldsThePlayerAtItsScreenShapesOffset) {

@@ -296,6 +296,9 @@ TEST_F(ScenarioRun, StepsTheGameCannotTakeStopTheScriptWithTwo) {
       {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"enter": "dt2"}])",
        "step 3 (enter): \"dt2\" is the current scene; it cannot be left and entered afresh in one step: enter \"dt2reload\""},
       {R"([{"enter": "bare"}, {"enter": "bare"}])", "step 2 (enter): \"bare\" is the current scene; it cannot be left and entered afresh in one step\n"},
+      // The HUD is only on the screen.
+      {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"movePlayer": {"tag": "BUTTON", "index": 10}}])",
+       "step 3 (movePlayer): BUTTON 10 of \"dt2\" is fixed on screen, outside the level's view, and has no body"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
