@@ -96,8 +96,13 @@ void GameHarness::enterScene(const std::string& name) {
 
 bool GameHarness::replaceScene(const std::string& name) {
   engine::SceneManager& scenes = engine_->scenes();
+  if (name == scenes.current()) return false;
+  // The scene fading in starts first and removes what it removes (the scene it came from,
+  // which may be the one named), as it would before any road left it.
+  scenes.finishTransition();
+  engine_->endOfEvent();
   const std::string left = scenes.current();
-  if (name == left) return false;
+  if (name == left) return true;  // that start led straight into it
   scenes.gotoScene(name, engine::Effect::none);
   // After the entry, so the scene left runs its stop step first, as on every road.
   if (scenes.knows(name) && !left.empty()) scenes.removeScene(left);

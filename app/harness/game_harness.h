@@ -67,8 +67,9 @@ class GameHarness {
   void enterScene(const std::string& name);
   // The same in place of the current scene, which is stopped and then removed, as a transit
   // removes the scene that led to it, so no scene stays loaded that the game's own roads
-  // would have removed. An unknown name removes nothing. False, and nothing changes, for the
-  // current scene: it cannot be left and entered afresh in one step.
+  // would have removed. A fade under way ends first. An unknown name removes nothing. False,
+  // and nothing changes, for the current scene: it cannot be left and entered afresh in one
+  // step.
   bool replaceScene(const std::string& name);
   // Commits each key in its own box, as a scene would.
   void commitSaves(const std::map<std::string, bool>& values);

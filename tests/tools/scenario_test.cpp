@@ -236,6 +236,10 @@ TEST_F(ScenarioRun, EnterRemovesTheSceneItLeaves) {
                                           {"waitFor": {"scene": "spc1"}})",
        {"spc1"}, "mapTheme.mp3"},
       {"a level into its own load", intoDt2 + ", " + intoDt2, {"dt2"}, "mallp1.mp3"},
+      // The level starts first and removes the load, which is then entered afresh.
+      {"a load into its level, again while the level fades in",
+       R"({"enter": "dt2load"}, {"wait": 1300}, {"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}})", {"dt2"},
+       "mallp1.mp3"},
       {"a level into another's load", intoDt2 + R"(, {"enter": "dt1load"}, {"waitFor": {"scene": "dt1"}})", {"dt1"}, "Urb2tension2.mp3"},
   };
   for (const auto& c : cases) {
