@@ -407,14 +407,13 @@ bool MapScene::movePlayer(double x, double y) {
   return true;
 }
 
-bool MapScene::movePlayerTo(const engine::DisplayObject& sprite) {
+game::PlayerMove MapScene::movePlayerTo(const engine::DisplayObject& sprite) {
   auto c = crate_.at(1);
-  if (!c) return false;
-  double sx = 0, sy = 0;
-  sprite.worldTransform().apply(sprite.width() / 2, sprite.height() / 2, sx, sy);
-  double x = sx, y = sy;
-  if (const engine::Group* parent = c->parent()) parent->worldTransform().inverse().apply(sx, sy, x, y);
-  return movePlayer(x, y);
+  if (!c) return game::PlayerMove::noPlayer;
+  const auto at = game::placeToMeet(sprite, c->parent());
+  if (!at) return game::PlayerMove::offLevel;
+  movePlayer(at->x, at->y);
+  return game::PlayerMove::moved;
 }
 
 void registerMapScene(engine::SceneManager& scenes) {

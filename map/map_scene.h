@@ -64,7 +64,7 @@ class MapScene : public engine::Scene, public game::Inspectable {
   engine::LevelDocument* inspectedDocument() override { return mapLoader_.get(); }
   nlohmann::ordered_json describe() override;
   bool movePlayer(double x, double y) override;
-  bool movePlayerTo(const engine::DisplayObject& sprite) override;
+  game::PlayerMove movePlayerTo(const engine::DisplayObject& sprite) override;
 
   // --- what tests read --------------------------------------------------------------------
   using Sprite = engine::Handle<engine::DocumentSprite>;

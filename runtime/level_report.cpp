@@ -56,15 +56,13 @@ bool LevelInspector::movePlayer(double x, double y) {
   return true;
 }
 
-bool LevelInspector::movePlayerTo(const engine::DisplayObject& sprite) {
+PlayerMove LevelInspector::movePlayerTo(const engine::DisplayObject& sprite) {
   auto p = level_.player().lock();
-  if (!p) return false;
-  // The sprite's centre on the stage, then into the frame the player is placed in.
-  double sx = 0, sy = 0;
-  sprite.worldTransform().apply(sprite.width() / 2, sprite.height() / 2, sx, sy);
-  double x = sx, y = sy;
-  if (const engine::Group* parent = p->parent()) parent->worldTransform().inverse().apply(sx, sy, x, y);
-  return movePlayer(x, y);
+  if (!p) return PlayerMove::noPlayer;
+  const auto at = placeToMeet(sprite, p->parent());
+  if (!at) return PlayerMove::offLevel;
+  movePlayer(at->x, at->y);
+  return PlayerMove::moved;
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ class LevelInspector : public Inspectable {
   engine::LevelDocument* inspectedDocument() override;
   nlohmann::ordered_json describe() override;
   bool movePlayer(double x, double y) override;
-  bool movePlayerTo(const engine::DisplayObject& sprite) override;
+  PlayerMove movePlayerTo(const engine::DisplayObject& sprite) override;
 
  private:
   LevelScene& level_;

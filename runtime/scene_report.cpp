@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/display/display_object.h"
+#include "engine/physics/physics.h"
 #include "runtime/level_report.h"
 
 namespace game {
@@ -16,7 +18,7 @@ class Forward : public Inspectable {
   engine::LevelDocument* inspectedDocument() override { return target_.inspectedDocument(); }
   nlohmann::ordered_json describe() override { return target_.describe(); }
   bool movePlayer(double x, double y) override { return target_.movePlayer(x, y); }
-  bool movePlayerTo(const engine::DisplayObject& sprite) override { return target_.movePlayerTo(sprite); }
+  PlayerMove movePlayerTo(const engine::DisplayObject& sprite) override { return target_.movePlayerTo(sprite); }
 
  private:
   Inspectable& target_;
@@ -28,6 +30,20 @@ nlohmann::ordered_json snapshotNumber(double v) {
   const double r = std::round(v * 100.0) / 100.0;
   if (std::fabs(r) < 1e15 && std::floor(r) == r) return static_cast<std::int64_t>(r);  // also no "-0"
   return r;
+}
+
+std::optional<LevelPoint> placeToMeet(const engine::DisplayObject& sprite, const engine::Group* frame) {
+  bool inside = frame == nullptr;
+  for (const engine::DisplayObject* o = sprite.parent(); o && !inside; o = o->parent()) inside = o == frame;
+  LevelPoint p;
+  if (inside) {
+    sprite.worldTransform().apply(sprite.width() / 2, sprite.height() / 2, p.x, p.y);
+    if (frame) frame->worldTransform().inverse().apply(p.x, p.y, p.x, p.y);
+    return p;
+  }
+  if (!engine::physics::bodyOf(sprite)) return std::nullopt;
+  sprite.localTransform().apply(sprite.width() / 2, sprite.height() / 2, p.x, p.y);
+  return p;
 }
 
 std::unique_ptr<Inspectable> inspect(engine::Scene& scene) {

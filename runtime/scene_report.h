@@ -1,14 +1,23 @@
 #pragma once
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine {
 class DisplayObject;
+class Group;
 class LevelDocument;
 class Scene;
 }  // namespace engine
 
 namespace game {
+
+// What a move of the player onto a sprite came to.
+enum class PlayerMove {
+  moved,
+  noPlayer,
+  offLevel,  // the sprite is only on the screen: fixed there, with no body in the level
+};
 
 // What a scene shows of itself to the game harness and the scenario runner. A scene class
 // may derive from it; the level runtime is reached through an adapter (level_report.h).
@@ -24,11 +33,23 @@ class Inspectable {
   // scripts and tests compare them.
   virtual nlohmann::ordered_json describe() = 0;
 
-  // Puts the player at rest (velocity zero) at (x, y) in level coordinates, or centred on
-  // a sprite; false when the scene has no player now.
+  // Puts the player at rest (velocity zero) at (x, y) in level coordinates; false when the
+  // scene has no player now.
   virtual bool movePlayer(double x, double y) = 0;
-  virtual bool movePlayerTo(const engine::DisplayObject& sprite) = 0;
+  // The same where the player meets the sprite (placeToMeet).
+  virtual PlayerMove movePlayerTo(const engine::DisplayObject& sprite) = 0;
 };
+
+struct LevelPoint {
+  double x = 0, y = 0;
+};
+
+// Where a player whose parent group is `frame` meets the sprite, in that frame: the sprite's
+// centre as drawn there, for a sprite inside the frame. One fixed on screen outside it (left
+// in the document's own layer) is drawn elsewhere, but its body lies in the level at the
+// sprite's own coordinates, bodies sharing one frame whatever group draws them: its centre
+// in its parent's frame. Empty for such a sprite without a body: it has no place in the level.
+std::optional<LevelPoint> placeToMeet(const engine::DisplayObject& sprite, const engine::Group* frame);
 
 // A number as snapshots show it: rounded to hundredths, whole ones as integers, so lines
 // compare as text across runs.

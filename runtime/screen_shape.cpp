@@ -21,6 +21,12 @@ ScreenShape firstMatchingShape(PixelSize px, std::initializer_list<ScreenShape> 
   return ScreenShape::ratioOther;
 }
 
+ScreenShape layoutShape(PixelSize px) {
+  using S = ScreenShape;
+  return firstMatchingShape(px, {S::pixels1024x768, S::ratioOver177, S::ratioOver172, S::ratioUnder160, S::ratioUnder170,
+                                 S::ratioOther});
+}
+
 std::string_view shapeName(ScreenShape shape) {
   switch (shape) {
     case ScreenShape::pixels1024x768: return "pixels1024x768";

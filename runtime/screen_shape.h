@@ -24,6 +24,12 @@ ScreenShape firstMatchingShape(PixelSize px, std::initializer_list<ScreenShape> 
 
 std::string_view shapeName(ScreenShape shape);
 
+// The row a layout table with a row of every case takes: the narrowest case that holds
+// (exactly 1024 by 768, over 1.77, over 1.72, under 1.6, under 1.7, else ratioOther). Every
+// table lists its cases in an order that agrees with this one, so a table lacking that row
+// takes the next case of this order that holds and that it has.
+ScreenShape layoutShape(PixelSize px);
+
 // A layout table: one value per case, tested in the table's own order.
 template <class T>
 struct ShapeRow {

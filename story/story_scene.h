@@ -56,7 +56,7 @@ class StoryScene : public engine::Scene, public game::Inspectable {
   nlohmann::ordered_json describe() override;
   // The hero never moves.
   bool movePlayer(double, double) override { return false; }
-  bool movePlayerTo(const engine::DisplayObject&) override { return false; }
+  game::PlayerMove movePlayerTo(const engine::DisplayObject&) override { return game::PlayerMove::noPlayer; }
 
  private:
   bool storyTouch(const engine::TouchEvent& ev);

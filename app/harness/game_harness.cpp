@@ -94,6 +94,22 @@ void GameHarness::enterScene(const std::string& name) {
   engine_->endOfEvent();
 }
 
+bool GameHarness::replaceScene(const std::string& name) {
+  engine::SceneManager& scenes = engine_->scenes();
+  if (name == scenes.current()) return false;
+  // The scene fading in starts first and removes what it removes (the scene it came from,
+  // which may be the one named), as it would before any road left it.
+  scenes.finishTransition();
+  engine_->endOfEvent();
+  const std::string left = scenes.current();
+  if (name == left) return true;  // that start led straight into it
+  scenes.gotoScene(name, engine::Effect::none);
+  // After the entry, so the scene left runs its stop step first, as on every road.
+  if (scenes.knows(name) && !left.empty()) scenes.removeScene(left);
+  engine_->endOfEvent();
+  return true;
+}
+
 void GameHarness::commitSaves(const std::map<std::string, bool>& values) {
   engine_->store().commitKeys(values);
   engine_->store().flush();
@@ -154,8 +170,12 @@ double GameHarness::contentWidth() const { return engine_->stage().contentWidth(
 
 double GameHarness::contentHeight() const { return engine_->stage().contentHeight(); }
 
-ScreenShape GameHarness::screenShape() const {
+ScreenShape GameHarness::contentShape() const {
   return contentSettingsFor({engine_->stage().pixelWidth(), engine_->stage().pixelHeight()}).shape;
+}
+
+ScreenShape GameHarness::layoutShape() const {
+  return game::layoutShape({engine_->stage().pixelWidth(), engine_->stage().pixelHeight()});
 }
 
 std::unique_ptr<Inspectable> GameHarness::inspector() {
@@ -194,7 +214,8 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   j["channels"] = channels;
   j["indicator"] = indicator();
   j["content"] = {{"width", snapshotNumber(contentWidth())}, {"height", snapshotNumber(contentHeight())}};
-  j["screenShape"] = std::string(shapeName(screenShape()));
+  j["contentShape"] = std::string(shapeName(contentShape()));
+  j["layoutShape"] = std::string(shapeName(layoutShape()));
   if (auto in = inspector()) {
     nlohmann::ordered_json blocks = in->describe();
     if (blocks.is_object())

@@ -65,6 +65,12 @@ class GameHarness {
   // --- scenes and saves -----------------------------------------------------------------
   // Enters the scene at once, with no effect (a test shortcut).
   void enterScene(const std::string& name);
+  // The same in place of the current scene, which is stopped and then removed, as a transit
+  // removes the scene that led to it, so no scene stays loaded that the game's own roads
+  // would have removed. A fade under way ends first. An unknown name removes nothing. False,
+  // and nothing changes, for the current scene: it cannot be left and entered afresh in one
+  // step.
+  bool replaceScene(const std::string& name);
   // Commits each key in its own box, as a scene would.
   void commitSaves(const std::map<std::string, bool>& values);
 
@@ -95,7 +101,9 @@ class GameHarness {
   double contentWidth() const;
   double contentHeight() const;
   // The case of the content-settings list that held for this screen.
-  ScreenShape screenShape() const;
+  ScreenShape contentShape() const;
+  // The row the layout tables (HUD, camera, ...) take for this screen (layoutShape).
+  ScreenShape layoutShape() const;
   // The current scene's inspector; null when the scene has none.
   std::unique_ptr<Inspectable> inspector();
 

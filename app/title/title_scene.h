@@ -62,7 +62,7 @@ class TitleScene : public engine::Scene, public Inspectable {
   // {"title": {...}}: the intro and menu flags, the pending intro timers, the shown controls.
   nlohmann::ordered_json describe() override;
   bool movePlayer(double, double) override { return false; }  // the title has no player
-  bool movePlayerTo(const engine::DisplayObject&) override { return false; }
+  PlayerMove movePlayerTo(const engine::DisplayObject&) override { return PlayerMove::noPlayer; }
   SaveBoxes& saves() { return boxes_; }
   engine::LevelDocument* document() { return document_.get(); }
   engine::physics::World* world() { return world_.get(); }

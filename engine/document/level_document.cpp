@@ -76,6 +76,10 @@ void LevelDocument::setDocumentPaused(bool paused) {
   for (auto& p : parallax_) p->documentPaused_ = paused;
 }
 
+bool LevelDocument::advances(const DocumentSprite& sprite) const {
+  return !removed_ && !sprite.removed() && !(paused_ && sprite.parent() == layer_.get());
+}
+
 void LevelDocument::removeSprite(const Handle<DocumentSprite>& sprite) {
   if (auto s = sprite.lock()) s->removeSelf();
 }
@@ -101,9 +105,7 @@ void LevelDocument::update() {
   const double dt = Clock::frameSeconds();
   for (std::size_t i = 0; i < sprites_.size(); ++i) {
     auto& s = sprites_[i];
-    if (s->removed()) continue;
-    if (paused_ && s->parent() == layer_.get()) continue;
-    s->advance(dt);
+    if (advances(*s)) s->advance(dt);
   }
 }
 

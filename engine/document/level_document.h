@@ -133,6 +133,9 @@ class LevelDocument {
   // own layer, and the parallax layers. A sprite's own hold stays as it was.
   void setDocumentPaused(bool paused);
   bool documentPaused() const { return paused_; }
+  // Whether the frames move the sprite's animation and path now: not once the document or
+  // the sprite is removed, nor in the document's own layer while the document is paused.
+  bool advances(const DocumentSprite& sprite) const;
 
   // Removes one sprite (its body goes with it); its slot reads empty from now on.
   void removeSprite(const Handle<DocumentSprite>& sprite);

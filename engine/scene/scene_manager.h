@@ -47,6 +47,8 @@ class SceneManager {
   Scene* find(const std::string& name) const;
   std::vector<std::string> loaded() const;
   bool transitioning() const { return fade_.active; }
+  // Ends a running fade at once: the scene it leads to runs its start step now.
+  void finishTransition() { finishFade(); }
 
   // Carried out by the engine after every event it dispatches.
   void processRequests();

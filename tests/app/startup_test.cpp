@@ -124,7 +124,7 @@ TEST_F(Startup, TheScreensPixelSizeDecidesTheContentArea) {
     ASSERT_FALSE(stage.imageSuffixes().empty());
     EXPECT_EQ(stage.imageSuffixes()[0].suffix, "-hd");
     EXPECT_EQ(stage.imageSuffixes()[0].minScale, c.hdFrom);
-    EXPECT_EQ(game().screenShape(), c.shape);
+    EXPECT_EQ(game().contentShape(), c.shape);
     TearDown();
   }
 }

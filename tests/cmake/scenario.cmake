@@ -17,7 +17,7 @@ if(TARGET scenario)
   scenario_test(saves 0 "--save-dir;${_work}/saves;${_scripts}/saves.json"
                 "\"save\":{\"lv7s1\":true,\"owm1\":false}" ${_work}/saves/saves.db)
   scenario_test(level 0 "--screen;1024x768;--screenshot;${_work}/shots/{label}.png;${_scripts}/level.json"
-                "\"scene\":\"dt2\",.*\"content\":{\"width\":478,\"height\":362},\"screenShape\":\"ratioUnder160\",\"level\":{\"phase\":\"phasePlaying\""
+                "\"scene\":\"dt2\",.*\"content\":{\"width\":478,\"height\":362},\"contentShape\":\"ratioUnder160\",\"layoutShape\":\"pixels1024x768\",\"level\":{\"phase\":\"phasePlaying\""
                 ${_work}/shots/in_level.png)
   scenario_test(malformed 2 "${_scripts}/malformed.json" "malformed.json: step 3 \\(tap\\): unknown tag \"BUTTONS\"")
   scenario_test(timeout 3 "${_scripts}/timeout.json" "\"label\":\"before\";step 2 \\(waitFor\\): \"spc1\" was not current within 300 ms")

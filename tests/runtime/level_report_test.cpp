@@ -75,7 +75,7 @@ TEST_F(LevelInspect, MovesThePlayerToAPointOrOntoASpriteAtRest) {
   // Onto the first silver coin, given as a sprite: the player lands on it and takes it.
   auto coin = game().sprite("COLLECT", 2);
   ASSERT_TRUE(coin);
-  ASSERT_TRUE(in->movePlayerTo(*coin));
+  ASSERT_EQ(in->movePlayerTo(*coin), game::PlayerMove::moved);
   d = described();
   EXPECT_NEAR(d["player"]["x"].get<double>(), level_testing::kCoinX[0], 0.01);
   EXPECT_NEAR(d["player"]["y"].get<double>(), level_testing::kPickupY, 0.01);

@@ -1,6 +1,7 @@
 // Snapshot fields on real levels, from the scripts in tests/scenarios: what a level shows
-// (star flashes, a balcony's alpha), what it sounds (the wind channel across a pause) and
-// where its camera stands, as a level designer reads them off the snapshot lines.
+// (star flashes, a balcony's alpha, an overlay the pause holds), what it sounds (the wind
+// channel across a pause), where its camera stands and where a shortcut puts the player, as
+// a level designer reads them off the snapshot lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +78,23 @@ TEST(SnapshotOnALevel, Level1StarsGoOutAndLightAgainAtNewPointsAndStayOutThrough
   for (const auto& star : entries(snaps[5], "SPAWN")) EXPECT_TRUE(star["playing"].get<bool>());
 }
 
+// The wind overlay stays in the document's own layer, so the pause holds it through the
+// document while its own animation still counts as running.
+TEST(SnapshotOnALevel, AnOverlayTheDocumentsPauseHoldsIsNotPlaying) {
+  const auto snaps = play("dt4-pause-overlay.json");
+  ASSERT_EQ(snaps.size(), 4u);
+  const bool plays[] = {true, false, false, true};
+  for (std::size_t i = 0; i < snaps.size(); ++i) {
+    SCOPED_TRACE(snaps[i]["label"].get<std::string>());
+    const auto overlay = entries(snaps[i], "LS2REMOVE");
+    ASSERT_EQ(overlay.size(), 1u);
+    EXPECT_EQ(overlay[0]["animation"], "windoverlay");
+    EXPECT_EQ(overlay[0]["playing"], plays[i]);
+  }
+  EXPECT_EQ(snaps[1]["level"]["phase"], "phasePaused");
+  EXPECT_EQ(entries(snaps[2], "LS2REMOVE")[0]["frame"], entries(snaps[1], "LS2REMOVE")[0]["frame"]) << "a second later";
+}
+
 TEST(SnapshotOnALevel, Level1BalconySeesThroughForTheBodyAndIsWholeAgainAfterAFootEvent) {
   const auto snaps = play("urb1-balcony.json");
   ASSERT_EQ(snaps.size(), 4u);
@@ -130,16 +148,36 @@ TEST(SnapshotOnALevel, Level2WindIsPausedByThePauseAndResumedOnlyInsideTheZone) 
   }
 }
 
+// Level 10's high-water triggers stay out of the view, fixed on screen, while their bodies
+// meet the player at their level positions.
+TEST(SnapshotOnALevel, APlayerMovedOntoASpriteFixedOnScreenStandsOnItsBody) {
+  const auto snaps = play("swr1-high-water.json");
+  ASSERT_EQ(snaps.size(), 2u);
+  // A trigger left in the document's layer reads in the document's coordinates, those its
+  // body has in the level.
+  const auto trigger = entries(snaps[0], "HIGH");
+  ASSERT_EQ(trigger.size(), 1u);
+  ASSERT_EQ(trigger[0]["body"], json({{"type", "static"}, {"sensor", true}}));
+  EXPECT_EQ(snaps[0]["level"]["player"]["x"], trigger[0]["x"]);
+  EXPECT_EQ(snaps[0]["level"]["player"]["y"], trigger[0]["y"]);
+  const auto splash = entries(snaps[1], "HIGH");
+  ASSERT_EQ(splash.size(), 1u);
+  EXPECT_EQ(splash[0]["visible"], true) << "the trigger met the player";
+}
+
 TEST(SnapshotOnALevel, TheCameraHoldsThePlayerAtItsScreenShapesOffset) {
   struct Case {
     int w, h;
     double ox, oy;
+    const char* layout;   // the row the layout tables take
+    const char* content;  // the content settings' row, which has no 1024 by 768 case
   } cases[] = {
-      {1024, 768, 255, 215},   // exactly 1024 by 768, tested before the ratio under 1.6
-      {2048, 1536, 265, 215},  // ratio under 1.6
-      {1136, 640, 270, 175},   // over 1.77
-      {1280, 768, 270, 190},   // under 1.7
-      {1400, 800, 235, 195},   // 1.75: none of the others
+      {1024, 768, 255, 215, "pixels1024x768", "ratioUnder160"},  // tested before the ratio under 1.6
+      {2048, 1536, 265, 215, "ratioUnder160", "ratioUnder160"},
+      {1136, 640, 270, 175, "ratioOver177", "ratioOver177"},
+      {1280, 768, 270, 190, "ratioUnder170", "ratioUnder170"},
+      // 1.75: the camera's table has no row over 1.72, so it takes ratioOther.
+      {1400, 800, 235, 195, "ratioOver172", "ratioOther"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -154,6 +192,8 @@ TEST(SnapshotOnALevel, TheCameraHoldsThePlayerAtItsScreenShapesOffset) {
     EXPECT_EQ(level["player"]["x"], 1500);
     EXPECT_EQ(level["player"]["y"], 100);
     EXPECT_EQ(level["camera"], json({{"x", c.ox - 1500}, {"y", c.oy - 100}, {"xScale", 1}, {"yScale", 1}}));
+    EXPECT_EQ(snaps[0].value("layoutShape", ""), c.layout);
+    EXPECT_EQ(snaps[0].value("contentShape", ""), c.content);
   }
 }
 

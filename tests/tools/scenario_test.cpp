@@ -177,7 +177,8 @@ TEST_F(ScenarioRun, ASnapshotAfterAWaitShowsTheScreenTheTitleAndTheTime) {
     EXPECT_TRUE(game().consoleHas("no scene named \"titlescreen\""));
   }
   EXPECT_EQ(j["content"], nlohmann::json({{"width", 490}, {"height", 320}}));
-  EXPECT_EQ(j["screenShape"], "ratioOver177");
+  EXPECT_EQ(j.value("contentShape", ""), "ratioOver177");
+  EXPECT_EQ(j.value("layoutShape", ""), "ratioOver177");
   EXPECT_EQ(j["indicator"], false);
   EXPECT_TRUE(j["save"].is_object());
   EXPECT_TRUE(j["sounds"].is_array());
@@ -217,6 +218,47 @@ TEST_F(ScenarioRun, EnteringALevelsLoadTransitLeadsIntoTheLevel) {
   }
 }
 
+// Whatever scene an enter step leaves, the game goes on as after its own roads: the scene
+// left is removed, so a later road builds the scene it leads to afresh.
+TEST_F(ScenarioRun, EnterRemovesTheSceneItLeaves) {
+  const std::string intoMallp2 = R"({"enter": "spc1"}, {"waitFor": {"scene": "spc1"}},
+      {"enter": "mallp2load"}, {"waitFor": {"scene": "mallp2"}})";
+  const std::string intoDt2 = R"({"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}})";
+  struct Case {
+    const char* why;
+    std::string steps;  // before the snapshot
+    std::vector<std::string> loaded;
+    const char* music;  // playing on channel 1
+  } cases[] = {
+      // mallp2's load transit removes mallp1, the scene the game enters it from.
+      {"the map into mallp2's load", intoMallp2, {"mallp2"}, "mallp21.mp3"},
+      {"and its quit", intoMallp2 + R"(, {"tap": {"tag": "BUTTON", "index": 10}}, {"tap": {"tag": "BUTTON", "index": 15}},
+                                          {"waitFor": {"scene": "spc1"}})",
+       {"spc1"}, "mapTheme.mp3"},
+      {"a level into its own load", intoDt2 + ", " + intoDt2, {"dt2"}, "mallp1.mp3"},
+      // The level starts first and removes the load, which is then entered afresh.
+      {"a load into its level, again while the level fades in",
+       R"({"enter": "dt2load"}, {"wait": 1300}, {"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}})", {"dt2"},
+       "mallp1.mp3"},
+      {"a level into another's load", intoDt2 + R"(, {"enter": "dt1load"}, {"waitFor": {"scene": "dt1"}})", {"dt1"}, "Urb2tension2.mp3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_EQ(run("[" + c.steps + R"(, {"snapshot": "end"}])"), scenario::kExitOk) << err.str();
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& j = lines[0];
+    EXPECT_EQ(j["loaded"].get<std::vector<std::string>>(), c.loaded);
+    if (j.contains("level")) {
+      EXPECT_FALSE(j["level"]["player"].is_null());
+    }
+    bool playing = false;
+    for (const auto& ch : j["channels"])
+      playing = playing || (ch["channel"] == 1 && ch["file"] == c.music && ch["status"] == "playing");
+    EXPECT_TRUE(playing) << j["channels"].dump();
+    TearDown();
+  }
+}
+
 TEST_F(ScenarioRun, TouchesAndMovesReachTheLevel) {
   const int code = run(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
       {"movePlayer": {"x": 300, "y": 100}}, {"snapshot": "moved"},
@@ -241,7 +283,7 @@ TEST_F(ScenarioRun, AWaitForThatTimesOutStopsTheScriptWithThree) {
   EXPECT_LT(game().nowMs(), 520);
 }
 
-TEST_F(ScenarioRun, TargetsThatAreNotThereStopTheScriptWithTwo) {
+TEST_F(ScenarioRun, StepsTheGameCannotTakeStopTheScriptWithTwo) {
   options.moreScenes = [](engine::SceneManager& scenes) {
     scenes.registerScene("bare", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
   };
@@ -255,6 +297,12 @@ TEST_F(ScenarioRun, TargetsThatAreNotThereStopTheScriptWithTwo) {
       {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"hold": {"tag": "BUTTON", "index": 900}, "ms": 10}])",
        "step 3 (hold): the current scene \"dt2\" has no BUTTON sprite 900"},
       {R"([{"wait": 1}, {"wiat": 1}])", "step 2: no step key"},
+      {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"enter": "dt2"}])",
+       "step 3 (enter): \"dt2\" is the current scene; it cannot be left and entered afresh in one step: enter \"dt2reload\""},
+      {R"([{"enter": "bare"}, {"enter": "bare"}])", "step 2 (enter): \"bare\" is the current scene; it cannot be left and entered afresh in one step\n"},
+      // The HUD is only on the screen.
+      {R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"movePlayer": {"tag": "BUTTON", "index": 10}}])",
+       "step 3 (movePlayer): BUTTON 10 of \"dt2\" is fixed on screen, outside the level's view, and has no body"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -5,6 +5,7 @@
 #include "engine/document/document_sprite.h"
 #include "tools/scenario/scenario.h"
 #include "tools/scenario/scenario_snapshot.h"
+#include "transit/transit_table.h"
 
 namespace scenario {
 
@@ -69,23 +70,37 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
         }
         break;
       }
-      case Step::Kind::enter: harness.enterScene(step.name); break;
+      case Step::Kind::enter:
+        if (!harness.replaceScene(step.name)) {
+          // The game never enters a scene over itself: it leaves through a transit back in.
+          const std::string_view back = transit::transitBetween(step.name, step.name);
+          fail("\"" + step.name + "\" is the current scene; it cannot be left and entered afresh in one step" +
+               (back.empty() ? std::string() : ": enter \"" + std::string(back) + "\", its road back in"));
+          return kExitBadScript;
+        }
+        break;
       case Step::Kind::setSave: harness.commitSaves(step.save); break;
       case Step::Kind::movePlayer: {
         auto in = harness.inspector();
-        bool moved = false;
-        if (in && step.target.isSprite) {
-          auto s = harness.sprite(step.target.tag, static_cast<std::size_t>(step.target.index));
+        const Target& t = step.target;
+        game::PlayerMove moved = game::PlayerMove::noPlayer;
+        if (in && t.isSprite) {
+          auto s = harness.sprite(t.tag, static_cast<std::size_t>(t.index));
           if (!s) {
-            fail("the current scene \"" + harness.currentScene() + "\" has no " + step.target.tag + " sprite " +
-                 std::to_string(step.target.index));
+            fail("the current scene \"" + harness.currentScene() + "\" has no " + t.tag + " sprite " +
+                 std::to_string(t.index));
             return kExitBadScript;
           }
           moved = in->movePlayerTo(*s);
-        } else if (in) {
-          moved = in->movePlayer(step.target.x, step.target.y);
+        } else if (in && in->movePlayer(t.x, t.y)) {
+          moved = game::PlayerMove::moved;
         }
-        if (!moved) {
+        if (moved == game::PlayerMove::offLevel) {
+          fail(t.tag + " " + std::to_string(t.index) + " of \"" + harness.currentScene() +
+               "\" is fixed on screen, outside the level's view, and has no body: it has no place in the level");
+          return kExitBadScript;
+        }
+        if (moved == game::PlayerMove::noPlayer) {
           fail("the current scene \"" + harness.currentScene() + "\" has no player to move");
           return kExitBadScript;
         }

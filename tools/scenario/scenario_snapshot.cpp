@@ -24,7 +24,8 @@ bool inside(const engine::DisplayObject& obj, const engine::Group* group) {
   return false;
 }
 
-ojson sprite(const std::string& tag, int index, const engine::DocumentSprite& s, const engine::Group* view) {
+ojson sprite(const std::string& tag, int index, const engine::DocumentSprite& s, const engine::LevelDocument& doc,
+             const engine::Group* view) {
   // The anchor point: in the view's frame (level coordinates) for a sprite that scrolls with
   // it, in content coordinates for one fixed on screen (the HUD, an overlay).
   double x = 0, y = 0;
@@ -42,7 +43,8 @@ ojson sprite(const std::string& tag, int index, const engine::DocumentSprite& s,
              {"yScale", snapshotNumber(s.yScale())},
              {"animation", s.animationName()},
              {"frame", s.animationFrame()},
-             {"playing", s.animationPlaying()}};
+             // Whichever hold stops it: the sprite's own, or the document's pause.
+             {"playing", s.animationPlaying() && doc.advances(s)}};
   if (const engine::physics::Body* b = engine::physics::bodyOf(s)) {
     bool sensor = b->elementCount() > 0;
     for (int i = 1; i <= b->elementCount(); ++i) sensor = sensor && b->elementIsSensor(i);
@@ -86,7 +88,7 @@ ojson sprites(const Step& step, game::GameHarness& harness, const std::function<
            " do not exist");
     for (int p = r.from; p <= r.to; ++p) {
       auto s = list.at(static_cast<std::size_t>(p));
-      out.push_back(s ? sprite(r.tag, p, *s, view) : missing(r.tag, p));
+      out.push_back(s ? sprite(r.tag, p, *s, *doc, view) : missing(r.tag, p));
     }
   }
   return out;
