@@ -132,7 +132,8 @@ void LevelScene::footContactCounter(const ContactEvent& ev) {
   crate.canJump = groundUnderFoot();
 }
 
-// A sensor holds nothing up, so it is no ground, whatever its name.
+// A sensor holds nothing up, so it is no ground, whatever its name. A body already gone
+// still counts until its "ended" comes, as it always did.
 int LevelScene::groundUnderFoot() const {
   int n = 0;
   for (const auto& c : footGround_) {
