@@ -102,12 +102,6 @@ struct BallSpec {
   bool makeSensor = false;
 };
 
-// A LevelState value compared with a number: `value` == `equals`.
-struct ValueGate {
-  std::string value;
-  double equals = 0;
-};
-
 struct EnemySpec {
   int lives = 0;          // 1: the first stomp starts the attack sequence
   std::size_t ball = 0;   // aballList position of its ball; 0 for none
@@ -123,9 +117,6 @@ struct EnemySpec {
   bool kinematicAtHit = true;
   bool sensorAtDefeat = true;  // defeating the player makes it a sensor
   bool solidWhileDying = false;  // its defeat's 50 ms step leaves its body solid
-  // Resume runs its path (and its ball's) only while the gate holds: a path that waits for a
-  // trigger and ends for good. Unset: whenever its sequence is not pending.
-  std::optional<ValueGate> resumeGate;
   // Its companion's position in the companion list (runtime/features/enemy_companion.h); 0: none.
   std::size_t companion = 0;
   double headHalfWidth = 17;  // of the sensor on its head that a stomp meets
@@ -161,30 +152,20 @@ struct AttackTiming {
 // --- decor --------------------------------------------------------------------------------------
 
 // Sprites by tag and positions that the pause treatment, resume and teardown walk, in the
-// order of the rows.
+// order of the rows. The pause menu holds whatever moves and its resume gives back what it
+// held; the rows say what the failed and clear screens hold too.
 struct DecorRow {
-  // What resume does to an animation the pause held.
-  enum class Resume { continueOn, restart, none };
   SpriteTag tag = SpriteTag::DEFAULT_TAG;
   std::size_t first = 1, last = 1;  // positions, inclusive
   bool holdAnimation = false;
   bool holdPath = false;
-  Resume resume = Resume::continueOn;
-  // When set, resume runs the paths only while this LevelState flag is true.
-  std::string pathFlag;
+  // Resume plays the row's animations that were playing again from their first frame.
+  bool restartsAtResume = false;
   bool removedByTeardown = true;
-  // When set, resume leaves the whole row held unless this LevelState flag is true.
-  std::string flag;
 
-  static DecorRow animations(SpriteTag t, std::size_t first, std::size_t last) {
-    return {t, first, last, true, false, Resume::continueOn, "", true, ""};
-  }
-  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last, std::string pathFlag = "") {
-    return {t, first, last, false, true, Resume::continueOn, std::move(pathFlag), true, ""};
-  }
-  static DecorRow removed(SpriteTag t, std::size_t first, std::size_t last) {
-    return {t, first, last, false, false, Resume::none, "", true, ""};
-  }
+  static DecorRow animations(SpriteTag t, std::size_t first, std::size_t last) { return {t, first, last, true, false}; }
+  static DecorRow paths(SpriteTag t, std::size_t first, std::size_t last) { return {t, first, last, false, true}; }
+  static DecorRow removed(SpriteTag t, std::size_t first, std::size_t last) { return {t, first, last, false, false}; }
 };
 
 // --- the HUD and the camera ---------------------------------------------------------------------

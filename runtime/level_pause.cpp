@@ -9,6 +9,12 @@ namespace game {
 
 using namespace parts;
 
+PauseHold::Sources LevelScene::holdSources() {
+  auto p = player().lock();
+  return {engine().timers(), timers().pending(), engine().tweens(), tweens_,
+          document_ ? &document_->sprites() : nullptr, p.get()};
+}
+
 void LevelScene::pauseTreatment(PauseKind kind) {
   auto& st = state_;
   auto& audio = engine().audio();
@@ -16,6 +22,8 @@ void LevelScene::pauseTreatment(PauseKind kind) {
   if (!result) {
     st.phaseBeforePause = st.phase;
     setPhase(LevelPhase::phasePaused);
+    // Behind the menu nothing of the level moves on: not a step, a tween, a path or a frame.
+    pauseHold_.take(holdSources());
   }
   st.menuUp = true;
   // A held direction ends with the pause, as its release would (its pose at the resume);
@@ -47,12 +55,21 @@ void LevelScene::pauseTreatment(PauseKind kind) {
   setVisible(st.resumeBtn, !result && !st.hdefeat);
   // Once cleared, a level that offers no restart there never offers it again.
   setVisible(st.restartBtn, config_->clearOffersRestart || st.phase != LevelPhase::phaseCleared);
+  if (!result) {
+    int i = 0;
+    for (const auto* h : {&st.leftBtn, &st.rightBtn, &st.jumpBtn}) {
+      auto b = h->lock();
+      st.controlsShownAtPause[i++] = b && b->visible();
+    }
+  }
   hideControls();
   setVisible(st.jumpBtn2, false);
   for (auto& [name, f] : features_) f->pause(*this, kind);
   if (config_->hooks.onPause) config_->hooks.onPause(*this);
 }
 
+// The menu's pause held all that moved (PauseHold); the resume undoes the rest of the pause
+// treatment and then gives back exactly what it held.
 void LevelScene::resumeLevel() {
   auto& st = state_;
   if (st.phase != LevelPhase::phasePaused) return;
@@ -61,47 +78,31 @@ void LevelScene::resumeLevel() {
   // Paused during the fade: the start step has not run the world yet and will.
   if (started_) world_->start();
   st.menuUp = false;
-  st.controlsDueAtResume = false;
+  // A step that came due under the menu and would have shown them shows them now.
+  const bool controlsDue = std::exchange(st.controlsDueAtResume, false);
   setVisible(st.heart1, true);
   setVisible(st.heart2, st.clife == 2);
   for (int ch : config_->pausedChannels) audio.resume(ch);
-  // The other variant's collectibles stay held.
-  for (const auto& c : config_->collect)
-    if (c.kind != CollectSpec::Kind::outOfPlay) continueAnim(collectList[c.position]);
   if (auto o = pauseOverlay.lock()) o->setVisible(false);
   st.playEnabled = true;
   setVisible(st.pause2sBtn, true);
   setVisible(st.quitBtn, false);
   setVisible(st.resumeBtn, false);
   setVisible(st.restartBtn, false);
-  showControls();
+  if (controlsDue) {
+    showControls();
+  } else if (st.alive && !st.hdefeat) {
+    int i = 0;
+    for (const auto* h : {&st.leftBtn, &st.rightBtn, &st.jumpBtn}) setVisible(*h, st.controlsShownAtPause[i++]);
+  }
   if (parallax) parallax->setPaused(false);
   continueAnim(player());
   for (std::size_t r = 0; r < decorLists_.size(); ++r) {
     const auto& row = config_->decor[r];
-    if (!row.flag.empty() && !st.flag(row.flag)) continue;
-    const bool paths =
-        row.holdPath && row.resume != DecorRow::Resume::none && (row.pathFlag.empty() || st.flag(row.pathFlag));
-    for (std::size_t i = row.first; i <= row.last; ++i) {
-      if (row.holdAnimation && row.resume == DecorRow::Resume::continueOn) continueAnim(decorLists_[r][i]);
-      if (row.holdAnimation && row.resume == DecorRow::Resume::restart)
-        if (auto s = decorLists_[r].at(i)) s->runAnimation(s->animationName());
-      if (paths) runPathOf(decorLists_[r][i]);
-    }
-  }
-  for (int k = 1; k <= enemyCount(); ++k) {
-    const auto& spec = config_->enemies[static_cast<std::size_t>(k - 1)];
-    const int b = static_cast<int>(spec.ball);
-    if (st.sequenceFlag(k))
-      for (const auto* n : {&spec.mainHandle, &spec.showHandle, &spec.endHandle})
-        if (!n->empty()) handleNamed(*n).resume();
-    continueAnim(enemy(k));
-    if (b) continueAnim(ball(b));
-    const bool gate = !spec.resumeGate || st.value(spec.resumeGate->value) == spec.resumeGate->equals;
-    if (!st.sequenceFlag(k) && gate) {
-      runPathOf(enemy(k));
-      if (b) runPathOf(ball(b));
-    }
+    if (!row.restartsAtResume) continue;
+    for (std::size_t i = row.first; i <= row.last; ++i)
+      if (auto s = decorLists_[r].at(i))
+        if (s->animationPlaying() || pauseHold_.heldPlaying(*s)) s->runAnimation(s->animationName());
   }
   LevelPhase back = st.phaseBeforePause;
   if (back == LevelPhase::phaseHurt && !st.cvisible) back = LevelPhase::phasePlaying;
@@ -110,6 +111,7 @@ void LevelScene::resumeLevel() {
   if (std::exchange(st.poseDueAtResume, false)) poseAsItStands();
   for (auto& [name, f] : features_) f->resume(*this);
   if (config_->hooks.onResume) config_->hooks.onResume(*this);
+  pauseHold_.giveBack(holdSources());
 }
 
 // --- leaving ------------------------------------------------------------------------------------------------

@@ -31,7 +31,7 @@ std::string sequenceFlagName(int enemy) {
 }
 
 LevelScene::LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config)
-    : Scene(engine), config_(std::move(config)), boxes_(engine.store()) {
+    : Scene(engine), config_(std::move(config)), boxes_(engine.store()), decorTimers_(engine.timers()) {
   state_.enemyactivetime.assign(config_->enemies.size() + 1, false);
   state_.clife = config_->lives;
   for (const auto& e : config_->enemies)
@@ -46,6 +46,7 @@ LevelScene::LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig
 LevelScene::~LevelScene() {
   removeBusListeners();
   for (auto id : tweens_) engine().tweens().cancel(id);
+  for (auto id : decorTweens_) engine().tweens().cancel(id);
   camera_.reset();
   removeScreenImages();
   if (document_) document_->remove();
@@ -57,11 +58,22 @@ LevelFeature* LevelScene::feature(std::string_view name) {
   return nullptr;
 }
 
-engine::TweenId LevelScene::tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec) {
-  const engine::TweenId id = engine().tweens().to(std::move(target), std::move(spec));
-  std::erase_if(tweens_, [this](engine::TweenId t) { return !engine().tweens().running(t); });
-  tweens_.push_back(id);
+namespace {
+engine::TweenId startKept(engine::Tweens& tweens, std::vector<engine::TweenId>& kept, std::weak_ptr<engine::Tweenable> target,
+                          engine::TweenSpec spec) {
+  const engine::TweenId id = tweens.to(std::move(target), std::move(spec));
+  std::erase_if(kept, [&tweens](engine::TweenId t) { return !tweens.running(t); });
+  kept.push_back(id);
   return id;
+}
+}  // namespace
+
+engine::TweenId LevelScene::tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec) {
+  return startKept(engine().tweens(), tweens_, std::move(target), std::move(spec));
+}
+
+engine::TweenId LevelScene::decorTween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec) {
+  return startKept(engine().tweens(), decorTweens_, std::move(target), std::move(spec));
 }
 
 void LevelScene::fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms) {
@@ -73,8 +85,11 @@ void LevelScene::fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite
 
 void LevelScene::cancelScheduled() {
   timers().cancelAll();
+  decorTimers_.cancelAll();
   for (auto id : tweens_) engine().tweens().cancel(id);
+  for (auto id : decorTweens_) engine().tweens().cancel(id);
   tweens_.clear();
+  decorTweens_.clear();
 }
 
 engine::TimerHandle& LevelScene::handleNamed(const std::string& name) {

@@ -16,6 +16,7 @@
 #include "runtime/level_config.h"
 #include "runtime/save_keys.h"
 #include "runtime/level_state.h"
+#include "runtime/pause_hold.h"
 #include "runtime/player_list.h"
 
 namespace game {
@@ -81,6 +82,11 @@ class LevelScene : public engine::Scene {
   engine::TimerId after(double ms, std::function<void()> fn);
   engine::TimerId afterUnder(const std::string& handle, double ms, std::function<void()> fn);
   engine::TweenId tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
+  // Decor whose own rules say what a pause does to it (lights that go dark behind the menu,
+  // spinners, a pulse) schedules here: the pause menu holds neither these timers nor these
+  // tweens. They end with the teardown and the stop step like the rest.
+  engine::TimerRegistry& decorTimers() { return decorTimers_; }
+  engine::TweenId decorTween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
   // An alpha fade that takes over from any earlier fade of the sprite, whichever feature
   // started it, so the later fade decides where it ends.
   void fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms);
@@ -168,6 +174,7 @@ class LevelScene : public engine::Scene {
   void attackSequence(int k);
   void defeatSequence(int k);
   void failedScreen();
+  PauseHold::Sources holdSources();
   bool directionTouch(const engine::TouchEvent& ev, int direction);
   // What a release of the held direction does to the player's pose and facing.
   void settleRelease(int direction);
@@ -188,9 +195,11 @@ class LevelScene : public engine::Scene {
   std::unique_ptr<LevelCamera> camera_;
   std::map<std::string, engine::SoundHandle> sounds_;
   std::vector<std::pair<std::string, std::unique_ptr<LevelFeature>>> features_;
-  std::vector<engine::TweenId> tweens_;
+  std::vector<engine::TweenId> tweens_, decorTweens_;
+  engine::TimerRegistry decorTimers_;
   std::map<const engine::DocumentSprite*, engine::TweenId> fades_;
   std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
+  PauseHold pauseHold_;
   // The foot's ground contacts as their events came, one entry per began not yet ended.
   struct FootContact {
     std::weak_ptr<engine::DisplayObject> other;

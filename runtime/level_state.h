@@ -67,6 +67,8 @@ struct LevelState {
   bool failedScreenDue = false;   // the defeat has scheduled its failed screen
   bool slideJumpUsed = false;     // the slide's extra jump impulse was given
   bool controlsDueAtResume = false;
+  // Left, right and jump as the pause menu found them: the resume shows only what it hid.
+  bool controlsShownAtPause[3] = {false, false, false};
   // What the pause menu holds back, so that it shows the player as the pause found it: the
   // pose and facing of a direction it ended (or whose finger it lifted), and the pose the
   // player's place gives after a hurt or under ground that turned into a sensor.

@@ -46,6 +46,23 @@ void Tweens::cancelAllOf(const Tweenable* target) {
   }
 }
 
+void Tweens::hold(TweenId id) {
+  for (auto& t : tweens_)
+    if (t.id == id && !t.cancelled && !t.heldAt) t.heldAt = clock_.nowUs();
+}
+
+void Tweens::resume(TweenId id) {
+  for (auto& t : tweens_)
+    if (t.id == id && t.heldAt) {
+      t.start += clock_.nowUs() - *t.heldAt;
+      t.heldAt.reset();
+    }
+}
+
+bool Tweens::held(TweenId id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id && !t.cancelled && t.heldAt; });
+}
+
 bool Tweens::running(TweenId id) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id && !t.cancelled; });
 }
@@ -64,7 +81,7 @@ void Tweens::update() {
       t.cancelled = true;
       continue;
     }
-    if (now < t.start) continue;
+    if (t.heldAt || now < t.start) continue;
     for (auto& c : t.channels) {
       if (!c.started) {
         c.from = obj->tweenGet(c.prop);

@@ -31,12 +31,16 @@ using TweenId = std::uint64_t;
 
 // Linear tweens driven by the frame clock. Several may run on one object; where two
 // drive the same property, the one started last wins while it runs. A tween whose
-// object is gone ends silently (no completion call). Nothing pauses a tween.
+// object is gone ends silently (no completion call). A held tween leaves its object as it
+// is and, continued, runs on from where it was held, its delay included.
 class Tweens {
  public:
   explicit Tweens(const Clock& clock) : clock_(clock) {}
   TweenId to(std::weak_ptr<Tweenable> target, TweenSpec spec);
   void cancel(TweenId id);
+  void hold(TweenId id);
+  void resume(TweenId id);
+  bool held(TweenId id) const;
   void cancelAllOf(const Tweenable* target);
   bool running(TweenId id) const;
   std::size_t count() const { return tweens_.size(); }
@@ -55,6 +59,7 @@ class Tweens {
     TimeUs start, duration;
     std::function<void()> onComplete;
     bool cancelled = false;
+    std::optional<TimeUs> heldAt;
   };
   const Clock& clock_;
   std::vector<Tween> tweens_;

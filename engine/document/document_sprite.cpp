@@ -48,6 +48,18 @@ void DocumentSprite::selectAnimation(const std::string& name, int frame) {
   showFrame();
 }
 
+void DocumentSprite::restoreAnimation(const AnimationMoment& m) {
+  if (removed() || !m.animation) return;
+  const bool shown = current_ == m.animation && frame_ == m.frame;
+  current_ = m.animation;
+  frame_ = m.frame;
+  elapsedMs_ = m.elapsedMs;
+  playsDone_ = m.playsDone;
+  playing_ = m.playing;
+  ended_ = m.ended;
+  if (!shown) showFrame();
+}
+
 void DocumentSprite::replayAnimation() {
   if (current_) runAnimation(current_->name);
 }

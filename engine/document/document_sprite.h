@@ -37,6 +37,16 @@ class DocumentSprite : public Image {
   const std::string& animationName() const;  // "" when none is selected
   int animationFrame() const;                // 1-based; 0 when none is selected
   bool animationPlaying() const { return current_ && playing_; }
+  // The animation's whole state, to be put back later exactly as it was.
+  struct AnimationMoment {
+    const tiled::Animation* animation = nullptr;
+    int frame = 0;
+    double elapsedMs = 0;
+    int playsDone = 0;
+    bool playing = false, ended = false;
+  };
+  AnimationMoment animationMoment() const { return {current_, frame_, elapsedMs_, playsDone_, playing_, ended_}; }
+  void restoreAnimation(const AnimationMoment& m);
 
   // --- path --------------------------------------------------------------------
   bool hasPath() const { return path_ != nullptr; }

@@ -12,7 +12,20 @@ void ParallaxLayer::moveBy(double dx, double dy) {
   if (removed_ || !std::isfinite(dx) || !std::isfinite(dy)) return;
   x_ += dx;
   y_ += dy;
-  if (paused_ || documentPaused_) return;
+  catchUp();
+}
+
+void ParallaxLayer::setPaused(bool paused) {
+  paused_ = paused;
+  catchUp();
+}
+
+void ParallaxLayer::catchUp() {
+  if (paused_ || documentPaused_ || removed_) return;
+  const double dx = x_ - shownX_, dy = y_ - shownY_;
+  shownX_ = x_;
+  shownY_ = y_;
+  if (dx == 0 && dy == 0) return;
   for (std::size_t i = 0; i < sprites_.size(); ++i) {
     auto s = sprites_[i].lock();
     if (!s) continue;
@@ -73,7 +86,10 @@ void LevelDocument::removeBackground() {
 void LevelDocument::setDocumentPaused(bool paused) {
   if (removed_) return;
   paused_ = paused;
-  for (auto& p : parallax_) p->documentPaused_ = paused;
+  for (auto& p : parallax_) {
+    p->documentPaused_ = paused;
+    p->catchUp();
+  }
 }
 
 bool LevelDocument::advances(const DocumentSprite& sprite) const {

@@ -52,7 +52,9 @@ class ParallaxLayer {
   void moveBy(double dx, double dy);
   // Moves by the difference to the position given.
   void setPosition(double x, double y) { moveBy(x - x_, y - y_); }
-  void setPaused(bool paused) { paused_ = paused; }
+  // A paused layer keeps its sprites where they are; the moves it was given meanwhile take
+  // them where they belong once it goes on.
+  void setPaused(bool paused);
   bool paused() const { return paused_; }
   const std::vector<Handle<DocumentSprite>>& sprites() const { return sprites_; }
 
@@ -62,7 +64,9 @@ class ParallaxLayer {
   std::string name_;
   double fx_ = 1, fy_ = 1;
   double x_ = 0, y_ = 0;
+  void catchUp();
   bool paused_ = false, documentPaused_ = false, removed_ = false;
+  double shownX_ = 0, shownY_ = 0;  // where its sprites stand
   std::vector<Handle<DocumentSprite>> sprites_;
   std::vector<std::pair<double, double>> factors_;  // per sprite: the layer's, times nested layers'
 };

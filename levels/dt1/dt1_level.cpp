@@ -151,12 +151,10 @@ game::LevelConfig make() {
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = false;
 
-  // The pause holds the bridges' effects, the overlays and the wind; resume lets only the
-  // overlays this mode never shows run on.
+  // The pause holds the bridges' effects, the overlays and the wind.
   c.decor = {DecorRow::animations(SpriteTag::CAR, 1, 18), DecorRow::animations(SpriteTag::LEVELSWITCH, 1, 1),
              DecorRow::animations(SpriteTag::LEVELSWITCH, 2, 2), DecorRow::animations(SpriteTag::LEVELSWITCH, 3, 4),
              DecorRow::animations(SpriteTag::MORE, 1, 1)};
-  for (std::size_t i : {0, 2, 4}) c.decor[i].resume = DecorRow::Resume::none;
 
   c.revealKey = "owm7anim";
   c.guardKey = "owm7animMall";

@@ -148,7 +148,7 @@ game::LevelConfig make() {
 
   // The collectibles' animations are the runtime's; the twinkles drift under the level's
   // hold, and the screen layers go with the teardown (the document's pause holds them).
-  c.decor = {DecorRow{SpriteTag::SPAWN, 1, 2, true, true, DecorRow::Resume::continueOn, "", true, ""},
+  c.decor = {DecorRow{SpriteTag::SPAWN, 1, 2, true, true},
              DecorRow::removed(SpriteTag::LS2REMOVE, 1, 7)};
 
   c.revealKey = "owm14anim";

@@ -31,30 +31,20 @@ using game::TriggerAction;
 namespace {
 
 constexpr SpriteTag kMovers = SpriteTag::RANDOM2T;
-constexpr const char* kMoversGo = "moversGo";  // raised by the twin's trigger: resume runs the movers' paths
-
-// The two movers wait at rest until the player crosses the marker. In the normal level a
-// resume sets them going too, crossed or not; the twin's wait for the marker.
-game::PathTriggerSpec movers(bool challenge) {
+// The two movers wait at rest until the player crosses the marker.
+game::PathTriggerSpec movers() {
   game::PathTriggerSpec t;
   t.marker = {{SpriteTag::LS2REMOVE, 1}, "demopallostart"};
   t.state = "ls2removestart";
-  if (challenge) t.atOnce.push_back(TriggerAction::setFlag(kMoversGo, true));
   t.atOnce.push_back(SpriteChange::runPath(kMovers, 1).through(2));
   return t;
 }
 
-// What the pause holds and resume gives back; the movers' paths as the variant runs them.
-std::vector<DecorRow> decor(bool challenge) {
+std::vector<DecorRow> decor() {
   std::vector<DecorRow> d = {DecorRow::animations(SpriteTag::COLLECT, 1, 6),     DecorRow::animations(SpriteTag::HIGH, 1, 1),
                              DecorRow::animations(SpriteTag::LEVELSWITCH, 2, 3), DecorRow::animations(SpriteTag::CHALLENGE, 1, 71),
                              DecorRow::animations(SpriteTag::MORE, 1, 86),       DecorRow::animations(kMovers, 1, 4)};
-  if (challenge) {
-    d.push_back(DecorRow::paths(kMovers, 1, 2, kMoversGo));
-    d.push_back(DecorRow::paths(kMovers, 3, 4));
-  } else {
-    d.push_back(DecorRow::paths(kMovers, 1, 4));
-  }
+  d.push_back(DecorRow::paths(kMovers, 1, 4));
   d.push_back(DecorRow::removed(SpriteTag::TESTBG, 1, 3));
   d.push_back(DecorRow::removed(SpriteTag::LEVELSWITCH, 1, 1));
   return d;
@@ -106,7 +96,7 @@ std::vector<game::FeatureSpec> features(bool challenge) {
   const std::string suffix = challenge ? "a2" : "a";
   std::vector<game::FeatureSpec> f;
   if (challenge) f.push_back(game::keyGateFeature(whiteKey()));
-  for (auto& s : {game::pathTriggerFeature(movers(challenge)), game::windZoneFeature(wind()), game::lockedSlideFeature(slides()),
+  for (auto& s : {game::pathTriggerFeature(movers()), game::windZoneFeature(wind()), game::lockedSlideFeature(slides()),
                   game::highWaterFeature(water), game::enemyCompanionFeature(),
                   game::spinnerFeature({{{1, "timerSpin1swr2" + suffix},
                                          {2, "timerSpin2swr2" + suffix},
@@ -225,7 +215,7 @@ game::LevelConfig make() {
   c.camera.follow.bottom = 5400;
   c.camera.parallaxLayer = "Parallax_2";
 
-  c.decor = decor(false);
+  c.decor = decor();
 
   c.revealKey = "owm12anim";
   c.guardKey = "owm12animMall";
@@ -274,7 +264,7 @@ game::LevelConfig makeChallenge() {
   c.revealKey.clear();
   c.guardKey.clear();
 
-  c.decor = decor(true);
+  c.decor = decor();
   c.features = features(true);
   c.rules = rules(c, true);
   c.requirements.sprites("BG3", 4);

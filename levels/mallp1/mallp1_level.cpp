@@ -22,7 +22,7 @@ using game::TriggerAction;
 namespace {
 
 constexpr SpriteTag kRunners = SpriteTag::RANDOM2T;
-constexpr const char* kRunning = "runnersOff";  // raised by the trigger: resume runs their paths
+constexpr const char* kRunning = "runnersOff";  // raised by the trigger
 
 // The scripted run: four runners set off at the marker, the fifth a second later; in
 // normal mode the crowd is gone after five seconds. Nothing holds the follow-ups, so a
@@ -123,7 +123,6 @@ game::LevelConfig make() {
 
   DecorRow runners = DecorRow::animations(kRunners, 1, 5);
   runners.holdPath = true;
-  runners.pathFlag = kRunning;
   c.decor = {DecorRow::animations(SpriteTag::MORE, 1, 4), runners, DecorRow::removed(SpriteTag::HIGH, 1, 3)};
 
   // Past the goal quit leads on to the second part.

@@ -285,7 +285,6 @@ game::LevelConfig make() {
   game::EnemySpec runner{0, 0, "test2time", "", ""};
   runner.dynamicBody = true;
   runner.sensorAtHit = runner.kinematicAtHit = runner.sensorAtDefeat = false;
-  runner.resumeGate = game::ValueGate{"aballstart", 2};
   c.enemies = {first, runner};
   c.groundNames = {"jumpltf", "solid", "car1", "car2", "car3", "car4", "car5", "car6", "car7", "car8", "movep", "runner"};
   c.startX = -1720;

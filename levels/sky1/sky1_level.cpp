@@ -132,17 +132,16 @@ std::vector<game::CollectSpec> collect(const std::string& metal) {
 }
 
 std::vector<DecorRow> decor() {
-  const auto anim = [](SpriteTag t, std::size_t first, std::size_t last, DecorRow::Resume resume) {
+  const auto anim = [](SpriteTag t, std::size_t first, std::size_t last, bool restarts = false) {
     DecorRow row = DecorRow::animations(t, first, last);
-    row.resume = resume;
+    row.restartsAtResume = restarts;
     return row;
   };
-  using R = DecorRow::Resume;
-  return {anim(SpriteTag::RANDOM2T, 10, 10, R::continueOn), DecorRow::removed(SpriteTag::RANDOM2T, 1, kBridgePieces),
-          anim(SpriteTag::SLIDET, 1, 5, R::continueOn),
-          // MORE 1 and 4 start over at resume; 2 and 3 stay as the first pause left them.
-          anim(SpriteTag::MORE, 1, 1, R::restart), anim(SpriteTag::MORE, 2, 3, R::none),
-          anim(SpriteTag::MORE, 4, 4, R::restart), DecorRow::paths(SpriteTag::MORE, 1, 2),
+  return {anim(SpriteTag::RANDOM2T, 10, 10), DecorRow::removed(SpriteTag::RANDOM2T, 1, kBridgePieces),
+          anim(SpriteTag::SLIDET, 1, 5),
+          // MORE 1 and 4 start over at resume.
+          anim(SpriteTag::MORE, 1, 1, true), anim(SpriteTag::MORE, 2, 3),
+          anim(SpriteTag::MORE, 4, 4, true), DecorRow::paths(SpriteTag::MORE, 1, 2),
           DecorRow::paths(SpriteTag::MORE2, 1, 20), DecorRow::paths(SpriteTag::CHALLENGE, 1, 50),
           DecorRow::paths(SpriteTag::NORMAL, 1, 7), DecorRow::paths(SpriteTag::MOVEP, 5, 6),
           DecorRow::paths(SpriteTag::MOVEP, 8, 8), DecorRow::paths(SpriteTag::MOVEP, 10, 10),

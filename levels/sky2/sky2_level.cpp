@@ -56,15 +56,11 @@ game::ZoomTriggerSpec zoom(const Variant& v) {
   return z;
 }
 
-// The crumble pictures hold with the level and never go on at resume: going on would
-// start a floor nobody has touched.
 std::vector<DecorRow> floorDecor() {
   std::vector<DecorRow> rows;
   for (std::size_t k = 1; k <= kFloors; ++k) {
     rows.push_back(DecorRow::animations(SpriteTag::SWRBG, 6 * k - 3, 6 * k - 2));
-    DecorRow crumble = DecorRow::animations(SpriteTag::SWRBG, 6 * k - 1, 6 * k);
-    crumble.resume = DecorRow::Resume::none;
-    rows.push_back(crumble);
+    rows.push_back(DecorRow::animations(SpriteTag::SWRBG, 6 * k - 1, 6 * k));
     rows.push_back(DecorRow::removed(SpriteTag::SWRBG, 6 * k - 5, 6 * k - 4));
   }
   return rows;

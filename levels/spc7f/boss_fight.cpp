@@ -230,7 +230,7 @@ class BossFight : public game::LevelFeature {
     spec.alpha = down ? 0.0 : high;
     spec.timeMs = 800;
     spec.onComplete = [this, &l, k, high, down] { pulse(l, k, high, !down); };
-    l.tween(s, spec);
+    l.decorTween(s, spec);
   }
 
   BossStages stages_;

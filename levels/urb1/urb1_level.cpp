@@ -175,16 +175,13 @@ game::LevelConfig make() {
       DecorRow::animations(SpriteTag::CHALLENGE, 1, 4),
       DecorRow::paths(SpriteTag::MORE, 1, 1),
   };
-  // The demo set's animations hold always, its paths while under way (the flags the
-  // triggers raise); the walkers' likewise.
   c.decor.push_back(DecorRow::animations(kDemo, 1, 1));
   c.decor.push_back(DecorRow::animations(kDemo, 3, 4));
-  c.decor.push_back(DecorRow::paths(kDemo, 1, 4, "aballiikkeessa"));
+  c.decor.push_back(DecorRow::paths(kDemo, 1, 4));
   c.decor.push_back(DecorRow::animations(kWalkers, 1, 14));
-  c.decor.push_back(DecorRow::paths(kWalkers, 1, 14, "bgcharsliikkeessa"));
+  c.decor.push_back(DecorRow::paths(kWalkers, 1, 14));
   DecorRow front = DecorRow::paths(SpriteTag::LEVELSWITCH, 2, 13);
   front.holdAnimation = true;
-  front.flag = "fronthahmot";  // once the crowd is gone it stays held
   c.decor.push_back(front);
   // The spinner and the star flashes remove their own sprites.
   // The normal variant takes the sheet with the teardown; its failed banner stays.

@@ -32,7 +32,7 @@ namespace {
 
 constexpr SpriteTag kBirds = SpriteTag::RANDOM2T;  // 1 to 10 the pigeons, 11 their marker
 constexpr SpriteTag kOverlays = SpriteTag::LS2REMOVE;
-constexpr const char* kFlying = "birdsFlying";  // raised by the release: resume runs the flock
+constexpr const char* kFlying = "birdsFlying";  // raised by the release
 
 using Anim = OverlayTarget::Animation;
 
@@ -224,10 +224,8 @@ game::LevelConfig make() {
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = true;
 
-  // The flock holds with the level once it flies; before the marker resume leaves it resting.
   DecorRow flock = DecorRow::animations(kBirds, 1, 10);
   flock.holdPath = true;
-  flock.flag = kFlying;
   c.decor = {DecorRow::animations(kOverlays, 1, 7), DecorRow::animations(SpriteTag::MORE2, 1, 4), flock,
              DecorRow::removed(SpriteTag::EFFECT, 1, 4), DecorRow::removed(SpriteTag::TESTBG, 3, 3)};
 

@@ -32,22 +32,6 @@ class CrumblingFloors : public LevelFeature {
       if (other == f.name) trigger(level, f);
   }
 
-  void pause(LevelScene& level, PauseKind) override {
-    if (spec_.sharedFlag.empty() || !level.state().flag(spec_.sharedFlag) || held_) return;
-    auto& timers = level.engine().timers();
-    if (!timers.pending(latestEnding_)) return;
-    timers.pause(latestEnding_);
-    held_ = latestEnding_;
-  }
-
-  // What the pause held goes on, even where another floor's ending stage cleared the shared
-  // flag meanwhile: re-testing it would leave this floor solid for good.
-  void resume(LevelScene& level) override {
-    if (!held_) return;
-    level.engine().timers().resume(held_);
-    held_ = 0;
-  }
-
  private:
   void trigger(LevelScene& level, const CrumblingFloor& f) {
     auto& flags = level.state().flags;
@@ -58,8 +42,7 @@ class CrumblingFloors : public LevelFeature {
         run(level, f, stage);
         continue;
       }
-      const engine::TimerId id = level.after(stage.step.delayMs, [this, &level, &f, &stage] { run(level, f, stage); });
-      if (stage.endsPending) latestEnding_ = id;
+      level.after(stage.step.delayMs, [this, &level, &f, &stage] { run(level, f, stage); });
     }
   }
 
@@ -80,8 +63,6 @@ class CrumblingFloors : public LevelFeature {
   }
 
   CrumblingFloorSpec spec_;
-  engine::TimerId latestEnding_ = 0;  // of the latest trigger, with a shared pending flag
-  engine::TimerId held_ = 0;          // what the pause held
 };
 
 }  // namespace

@@ -14,8 +14,8 @@ struct ContactRule;
 // is one timed collapse (its steps, run by runCollapseStep) on a trigger of its own: the
 // player's foot sensor on a body carrying the floor's name, either phase, no guard, so
 // every event (a landing, a step off, a foot passing up from below) runs all its stages
-// again. What a floor adds to the collapse is below; the stages run through every pause
-// screen but the one a shared pending state holds, and end with the teardown.
+// again. What a floor adds to the collapse is below; the pause menu holds its stages like
+// every step of the level, and they end with the teardown.
 struct FloorStage {
   CollapseStep step;         // delay from the trigger (0: within the event), changes, sound
   bool endsPending = false;  // clears the pending flags: the floor is passable again
@@ -31,8 +31,7 @@ struct CrumblingFloor {
   // spent by it). Empty: the sound plays on every trigger. A floor without a sound has no
   // sound in its stages.
   std::string soundFlag;
-  // Set: the floor's own pending flag, true from its trigger until its ending stage runs;
-  // nothing holds its stages.
+  // Set: the floor's own pending flag, true from its trigger until its ending stage runs.
   std::string pendingFlag;
   std::vector<FloorStage> stages;
 };
@@ -40,9 +39,7 @@ struct CrumblingFloor {
 struct CrumblingFloorSpec {
   std::vector<CrumblingFloor> floors;  // tested in order
   // Set: the pending flag all floors share, true from any trigger until any floor's ending
-  // stage runs. The floors keep the latest trigger's ending stage; the pause treatment
-  // (menu, failed, cleared) holds it while the flag holds, and resume continues exactly
-  // what the pause held, whatever the flag says by then.
+  // stage runs.
   std::string sharedFlag;
 };
 

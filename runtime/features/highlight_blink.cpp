@@ -27,7 +27,7 @@ class HighlightBlink : public LevelFeature {
     cycle.groupSize = [this] { return sprites_.size(); };
     cycle.off = [this](std::size_t) { show(spec_.offHides, false); };
     cycle.on = [this](std::size_t) { show(spec_.onShows, true); };
-    cycle_ = std::make_unique<BlinkCycle>(level.timers(), level.handleNamed(spec_.tickHandle),
+    cycle_ = std::make_unique<BlinkCycle>(level.decorTimers(), level.handleNamed(spec_.tickHandle),
                                           level.handleNamed(spec_.actionHandle), std::move(cycle));
     cycle_->start();
   }

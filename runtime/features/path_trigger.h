@@ -18,9 +18,8 @@ struct ContactRule;
 // times, facing), may play a sound once and schedules timed follow-ups. Its state value in
 // LevelState::values records that it has fired, so it fires once per entry.
 //
-// What the pause treatment holds of the set, and whether resume runs the paths again, are
-// the level's decor rows, gated by a flag the trigger's actions set: DecorRow::pathFlag for
-// the paths alone, DecorRow::flag for a set whose animations stay held until it fires.
+// The pause menu holds the set while it moves and its resume lets it go on; what the failed
+// and clear screens hold of it are the level's decor rows.
 
 // One step of a trigger: a sprite change, a sound from the level's table on its channel, a
 // channel paused (a sound cut short when what it belongs to goes), or a LevelState flag or

@@ -17,8 +17,8 @@ class Spinner : public LevelFeature {
     for (const auto& spin : spec_.spins) {
       engine::Handle<engine::DocumentSprite> sprite = spriteAt(level, SpriteTag::TESTBG, spin.position);
       sprites_.push_back(sprite);
-      level.handleNamed(spin.handle).add(level.timers().every(kPeriodMs, [&level, sprite] {
-        if (auto s = sprite.lock()) level.tween(s, {.rotation = s->rotation() + 360, .timeMs = kTurnMs});
+      level.handleNamed(spin.handle).add(level.decorTimers().every(kPeriodMs, [&level, sprite] {
+        if (auto s = sprite.lock()) level.decorTween(s, {.rotation = s->rotation() + 360, .timeMs = kTurnMs});
       }));
     }
   }

@@ -34,16 +34,16 @@ class StarFlashes : public LevelFeature {
         if (!lighting) return;
         if (auto s = stars_[g].at(k)) s->runAnimation(kAnimation);
       };
-      cycles_[g] = std::make_unique<BlinkCycle>(level.timers(), level.handleNamed(handles[g][0]),
+      cycles_[g] = std::make_unique<BlinkCycle>(level.decorTimers(), level.handleNamed(handles[g][0]),
                                                 level.handleNamed(handles[g][1]), std::move(cycle));
     }
     for (const auto& c : spec_.companions) companions_.push_back(doc->spritesByTag(std::string(tagName(c.tag))));
     cycles_[0]->start();
-    level.afterUnder("time2xz", kGroupBStartMs, [this, &level] {
+    level.handleNamed("time2xz").add(level.decorTimers().after(kGroupBStartMs, [this, &level] {
       cycles_[1]->start();
       // A pause before the start has closed the gate already.
       cycles_[1]->setGate(level.state().meteo1active);
-    });
+    }));
   }
 
   void pause(LevelScene& level, PauseKind) override {

@@ -15,10 +15,10 @@ namespace game {
 struct ContactRule;
 
 // The timed collapse: a marker that, touched, schedules steps of sprite changes (bodies
-// made dynamic, sensors, pictures shown or hidden, animations) and sounds. The steps are
-// held by no handle: they run on through the pause menu and the failed and clear screens
-// (the physics pause keeps the bodies still meanwhile) and end with the teardown. A step
-// on a sprite that is gone is skipped.
+// made dynamic, sensors, pictures shown or hidden, animations) and sounds. The pause menu
+// holds the steps like every step of the level; they run on behind the failed and clear
+// screens (the physics pause keeps the bodies still meanwhile) and end with the teardown.
+// A step on a sprite that is gone is skipped.
 struct CollapseStep {
   double delayMs = 0;  // from the contact; 0 acts within the contact event
   std::vector<SpriteChange> changes;

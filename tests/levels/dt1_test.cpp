@@ -65,6 +65,21 @@ class Dt1Challenge : public Dt1Level {
     EXPECT_FALSE(dynamic(19)) << "the trigger stays";
     EXPECT_FALSE(sensor(sprite("RANDOM2T", 19)));
   }
+  // Bridge 1 after its trigger fired.
+  struct Moment {
+    double ms;
+    Bridge1 b;
+  };
+  static std::vector<Moment> bridge1Timeline() {
+    return {
+        {50, {false, false, false, true, false, {false, false, false, false}}},
+        {200, {true, false, false, true, true, {true, true, true, true}}},
+        {500, {true, false, true, false, true, {true, true, false, false}}},
+        {700, {true, true, true, false, true, {true, true, false, false}}},
+        {1000, {true, true, true, false, false, {true, true, false, false}}},
+        {1300, {true, true, true, false, false, {false, false, false, false}}},
+    };
+  }
 };
 
 // --- the mode split -----------------------------------------------------------------------------
@@ -135,20 +150,8 @@ TEST_F(Dt1Challenge, Bridge1StepsOnItsTimelineOncePerRun) {
   stepOn(19);
   const double fired = runUntil([&] { return !st().flag("silta"); }, 1000);
   ASSERT_GE(fired, 0);
-  struct Moment {
-    double ms;
-    Bridge1 b;
-  };
-  const Moment moments[] = {
-      {50, {false, false, false, true, false, {false, false, false, false}}},
-      {200, {true, false, false, true, true, {true, true, true, true}}},
-      {500, {true, false, true, false, true, {true, true, false, false}}},
-      {700, {true, true, true, false, true, {true, true, false, false}}},
-      {1000, {true, true, true, false, false, {true, true, false, false}}},
-      {1300, {true, true, true, false, false, {false, false, false, false}}},
-  };
   int sounds = 0;
-  for (const auto& m : moments) {
+  for (const auto& m : bridge1Timeline()) {
     eng.advanceMs(fired + m.ms - eng.clock().nowMs());
     sounds += played("expls.wav", 10);
     expectBridge1(m.b, m.ms);
@@ -206,20 +209,27 @@ TEST_F(Dt1Challenge, Bridge2FallsWithItsTriggerAndTheLaterStepDecidesTheSharedOv
   EXPECT_EQ(sprite("LEVELSWITCH", 3)->visible(), false);
 }
 
-TEST_F(Dt1Challenge, StepsDueUnderThePauseMenuActAndThePiecesMoveOnResume) {
+// Paused 200 ms into its fall, the bridge stands as it was behind the menu; after the resume
+// its steps come as late as the pause lasted.
+TEST_F(Dt1Challenge, APauseHoldsTheBridgesStepsAndTheResumeRunsThemWithTheTimeTheyHadLeft) {
   play();
   stepOn(19);
   const double fired = runUntil([&] { return !st().flag("silta"); }, 1000);
   ASSERT_GE(fired, 0);
+  const auto timeline = bridge1Timeline();
   eng.advanceMs(fired + 200 - eng.clock().nowMs());
   tap(at().pause);
-  eng.advanceMs(2000);
-  expectBridge1({true, true, true, false, false, {false, false, false, false}}, 2200);
+  const double paused = eng.clock().nowMs();
   const double y = sprite("RANDOM2T", 1)->y();
-  eng.advanceMs(200);
-  EXPECT_EQ(sprite("RANDOM2T", 1)->y(), y) << "held by the physics pause";
+  eng.advanceMs(2000);
+  expectBridge1(timeline[1].b, 200);
+  EXPECT_EQ(sprite("RANDOM2T", 1)->y(), y);
   tap(at().resume);
-  eng.advanceMs(300);
+  const double late = eng.clock().nowMs() - paused;
+  for (std::size_t i = 2; i < timeline.size(); ++i) {
+    eng.advanceMs(fired + late + timeline[i].ms - eng.clock().nowMs());
+    expectBridge1(timeline[i].b, timeline[i].ms);
+  }
   EXPECT_GT(sprite("RANDOM2T", 1)->y(), y);
 }
 

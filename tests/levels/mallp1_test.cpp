@@ -114,7 +114,7 @@ class ScriptedRun : public Mallp1Level, public ::testing::WithParamInterface<Run
   std::string scene() const override { return GetParam().scene; }
 };
 
-TEST_P(ScriptedRun, RunsOnTimeThroughAPauseAndLeavesOnlyInNormalMode) {
+TEST_P(ScriptedRun, RunsOnItsOwnClockThroughAPauseAndLeavesOnlyInNormalMode) {
   enter();
   eng.advanceMs(500);
   for (std::size_t k = 1; k <= 5; ++k) ASSERT_FALSE(runner(k)->pathRunning()) << "runner " << k << " before the trigger";
@@ -122,20 +122,23 @@ TEST_P(ScriptedRun, RunsOnTimeThroughAPauseAndLeavesOnlyInNormalMode) {
   for (std::size_t k = 1; k <= 4; ++k) EXPECT_TRUE(runner(k)->pathRunning()) << "runner " << k;
   EXPECT_FALSE(runner(5)->pathRunning());
 
-  // Paused before runner 5's start: it sets off all the same, and the pause holds the others.
+  // Paused before runner 5's start: the run waits under the menu, and after the resume every
+  // step comes as late as the pause lasted.
   eng.advanceMs(300);
   tap(sheet(lv().config().buttons.pause));
-  eng.advanceMs(100);
-  for (std::size_t k = 1; k <= 4; ++k) EXPECT_FALSE(runner(k)->pathRunning()) << "runner " << k << " under the menu";
-  eng.advanceMs(fired + 1050 + kFrame - eng.clock().nowMs());
-  EXPECT_TRUE(runner(5)->pathRunning()) << "runner 5 at 1050 ms";
-  eng.advanceMs(fired + 3050 + kFrame - eng.clock().nowMs());
-  EXPECT_EQ(lv().state().value("trigger"), 3);
+  const double paused = eng.clock().nowMs();
+  eng.advanceMs(4000);
+  for (std::size_t k = 1; k <= 5; ++k) EXPECT_FALSE(runner(k)->pathRunning()) << "runner " << k << " under the menu";
+  EXPECT_EQ(lv().state().value("trigger"), 2);
   tap(sheet(lv().config().buttons.resume));
-  eng.advanceMs(100);
-  for (std::size_t k = 1; k <= 5; ++k) EXPECT_TRUE(runner(k)->pathRunning()) << "runner " << k << " after resume";
+  const double late = eng.clock().nowMs() - paused;
+  for (std::size_t k = 1; k <= 4; ++k) EXPECT_TRUE(runner(k)->pathRunning()) << "runner " << k << " after resume";
+  eng.advanceMs(fired + late + 1050 + kFrame - eng.clock().nowMs());
+  EXPECT_TRUE(runner(5)->pathRunning()) << "runner 5 at 1050 ms of play";
+  eng.advanceMs(fired + late + 3050 + kFrame - eng.clock().nowMs());
+  EXPECT_EQ(lv().state().value("trigger"), 3);
 
-  eng.advanceMs(fired + 5050 + kFrame - eng.clock().nowMs());
+  eng.advanceMs(fired + late + 5050 + kFrame - eng.clock().nowMs());
   for (std::size_t k = 1; k <= 5; ++k) EXPECT_EQ(runner(k)->visible(), !GetParam().crowdLeaves) << "runner " << k;
 
   // The marker acts once.

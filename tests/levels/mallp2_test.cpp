@@ -66,7 +66,7 @@ void PrintTo(const MarkerCase& c, std::ostream* os) { *os << "marker " << c.mark
 
 class CourseMarker : public Mallp2Level, public ::testing::WithParamInterface<MarkerCase> {};
 
-TEST_P(CourseMarker, BlowsItsFloorAwayOnceAndAPauseHoldsNoStep) {
+TEST_P(CourseMarker, BlowsItsFloorAwayOnceAndAPauseHoldsEveryStep) {
   const MarkerCase& c = GetParam();
   enter();
   eng.advanceMs(300);
@@ -78,9 +78,17 @@ TEST_P(CourseMarker, BlowsItsFloorAwayOnceAndAPauseHoldsNoStep) {
   eng.runFrame();
   const double t0 = eng.clock().nowMs();
   EXPECT_FALSE(lv().state().flag("rocks" + std::to_string(c.marker)));
-  // Paused at once: the course's steps run on under the menu.
+  // Paused at once: the course's steps wait under the menu, and come after the resume as
+  // late as the pause lasted.
+  const bool shown = blast->visible();
   tap(sheet(lv().config().buttons.pause));
-  eng.advanceMs(t0 + 50 + kFrame - eng.clock().nowMs());
+  eng.advanceMs(2000);
+  EXPECT_EQ(blast->visible(), shown);
+  EXPECT_EQ(plays("expls.wav", c.channel), 0);
+  EXPECT_EQ(bodyType(piece), BodyType::staticBody);
+  const double late = eng.clock().nowMs() - t0;
+  tap(sheet(lv().config().buttons.resume));
+  eng.advanceMs(t0 + late + 50 + kFrame - eng.clock().nowMs());
   EXPECT_TRUE(blast->visible());
   for (std::size_t d : c.debris) EXPECT_TRUE(at("MORE2", d)->visible()) << "debris " << d;
   EXPECT_EQ(plays("expls.wav", c.channel), 1);
@@ -90,12 +98,11 @@ TEST_P(CourseMarker, BlowsItsFloorAwayOnceAndAPauseHoldsNoStep) {
   if (c.pillar) {
     EXPECT_EQ(bodyType(at("BG3", c.pillar)), BodyType::dynamicBody);
   }
-  eng.advanceMs(t0 + c.blastHiddenAt + kFrame - eng.clock().nowMs());
+  eng.advanceMs(t0 + late + c.blastHiddenAt + kFrame - eng.clock().nowMs());
   EXPECT_FALSE(blast->visible());
-  eng.advanceMs(t0 + 1300 + kFrame - eng.clock().nowMs());
+  eng.advanceMs(t0 + late + 1300 + kFrame - eng.clock().nowMs());
   for (std::size_t d : c.debris) EXPECT_FALSE(at("MORE2", d)->visible()) << "debris " << d;
   // Once only.
-  tap(sheet(lv().config().buttons.resume));
   standOn(at("LEVELSWITCH", 10 + c.marker));
   eng.advanceMs(200);
   EXPECT_EQ(plays("expls.wav", c.channel), 0);
@@ -108,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Markers, CourseMarker,
 
 class Mallp2 : public Mallp2Level {};
 
-TEST_F(Mallp2, MarkerOneFreezesEnemyOneUntilAResume) {
+// A pause gives back what it held and nothing else: the walk marker one stopped stays stopped.
+TEST_F(Mallp2, MarkerOneFreezesEnemyOneAndAPauseDoesNotSetItWalking) {
   enter();
   eng.advanceMs(300);
   auto e = lv().enemy(1).lock();
@@ -120,7 +128,7 @@ TEST_F(Mallp2, MarkerOneFreezesEnemyOneUntilAResume) {
   eng.advanceMs(100);
   tap(sheet(lv().config().buttons.resume));
   eng.advanceMs(100);
-  EXPECT_TRUE(e->pathRunning());
+  EXPECT_FALSE(e->pathRunning());
 }
 
 // --- zoom and music ------------------------------------------------------------------------

@@ -338,18 +338,21 @@ TEST_F(Sky1, EnemySevenStandsStillUnderThePauseMenuAndWalksAgainAtResume) {
   EXPECT_NE(e->x(), x);
 }
 
-TEST_F(Sky1, ResumeStartsTheFirstAndFourthBirdsOverAndLeavesTheOthersHeld) {
+// The birds fly on after a pause: the first and fourth from their first frame, the others
+// from where the pause held them.
+TEST_F(Sky1, ResumeStartsTheFirstAndFourthBirdsOverAndTheOthersFlyOn) {
   play();
   eng.advanceMs(1000);
   tap(at().pause);
+  int frames[5] = {};
+  for (std::size_t k = 1; k <= 4; ++k) frames[k] = sprite("MORE", k)->animationFrame();
+  eng.advanceMs(500);
   tap(at().resume);
   const bool restarted[] = {true, false, false, true};
   for (std::size_t k = 1; k <= 4; ++k) {
     auto bird = sprite("MORE", k);
-    EXPECT_EQ(bird->animationPlaying(), restarted[k - 1]) << "MORE " << k;
-    if (restarted[k - 1]) {
-      EXPECT_EQ(bird->animationFrame(), 1) << "MORE " << k;
-    }
+    EXPECT_TRUE(bird->animationPlaying()) << "MORE " << k;
+    EXPECT_EQ(bird->animationFrame(), restarted[k - 1] ? 1 : frames[k]) << "MORE " << k;
   }
 }
 

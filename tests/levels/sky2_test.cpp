@@ -44,11 +44,6 @@ class Sky2Level : public LevelOnItsDocument {
   }
   // Floor K's halves have turned sensors: the player passes through.
   bool passable(int k) { return sensor(car(3 * k - 2)) && sensor(car(3 * k - 1)); }
-  std::size_t heldTimers() {
-    std::size_t n = 0;
-    for (auto id : lv().timers().pending()) n += eng.timers().paused(id);
-    return n;
-  }
 };
 
 class Sky2 : public Sky2Level {};
@@ -109,24 +104,63 @@ INSTANTIATE_TEST_SUITE_P(Sky2Floors, Floor,
                                            FloorCase{5, true, true, false, 26}, FloorCase{6, true, true, true, 27},
                                            FloorCase{9, true, true, true, 22}, FloorCase{13, true, true, true, 26}));
 
-TEST_F(Sky2, APauseAcrossAnotherFloorsEndingStageLeavesBothFloorsPassable) {
-  play();
-  const double t0 = stepOn(car(4));  // floor 2
-  runTo(t0 + 500);
-  stepOn(car(10));  // floor 4
-  runTo(t0 + 1000);
-  tap(at().pause);
-  ASSERT_EQ(lv().phase(), LevelPhase::phasePaused);
-  EXPECT_EQ(heldTimers(), 1u) << "floor 4's latest ending stage";
-  runTo(t0 + 3000);
-  EXPECT_FALSE(st().flag("platform")) << "floor 2's ending stages ran under the pause";
-  tap(at().resume);
-  EXPECT_EQ(heldTimers(), 0u);
-  runTo(t0 + 4000);
-  EXPECT_TRUE(passable(2));
-  EXPECT_TRUE(passable(4));
-  EXPECT_FALSE(st().flag("platform"));
+// Every stage a touch scheduled waits behind the pause menu: no floor sound, no body turned
+// dynamic or sensor, no picture hidden. After the resume each comes with the time it had left.
+struct HeldFloorsCase {
+  const char* name;
+  std::vector<int> floors;  // stepped on 500 ms apart
+  double pauseMs;           // after the first
+};
+void PrintTo(const HeldFloorsCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldFloors : public Sky2Level, public ::testing::WithParamInterface<HeldFloorsCase> {};
+
+TEST_P(HeldFloors, APauseHoldsEveryPendingStageOfEveryFloorAndTheResumeEndsThem) {
+  {
+    const HeldFloorsCase& c = GetParam();
+    play();
+    const double t0 = stepOn(car(3 * static_cast<std::size_t>(c.floors[0]) - 2));
+    for (std::size_t i = 1; i < c.floors.size(); ++i) {
+      runTo(t0 + 500 * static_cast<double>(i));
+      stepOn(car(3 * static_cast<std::size_t>(c.floors[i]) - 2));
+    }
+    runTo(t0 + c.pauseMs);
+    played("fallingSpcFloors2.wav");
+    auto look = [&] {
+      std::string s;
+      for (int k : c.floors) {
+        const auto f = static_cast<std::size_t>(k);
+        for (std::size_t p = 3 * f - 2; p <= 3 * f; ++p) s += std::string(dynamic(car(p)) ? "d" : "-") + (sensor(car(p)) ? "s" : "-");
+        for (std::size_t p = 6 * f - 5; p <= 6 * f; ++p) s += part(p)->visible() ? "v" : "-";
+        s += ' ';
+      }
+      return s;
+    };
+    tap(at().pause);
+    ASSERT_EQ(lv().phase(), LevelPhase::phasePaused);
+    const double paused = eng.clock().nowMs();
+    const std::string before = look();
+    eng.advanceMs(1500);
+    EXPECT_EQ(look(), before);
+    EXPECT_EQ(played("fallingSpcFloors2.wav"), 0);
+    EXPECT_TRUE(st().flag("platform"));
+    tap(at().resume);
+    const double late = eng.clock().nowMs() - paused;
+    runTo(t0 + late + 850 + kFrame);
+    EXPECT_TRUE(dynamic(car(3 * static_cast<std::size_t>(c.floors[0]) - 2)));
+    runTo(t0 + late + 500 * static_cast<double>(c.floors.size() - 1) + 1150 + 2 * kFrame);
+    for (int k : c.floors) EXPECT_TRUE(passable(k)) << "floor " << k;
+    EXPECT_FALSE(st().flag("platform"));
+    if (c.pauseMs < 250) {
+      EXPECT_EQ(played("fallingSpcFloors2.wav"), 2) << "one for each of the step's two foot events";
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sky2Floors, HeldFloors,
+                         ::testing::Values(HeldFloorsCase{"floor1AFrameIn", {1}, kFrame},
+                                           HeldFloorsCase{"floors2And4", {2, 4}, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the zoom camera ----------------------------------------------------------------------------
 

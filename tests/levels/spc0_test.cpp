@@ -141,22 +141,30 @@ TEST_F(Spc0, AFloorSoundsOnceARunAndAgainAfterARestart) {
   EXPECT_EQ(played("fallingSpcFloors2.wav", 23), 1) << "a fresh run";
 }
 
-TEST_F(Spc0, AFloorTouchedJustBeforeAPauseCrumblesAndVanishesInItAndSinksAfterResume) {
+// Touched just before a pause, the floor waits behind the menu, whole and silent, and after
+// the resume crumbles, vanishes and sinks as late as the pause lasted.
+TEST_F(Spc0, AFloorTouchedJustBeforeAPauseWaitsBehindTheMenuAndCrumblesAfterTheResume) {
   play();
   auto floor = sprite("CAR", 11);  // "car3"
   const double y = floor->y();
   const double t0 = stepOn(floor);
   runTo(t0 + 100);
+  played("fallingSpcFloors2.wav");
   tap(at().pause);
   ASSERT_EQ(lv().phase(), LevelPhase::phasePaused);
-  runTo(t0 + 250 + 2 * kFrame);
+  const double paused = eng.clock().nowMs();
+  eng.advanceMs(1500);
+  EXPECT_FALSE(sprite("CAR", 12)->animationPlaying());
+  EXPECT_EQ(played("fallingSpcFloors2.wav"), 0);
+  for (std::size_t p = 12; p <= 15; ++p) EXPECT_TRUE(sprite("CAR", p)->visible()) << p;
+  EXPECT_DOUBLE_EQ(floor->y(), y);
+  tap(at().resume);
+  const double late = eng.clock().nowMs() - paused;
+  runTo(t0 + late + 250 + 2 * kFrame);
   EXPECT_TRUE(sprite("CAR", 12)->animationPlaying());
   EXPECT_EQ(played("fallingSpcFloors2.wav", 24), 1);
-  runTo(t0 + 850 + 2 * kFrame);
+  runTo(t0 + late + 850 + 2 * kFrame);
   for (std::size_t p = 12; p <= 15; ++p) EXPECT_FALSE(sprite("CAR", p)->visible()) << p;
-  eng.advanceMs(1000);
-  EXPECT_DOUBLE_EQ(floor->y(), y) << "the physics is paused";
-  tap(at().resume);
   eng.advanceMs(1000);
   EXPECT_GT(floor->y(), y + 30);
 }

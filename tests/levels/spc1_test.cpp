@@ -114,7 +114,7 @@ void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
 class Spc1Cycle : public Spc1Level, public ::testing::WithParamInterface<CycleCase> {};
 
-TEST_P(Spc1Cycle, SwitchesFirst2674MsAfterTheBuildThenEvery2016MsWhateverTheScreen) {
+TEST_P(Spc1Cycle, SwitchesFirst2674MsAfterTheBuildThenEvery2016MsWhateverTheResultScreen) {
   const double built = enterTimed();
   auto beacon = meteo(1), lamp = meteo(11);
   EXPECT_DOUBLE_EQ(meteo(5)->y(), kUp) << "the document's height until the first switch";
@@ -137,10 +137,31 @@ TEST_P(Spc1Cycle, SwitchesFirst2674MsAfterTheBuildThenEvery2016MsWhateverTheScre
 INSTANTIATE_TEST_SUITE_P(
     Screens, Spc1Cycle,
     ::testing::Values(CycleCase{"playing", [](game::LevelScene&) {}},
-                      CycleCase{"paused", [](game::LevelScene& l) { l.pauseTreatment(game::PauseKind::menu); }},
                       CycleCase{"cleared", [](game::LevelScene& l) { l.clearFlow(); }},
                       CycleCase{"failed", [](game::LevelScene& l) { l.pauseTreatment(game::PauseKind::failed); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Behind the pause menu the cycle stands still, rollers, beacons and the drop it had pending
+// alike; after the resume it switches on the beat it had, as late as the pause lasted.
+TEST_F(Spc1Level, ThePauseMenuHoldsTheCycleAndTheResumeKeepsItsBeat) {
+  const double built = enterTimed();
+  std::vector<double> at = switches(built, 3000 - (eng.clock().nowMs() - built));
+  ASSERT_EQ(at.size(), 1u);
+  eng.advanceMs(built + 4500 - eng.clock().nowMs());  // the next switch 190 ms away
+  tap(lv().config().buttons.pause);
+  ASSERT_EQ(lv().phase(), game::LevelPhase::phasePaused);
+  const double paused = eng.clock().nowMs();
+  const double y = meteo(5)->y(), lit = meteo(1)->alpha(), phase = st().value("meteo2");
+  EXPECT_TRUE(switches(built, 1500).empty());
+  EXPECT_DOUBLE_EQ(meteo(5)->y(), y);
+  EXPECT_DOUBLE_EQ(meteo(1)->alpha(), lit);
+  EXPECT_EQ(st().value("meteo2"), phase);
+  tap(lv().config().buttons.resume);
+  const double late = eng.clock().nowMs() - paused;
+  for (double t : switches(built, 4200)) at.push_back(t - late);
+  ASSERT_EQ(at.size(), 3u);
+  for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i], 2674 + 2016.0 * i, kFrame) << "switch " << i;
+}
 
 TEST_F(Spc1Level, TheCycleSwitchesTheBeaconsAndRollersItStillHas) {
   enterTimed();

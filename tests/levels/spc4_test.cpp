@@ -33,6 +33,17 @@ class Spc4Level : public LevelOnItsDocument {
     contact(other, self, otherElement, ContactPhase::ended);
   }
   void until(double at) { eng.advanceMs(at - eng.clock().nowMs()); }
+  // A second behind the pause menu, under which nothing may change `still`; the time it took.
+  template <class Still>
+  double pausedASecond(Still still) {
+    const double from = eng.clock().nowMs();
+    tap(at().pause);
+    const auto before = still();
+    eng.advanceMs(1000);
+    EXPECT_EQ(still(), before) << "changed under the pause menu";
+    tap(at().resume);
+    return eng.clock().nowMs() - from;
+  }
   bool stored(const std::string& key) { return eng.store().openSaveBox(key).valueEquals(key, true); }
   bool written(const std::string& key) { return eng.store().openSaveBox(key).value(key).has_value(); }
   double clear() {
@@ -53,8 +64,8 @@ struct PlatformCase {
   const char* name;
   std::size_t car;
   int element;      // the player's: 2 the foot sensor, 1 the body
-  bool paused;      // the pause menu up from the contact on
-  double fallsAt;   // ms after the contact; 0: it never falls
+  bool paused;      // the pause menu up for a second from the contact on
+  double fallsAt;   // ms of play after the contact; 0: it never falls
 };
 void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
 
@@ -66,9 +77,9 @@ TEST_P(Spc4Platform, AFootContactThatEndsAtOnceDropsThePlatformAfterItsDelay) {
   park();
   auto car = sprite("CAR", c.car);
   ASSERT_EQ(car->fields().str("myName"), "car" + std::to_string(c.car));
-  const double t0 = eng.clock().nowMs();
+  double t0 = eng.clock().nowMs();
   brush(car, c.element);
-  if (c.paused) lv().pauseTreatment(game::PauseKind::menu);
+  if (c.paused) t0 += pausedASecond([&] { return type(car); });
   if (c.fallsAt == 0) {
     eng.advanceMs(1500);
     EXPECT_EQ(type(car), BodyType::staticBody);
@@ -139,9 +150,9 @@ TEST_P(Spc4Bridge, TheBridgeGoes100MsAfterTheFirstContactAndRepeatsChangeNothing
   auto sw = sprite("TESTBG", 1);
   ASSERT_EQ(sw->fields().str("myName"), "testbg1");
   EXPECT_EQ(sprite("RANDOM2T", 1)->fields().str("myName"), "random2t");
-  const double t0 = eng.clock().nowMs();
+  double t0 = eng.clock().nowMs();
   brush(sw, c.element);
-  if (c.paused) lv().pauseTreatment(game::PauseKind::menu);
+  if (c.paused) t0 += pausedASecond([&] { return sensor(sprite("RANDOM2T", 1)); });
   until(t0 + 80);
   expectBridge(false, "at 80 ms");
   for (int i = 1; i < c.contacts; ++i) {

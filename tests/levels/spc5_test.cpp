@@ -73,7 +73,9 @@ class Spc5Floor : public Spc5Level, public ::testing::WithParamInterface<FloorCa
   }
 };
 
-TEST_P(Spc5Floor, AFootOnAPieceRunsTheStagesThroughAPause) {
+// The stages count play time: a second behind the pause menu, taken at the foot's contact,
+// changes nothing and moves every stage a second on.
+TEST_P(Spc5Floor, AFootOnAPieceRunsTheStagesInPlayTimeThroughAPause) {
   const FloorCase& c = GetParam();
   play();
   park();
@@ -85,7 +87,11 @@ TEST_P(Spc5Floor, AFootOnAPieceRunsTheStagesThroughAPause) {
   EXPECT_EQ(type("CAR", piece), BodyType::staticBody);
 
   contact(sprite("CAR", piece + (c.unit % 2)), 2, 1);
-  lv().pauseTreatment(game::PauseKind::menu);
+  const FloorCase atOnce{c.unit, 0, false, BodyType::staticBody, false};
+  tap(at().pause);
+  eng.advanceMs(1000);
+  expectStage(atOnce);
+  tap(at().resume);
   eng.advanceMs(c.at);
   expectStage(c);
 }

@@ -159,19 +159,25 @@ INSTANTIATE_TEST_SUITE_P(Floors, Spc6Floor,
                          ::testing::Values(FloorCase{1, false, false}, FloorCase{5, true, false}, FloorCase{6, true, true},
                                            FloorCase{13, true, true}));
 
-TEST_F(Spc6, AFloorTouchedJustBeforeAPauseFinishesUnderItAndFallsOnResume) {
+// Touched just before a pause, the floor's stages wait behind the menu and run after the
+// resume with the time they had left.
+TEST_F(Spc6, AFloorTouchedJustBeforeAPauseWaitsUnderItAndFallsAfterTheResume) {
   play();
   auto a = car(7);  // floor 3
   const double y0 = a->y();
   const double t0 = stepOn(a);
   tap(at().pause);
   ASSERT_EQ(lv().phase(), LevelPhase::phasePaused);
-  EXPECT_EQ(heldTimers(), 0u) << "the pause holds no floor step";
+  const double paused = eng.clock().nowMs();
   runTo(t0 + 1500);
+  EXPECT_FALSE(dynamic(a) || sensor(a));
+  EXPECT_TRUE(st().flag("cartime3"));
+  EXPECT_DOUBLE_EQ(a->y(), y0);
+  tap(at().resume);
+  const double late = eng.clock().nowMs() - paused;
+  runTo(t0 + late + 1150 + 2 * 1000.0 / 60);
   EXPECT_TRUE(dynamic(a) && sensor(a));
   EXPECT_FALSE(st().flag("cartime3"));
-  EXPECT_DOUBLE_EQ(a->y(), y0) << "nothing moves while the physics is paused";
-  tap(at().resume);
   eng.advanceMs(300);
   EXPECT_GT(a->y(), y0 + 5) << "the floor falls once play resumes";
 }

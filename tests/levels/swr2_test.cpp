@@ -271,7 +271,6 @@ TEST_F(Swr2Level, TheOutZoneFailsTheRunAtOnce) {
 
 struct TriggerCase {
   const char* scene;
-  bool resumeSetsThemGoing;  // a pause and resume before the marker sets RANDOM2T 1 and 2 going
 };
 void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.scene; }
 
@@ -284,8 +283,8 @@ class Swr2BothScenes : public Swr2Level, public ::testing::WithParamInterface<Tr
   }
 };
 
-TEST_P(Swr2BothScenes, TheMoversStartAtTheTriggerOrAtAResumeAndTheTriggerFiresOnce) {
-  const bool going = GetParam().resumeSetsThemGoing;
+// A resume gives back what the pause held: the movers at rest stay at rest until the marker.
+TEST_P(Swr2BothScenes, TheMoversStartAtTheTriggerAloneAndTheTriggerFiresOnce) {
   playAside();
   auto a = sprite("RANDOM2T", 1), b = sprite("RANDOM2T", 2);
   const double ax = a->x();
@@ -293,11 +292,10 @@ TEST_P(Swr2BothScenes, TheMoversStartAtTheTriggerOrAtAResumeAndTheTriggerFiresOn
   EXPECT_TRUE(sprite("RANDOM2T", 3)->pathRunning());
   pauseAndResumeByTouch();
   ASSERT_EQ(st().phase, LevelPhase::phasePlaying);
-  EXPECT_EQ(a->pathRunning(), going);
-  EXPECT_EQ(b->pathRunning(), going);
+  EXPECT_FALSE(a->pathRunning() || b->pathRunning());
   EXPECT_TRUE(sprite("RANDOM2T", 3)->pathRunning());
   eng.advanceMs(500);
-  EXPECT_EQ(a->x() != ax, going) << "the bat flies off its roost only once set going";
+  EXPECT_EQ(a->x(), ax) << "the bat stays on its roost";
   EXPECT_DOUBLE_EQ(st().value("ls2removestart"), 1) << "a resume does not fire the trigger";
   contact("LS2REMOVE", 1, ContactPhase::began, 1);
   EXPECT_TRUE(a->pathRunning() && b->pathRunning());
@@ -306,11 +304,12 @@ TEST_P(Swr2BothScenes, TheMoversStartAtTheTriggerOrAtAResumeAndTheTriggerFiresOn
   contact("LS2REMOVE", 1);
   EXPECT_FALSE(a->pathRunning()) << "fired once";
   pauseAndResumeByTouch();
-  EXPECT_TRUE(a->pathRunning() && b->pathRunning());
+  EXPECT_FALSE(a->pathRunning());
+  EXPECT_TRUE(b->pathRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalAndTwin, Swr2BothScenes,
-                         ::testing::Values(TriggerCase{"levelJump2l2", true}, TriggerCase{"levelJump2l2Chal", false}));
+                         ::testing::Values(TriggerCase{"levelJump2l2"}, TriggerCase{"levelJump2l2Chal"}));
 
 // --- the twin ------------------------------------------------------------------------------------
 

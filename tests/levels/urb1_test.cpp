@@ -90,7 +90,7 @@ TEST_F(Urb1, EveryGoalContactSaysTheOpeningStoryIsDone) {
   EXPECT_EQ(eng.scenes().current(), "urb1return");
 }
 
-TEST_F(Urb1, ACarHonksAndBlinksFor12SecondsAndAPauseFreezesIt) {
+TEST_F(Urb1, ACarHonksAndBlinksFor12SecondsOfPlayAndAPauseFreezesIt) {
   auto& lv = enter();
   auto car = spriteOf(lv, SpriteTag::CAR, 1);
   auto lamp = spriteOf(lv, SpriteTag::MOVEP, 6);
@@ -108,17 +108,23 @@ TEST_F(Urb1, ACarHonksAndBlinksFor12SecondsAndAPauseFreezesIt) {
   tapButton(lv, lv.config().buttons.pause);
   EXPECT_FALSE(car->animationPlaying());
   EXPECT_FALSE(horn(3));
+  const double paused = eng.clock().nowMs();
+  eng.advanceMs(1000);
   tapButton(lv, lv.config().buttons.resume);
+  const double late = eng.clock().nowMs() - paused;
   EXPECT_TRUE(horn(3));
-  eng.advanceMs(start + 11950 - eng.clock().nowMs());
+  eng.advanceMs(start + late + 11950 - eng.clock().nowMs());
   EXPECT_TRUE(lv.state().flag("car1anim"));
-  tapButton(lv, lv.config().buttons.pause);  // the run ends under the menu
+  tapButton(lv, lv.config().buttons.pause);  // the run's end waits under the menu
+  eng.advanceMs(1000);
+  EXPECT_TRUE(lv.state().flag("car1anim"));
+  EXPECT_TRUE(car->fields().flag("active"));
+  tapButton(lv, lv.config().buttons.resume);
   eng.advanceMs(100);
   EXPECT_FALSE(lv.state().flag("car1anim"));
   EXPECT_FALSE(lamp->visible());
   EXPECT_FALSE(car->fields().flag("active"));
-  tapButton(lv, lv.config().buttons.resume);
-  EXPECT_FALSE(horn(3)) << "a run that ended under the menu stays silent";
+  EXPECT_FALSE(horn(3));
   EXPECT_FALSE(car->animationPlaying());
 }
 
@@ -167,7 +173,8 @@ TEST_F(Urb1, TheDemonstrationPlaysItsAttackOnceOnItsOwnClock) {
   for (const auto& r : eng.audio().takePlays()) crowd += r.file == "hahmoja.mp3" && r.channel == 11;
   EXPECT_EQ(crowd, 1);
 
-  // Meet the marker as it comes, then pause at once: the steps run on under the menu.
+  // Meet the marker as it comes, then pause at once: the steps wait under the menu and come
+  // after the resume as late as it stayed.
   auto p = lv.player().lock();
   p->setPosition(marker->x(), 150);
   for (int i = 0; i < 120 && lv.state().value("aballcollision") != 2; ++i) eng.runFrame();
@@ -175,7 +182,13 @@ TEST_F(Urb1, TheDemonstrationPlaysItsAttackOnceOnItsOwnClock) {
   const double hit = eng.clock().nowMs();
   EXPECT_FALSE(demoEnemy->pathRunning());
   tapButton(lv, lv.config().buttons.pause);
-  auto at = [&](double ms) { eng.advanceMs(hit + ms - eng.clock().nowMs()); };
+  const std::string pose = demoEnemy->animationName();
+  eng.advanceMs(5000);
+  EXPECT_EQ(demoEnemy->animationName(), pose);
+  EXPECT_FALSE(ball->visible());
+  tapButton(lv, lv.config().buttons.resume);
+  const double late = eng.clock().nowMs() - hit;
+  auto at = [&](double ms) { eng.advanceMs(hit + late + ms - eng.clock().nowMs()); };
   at(100);
   EXPECT_EQ(demoEnemy->animationName(), "eattackdirect");
   at(600);
@@ -185,10 +198,11 @@ TEST_F(Urb1, TheDemonstrationPlaysItsAttackOnceOnItsOwnClock) {
   at(4550);
   EXPECT_EQ(demoEnemy->animationName(), "enemy1run");
   EXPECT_TRUE(lv.state().flag("aballiikkeessa"));
-  tapButton(lv, lv.config().buttons.resume);
   EXPECT_TRUE(demoEnemy->pathRunning());
-  // Once the pair walks on, a resume sets the marker going too; it no longer reacts.
-  EXPECT_TRUE(marker->pathRunning());
+  // The marker the attack stopped stays where it stopped, through any pause.
+  tapButton(lv, lv.config().buttons.pause);
+  tapButton(lv, lv.config().buttons.resume);
+  EXPECT_FALSE(marker->pathRunning());
 
   // A second touch of either marker does nothing.
   p->setPosition(marker->x(), 150);

@@ -152,10 +152,11 @@ struct TripleCase {
 
 class Urb3TripleSteps : public Urb3Triples, public ::testing::WithParamInterface<TripleCase> {};
 
-// The player lands on the third piece and the menu opens at once: the steps run under it.
-// Resumed, the foot leaves the pieces turned sensors, and that event starts another set,
-// which makes them solid for a while (all but triple 1's third).
-TEST_P(Urb3TripleSteps, RunFromEachFootEventOnTheThirdPieceThroughThePause) {
+// The player lands on the third piece and the menu opens at once: the steps wait under it and
+// come after the resume as late as it stayed. With the physics held still the pieces then
+// show each step; the foot leaves the pieces turned sensors, and that event starts another
+// set, which makes them solid for a while (all but triple 1's third).
+TEST_P(Urb3TripleSteps, RunFromEachFootEventOnTheThirdPieceInPlayTime) {
   const TripleCase& c = GetParam();
   auto& lv = enter();
   auto piece = [&](int p) { return sprite(lv, SpriteTag::MOVEP, static_cast<std::size_t>(p)); };
@@ -169,13 +170,18 @@ TEST_P(Urb3TripleSteps, RunFromEachFootEventOnTheThirdPieceThroughThePause) {
   ASSERT_TRUE(runUntil([&] { return lv.crate.canJump > 0; }, 500));
   const double t0 = eng.clock().nowMs();
   pause(lv);
+  EXPECT_EQ(lv.phase(), LevelPhase::phasePaused);
+  eng.advanceMs(1000);
+  EXPECT_EQ(triple(lv, c.triple), "---");
+  resume(lv);
+  const double late = eng.clock().nowMs() - t0;
+  lv.world().pause();
   const double first[] = {480, 520, 620, 870, 1170};
   for (int i = 0; i < 5; ++i) {
-    until(t0 + first[i]);
+    until(t0 + late + first[i]);
     EXPECT_EQ(triple(lv, c.triple), std::string(c.firstSet).substr(4 * i, 3)) << first[i];
   }
-  EXPECT_EQ(lv.phase(), LevelPhase::phasePaused);
-  resume(lv);
+  lv.world().start();
   p->setPosition(-850, 280);  // the foot leaves the piece in the next step
   eng.runFrame();
   const double t1 = eng.clock().nowMs();

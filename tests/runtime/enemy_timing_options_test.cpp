@@ -160,11 +160,11 @@ TEST_F(DefeatOptions, TheDefeatShowsAtTheStompAndTheWalkGoesOnWhereTheEnemyAsks)
     EXPECT_TRUE(isSensor(c.enemy));
     EXPECT_EQ(e->animationName(), "enemy1defeat");
     EXPECT_EQ(count(plays(), "enemydestroyed.wav"), c.lookAtStomp ? 0 : 1);
-    // A freeze holds the walk all the same, and resume leaves it held while the enemy dies.
+    // A freeze holds the walk all the same; resume gives back what the enemy was doing.
     tap(button(10));
     EXPECT_FALSE(e->pathRunning());
     tap(button(11));
-    EXPECT_FALSE(e->pathRunning());
+    EXPECT_EQ(e->pathRunning(), c.walksOn);
     eng.advanceMs(2300);
     EXPECT_FALSE(enemy(c.enemy));
   }

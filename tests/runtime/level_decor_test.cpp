@@ -18,15 +18,14 @@ class LevelOptions : public LevelTest {
   LevelOptions() {
     auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
     DecorRow restart = DecorRow::animations(SpriteTag::MORE, 2, 2);
-    restart.resume = DecorRow::Resume::restart;
-    DecorRow none = DecorRow::animations(SpriteTag::MORE, 3, 3);
-    none.resume = DecorRow::Resume::none;
-    DecorRow paths = DecorRow::paths(SpriteTag::MORE, 1, 3, "walkers");
+    restart.restartsAtResume = true;
+    DecorRow third = DecorRow::animations(SpriteTag::MORE, 3, 3);
+    DecorRow paths = DecorRow::paths(SpriteTag::MORE, 1, 3);
     // Only the last row removes, and only the first two.
-    for (DecorRow* r : {&restart, &none, &paths}) r->removedByTeardown = false;
+    for (DecorRow* r : {&restart, &third, &paths}) r->removedByTeardown = false;
     DecorRow first = DecorRow::animations(SpriteTag::MORE, 1, 1);
     first.removedByTeardown = false;
-    c->decor = {first, restart, none, paths, DecorRow::removed(SpriteTag::MORE, 1, 2)};
+    c->decor = {first, restart, third, paths, DecorRow::removed(SpriteTag::MORE, 1, 2)};
     c->collect[2].kind = game::CollectSpec::Kind::outOfPlay;  // COLLECT 3: the other variant's coin
     c->collect[2].myName.clear();
     c->rules = game::standardRules(c->collect);
@@ -46,7 +45,9 @@ class LevelOptions : public LevelTest {
   std::shared_ptr<engine::DocumentSprite> more(std::size_t p) { return level().document()->spritesByTag("MORE").at(p); }
 };
 
-TEST_F(LevelOptions, DecorRowsHoldAtPauseAndResumeAsEachRowSays) {
+// The resume gives back what each was doing: an animation on from its frame, or from its
+// first where its row restarts it, a path on from where it stood; and what stood still stays.
+TEST_F(LevelOptions, DecorRowsHoldAtPauseAndResumeGivesBackWhatEachWasDoing) {
   enter();
   ASSERT_GE(runUntil([&] { return more(1)->animationFrame() == 2; }, 300), 0);
   for (std::size_t p = 1; p <= 3; ++p) ASSERT_EQ(more(p)->animationFrame(), 2) << p;
@@ -63,13 +64,18 @@ TEST_F(LevelOptions, DecorRowsHoldAtPauseAndResumeAsEachRowSays) {
   EXPECT_EQ(more(1)->animationFrame(), 2);  // on from where it stood
   EXPECT_TRUE(more(2)->animationPlaying());
   EXPECT_EQ(more(2)->animationFrame(), 1);  // from its first frame
-  EXPECT_FALSE(more(3)->animationPlaying());
-  for (std::size_t p = 1; p <= 3; ++p) EXPECT_FALSE(more(p)->pathRunning()) << "flag down: paths stay held";
-
-  tap(st().pause2sBtn.lock());
-  st().flags["walkers"] = true;
-  tap(st().resumeBtn.lock());
+  EXPECT_TRUE(more(3)->animationPlaying());
+  EXPECT_EQ(more(3)->animationFrame(), 2);
   for (std::size_t p = 1; p <= 3; ++p) EXPECT_TRUE(more(p)->pathRunning()) << p;
+
+  more(2)->holdAnimation();
+  more(3)->holdPath();
+  tap(st().pause2sBtn.lock());
+  tap(st().resumeBtn.lock());
+  EXPECT_FALSE(more(2)->animationPlaying()) << "a restart row restarts only what was playing";
+  EXPECT_EQ(more(2)->animationFrame(), 1);
+  EXPECT_FALSE(more(3)->pathRunning());
+  EXPECT_TRUE(more(1)->pathRunning());
 }
 
 TEST_F(LevelOptions, TheTeardownRemovesTheRowsThatSaySoAndQuitGoesWhereTheLevelChooses) {

@@ -90,26 +90,12 @@ TEST_P(EnemyDefeatsPlayer, TheEnemyTurnsInactiveAndASensorOnlyWhereItsOptionSays
 
 INSTANTIATE_TEST_SUITE_P(SensorAtDefeat, EnemyDefeatsPlayer, ::testing::Bool());
 
-// --- the resume's gate ------------------------------------------------------------------------------
+// --- the resume gives an enemy's walk back as the pause found it ---------------------------------
 
-struct GateCase {
-  const char* name;
-  bool gated;
-  double value;  // of "aballstart" at the pause
-  bool runs;     // the path after resume
-};
-
-void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
-
-// Enemy 12 stands on a path that nothing has started.
-class ResumeGate : public LevelTest, public ::testing::WithParamInterface<GateCase> {
+// Enemy 12 stands on a path that nothing has started; a case may start it before the pause.
+class ResumeWalk : public LevelTest, public ::testing::WithParamInterface<bool> {
  protected:
-  ResumeGate() {
-    enemies = 11;
-    levelConfig = dt2With([](game::LevelConfig& c) {
-      if (GetParam().gated) c.enemies[11].resumeGate = game::ValueGate{"aballstart", 2};
-    });
-  }
+  ResumeWalk() { enemies = 11; }
   void SetUp() override {
     LevelTest::SetUp();
     editDocument(root, [](json& objects, DocumentWriter& w) {
@@ -119,21 +105,20 @@ class ResumeGate : public LevelTest, public ::testing::WithParamInterface<GateCa
   }
 };
 
-TEST_P(ResumeGate, ResumeRunsThePathOnlyWhileTheGateHolds) {
+TEST_P(ResumeWalk, ResumeRunsAnEnemysPathOnlyWhereThePauseHeldItRunning) {
+  const bool walking = GetParam();
   enter();
   ASSERT_TRUE(enemy(12));
   ASSERT_TRUE(enemy(12)->hasPath());
-  EXPECT_FALSE(enemy(12)->pathRunning());
-  st().values["aballstart"] = GetParam().value;
+  if (walking) enemy(12)->runPath();
   tap(st().pause2sBtn.lock());
+  EXPECT_FALSE(enemy(12)->pathRunning());
   tap(st().resumeBtn.lock());
-  EXPECT_EQ(enemy(12)->pathRunning(), GetParam().runs);
+  EXPECT_EQ(enemy(12)->pathRunning(), walking);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gates, ResumeGate,
-                         ::testing::Values(GateCase{"ungated", false, 1, true}, GateCase{"gateClosed", true, 1, false},
-                                           GateCase{"gateOpen", true, 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, ResumeWalk, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "walking" : "standing"; });
 
 // --- a mark read from a key at build ---------------------------------------------------------------
 

@@ -195,15 +195,22 @@ TEST_F(Flows, TheHeartPickupGivesTheSecondLifeBackOnce) {
   EXPECT_EQ(count(plays(), "heart.wav"), 1);
 }
 
+// The hurt hides the controls and its 450 ms step shows them: the menu holds that step, and
+// the resume shows no control the hurt hid.
 TEST_F(Flows, NoPendingStepShowsControlsOverAMenu) {
   enter();
   standOnGround(0);
   hitByBall();
+  eng.advanceMs(200);
   tap(st().pause2sBtn.lock());
-  eng.advanceMs(600);  // the hurt's 450 ms step came during the pause
+  eng.advanceMs(600);
   EXPECT_FALSE(visible(st().leftBtn));
   EXPECT_FALSE(visible(st().jumpBtn));
   tap(st().resumeBtn.lock());
+  EXPECT_FALSE(visible(st().jumpBtn));
+  eng.advanceMs(200);
+  EXPECT_FALSE(visible(st().jumpBtn));
+  eng.advanceMs(100);
   EXPECT_TRUE(visible(st().leftBtn));
   EXPECT_TRUE(visible(st().jumpBtn));
 }

@@ -68,4 +68,32 @@ TEST_F(TweenFixture, CancelStopsWithoutCompletion) {
   EXPECT_EQ(done, 0);
 }
 
+// Held at any point, before its delay is over or while it runs, a tween leaves its object
+// alone and ends as late as it was held.
+TEST_F(TweenFixture, AHeldTweenWaitsAndThenRunsOnForTheTimeItHadLeft) {
+  struct Case {
+    double delayMs, heldAtMs;
+  };
+  for (const Case c : {Case{0, 100}, Case{200, 100}, Case{200, 300}}) {
+    box->setX(0);
+    int done = 0;
+    auto id = e.tweens().to(box, {.x = 100, .timeMs = 400, .delayMs = c.delayMs, .onComplete = [&] { ++done; }});
+    e.advanceMs(c.heldAtMs);
+    const double x = box->x();
+    e.tweens().hold(id);
+    EXPECT_TRUE(e.tweens().held(id));
+    e.advanceMs(1000);
+    EXPECT_EQ(box->x(), x) << "delay " << c.delayMs << ", held at " << c.heldAtMs;
+    EXPECT_EQ(done, 0);
+    e.tweens().resume(id);
+    e.tweens().resume(id);  // a second resume changes nothing
+    EXPECT_FALSE(e.tweens().held(id));
+    e.advanceMs(c.delayMs + 400 - c.heldAtMs - 50);
+    EXPECT_LT(box->x(), 100);
+    e.advanceMs(50);
+    EXPECT_DOUBLE_EQ(box->x(), 100) << "delay " << c.delayMs << ", held at " << c.heldAtMs;
+    EXPECT_EQ(done, 1);
+  }
+}
+
 }  // namespace

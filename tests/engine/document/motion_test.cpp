@@ -78,6 +78,33 @@ TEST_F(MotionTest, SelectedAnimationWaitsAndEndsAfterItsLoops) {
   EXPECT_DOUBLE_EQ(jumper->height(), 64);
 }
 
+// A moment taken and put back gives the animation as it was: its picture, its time into the
+// frame, and an ended one stays ended, whatever ran in between.
+TEST_F(MotionTest, AnAnimationPutBackIsExactlyAsItsMomentWas) {
+  auto jumper = sprite("MAINCHAR", 2);
+  jumper->continueAnimation();
+  engine.advanceMs(450);  // its one loop is over
+  ASSERT_FALSE(jumper->animationPlaying());
+  const auto ended = jumper->animationMoment();
+  jumper->runAnimation("hjump");
+  jumper->restoreAnimation(ended);
+  EXPECT_EQ(jumper->animationFrame(), 2);
+  EXPECT_DOUBLE_EQ(jumper->height(), 72);
+  jumper->continueAnimation();
+  EXPECT_FALSE(jumper->animationPlaying()) << "still ended";
+
+  auto runner = sprite("MAINCHAR", 1);  // 450 ms in: 50 ms into frame 2
+  const auto midway = runner->animationMoment();
+  runner->selectAnimation("hjump", 2);
+  runner->restoreAnimation(midway);
+  EXPECT_EQ(runner->animationName(), "hrun");
+  EXPECT_TRUE(runner->animationPlaying());
+  engine.advanceMs(33);
+  EXPECT_EQ(runner->animationFrame(), 2);
+  engine.advanceMs(17);
+  EXPECT_EQ(runner->animationFrame(), 3);
+}
+
 TEST_F(MotionTest, OperationsOnMissingAnimationsAndPathsDoNothing) {
   auto runner = sprite("MAINCHAR", 1);
   auto button = sprite("BUTTON", 1);
@@ -211,13 +238,15 @@ TEST_F(MotionTest, ParallaxLayerMovesItsSpritesByItsFactor) {
   EXPECT_EQ(hill->x(), 100);  // 50 + 100 * 0.5
   EXPECT_EQ(hill->y(), 35);   // 25 + 40 * 0.25
   EXPECT_EQ(cloud->x(), 275);
+  // Paused, its sprites stay; going on, they stand where the moves meanwhile put them.
   layer->setPaused(true);
   layer->moveBy(-100, 0);
   EXPECT_EQ(hill->x(), 100);
   EXPECT_EQ(layer->x(), 0);
   layer->setPaused(false);
+  EXPECT_EQ(hill->x(), 50);
   layer->setPosition(20, 40);  // a change of (20, 0)
-  EXPECT_EQ(hill->x(), 110);
+  EXPECT_EQ(hill->x(), 60);
 }
 
 TEST_F(MotionTest, DocumentPauseReachesOnlyWhatIsStillInTheDocumentLayer) {
@@ -236,6 +265,7 @@ TEST_F(MotionTest, DocumentPauseReachesOnlyWhatIsStillInTheDocumentLayer) {
   // Its own hold is untouched: what played plays on after the document continues.
   EXPECT_TRUE(jumper->animationPlaying());
   doc->setDocumentPaused(false);
+  EXPECT_EQ(sprite("BG2", 1)->x(), 55) << "the parallax catches up";
   engine.advanceMs(250);
   EXPECT_EQ(jumper->animationFrame(), 2);
   EXPECT_NEAR(walker->x(), 22.5, 1e-6);

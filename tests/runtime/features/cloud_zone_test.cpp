@@ -175,14 +175,21 @@ TEST_F(StreetClouds, PauseFailAndClearKeepTheFlagAndTheAlpha) {
   }
 }
 
-TEST_F(StreetClouds, APauseDoesNotHoldAFadeUnderWay) {
+// A fade under way waits behind the pause menu, and ends after the resume.
+TEST_F(StreetClouds, APauseHoldsAFadeUnderWayAndTheResumeLetsItEnd) {
   cross(3);
   cross(2);
   eng.advanceMs(200);
   visit(3, 50);  // the leave marker's fade has begun
   tap(st().pause2sBtn.lock());
-  eng.advanceMs(200);
+  const double alpha = cloud()->alpha();
+  ASSERT_GT(alpha, 0);
+  ASSERT_LT(alpha, 1);
+  eng.advanceMs(400);
   EXPECT_EQ(st().value("ulkona2"), 0);
+  EXPECT_EQ(cloud()->alpha(), alpha);
+  tap(st().resumeBtn.lock());
+  eng.advanceMs(400);
   EXPECT_EQ(cloud()->alpha(), 0);
 }
 

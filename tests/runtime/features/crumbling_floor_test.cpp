@@ -212,18 +212,15 @@ TEST_F(SinkingFloor, DoesNothingAtAllOnceItsTestedSpriteIsGone) {
   EXPECT_TRUE(st().flag("flash2")) << "no sound was spent";
 }
 
-// The shared pending state: the pause holds the latest trigger's ending stage while the flag
-// holds, and resume continues what it held even once another floor's ending stage cleared the
-// flag under the pause. A step on and off is two triggers, so a floor's first ending stage
-// makes it passable whatever becomes of the latest.
+// Pending stages, a floor's own or sharing one pending state: the pause menu holds every one
+// of them with the flag as it found it, and after the resume they end as they would have.
 struct PendingCase {
   const char* what;
   bool shared;
   double secondAtMs;  // floor 2 is stepped on this long after floor 1; <0: no second floor
-  double pauseAtMs, resumeAtMs;
-  std::size_t heldByThePause;  // the scene's timers the pause holds
-  bool flagAtResume;           // the shared flag as resume finds it
+  double pauseAtMs;
 };
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.what; }
 
 class PendingFloors : public Floors, public ::testing::WithParamInterface<PendingCase> {
  protected:
@@ -233,14 +230,15 @@ class PendingFloors : public Floors, public ::testing::WithParamInterface<Pendin
     use(game::sixPieceFloors(o));
   }
   bool passable(int j) { return look(j).substr(0, 2) == "dd"; }
-  std::size_t heldTimers() {
-    std::size_t n = 0;
-    for (auto id : level().timers().pending()) n += eng.timers().paused(id);
-    return n;
+  bool allHeld() {
+    for (auto id : level().timers().pending())
+      if (!eng.timers().paused(id)) return false;
+    return true;
   }
+  const char* flag() const { return GetParam().shared ? "platform" : "cartime2"; }
 };
 
-TEST_P(PendingFloors, ResumeContinuesWhatThePauseHeld) {
+TEST_P(PendingFloors, ThePauseHoldsEveryPendingStageAndResumeLetsThemEnd) {
   const PendingCase& c = GetParam();
   enterAt(0);
   const double t0 = stepOn(1);
@@ -251,30 +249,27 @@ TEST_P(PendingFloors, ResumeContinuesWhatThePauseHeld) {
   runTo(t0 + c.pauseAtMs);
   tap(button(10));
   ASSERT_EQ(level().phase(), game::LevelPhase::phasePaused);
-  EXPECT_EQ(heldTimers(), c.heldByThePause);
-  runTo(t0 + c.resumeAtMs);
-  EXPECT_EQ(heldTimers(), c.heldByThePause) << "held through the pause";
-  if (c.shared) {
-    EXPECT_EQ(st().flag("platform"), c.flagAtResume);
-  }
+  const bool pending = st().flag(flag());
+  const std::string floor1 = look(1);
+  EXPECT_TRUE(allHeld());
+  eng.advanceMs(3000);
+  EXPECT_TRUE(allHeld()) << "held through the pause";
+  EXPECT_EQ(st().flag(flag()), pending);
+  EXPECT_EQ(look(1), floor1);
   tap(button(11));
-  EXPECT_EQ(heldTimers(), 0u);
-  runTo(t0 + c.resumeAtMs + 1200);
+  EXPECT_FALSE(allHeld());
+  eng.advanceMs(1200);
   EXPECT_TRUE(passable(1));
   if (c.secondAtMs >= 0) {
     EXPECT_TRUE(passable(2));
   }
-  EXPECT_FALSE(st().flag(c.shared ? "platform" : "cartime2"));
+  EXPECT_FALSE(st().flag(flag()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CrumblingFloor, PendingFloors,
-    ::testing::Values(
-        // The step off is the latest trigger: its ending stage is held, the step on's runs.
-        PendingCase{"stepOffHeld", true, -1, 100, 2100, 1, false},
-        // Floor 1's ending stages run under the pause and clear the flag; floor 2's latest is held.
-        PendingCase{"laterFloorHeldAcrossTheOthersEnd", true, 500, 1000, 3000, 1, false},
-        PendingCase{"perFloorNeverHeld", false, 500, 1000, 3000, 0, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(CrumblingFloor, PendingFloors,
+                         ::testing::Values(PendingCase{"stepOff", true, -1, 100},
+                                           PendingCase{"twoFloorsShared", true, 500, 1000},
+                                           PendingCase{"twoFloorsEachItsOwn", false, 500, 1000}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

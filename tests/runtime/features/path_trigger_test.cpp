@@ -78,8 +78,7 @@ class PathTriggers : public LevelTest {
   double value() { return st().value("aballstart"); }
 };
 
-// Level 1's form: path times set and paths and animations started at once, a sound, a flag
-// that gates the decor row's paths at resume.
+// Level 1's form: path times set and paths and animations started at once, a sound, a flag.
 class SetGoing : public PathTriggers {
  protected:
   SetGoing() {
@@ -88,7 +87,7 @@ class SetGoing : public PathTriggers {
     spec.atOnce = {TriggerAction::setFlag("moving", true), SpriteChange::pathTime(M, 1, 21).through(3),
                    SpriteChange::runPath(M, 1).through(3), SpriteChange::continueAnimation(M, 1).through(3),
                    TriggerAction::sound("key.wav")};
-    DecorRow row = DecorRow::paths(M, 1, 3, "moving");
+    DecorRow row = DecorRow::paths(M, 1, 3);
     row.holdAnimation = true;
     use(spec, {row});
   }
@@ -182,8 +181,8 @@ TEST_F(RunUnderGuard, AGuardGoneAfterTheContactSkipsTheFollowUp) {
   EXPECT_EQ(more(1)->animationName(), "eattackdirect");
 }
 
-// The first part of level 3's form: follow-ups held by no handle run on through a pause; the
-// state moves on by a follow-up; the decor row's flag stays up.
+// The first part of level 3's form: follow-ups under no handle, the state moved on by a
+// follow-up. The pause menu holds them all the same.
 class TimedRun : public PathTriggers {
  protected:
   TimedRun() {
@@ -193,26 +192,34 @@ class TimedRun : public PathTriggers {
     spec.followUps = {{1050, {SpriteChange::runPath(M, 3)}},
                       {3050, {TriggerAction::setValue("aballstart", 3)}},
                       {5050, {SpriteChange::hide(M, 1).through(3), SpriteChange::holdAnimation(M, 1).through(3)}}};
-    use(spec, {DecorRow::animations(M, 1, 3), DecorRow::paths(M, 1, 3, "runners")});
+    use(spec, {DecorRow::animations(M, 1, 3), DecorRow::paths(M, 1, 3)});
   }
 };
 
-TEST_F(TimedRun, FollowUpsHeldByNoHandleFallDueUnderTheMenu) {
+TEST_F(TimedRun, FollowUpsWaitUnderTheMenuAndComeAsLateAsItLasted) {
   enter();
   const double fired = stepOnMarker();
+  eng.advanceMs(500);
   tap(st().pause2sBtn.lock());
-  runUntil([&] { return now() - fired >= 1050; });
-  EXPECT_TRUE(more(3)->pathRunning()) << "started on time under the menu";
-  runUntil([&] { return now() - fired >= 3050; });
-  EXPECT_EQ(value(), 3);
-  runUntil([&] { return now() - fired >= 5050; });
-  for (std::size_t p = 1; p <= 3; ++p) EXPECT_FALSE(more(p)->visible()) << p;
+  const double paused = now();
+  eng.advanceMs(6000);
+  EXPECT_FALSE(more(3)->pathRunning());
+  EXPECT_EQ(value(), 2);
+  EXPECT_TRUE(more(1)->visible());
+  EXPECT_TRUE(standing(1, 2)) << "held under the menu";
   tap(st().resumeBtn.lock());
-  EXPECT_TRUE(running(1, 3));
+  const double late = now() - paused;
+  EXPECT_TRUE(running(1, 2));
+  const double third = runUntil([&] { return more(3)->pathRunning(); }, 6000);
+  EXPECT_NEAR(third - fired - late, 1050, kFrame);
+  const double moved = runUntil([&] { return value() == 3; }, 6000);
+  EXPECT_NEAR(moved - fired - late, 3050, kFrame);
+  const double hidden = runUntil([&] { return !more(1)->visible(); }, 6000);
+  EXPECT_NEAR(hidden - fired - late, 5050, kFrame);
 }
 
 // Level 5's form: paths prepared by name and animations held at build, the state moved on at
-// once, and a decor row whose flag keeps the whole set held at resume until the release.
+// once: the set rests through pauses until the release.
 class Release : public PathTriggers {
  protected:
   Release() {
@@ -224,7 +231,6 @@ class Release : public PathTriggers {
                    TriggerAction::setFlag("flying", true)};
     DecorRow row = DecorRow::paths(M, 1, 3);
     row.holdAnimation = true;
-    row.flag = "flying";
     use(spec, {row});
   }
   bool animating() { return more(1)->animationPlaying() && more(2)->animationPlaying() && more(3)->animationPlaying(); }

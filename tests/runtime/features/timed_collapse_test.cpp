@@ -104,17 +104,22 @@ TEST_F(Triples, TheOtherPiecesAloneStartNothingAndGiveNoJump) {
   }
 }
 
-TEST_F(Triples, StepsRunThroughAPauseAndThePiecesFallThroughAtTheResume) {
+// Paused between its steps, the triple waits: the steps to come arrive as late as the pause
+// lasted, and the pieces fall through after.
+TEST_F(Triples, StepsWaitUnderThePauseMenuAndComeWithTheTimeTheyHadLeft) {
   const double t0 = land(6);
   runUntil([&] { return now() >= t0 + 700; }, 1000);
   const double y1 = sprite(SpriteTag::MOVEP, 4)->y(), y2 = sprite(SpriteTag::MOVEP, 5)->y();
   tap(st().pause2sBtn.lock());
+  const double paused = now();
   eng.advanceMs(5000);
   EXPECT_EQ(sprite(SpriteTag::MOVEP, 4)->y(), y1);
   EXPECT_EQ(sprite(SpriteTag::MOVEP, 5)->y(), y2);
-  for (int p = 4; p <= 6; ++p) EXPECT_TRUE(sensor(p) && dynamic(p)) << p;
+  EXPECT_FALSE(dynamic(6));
+  for (int p = 4; p <= 6; ++p) EXPECT_FALSE(sensor(p)) << p;
   tap(st().resumeBtn.lock());
-  eng.advanceMs(500);
+  const double late = now() - paused;
+  EXPECT_EQ(timeline(2, t0 + late, 1300), (std::vector<std::string>{"1d700", "2d700", "3d850", "1s1150", "2s1150", "3s1150"}));
   EXPECT_GT(sprite(SpriteTag::MOVEP, 4)->y(), y1 + 20);
 }
 
@@ -166,16 +171,22 @@ TEST_F(Collapse, AOneShotMarkerFiresOnceWithItsSoundOnItsChannel) {
   EXPECT_FALSE(dynamic(3));
 }
 
-TEST_F(Collapse, ItsStepsRunUnderThePauseMenuAndEndWithTheTeardown) {
+TEST_F(Collapse, ItsStepsWaitUnderThePauseMenuAndEndWithTheTeardown) {
   auto touch = [&] {
     putPlayer(markerX(1), kGroundTop - 45);
     ASSERT_GE(runUntil([&] { return !st().flag("rocks1"); }, 200), 0);
     tap(st().pause2sBtn.lock());
   };
   touch();
+  eng.advanceMs(1000);
+  EXPECT_TRUE(high(1)->visible());
+  EXPECT_FALSE(dynamic(1));
+  EXPECT_EQ(count(plays(), "expls.wav"), 0);
+  tap(st().resumeBtn.lock());
   eng.advanceMs(200);
   EXPECT_FALSE(high(1)->visible());
   EXPECT_TRUE(dynamic(1));
+  EXPECT_EQ(count(plays(), "expls.wav"), 1);
   reenterAt(markerX(1) - 150);
   EXPECT_TRUE(st().flag("rocks1"));  // armed again
   touch();

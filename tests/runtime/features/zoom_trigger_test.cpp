@@ -112,11 +112,20 @@ TEST_F(ZoomTrigger, AFreshEntryStartsUnzoomed) {
   EXPECT_DOUBLE_EQ(view().y(), 170 - player()->y());
 }
 
-TEST_F(ZoomTrigger, ThePauseMenuHoldsNoZoom) {
+// A zoom under way waits behind the pause menu and ends as late as the menu stayed.
+TEST_F(ZoomTrigger, ThePauseMenuHoldsAZoomUnderWay) {
   putPlayer(markerX(1), kGroundTop - 45);
   ASSERT_GE(runUntil([&] { return zoomed(); }, 300), 0);
+  eng.runFrames(3);
   tap(st().pause2sBtn.lock());
+  const double scale = view().xScale();
+  ASSERT_GT(scale, 0.9);
   eng.advanceMs(600);
+  EXPECT_DOUBLE_EQ(view().xScale(), scale);
+  tap(st().resumeBtn.lock());
+  eng.advanceMs(300);
+  EXPECT_GT(view().xScale(), 0.9);
+  eng.advanceMs(300);
   EXPECT_DOUBLE_EQ(view().xScale(), 0.9);
 }
 
