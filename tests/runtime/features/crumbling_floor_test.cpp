@@ -138,6 +138,7 @@ struct VariantCase {
   int channel, sounds;   // floor sounds on the channel after one step on and off
   std::string pending;   // the flag true from the trigger until the ending stage; empty: none
 };
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.what; }
 
 class FloorVariants : public Floors, public ::testing::WithParamInterface<VariantCase> {
  protected:
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"SSSss vvvv", "SSSss vvvv", "SSSss vvvv", "DDSss vvvv", "DDsss vvvv", "ddsss vvvv"}, 23, 0, ""},
         VariantCase{"sinkingFloor", sinkingFloor, 5, 2,
                     {"SSSss vvvv", "SSSss vvvv", "SSSss vvpp", "MMSss hhhh", "MMSss hhhh", "MMSss hhhh"}, 23, 1, ""}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::PrintToStringParamName());
 
 class SinkingFloor : public Floors {
  protected:
@@ -224,6 +225,7 @@ struct PendingCase {
   std::size_t heldByThePause;  // the scene's timers the pause holds
   bool flagAtResume;           // the shared flag as resume finds it
 };
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.what; }
 
 class PendingFloors : public Floors, public ::testing::WithParamInterface<PendingCase> {
  protected:
@@ -275,6 +277,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Floor 1's ending stages run under the pause and clear the flag; floor 2's latest is held.
         PendingCase{"laterFloorHeldAcrossTheOthersEnd", true, 500, 1000, 3000, 1, false},
         PendingCase{"perFloorNeverHeld", false, 500, 1000, 3000, 0, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace
