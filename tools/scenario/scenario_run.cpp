@@ -128,7 +128,7 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
   std::string names;
   for (const auto& box : unsaved) names += (names.empty() ? "" : ", ") + box;
   err << "scenario: " << unsaved.size() << " save box" << (unsaved.size() == 1 ? "" : "es")
-      << " never reached " << store.file().string() << " and " << (unsaved.size() == 1 ? "is" : "are")
+      << " did not reach " << store.file().string() << " and " << (unsaved.size() == 1 ? "is" : "are")
       << " kept in memory only: " << names << '\n';
   return code == kExitOk ? kExitError : code;
 }
