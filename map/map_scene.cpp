@@ -34,12 +34,6 @@ std::vector<std::string> mapKeys() {
   return keys;
 }
 
-// Snapshots are compared as text; hundredths keep them stable.
-double rounded(double v) {
-  const double r = std::round(v * 100.0) / 100.0;
-  return r == 0 ? 0 : r;
-}
-
 std::string tag(SpriteTag t) { return std::string(game::tagName(t)); }
 
 }  // namespace
@@ -383,7 +377,9 @@ nlohmann::ordered_json MapScene::describe() {
     if ((n <= 22 || n == kBridgeTop) && globals_->gateOpen(n)) gates.push_back(n);
   m["openGates"] = gates;
   if (auto c = crate_.at(1))
-    m["character"] = {{"x", rounded(c->x())}, {"y", rounded(c->y())}, {"xScale", rounded(c->xScale())},
+    m["character"] = {{"x", game::snapshotNumber(c->x())},
+                      {"y", game::snapshotNumber(c->y())},
+                      {"xScale", game::snapshotNumber(c->xScale())},
                       {"animation", c->animationName()}};
   else
     m["character"] = nullptr;

@@ -7,23 +7,13 @@
 
 namespace engine {
 
-double DocumentBuilder::Run::coord(const json& o, const char* key, const std::string& desc) {
+double DocumentBuilder::Run::bounded(const json& o, const char* key, const std::string& desc, double lo, double hi,
+                                     const char* what) {
   const json* v = tiled::member(o, key);
   if (!v) return 0;
   double d = v->is_number() ? v->get<double>() : NAN;
-  if (!std::isfinite(d) || std::fabs(d) > kMaxCoord) {
-    msgs_.add(desc + ": " + key + " is not a usable number; 0 used");
-    return 0;
-  }
-  return d;
-}
-
-double DocumentBuilder::Run::size(const json& o, const char* key, const std::string& desc) {
-  const json* v = tiled::member(o, key);
-  if (!v) return 0;
-  double d = v->is_number() ? v->get<double>() : NAN;
-  if (!std::isfinite(d) || d < 0 || d > kMaxSize) {
-    msgs_.add(desc + ": " + key + " is not a usable size; 0 used");
+  if (!std::isfinite(d) || d < lo || d > hi) {
+    msgs_.add(desc + ": " + key + " is not a usable " + what + "; 0 used");
     return 0;
   }
   return d;
@@ -211,7 +201,7 @@ void DocumentBuilder::Run::readObject(const json& o, const Ctx& ctx) {
     j.desc = desc;
     j.props = std::move(props);
     Vec origin{coord(o, "x", desc) + ctx.ox, coord(o, "y", desc) + ctx.oy};
-    Vec half = rotated({size(o, "width", desc) / 2, size(o, "height", desc) / 2}, tiled::num(o, "rotation", 0));
+    Vec half = rotated({size(o, "width", desc) / 2, size(o, "height", desc) / 2}, rotation(o, desc));
     j.anchor = {origin.x + half.x, origin.y + half.y};
     pendingJoints_.push_back(std::move(j));
     return;

@@ -29,6 +29,8 @@ using tiled::Properties;
 inline constexpr std::size_t kMaxMapBytes = kMaxDocumentBytes;
 inline constexpr double kMaxCoord = 1e7;
 inline constexpr double kMaxSize = 1e6;
+// Degrees either way: an editor writes a turn or two; far past that the angle is damage.
+inline constexpr double kMaxRotation = 1e6;
 inline constexpr int kMaxDepth = 32;
 inline constexpr std::uint32_t kGidMask = 0x0FFFFFFFu;
 inline constexpr std::uint32_t kFlipH = 0x80000000u, kFlipV = 0x40000000u, kFlipD = 0x20000000u;
@@ -115,8 +117,18 @@ class DocumentBuilder::Run {
   void resolvePaths();
   void makeJoints();
 
-  double coord(const json& o, const char* key, const std::string& desc);
-  double size(const json& o, const char* key, const std::string& desc);
+  // A number field of the object, 0 when absent; a value of another type or out of range
+  // gives one message and 0.
+  double bounded(const json& o, const char* key, const std::string& desc, double lo, double hi, const char* what);
+  double coord(const json& o, const char* key, const std::string& desc) {
+    return bounded(o, key, desc, -kMaxCoord, kMaxCoord, "number");
+  }
+  double size(const json& o, const char* key, const std::string& desc) {
+    return bounded(o, key, desc, 0, kMaxSize, "size");
+  }
+  double rotation(const json& o, const std::string& desc) {
+    return bounded(o, "rotation", desc, -kMaxRotation, kMaxRotation, "angle");
+  }
   std::optional<double> numProp(const Properties& props, const std::string& name, const std::string& desc);
   std::optional<bool> boolProp(const Properties& props, const std::string& name, const std::string& desc);
   std::optional<std::string> strProp(const Properties& props, const std::string& name, const std::string& desc);

@@ -14,7 +14,7 @@ void DocumentBuilder::Run::readPath(const json& o, const Ctx& ctx, int id, const
     return;
   }
   Vec origin{coord(o, "x", desc) + ctx.ox, coord(o, "y", desc) + ctx.oy};
-  double rot = tiled::num(o, "rotation", 0);
+  double rot = rotation(o, desc);
   std::vector<DocumentPath::Point> pts;
   bool bad = false;
   for (const auto& p : *tiled::array(o, "polyline")) {

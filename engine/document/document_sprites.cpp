@@ -13,8 +13,7 @@ void DocumentBuilder::Run::makeSprite(const json& o, const Ctx& ctx, int id, con
 
   double x = coord(o, "x", desc), y = coord(o, "y", desc);
   double w = size(o, "width", desc), h = size(o, "height", desc);
-  double rot = tiled::num(o, "rotation", 0);
-  rot = std::fmod(rot, 360.0);
+  double rot = std::fmod(rotation(o, desc), 360.0);
 
   // The origin's place in the box, as fractions; rectangles and polygons have theirs top left.
   double ax = 0, ay = 0;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -157,6 +158,7 @@ struct StoreCore {
   bool writing = false;
   bool stopping = false;
   std::vector<std::string> failures;  // said on the game's thread, which owns the console
+  std::set<std::string> unsaved;       // boxes whose latest write failed
 
   ~StoreCore() { closeDb(); }
 
@@ -238,6 +240,12 @@ struct StoreCore {
       if (f.code != SQLITE_OK) execute(db, "ROLLBACK");
       lock.lock();
       writing = false;
+      for (const auto& entry : batch) {
+        if (f.code == SQLITE_OK)
+          unsaved.erase(entry.first);
+        else
+          unsaved.insert(entry.first);
+      }
       if (f.code != SQLITE_OK)
         failures.push_back("save store: could not write " + std::to_string(batch.size()) + " box(es) to " +
                            file.string() + " (" + f.reason + "); they are kept in memory only");
@@ -486,6 +494,7 @@ void SaveStore::close() {
   core_->flush();
   core_->closeDb();
   core_->device.clear();
+  core_->unsaved.clear();
   core_->file.clear();
 }
 
@@ -565,6 +574,11 @@ void SaveStore::flushInBackground() { core_->handOver(); }
 void SaveStore::waitForWrites() { core_->waitForWrites(); }
 
 std::size_t SaveStore::pendingBoxes() const { return core_->pending.size(); }
+
+std::vector<std::string> SaveStore::unsavedBoxes() const {
+  std::lock_guard lock(core_->mutex);
+  return {core_->unsaved.begin(), core_->unsaved.end()};
+}
 
 std::vector<StoredValue> SaveStore::storedValues() const {
   std::vector<StoredValue> out;

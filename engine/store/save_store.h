@@ -88,6 +88,9 @@ class SaveStore {
   // Waits until everything handed over is on the device; may be called from any thread.
   void waitForWrites();
   std::size_t pendingBoxes() const;
+  // The boxes whose latest write did not reach the file (the console said why at the time):
+  // they are kept in memory only. Sorted; what was handed over so far, so flush first.
+  std::vector<std::string> unsavedBoxes() const;
 
   // Every stored value as the device holds it (queued persists included), by box and key.
   std::vector<StoredValue> storedValues() const;

@@ -246,6 +246,7 @@ struct ScreenCase {
   double backScale, backX, backY;
   double eraseY;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h << ", " << c.shape; }
 
 class TitleLayoutTest : public TitleTest, public ::testing::WithParamInterface<ScreenCase> {};
 

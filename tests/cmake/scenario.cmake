@@ -27,4 +27,11 @@ if(TARGET scenario)
   file(WRITE ${_work}/not-a-folder "")
   scenario_test(unusable_save_dir 1 "--save-dir;${_work}/not-a-folder;${_scripts}/title.json" "cannot be kept in")
   scenario_test(missing_file 1 "${_scripts}/no-such-script.json" "cannot read")
+  scenario_test(folder_as_script 1 "${_scripts}" "cannot read")
+  # Read, and refused as a script.
+  file(WRITE ${_work}/empty.json "")
+  scenario_test(empty_script 2 "${_work}/empty.json" "empty.json: the script is empty")
+  file(WRITE ${_work}/one-picture.json "[{\"snapshot\": \"x/y\"}, {\"snapshot\": \"x_y\"}]")
+  scenario_test(one_picture_for_two_labels 2 "--screenshot;${_work}/one-picture/{label}.png;${_work}/one-picture.json"
+                "step 2 \\(snapshot\\): the label \"x_y\" would write .*one-picture/x_y.png, as step 1's \"x/y\" does")
 endif()

@@ -1,11 +1,13 @@
 // libFuzzer target: any bytes as a scenario script. The parser must refuse or accept
 // without throwing, and what it accepts must stay inside the runner's limits (the sprites a
-// snapshot names included); a label must never lead a screenshot out of its folder.
+// snapshot names included); a label must never lead a screenshot out of its folder, and two
+// snapshots that would write one picture are refused.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!script.steps.empty()) fail("a refused script kept steps");
     return 0;
   }
+  // The pictures a run would write: refused exactly when two snapshots would share one.
+  scenario::RunOptions shots;
+  shots.screenshotPattern = "shots/{label}.png";
+  std::set<std::string> pictures;
+  bool shared = false;
+  for (const auto& step : script.steps)
+    if (step.kind == scenario::Step::Kind::snapshot)
+      shared = !pictures.insert(scenario::screenshotPath(shots.screenshotPattern, step.name)).second || shared;
+  if (scenario::refusal(script, shots).empty() == shared)
+    fail("two snapshots sharing a picture were not refused, or others were");
   for (const auto& step : script.steps) {
     if (!withinLimits(step.ms)) fail("a time outside the limits was accepted");
     if (step.id < 0 || step.id > scenario::kMaxTouchId) fail("a touch id outside the limits was accepted");

@@ -17,6 +17,7 @@
 #include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
+#include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -482,7 +483,7 @@ TEST_P(EveryLevel, ItsRecordedFailRunFailsFromTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),
-                         [](const auto& info) { return info.param->scene; });
+                         ::testing::PrintToStringParamName());
 
 // --- the checks name the level and its fault ----------------------------------------------------
 

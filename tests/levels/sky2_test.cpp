@@ -261,6 +261,7 @@ struct JumpCase {
   int floor;
   bool jumps;
 };
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << "floor " << c.floor; }
 class JumpFrom : public Sky2Level, public ::testing::WithParamInterface<JumpCase> {};
 
 TEST_P(JumpFrom, OnlyTheGroundFloorsGiveAJump) {
@@ -338,6 +339,7 @@ struct HurtCase {
   bool byBall;
   int sounds;
 };
+void PrintTo(const HurtCase& c, std::ostream* os) { *os << (c.byBall ? "ball" : "body"); }
 class HurtBy : public Sky2Level, public ::testing::WithParamInterface<HurtCase> {};
 
 TEST_P(HurtBy, OnlyABodyHitIsHeard) {
@@ -368,6 +370,7 @@ struct ClearCase {
   const char* scene;
   std::vector<std::string> keysAfterClear;
 };
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.scene; }
 class ClearOf : public Sky2Level, public ::testing::WithParamInterface<ClearCase> {
  protected:
   ClearOf() : Sky2Level(GetParam().scene) {}

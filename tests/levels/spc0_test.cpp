@@ -271,6 +271,7 @@ struct HurtCase {
   int enemy;
   bool passedThrough;
 };
+void PrintTo(const HurtCase& c, std::ostream* os) { *os << "enemy " << c.enemy; }
 class Spc0HurtBy : public Spc0Level, public ::testing::WithParamInterface<HurtCase> {};
 
 TEST_P(Spc0HurtBy, OnlyEnemiesFiveAndSixTurnSensorsForTheHurtsWindow) {
@@ -362,6 +363,7 @@ struct ClearCase {
   const char* scene;
   std::vector<std::string> keysAfterClear;
 };
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.scene; }
 class Spc0ClearOf : public Spc0Level, public ::testing::WithParamInterface<ClearCase> {
  protected:
   Spc0ClearOf() : Spc0Level(GetParam().scene) {}

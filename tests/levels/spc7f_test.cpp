@@ -17,6 +17,7 @@ struct Mode {
   const char* returnScene;
   const char* reloadScene;
 };
+void PrintTo(const Mode& m, std::ostream* os) { *os << m.scene; }
 const Mode kModes[] = {{"spc7f", 5, 111, 2, "spc7freturn", "spc7reload"},
                        {"spc7f2", 9, -31, 1, "spc7f2return", "spc7f2reload"}};
 
@@ -190,6 +191,7 @@ struct WinCase {
   bool fuller;  // final5movie as stored before the entry
   const char* story;
 };
+void PrintTo(const WinCase& w, std::ostream* os) { *os << w.mode.scene << (w.fuller ? "Fuller" : "Plain"); }
 const WinCase kWins[] = {{kModes[0], false, "story5finalbegin"}, {kModes[0], true, "story5final"},
                          {kModes[1], false, "story5finalbegin"}, {kModes[1], true, "story5final"}};
 
@@ -258,6 +260,7 @@ struct ExitCase {
   Mode mode;
   bool quit;
 };
+void PrintTo(const ExitCase& e, std::ostream* os) { *os << e.mode.scene << (e.quit ? "Quit" : "Restart"); }
 const ExitCase kExits[] = {{kModes[0], true}, {kModes[0], false}, {kModes[1], true}, {kModes[1], false}};
 
 class FinalLevelExit : public Fight, public ::testing::WithParamInterface<ExitCase> {
@@ -292,6 +295,7 @@ struct CameraCase {
   int w, h;
   double ox, oy;
 };
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.mode.scene << "_" << c.w << "x" << c.h; }
 const CameraCase kCameras[] = {
     {kModes[0], 1024, 768, 235, 215}, {kModes[0], 960, 640, 235, 215}, {kModes[0], 1136, 640, 250, 175},
     {kModes[0], 1280, 740, 250, 190}, {kModes[0], 1200, 720, 235, 210}, {kModes[1], 1280, 740, 250, 190},
@@ -310,13 +314,11 @@ TEST_P(FinalLevelCamera, KeepsThePlayerAtTheOffsetsOfTheScreenShapeAndMode) {
   EXPECT_NEAR(lv().sceneView()->y(), -p->y() + GetParam().oy, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShapesAndModes, FinalLevelCamera, ::testing::ValuesIn(kCameras), [](const auto& info) {
-  return std::string(info.param.mode.scene) + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(ShapesAndModes, FinalLevelCamera, ::testing::ValuesIn(kCameras),
+                         ::testing::PrintToStringParamName());
 
-INSTANTIATE_TEST_SUITE_P(ModesAndEndings, FinalLevelWin, ::testing::ValuesIn(kWins), [](const auto& info) {
-  return std::string(info.param.mode.scene) + (info.param.fuller ? "Fuller" : "Plain");
-});
+INSTANTIATE_TEST_SUITE_P(ModesAndEndings, FinalLevelWin, ::testing::ValuesIn(kWins),
+                         ::testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(ModesAndSetOffs, FinalLevelWalking,
                          ::testing::Combine(::testing::ValuesIn(kModes), ::testing::Bool()), [](const auto& info) {
@@ -324,11 +326,9 @@ INSTANTIATE_TEST_SUITE_P(ModesAndSetOffs, FinalLevelWalking,
                                   (std::get<1>(info.param) ? "ByTrigger" : "ByAStomp");
                          });
 
-INSTANTIATE_TEST_SUITE_P(ModesAndButtons, FinalLevelExit, ::testing::ValuesIn(kExits), [](const auto& info) {
-  return std::string(info.param.mode.scene) + (info.param.quit ? "Quit" : "Restart");
-});
+INSTANTIATE_TEST_SUITE_P(ModesAndButtons, FinalLevelExit, ::testing::ValuesIn(kExits),
+                         ::testing::PrintToStringParamName());
 
-INSTANTIATE_TEST_SUITE_P(BothModes, FinalLevel, ::testing::ValuesIn(kModes),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(BothModes, FinalLevel, ::testing::ValuesIn(kModes), ::testing::PrintToStringParamName());
 
 }  // namespace

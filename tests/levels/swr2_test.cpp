@@ -227,6 +227,7 @@ struct Screen {
   int w, h;
   double xScale;
 };
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class Swr2Band : public Swr2Level, public ::testing::WithParamInterface<Screen> {};
 

@@ -45,6 +45,9 @@ struct ExitCase {
   bool storyPending;  // scene1true
   const char* target;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) {
+  *os << c.scene << (c.quit ? "Quit" : "Restart") << (c.storyPending ? "StoryPending" : "StoryDone");
+}
 
 class Urb1Exits : public Urb1, public ::testing::WithParamInterface<ExitCase> {
  protected:
@@ -72,10 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Urb1Exits,
                                            ExitCase{"urb1", false, true, "urb1reload"},
                                            ExitCase{"urb1Chal", true, true, "urb1returnChal"},
                                            ExitCase{"urb1Chal", false, true, "urb1reloadChal"}),
-                         [](const auto& info) {
-                           return std::string(info.param.scene) + (info.param.quit ? "Quit" : "Restart") +
-                                  (info.param.storyPending ? "StoryPending" : "StoryDone");
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Urb1, EveryGoalContactSaysTheOpeningStoryIsDone) {
   auto& lv = enter();

@@ -77,6 +77,7 @@ struct VariantCase {
   const char* coinName;
   std::size_t firstMark;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.scene << (c.coinsTaken ? "CoinsTaken" : "Fresh"); }
 
 class Urb3Variants : public Urb3, public ::testing::WithParamInterface<VariantCase> {
  protected:
@@ -122,9 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Urb3Variants,
                                            VariantCase{"urb3", true, 2, true, 2, "urb3silver", 21},
                                            VariantCase{"urb3Chal", false, 1, false, 5, "urb3gold", 24},
                                            VariantCase{"urb3Chal", true, 1, false, 5, "urb3gold", 24}),
-                         [](const auto& info) {
-                           return std::string(info.param.scene) + (info.param.coinsTaken ? "CoinsTaken" : "Fresh");
-                         });
+                         ::testing::PrintToStringParamName());
 
 // --- the triples ---------------------------------------------------------------------------------
 
@@ -149,6 +148,7 @@ struct TripleCase {
   const char* firstSet;   // at 480, 520, 620, 870 and 1170 ms from the landing
   const char* secondSet;  // at 520, 620, 870 and 1170 ms from the foot's leaving
 };
+void PrintTo(const TripleCase& c, std::ostream* os) { *os << "Triple" << c.triple; }
 
 class Urb3TripleSteps : public Urb3Triples, public ::testing::WithParamInterface<TripleCase> {};
 
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Urb3TripleSteps,
                          ::testing::Values(TripleCase{1, "--- d-- dd- ddd sss", "dss dds dds sss"},
                                            TripleCase{2, "--- d-- dd- ddd sss", "dss dds ddd sss"},
                                            TripleCase{5, "--- d-- dd- ddd sss", "dss dds ddd sss"}),
-                         [](const auto& info) { return "Triple" + std::to_string(info.param.triple); });
+                         ::testing::PrintToStringParamName());
 
 // --- balconies and zoom markers --------------------------------------------------------------
 
@@ -354,6 +354,7 @@ struct HurtCase {
   const char* scene;
   bool window;  // every enemy walked through, and enemy 6 kinematic from 450 ms
 };
+void PrintTo(const HurtCase& c, std::ostream* os) { *os << c.scene; }
 
 class Urb3Hurt : public Urb3, public ::testing::WithParamInterface<HurtCase> {
  protected:
@@ -376,7 +377,7 @@ TEST_P(Urb3Hurt, ABodyHitOpensTheHurtWindowInTheNormalVariantOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Urb3Hurt, ::testing::Values(HurtCase{"urb3", true}, HurtCase{"urb3Chal", false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         ::testing::PrintToStringParamName());
 
 // --- the map's handshake and the save keys ---------------------------------------------------------
 

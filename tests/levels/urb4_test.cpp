@@ -351,6 +351,7 @@ struct HandshakeCase {
   std::vector<std::string> around;
   bool writes;
 };
+void PrintTo(const HandshakeCase& c, std::ostream* os) { *os << c.scene; }
 
 class Urb4Handshake : public Urb4Level, public ::testing::WithParamInterface<HandshakeCase> {
  protected:
@@ -380,6 +381,6 @@ TEST_P(Urb4Handshake, OnTheFirstClear) {
 INSTANTIATE_TEST_SUITE_P(Scenes, Urb4Handshake,
                          ::testing::Values(HandshakeCase{"urb4", {"urb4load", "urb4reload", "urb4return"}, true},
                                            HandshakeCase{"urb4Chall", {"urb4loadChal", "urb4reloadChal", "urb4returnChal"}, false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(MapScenarios, AFreshMapRevealsLocationTwoThenWalksThere) {
   EXPECT_EQ(snaps["gate-open"]["map"]["openGates"], json::array({2}));
   const json& walked = snaps["at-2"]["map"];
   EXPECT_EQ(walked["location"], 2);
-  EXPECT_EQ(walked["character"]["x"], 443);
-  EXPECT_EQ(walked["character"]["y"], 144);
+  // Printed as every other position: whole numbers as integers, so lines compare as text.
+  EXPECT_EQ(walked["character"].dump(), R"({"x":443,"y":144,"xScale":0.85,"animation":"hmap2idle"})");
 }
 
 TEST(MapScenarios, FromTheMapIntoDt2ThroughItsClearAndBackRevealsLocationEight) {

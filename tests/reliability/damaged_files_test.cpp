@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 enum class Damage { truncated, garbage };
 
 const char* nameOf(Damage d) { return d == Damage::truncated ? "truncated" : "garbage"; }
+void PrintTo(Damage d, std::ostream* os) { *os << nameOf(d); }
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -154,7 +155,7 @@ TEST_P(DamagedAsset, ImagesDrawAsPlaceholdersAndSoundsAreSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedAsset, ::testing::Values(Damage::truncated, Damage::garbage),
-                         [](const auto& info) { return std::string(nameOf(info.param)); });
+                         ::testing::PrintToStringParamName());
 
 class DamagedSaves : public ::testing::TestWithParam<Damage> {
  protected:
@@ -197,7 +198,7 @@ TEST_P(DamagedSaves, TheGameStartsWithFreshValuesAndKeepsTheDamagedStoreAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSaves, ::testing::Values(Damage::truncated, Damage::garbage),
-                         [](const auto& info) { return std::string(nameOf(info.param)); });
+                         ::testing::PrintToStringParamName());
 
 // One row of a played game's store holding a value that is neither true nor false: the game
 // keeps every other key, and the level reads its own fresh value for the lost one.

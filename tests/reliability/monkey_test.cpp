@@ -26,6 +26,7 @@ struct Case {
   bool longEnough;
   std::vector<std::string> failures;  // a text each failure holds, in order
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class MonkeyVerdict : public ::testing::TestWithParam<Case> {};
 
@@ -65,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
                            true,
                            {"1 of 1 levels never reached", "no scene cycle"}},
                       Case{"aWrongWayLoadTooShortToJudge", true, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -157,6 +157,7 @@ struct ShapeCase {
   double contentW, contentH;
   double pauseX, pauseY, leftX, leftY, restartY, ox, oy;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class HudByShape : public LevelTest, public ::testing::WithParamInterface<ShapeCase> {
  protected:

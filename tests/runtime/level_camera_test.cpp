@@ -116,6 +116,7 @@ struct PlaceCase {
   double scale;
   double x, y;  // the view for the player at (100, 50)
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraPlacement : public LevelCameraTest, public ::testing::WithParamInterface<PlaceCase> {};
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"zoomedAbove177", {1136, 640}, true, 0.9, 126, (480 / 2.4 - 50) * 0.9},
                       PlaceCase{"zoomed1024x768", {1024, 768}, true, 0.9, 126, (480 / 2.2 - 50) * 0.9},
                       PlaceCase{"zoomedOther", {960, 640}, true, 0.95, 133, (480 / 2.2 - 50) * 0.95}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(LevelCameraTest, APlacementSetAtRunTimeTakesOverUntilCleared) {
   auto cam = make(false, {1136, 640}, unzoomed());

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "engine/store/save_store.h"
+#include "tests/engine/store/store_fixture.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -65,12 +68,13 @@ TEST(ScenarioParse, ReadsEveryKindOfStep) {
 
 TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;  // a part of the error
   } cases[] = {
       {R"({"wait": 5})", "a script is a JSON array"},
       {R"([{"wait": 5})", "not valid JSON"},
-      {"", "not valid JSON"},
+      {"", "the script is empty"},
+      {" \n\t\r\n", "the script is empty"},
       {"[{\"snapshot\": \"\xff\"}]", "not valid JSON"},
       {R"([1])", "step 1: a step must be an object"},
       {R"([{}])", "step 1: no step key"},
@@ -123,6 +127,20 @@ TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
       {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 1, "to": 1e6}]}])", "sprites entry 1: to must be a whole number from 1 to 100000"},
       {R"([{"snapshot": "a", "sprites": [{"tag": "MORE", "from": 1, "to": 600}, {"tag": "ENEMY", "from": 1, "to": 401}]}])",
        "step 1 (snapshot): \"sprites\" names more than 1000 sprites"},
+      // A key given twice, at any depth of one step: the reading would keep the last unseen.
+      {R"([{"wait": 5}, {"wait": 5, "wait": 6}])", "step 2 (wait): \"wait\" is given twice"},
+      {R"([{"id": 1, "id": 2, "tap": {"x": 1, "y": 2}}])", "step 1: \"id\" is given twice"},
+      {R"([{"tap": {"tag": "BUTTON", "index": 2, "index": 3}}])", "step 1 (tap): \"index\" is given twice"},
+      {R"([{"setSave": {"lv7s1": true, "lv7s1": false}}])", "step 1 (setSave): \"lv7s1\" is given twice"},
+      {R"([{"snapshot": "a", "sprites": [{"tag": "MORE"}, {"tag": "MORE", "tag": "ENEMY"}]}])",
+       "step 1 (snapshot): \"tag\" is given twice"},
+      // Numbers past what the reading can hold, and faults of the text, placed in their step.
+      {R"([{"wait": 1e400}])", "step 1 (wait): the number 1e400 is beyond range"},
+      {R"([{"wait": 1}, {"tap": {"x": -1e999, "y": 2}}])", "step 2 (tap): the number -1e999 is beyond range"},
+      {R"([{"wait": 1}, 1e400])", "step 2: the number 1e400 is beyond range"},
+      {"[{\"hold\": {\"x\": 1, \"y\": 2}, \"ms\": 1" + std::string(400, '0') + "}]",
+       "step 1 (hold): the number 1000000000000000000000000000000000000... is beyond range"},
+      {R"([{"wait": 1}, {"wait": 2,}])", "step 2 (wait): not valid JSON"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -146,6 +164,38 @@ TEST(ScenarioParse, LabelsCannotLeadAScreenshotIntoAnotherFolder) {
   EXPECT_EQ(scenario::screenshotPath("out/{label}.png", "after jump"), "out/after_jump.png");
   EXPECT_EQ(scenario::screenshotPath("out/{label}/{label}.png", "../../etc"), "out/______etc/______etc.png");
   EXPECT_EQ(scenario::screenshotPath("shot.png", "a"), "shot.png");
+}
+
+TEST(ScenarioParse, TwoSnapshotsNeverWriteOnePicture) {
+  struct Case {
+    const char* steps;
+    const char* pattern;
+    const char* refusal;  // empty: the script runs
+  } cases[] = {
+      {R"({"snapshot": "a"}, {"wait": 1}, {"snapshot": "a"})", "out/{label}.png",
+       R"(step 3 (snapshot): the label "a" would write out/a.png, as step 1's "a" does)"},
+      {R"({"snapshot": "x/y"}, {"snapshot": "x_y"})", "out/{label}.png",
+       R"(step 2 (snapshot): the label "x_y" would write out/x_y.png, as step 1's "x/y" does)"},
+      {R"({"snapshot": "é"}, {"snapshot": "b"}, {"snapshot": "ü"})", "{label}.png",
+       R"(step 3 (snapshot): the label "ü" would write __.png, as step 1's "é" does)"},
+      {R"({"snapshot": "a"}, {"snapshot": "A"}, {"snapshot": "a-b"})", "out/{label}.png", ""},
+      // One file asked for, which each snapshot overwrites; or no pictures, the labels naming lines only.
+      {R"({"snapshot": "a"}, {"snapshot": "a"})", "out/shot.png", ""},
+      {R"({"snapshot": "a"}, {"snapshot": "a"})", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.steps) + " to " + c.pattern);
+    const auto script = scenario::parse(std::string("[") + c.steps + "]");
+    ASSERT_TRUE(script.ok()) << script.error;
+    scenario::RunOptions options;
+    options.screenshotPattern = c.pattern;
+    const std::string said = scenario::refusal(script, options);
+    if (*c.refusal) {
+      EXPECT_EQ(said.rfind(c.refusal, 0), 0u) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
 }
 
 // Runs a script on a fresh game; what it printed and returned.
@@ -348,6 +398,45 @@ TEST_F(ScenarioRun, ABadSpritesEntryGivesOneLineAndEntriesThatSaySoAndTheRunGoes
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
 }
 
+// Another program holds the store's write lock for the whole run: the boxes the script
+// commits never reach the file, and a run that would have passed fails, naming them.
+TEST_F(ScenarioRun, BoxesThatNeverReachedTheFileAreNamedAndFailTheRun) {
+  struct Case {
+    const char* why;
+    bool locked;
+    const char* text;
+    int code;
+  } cases[] = {
+      {"free", false, R"([{"setSave": {"lv7s1": true, "owm1": false}}])", scenario::kExitOk},
+      {"locked", true, R"([{"setSave": {"lv7s1": true, "owm1": false}}])", scenario::kExitError},
+      {"locked, and a step that fails on its own", true,
+       R"([{"setSave": {"lv7s1": true, "owm1": false}}, {"waitFor": {"scene": "dt2"}, "timeout": 100}])",
+       scenario::kExitTimeout},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    store_test::TempFolder folder;
+    ASSERT_TRUE(engine::SaveStore().open(folder.path));
+    std::optional<store_test::WriteLock> lock;
+    if (c.locked) {
+      lock.emplace(folder.file());
+      ASSERT_TRUE(lock->held);
+    }
+    options.saveFolder = folder.path;
+    ASSERT_TRUE(game().engine().store().persistent());
+    EXPECT_EQ(run(c.text), c.code);
+    const std::string said = err.str();
+    const auto named = said.find("kept in memory only: ");
+    EXPECT_EQ(named != std::string::npos, c.locked) << said;
+    if (named != std::string::npos) {
+      const std::string boxes = said.substr(named);
+      EXPECT_NE(boxes.find("lv7s1"), std::string::npos) << said;
+      EXPECT_NE(boxes.find("owm1"), std::string::npos) << said;
+    }
+    TearDown();
+  }
+}
+
 TEST_F(ScenarioRun, SnapshotsWriteTheFrameWhereTheLabelSays) {
   const auto dir = std::filesystem::path(TEST_BINARY_DIR) / "scenario_shots";
   std::filesystem::remove_all(dir);
@@ -356,6 +445,12 @@ TEST_F(ScenarioRun, SnapshotsWriteTheFrameWhereTheLabelSays) {
   ASSERT_EQ(run(R"([{"snapshot": "one"}, {"wait": 100}, {"snapshot": "two"}])", o), scenario::kExitOk) << err.str();
   EXPECT_TRUE(std::filesystem::exists(dir / "one.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "two.png"));
+
+  // Two labels of one file name: nothing runs, and neither picture is written.
+  EXPECT_EQ(run(R"([{"snapshot": "x/y"}, {"snapshot": "x_y"}])", o), scenario::kExitBadScript);
+  EXPECT_NE(err.str().find("step 2 (snapshot): the label \"x_y\" would write"), std::string::npos) << err.str();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "x_y.png"));
 
   // A file that cannot be written is a failure, not a quiet success.
   std::filesystem::create_directories(dir / "blocked.png");

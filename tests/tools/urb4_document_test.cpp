@@ -19,6 +19,7 @@ struct Variant {
   const char* document;
   const char* coin;
 };
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.document; }
 
 class Urb4Document : public DocumentTest, public ::testing::WithParamInterface<Variant> {
  protected:
@@ -231,6 +232,6 @@ TEST_P(Urb4Document, StarsInOpenSkyOverACourseClosedBelowWithTheGoalLast) {
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Urb4Document,
                          ::testing::Values(Variant{"urb4", "coinsilver"}, Variant{"urb4Challenge", "coingold"}),
-                         [](const auto& info) { return std::string(info.param.document); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/harness/game_harness.h"
@@ -28,8 +27,8 @@ const char* kUsage =
     "                     stands for the snapshot's label\n"
     "  --help             this text\n"
     "\n"
-    "exit codes: 0 the script ran; 1 bad command line, a file not read or written, or a\n"
-    "save folder that cannot be used;\n"
+    "exit codes: 0 the script ran; 1 bad command line, a file not read or written, a save\n"
+    "folder that cannot be used, or save boxes that never reached it;\n"
     "2 a malformed script or a target not found (the message names the step);\n"
     "3 a waitFor timed out\n";
 
@@ -85,15 +84,18 @@ int main(int argc, char** argv) {
   }
   if (file.empty()) return usage("no script given");
 
+  // An empty file is read, and refused as a script; a folder or a read error is not read.
   std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (!in || !(text << in.rdbuf())) {
+  std::string text;
+  for (char buf[4096]; in.read(buf, sizeof buf) || in.gcount() > 0;)
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+  if (!in.is_open() || in.bad()) {
     std::cerr << "scenario: cannot read " << file << '\n';
     return scenario::kExitError;
   }
-  const scenario::Script script = scenario::parse(text.str());
-  if (!script.ok()) {
-    std::cerr << "scenario: " << file << ": " << script.error << '\n';
+  const scenario::Script script = scenario::parse(text);
+  if (const std::string error = scenario::refusal(script, run); !error.empty()) {
+    std::cerr << "scenario: " << file << ": " << error << '\n';
     return scenario::kExitBadScript;
   }
 

@@ -66,16 +66,23 @@ struct RunOptions {
   std::string screenshotPattern;
 };
 
-// 1: the command line was wrong, or a file could not be read or written.
+// Why the script cannot run with these options, naming the step; empty when it can. Beside
+// a malformed script: two snapshots that would write one picture, their labels named. A
+// pattern without "{label}" is one file that every snapshot overwrites, as asked.
+std::string refusal(const Script& script, const RunOptions& options);
+
+// 1: the command line was wrong, a file could not be read or written, or save boxes never
+// reached the store's file.
 enum ExitCode { kExitOk = 0, kExitError = 1, kExitBadScript = 2, kExitTimeout = 3 };
 
 // Runs the steps on the harness, printing one JSON line per snapshot to out and what went
-// wrong to err. Returns the exit code.
+// wrong to err. Returns the exit code; a run that ends with save boxes its store could not
+// write (kept in memory only) names them, and fails with 1 where it would have passed.
 int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
         std::ostream& err);
 
-// "{label}" replaced by the label, each character that is not a letter, digit, '-' or '_'
-// becoming '_', so a label never leads the file into another folder.
+// "{label}" replaced by the label, each byte that is not an ASCII letter or digit, '-' or
+// '_' becoming '_', so a label never leads the file into another folder.
 std::string screenshotPath(const std::string& pattern, const std::string& label);
 
 }  // namespace scenario

@@ -67,6 +67,96 @@ int nestingDepth(std::string_view text) {
   return deepest;
 }
 
+// "step 3 (tap): ", or "step 3: " while the step's kind is not known.
+std::string stepName(std::size_t number, const std::string& kind) {
+  return "step " + std::to_string(number) + (kind.empty() ? "" : " (" + kind + ")") + ": ";
+}
+
+// The library's message without its "[json.exception...] " prefix.
+std::string libraryText(const json::exception& e) {
+  std::string what = e.what();
+  if (auto cut = what.find("] "); what.rfind("[json.exception", 0) == 0 && cut != std::string::npos)
+    what = what.substr(cut + 2);
+  return what;
+}
+
+// A pass over the text before it is read into values, for what the reading would hide or
+// say without saying where: a key given twice (the last value would win unseen), and a
+// number beyond range or any other fault of the text, placed in the step it falls in.
+class TextCheck : public json::json_sax_t {
+ public:
+  std::string error;
+
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t) override { return value(); }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override { return open(true); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& k) override {
+    if (open_.size() == 2 && kind_.empty())
+      for (const auto& info : kinds())
+        if (k == info.name) kind_ = k;
+    if (!open_.back().keys.insert(k).second && inStep()) {
+      error = stepName(step_, kind_) + shown(json(k)) + " is given twice";
+      return false;
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string& token, const json::exception& e) override {
+    constexpr int kNumberOverflow = 406;
+    const bool overflow = e.id == kNumberOverflow;
+    const std::string what =
+        overflow ? "the number " + (token.size() > 40 ? token.substr(0, 37) + "..." : token) + " is beyond range"
+                 : "not valid JSON: " + libraryText(e);
+    if (inStep())
+      error = stepName(step_, kind_) + what;
+    else if (overflow && inScript())
+      error = stepName(step_ + 1, "") + what;  // the number is a step of its own
+    else
+      error = what;
+    return false;
+  }
+
+ private:
+  struct Open {
+    bool object;
+    std::set<std::string> keys;
+  };
+
+  bool inScript() const { return !open_.empty() && !open_.front().object; }
+  bool inStep() const { return inScript() && open_.size() >= 2; }
+
+  // A value begins; straight inside the script's array, that is a step.
+  bool value() {
+    if (inScript() && open_.size() == 1) {
+      ++step_;
+      kind_.clear();
+    }
+    return true;
+  }
+  bool open(bool object) {
+    value();
+    open_.push_back({object, {}});
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  std::vector<Open> open_;
+  std::size_t step_ = 0;
+  std::string kind_;
+};
+
 class StepReader {
  public:
   StepReader(const json& j, std::size_t number) : j_(j), number_(number) {}
@@ -123,9 +213,7 @@ class StepReader {
   }
 
  private:
-  std::string fail(const std::string& what) const {
-    return "step " + std::to_string(number_) + (kind_.empty() ? "" : " (" + kind_ + ")") + ": " + what;
-  }
+  std::string fail(const std::string& what) const { return stepName(number_, kind_) + what; }
 
   std::string number(const json& v, const std::string& what, double& out) const {
     if (!v.is_number()) return fail(what + " must be a number of milliseconds, not " + shown(v));
@@ -264,15 +352,15 @@ Script parse(std::string_view text) {
       script.error = "the script nests deeper than " + std::to_string(kMaxDepth) + " levels";
       return script;
     }
-    json doc;
-    try {
-      doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-      std::string what = e.what();
-      if (auto cut = what.find("] "); what.rfind("[json.exception", 0) == 0 && cut != std::string::npos) what = what.substr(cut + 2);
-      script.error = "not valid JSON: " + what;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      script.error = "the script is empty; a script is a JSON array of steps, such as [{\"wait\": 1000}]";
       return script;
     }
+    if (TextCheck check; !json::sax_parse(text.begin(), text.end(), &check)) {
+      script.error = check.error.empty() ? "not valid JSON" : check.error;
+      return script;
+    }
+    const json doc = json::parse(text.begin(), text.end());
     if (!doc.is_array()) {
       script.error = "a script is a JSON array of steps, not " + shown(doc);
       return script;
@@ -304,6 +392,27 @@ std::string screenshotPath(const std::string& pattern, const std::string& label)
   for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + safe.size()))
     out.replace(at, key.size(), safe);
   return out;
+}
+
+std::string refusal(const Script& script, const RunOptions& options) {
+  if (!script.ok()) return script.error;
+  const std::string& pattern = options.screenshotPattern;
+  if (pattern.find("{label}") == std::string::npos) return "";
+  std::map<std::string, std::size_t> writers;  // picture -> the index of the step that writes it
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const Step& step = script.steps[i];
+    if (step.kind != Step::Kind::snapshot) continue;
+    const std::string file = screenshotPath(pattern, step.name);
+    const auto [first, fresh] = writers.emplace(file, i);
+    if (fresh) continue;
+    const auto quoted = [](const std::string& label) {
+      return json(label).dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    return stepName(i + 1, "snapshot") + "the label " + quoted(step.name) + " would write " + file + ", as step " +
+           std::to_string(first->second + 1) + "'s " + quoted(script.steps[first->second].name) +
+           " does; give each snapshot a label of its own";
+  }
+  return "";
 }
 
 }  // namespace scenario

@@ -3,18 +3,18 @@
 
 #include "app/harness/game_harness.h"
 #include "engine/document/document_sprite.h"
+#include "engine/engine.h"
+#include "engine/store/save_store.h"
 #include "tools/scenario/scenario.h"
 #include "tools/scenario/scenario_snapshot.h"
 #include "transit/transit_table.h"
 
 namespace scenario {
 
-int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
-        std::ostream& err) {
-  if (!script.ok()) {
-    err << script.error << '\n';
-    return kExitBadScript;
-  }
+namespace {
+
+int runSteps(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
+             std::ostream& err) {
   std::size_t n = 0;
   for (const Step& step : script.steps) {
     ++n;
@@ -109,6 +109,28 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
+        std::ostream& err) {
+  if (const std::string error = refusal(script, options); !error.empty()) {
+    err << error << '\n';
+    return kExitBadScript;
+  }
+  const int code = runSteps(script, harness, options, out, err);
+  // The store said so on the console at the time; a run that lost progress must not pass.
+  engine::SaveStore& store = harness.engine().store();
+  store.flush();
+  const std::vector<std::string> unsaved = store.unsavedBoxes();
+  if (unsaved.empty()) return code;
+  std::string names;
+  for (const auto& box : unsaved) names += (names.empty() ? "" : ", ") + box;
+  err << "scenario: " << unsaved.size() << " save box" << (unsaved.size() == 1 ? "" : "es")
+      << " did not reach " << store.file().string() << " and " << (unsaved.size() == 1 ? "is" : "are")
+      << " kept in memory only: " << names << '\n';
+  return code == kExitOk ? kExitError : code;
 }
 
 }  // namespace scenario

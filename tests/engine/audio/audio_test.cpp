@@ -266,6 +266,9 @@ TEST_F(AudioTest, PlaysSinceLastAskedAreHandedOutOnce) {
 // Which backend reads the files: the silent one with the decoder or with the headers
 // alone, or the device (its own decoding, into its sound bank).
 enum class Reader { decoder, headers, device };
+void PrintTo(Reader r, std::ostream* os) {
+  *os << (r == Reader::decoder ? "decoder" : r == Reader::headers ? "headers" : "device");
+}
 
 // Files that are no sound, written fresh for each run.
 struct BadFileTest : AudioTest, ::testing::WithParamInterface<Reader> {
@@ -308,9 +311,7 @@ TEST_P(BadFileTest, OneLineNamingTheFileAndNothingPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachReader, BadFileTest, ::testing::Values(Reader::decoder, Reader::headers, Reader::device),
-                         [](const auto& info) {
-                           return info.param == Reader::decoder ? "decoder" : info.param == Reader::headers ? "headers" : "device";
-                         });
+                         ::testing::PrintToStringParamName());
 
 // A copy cut short still decodes as far as it goes, silent or on the device; the one line
 // says so and names it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -58,6 +59,52 @@ TEST_F(BadInputTest, EachFaultGivesOneMessageNamingTheFileAndTheObject) {
       EXPECT_EQ(doc->spriteCount(), 0u);
     }
   }
+}
+
+// A rotation of another type, or far past any turn an editor writes, is said once for each
+// object and read as 0: the sprite stands upright and the path's points are not turned.
+TEST_F(BadInputTest, ARotationThatIsNoUsableAngleGivesOneMessageAndZero) {
+  struct Case {
+    const char* rotation;  // as the map writes it
+    bool usable;
+    double spriteRotation;
+    double endX, endY;  // the path's second point, (100, 0) unturned
+  } cases[] = {
+      {"\"90\"", false, 0, 100, 0}, {"true", false, 0, 100, 0},   {"null", false, 0, 100, 0},
+      {"1e300", false, 0, 100, 0},  {"-1e300", false, 0, 100, 0}, {"450", true, 90, 0, 100},
+      {"-90", true, -90, 0, -100},
+  };
+  const fs::path root = fs::temp_directory_path() / ("document-rotation-test-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  useRoot(root);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    const std::string r = c.rotation;
+    std::ofstream(root / "turned.tmj", std::ios::trunc) << R"({"type":"map","orientation":"orthogonal","tilesets":[],
+        "layers":[{"type":"objectgroup","name":"l","objects":[
+          {"id":1,"name":"e1","type":"ENEMY","x":0,"y":0,"width":10,"height":10,"rotation":)" + r + R"(},
+          {"id":2,"name":"walk","x":0,"y":0,"polyline":[{"x":0,"y":0},{"x":100,"y":0}],"rotation":)" + r + R"(}]}]})";
+    auto doc = load("turned");
+    EXPECT_NEAR(doc->spritesByTag("ENEMY").at(1)->rotation(), c.spriteRotation, 1e-9);
+    auto path = doc->pathByName("walk");
+    ASSERT_TRUE(path);
+    ASSERT_EQ(path->points().size(), 2u);
+    EXPECT_NEAR(path->points()[1].x, c.endX, 1e-9);
+    EXPECT_NEAR(path->points()[1].y, c.endY, 1e-9);
+    if (c.usable) {
+      EXPECT_TRUE(console.empty()) << ::testing::PrintToString(console);
+      continue;
+    }
+    ASSERT_EQ(console.size(), 2u) << ::testing::PrintToString(console);
+    for (const char* object : {"object 1 \"e1\"", "object 2 \"walk\""}) {
+      const bool said = std::any_of(console.begin(), console.end(), [&](const std::string& line) {
+        return line.find(object) != std::string::npos &&
+               line.find("rotation is not a usable angle; 0 used") != std::string::npos;
+      });
+      EXPECT_TRUE(said) << object << ": " << ::testing::PrintToString(console);
+    }
+  }
+  fs::remove_all(root);
 }
 
 TEST_F(BadInputTest, RepairsKeepEveryPositionAScenesIndexes) {

@@ -343,6 +343,31 @@ TEST(DamagedStoreFolder, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
   EXPECT_EQ(readFile(parent.path / "taken"), "a file where the folder should be");
 }
 
+// Another program holds the write lock: the store opens and reads, and each box it cannot
+// write stays in memory, named as such until a later write of it reaches the file.
+TEST(DamagedStoreFolder, BoxesALockKeepsOffTheFileAreNamedUntilTheyReachIt) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::SaveStore().open(folder.path));
+  Console console;
+  engine::SaveStore store;
+  {
+    store_test::WriteLock lock(folder.file());
+    ASSERT_TRUE(lock.held);
+    ASSERT_TRUE(store.open(folder.path));
+    store.commitKeys({{"lv7s1", true}, {"owm1", false}});
+    store.flush();
+    EXPECT_EQ(store.unsavedBoxes(), (std::vector<std::string>{"lv7s1", "owm1"}));
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("kept in memory only"), std::string::npos) << console.lines[0];
+  }
+  store.commitKeys({{"lv7s1", true}});
+  store.flush();
+  EXPECT_EQ(store.unsavedBoxes(), std::vector<std::string>{"owm1"});
+  store.close();
+  EXPECT_TRUE(store.unsavedBoxes().empty()) << "nothing is held once the store is closed";
+  EXPECT_EQ(onDevice(folder.path), (std::map<std::string, bool>{{"lv7s1", true}}));
+}
+
 // The check runs in a child that gives up root, since root writes into any folder.
 TEST(DamagedStoreFolder, AReadOnlyFolderLeavesItsFileAloneAndTheStoreInMemory) {
   TempFolder folder;

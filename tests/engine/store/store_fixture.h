@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -38,6 +39,23 @@ struct Console {
     engine::setLogSink([this](const std::string& l) { lines.push_back(l); });
   }
   ~Console() { engine::setLogSink({}); }
+};
+
+// Another program's hold on a store file's write lock while the object lives: a store still
+// opens and reads the file, and each write it tries fails once its wait for the lock is over.
+struct WriteLock {
+  sqlite3* db = nullptr;
+  bool held = false;
+  explicit WriteLock(const fs::path& file) {
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+      held = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLock() {
+    if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
 };
 
 // What a store opened afresh on the folder holds, key by key (boxes are named like their key).

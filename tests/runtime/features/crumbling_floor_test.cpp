@@ -138,6 +138,7 @@ struct VariantCase {
   int channel, sounds;   // floor sounds on the channel after one step on and off
   std::string pending;   // the flag true from the trigger until the ending stage; empty: none
 };
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.what; }
 
 class FloorVariants : public Floors, public ::testing::WithParamInterface<VariantCase> {
  protected:
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"SSSss vvvv", "SSSss vvvv", "SSSss vvvv", "DDSss vvvv", "DDsss vvvv", "ddsss vvvv"}, 23, 0, ""},
         VariantCase{"sinkingFloor", sinkingFloor, 5, 2,
                     {"SSSss vvvv", "SSSss vvvv", "SSSss vvpp", "MMSss hhhh", "MMSss hhhh", "MMSss hhhh"}, 23, 1, ""}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::PrintToStringParamName());
 
 class SinkingFloor : public Floors {
  protected:
@@ -270,6 +271,6 @@ INSTANTIATE_TEST_SUITE_P(CrumblingFloor, PendingFloors,
                          ::testing::Values(PendingCase{"stepOff", true, -1, 100},
                                            PendingCase{"twoFloorsShared", true, 500, 1000},
                                            PendingCase{"twoFloorsEachItsOwn", false, 500, 1000}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -156,6 +156,7 @@ struct ShapeCase {
   int w, h;
   double ofWidth;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ZoomShapes : public ZoomTrigger, public ::testing::WithParamInterface<ShapeCase> {
  protected:
@@ -177,6 +178,6 @@ TEST_P(ZoomShapes, TheZoomedVerticalOffsetIsAFractionOfTheContentWidth) {
 INSTANTIATE_TEST_SUITE_P(Screens, ZoomShapes,
                          ::testing::Values(ShapeCase{"above177", 1136, 640, 1 / 2.4}, ShapeCase{"px1024x768", 1024, 768, 1 / 2.2},
                                            ShapeCase{"under160", 960, 640, 1 / 2.2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
