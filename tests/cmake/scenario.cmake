@@ -8,8 +8,8 @@ if(TARGET scenario)
   set(_work ${CMAKE_CURRENT_BINARY_DIR}/scenario_runs)
   function(scenario_test name code args expect)
     add_test(NAME scenario.${name}
-             COMMAND ${CMAKE_COMMAND} -DSCENARIO=$<TARGET_FILE:scenario> "-DARGS=${args}" -DEXPECT_CODE=${code}
-                     "-DEXPECT=${expect}" "-DFILES=${ARGN}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/scenario_check.cmake)
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:scenario> "-DARGS=${args}" -DEXPECT_CODE=${code}
+                     "-DEXPECT=${expect}" "-DFILES=${ARGN}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/program_check.cmake)
   endfunction()
   # Until the title scene exists, start-up stays in no scene and the console says why.
   scenario_test(title 0 "${_scripts}/title.json"
@@ -27,4 +27,8 @@ if(TARGET scenario)
   file(WRITE ${_work}/not-a-folder "")
   scenario_test(unusable_save_dir 1 "--save-dir;${_work}/not-a-folder;${_scripts}/title.json" "cannot be kept in")
   scenario_test(missing_file 1 "${_scripts}/no-such-script.json" "cannot read")
+  # A tester's copy of the assets; here one without a title, so the game ends at start-up.
+  file(MAKE_DIRECTORY ${_work}/no-assets)
+  scenario_test(assets_elsewhere 1 "--assets;${_work}/no-assets;${_scripts}/title.json"
+                "cannot go on without ${_work}/no-assets/documents/title.tmj;the game ended with exit 1 at start-up")
 endif()
