@@ -40,7 +40,8 @@ class Window {
   // Runs frames and draws until the window is closed (exit code 0) or the game asks to end
   // (Engine::requestExit: its code).
   int run();
-  // One pass of the loop: events, due frames, drawing. False once the window was closed.
+  // One pass of the loop: events, due frames, drawing. False once the window was closed or
+  // the game asked to end.
   bool step();
 
   WindowRenderer& renderer() { return *renderer_; }

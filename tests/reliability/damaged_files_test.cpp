@@ -231,17 +231,19 @@ TEST_P(DamagedAsset, ImagesDrawAsPlaceholdersAndSoundsAreSilent) {
 // level's start step enters its return transit, which removes it.
 using EveryLevelDocumentDamaged = AssetsCopy;
 
-TEST_F(EveryLevelDocumentDamaged, EachLevelGoesBackToTheMapWritingNothing) {
+TEST_F(EveryLevelDocumentDamaged, EachLevelGoesBackThroughItsReturnTransitSilentlyWritingNothing) {
   std::set<std::string> documents;
   for (const auto& level : levels::allLevelConfigs())
     if (documents.insert(level->document).second) damage("documents/" + level->document + ".tmj", Damage::truncated);
   game().commitSaves({{"scene1true", false}});  // level 1 cleared once: its quit leads to the map
   const auto saved = game().savedValues();
+  game().takeSounds();
   for (const auto& level : levels::allLevelConfigs()) {
     SCOPED_TRACE(level->scene);
     ASSERT_TRUE(game().replaceScene(level->loadScene));
     EXPECT_EQ(roadTo(game(), level->returnScene, 10000), (Road{level->loadScene, level->scene, level->returnScene}));
     EXPECT_EQ(game().loadedScenes(), std::vector<std::string>{level->returnScene});
+    for (const auto& played : game().takeSounds()) ADD_FAILURE() << "played " << played.file;
   }
   EXPECT_EQ(game().savedValues(), saved);
 }
