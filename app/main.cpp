@@ -1,9 +1,50 @@
+#include <iostream>
+#include <string>
+
 #include "app/startup.h"
 #include "engine/display/window.h"
 #include "engine/engine.h"
 
-int main() {
+namespace {
+
+const char* kUsage =
+    "usage: skyrun [--assets DIR]\n"
+    "\n"
+    "Starts the game in a window.\n"
+    "\n"
+    "  --assets DIR  the folder of the game's documents, images and sounds (default: the\n"
+    "                installed one, ../share/skyrun/assets from the program's folder, else\n"
+    "                the source tree's assets)\n"
+    "  --help        this text\n"
+    "\n"
+    "exit codes: 0 the window was closed; 1 no window could be opened, or the title's or\n"
+    "the map's document did not load; 2 a bad command line\n";
+
+int usage(const std::string& why) {
+  std::cerr << "skyrun: " << why << "\n\n" << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path assets;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--assets") {
+      if (i + 1 >= argc || !*argv[i + 1]) return usage("--assets wants a folder");
+      assets = argv[++i];
+    } else {
+      return usage((a.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + a);
+    }
+  }
+
   engine::Engine engine;
+  engine.setAssetsRoot(assets.empty() ? game::findAssets() : assets);
   engine.audio().useMixer();
   auto window = engine::Window::open(engine, {.title = "skyrun", .content = game::displayContentSettings});
   if (!window) return 1;

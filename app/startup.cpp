@@ -24,6 +24,16 @@ engine::ContentSettings displayContentSettings(int pixelWidth, int pixelHeight) 
   return c;
 }
 
+std::filesystem::path findAssets() {
+  const std::filesystem::path program = engine::programFolder();
+  if (!program.empty()) {
+    const std::filesystem::path installed = (program / GAME_ASSETS_BESIDE_PROGRAM).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return GAME_ASSETS_DIR;
+}
+
 void startGame(engine::Engine& engine, const StartupOptions& options) {
   engine.setStatusBarHidden(true);
 

@@ -26,6 +26,10 @@ struct StartupOptions {
   std::function<void(engine::SceneManager&)> moreScenes;
 };
 
+// The assets folder of the game as installed, beside its program (<program>/../share/skyrun/
+// assets, where the install puts them), when there is one; else the build tree's.
+std::filesystem::path findAssets();
+
 // Brings the game up and enters the title scene. The content settings must already be on
 // the stage (the window, or the harness, applies them from the screen's pixel size).
 void startGame(engine::Engine& engine, const StartupOptions& options = {});

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #if defined(__GLIBC__)
@@ -41,6 +43,27 @@ constexpr TimeUs kReturnFreeMemoryAfterUs = 300'000;
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
   keepLargeBlocksMapped();
   timers_.setAfterFire([this] { endOfEvent(); });
+#ifdef GAME_ASSETS_DIR
+  assetsRoot_ = GAME_ASSETS_DIR;
+#endif
+}
+
+void Engine::setAssetsRoot(const std::filesystem::path& root) {
+  assetsRoot_ = root;
+  documents_.config().assetsRoot = root;
+  audio_.setSoundFolder((root / "sounds").string());
+}
+
+void Engine::requestExit(int code) {
+  if (!exitCode_) exitCode_ = code;
+}
+
+std::filesystem::path programFolder() {
+  char* p = SDL_GetBasePath();
+  if (!p) return {};
+  std::filesystem::path folder(p);
+  SDL_free(p);
+  return folder;
 }
 
 void Engine::endOfEvent() {

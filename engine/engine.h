@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -59,6 +61,16 @@ class Engine {
   // the store has to stay in memory (the console says why).
   bool openStore(const std::filesystem::path& folder) { return store_.open(folder); }
 
+  // The folder of documents/, images/ and sounds/; from now on documents and sounds are read
+  // there, and a renderer made later draws its images from there (the build tree's by default).
+  void setAssetsRoot(const std::filesystem::path& root);
+  const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
+
+  // The program is to end with this exit code: the window's loop returns it at its next pass.
+  // The first request stands.
+  void requestExit(int code);
+  std::optional<int> exitRequested() const { return exitCode_; }
+
   // Platform flags the game switches; the window layer honours them.
   void setActivityIndicator(bool on) { indicator_ = on; }
   bool activityIndicator() const { return indicator_; }
@@ -106,6 +118,8 @@ class Engine {
   Stage stage_;
   std::unique_ptr<SceneManager> scenes_;
   DocumentLoader documents_{*this};
+  std::filesystem::path assetsRoot_;
+  std::optional<int> exitCode_;
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
   int collectRequests_ = 0;
   bool collectPending_ = false;
@@ -125,5 +139,9 @@ class Engine {
   void insertSystem(System s);
   Input input_{*this};  // last: it installs itself as the input pump
 };
+
+// The folder the running program lies in (its executable's); empty when the platform cannot
+// say.
+std::filesystem::path programFolder();
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "runtime/needed_document.h"
 #include "runtime/sprite_tag.h"
 #include "transit/transit_table.h"
 
@@ -122,6 +123,7 @@ void MapScene::build(engine::Group& view) {
   mapLoader_->removeBackground();
   missing_ = mapRequirements().check(*mapLoader_);
   if (!missing_.empty()) engine::logLine("map: " + missing_);
+  if (!game::goOnOnlyWith(engine(), *mapLoader_, "map")) return;
 
   engine().audio().play(1, music_, engine::Loops::endless());
   engine().audio().resume(1);

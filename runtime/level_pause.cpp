@@ -156,12 +156,24 @@ void LevelScene::teardown() {
 void LevelScene::quitLevelToMap() {
   if (tornDown_) return;
   // Chosen before the teardown, from what holds at the touch.
-  const std::string target = config_->hooks.quitTarget ? config_->hooks.quitTarget(*this) : config_->returnScene;
+  const std::string target = wayBack();
   teardown();
   if (quitIntoStory(*this)) return;
   if (config_->quitShowsIndicator) engine().setActivityIndicator(true);
   const double fade = config_->quitFadeMs;
   after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });
+}
+
+std::string LevelScene::wayBack() {
+  return config_->hooks.quitTarget ? config_->hooks.quitTarget(*this) : config_->returnScene;
+}
+
+void LevelScene::leaveUnloaded() {
+  if (tornDown_) return;
+  const std::string target = wayBack();
+  teardown();
+  engine().setActivityIndicator(true);
+  engine().scenes().gotoScene(target, engine::Effect::fade, config_->quitFadeMs);
 }
 
 void LevelScene::restartLevel() {

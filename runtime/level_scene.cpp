@@ -184,8 +184,9 @@ void LevelScene::build(engine::Group& view) {
   missing_ = config_->requirements.check(*document_);
   if (!missing_.empty()) engine::logLine("level " + config_->scene + ": " + missing_);
 
+  // A level that did not load leaves as it starts (see start), its music never heard.
   for (const auto& s : config_->sounds)
-    if (s.music) {
+    if (s.music && document_->loaded()) {
       engine().audio().play(s.channel, sounds_[s.file], engine::Loops::endless());
       engine().audio().resume(s.channel);
     }
@@ -221,9 +222,15 @@ void LevelScene::start() {
   // The HUD is live during the fade. After a quit or restart then, the level is on its way
   // out and must neither run nor hide the indicator; under a pause menu, resume runs it.
   started_ = true;
+  if (!config_->loadScene.empty()) engine().scenes().removeScene(config_->loadScene);
+  if (!document_->loaded()) {
+    // The console said why at the build; on a phone nobody reads it, so the player is
+    // taken back rather than left in a level with nothing in it.
+    leaveUnloaded();
+    return;
+  }
   if (!tornDown_ && !state_.menuUp) world_->start();
   if (!tornDown_) engine().setActivityIndicator(false);
-  if (!config_->loadScene.empty()) engine().scenes().removeScene(config_->loadScene);
   if (state_.phase == LevelPhase::phaseLoading) setPhase(LevelPhase::phasePlaying);
   if (state_.phase == LevelPhase::phasePaused && state_.phaseBeforePause == LevelPhase::phaseLoading)
     state_.phaseBeforePause = LevelPhase::phasePlaying;

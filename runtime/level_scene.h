@@ -167,6 +167,12 @@ class LevelScene : public engine::Scene {
   void buildFeatures();
   void removeScreenImages();
   void removeBusListeners();
+  // The scene the quit leaves for when no story waits: the return transit, or what the
+  // level's quitTarget hook names.
+  std::string wayBack();
+  // For a document that did not load: nothing to play, so back at once the way the quit
+  // would go, with nothing played or saved.
+  void leaveUnloaded();
   void cancelScheduled();
   void hurtSteps(const PlayerHit& hit, double safeMs, std::function<void()> at450);
   void defeatSteps(const PlayerHit& hit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "runtime/screen_shape.h"
 
@@ -141,8 +142,11 @@ void StoryScene::build(engine::Group& view) {
 
   screenListener_ = eng.input().addScreenListener([this](const engine::TouchEvent& ev) { return storyTouch(ev); });
 
-  eng.audio().play(1, music_, engine::Loops::endless());
-  eng.audio().resume(1);
+  // A story whose document did not load ends as it starts (see start), unheard.
+  if (document_->loaded()) {
+    eng.audio().play(1, music_, engine::Loops::endless());
+    eng.audio().resume(1);
+  }
 
   for (SpriteTag tag : script_.layerOrder) insertTag(tag);
 
@@ -265,6 +269,11 @@ void StoryScene::start() {
   world_->start();
   if (script_.startSwitchesIndicatorOff) engine().setActivityIndicator(false);
   if (!removedScene_.empty()) engine().scenes().removeScene(removedScene_);
+  // Nothing to show: on at once to the scene after it, as its end would.
+  if (!document_->loaded()) {
+    engine::logLine("story " + script_.scene + ": its document did not load; on to " + script_.returnScene);
+    storyTeardown(false);
+  }
 }
 
 void StoryScene::stop() {

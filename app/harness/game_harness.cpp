@@ -41,16 +41,12 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   e.audio().useRecorder();
-  if (!options_.assetsRoot.empty()) {
-    e.documents().config().assetsRoot = options_.assetsRoot;
-    e.audio().setSoundFolder((options_.assetsRoot / "sounds").string());
-  }
+  if (!options_.assetsRoot.empty()) e.setAssetsRoot(options_.assetsRoot);
   // What the window does at launch: the pixel size decides the content settings.
   e.stage().setPixelSize(options_.screenWidth, options_.screenHeight);
   e.stage().applyContentSettings(displayContentSettings(e.stage().pixelWidth(), e.stage().pixelHeight()));
   // The screen lies across its long side, as on a device held sideways.
   renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
-  if (!options_.assetsRoot.empty()) renderer_->setAssetsRoot(options_.assetsRoot.string());
 
   StartupOptions start;
   start.saveFolder = saveFolder_;
@@ -234,6 +230,8 @@ bool GameHarness::screenshot(const fs::path& file) {
   renderer_->draw();
   return renderer_->savePng(file.string());
 }
+
+std::optional<int> GameHarness::ended() const { return engine_->exitRequested(); }
 
 bool GameHarness::consoleHas(const std::string& text) const {
   for (const auto& line : console_)

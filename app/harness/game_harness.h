@@ -113,6 +113,11 @@ class GameHarness {
   // Draws the current frame and writes it as PNG; false (with a console line) on failure.
   bool screenshot(const std::filesystem::path& file);
 
+  // The exit code the game asked to end with (a document it cannot go on without did not
+  // load); empty while it plays on. Frames a caller runs after it still run; the program
+  // would have ended there.
+  std::optional<int> ended() const;
+
   const std::vector<std::string>& console() const { return console_; }
   bool consoleHas(const std::string& text) const;
 

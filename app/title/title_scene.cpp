@@ -3,6 +3,7 @@
 #include "app/title/title_layout.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "runtime/needed_document.h"
 
 namespace game {
 
@@ -158,6 +159,7 @@ void TitleScene::build(engine::Group& view) {
   // The title plays on without what a faulty document lacks: every sprite is checked first.
   const std::string missing = titleRequirements().check(*document_);
   if (!missing.empty()) engine::logLine("title: " + missing);
+  if (!goOnOnlyWith(engine(), *document_, "title")) return;
 
   animcancel_ = false;
   takeLists();

@@ -39,7 +39,7 @@ Renderer::~Renderer() {
 
 void Renderer::attach(SDL_Renderer* r) {
   sdl_ = r;
-  cache_ = std::make_unique<TextureCache>(r, GAME_ASSETS_DIR);
+  cache_ = std::make_unique<TextureCache>(r, engine_.assetsRoot().string());
   if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 

@@ -82,13 +82,14 @@ int Window::run() {
   accumulated_ = 0;
   while (step()) {
   }
-  return 0;
+  return engine_.exitRequested().value_or(0);
 }
 
 bool Window::step() {
   SDL_Event ev;
+  if (engine_.exitRequested()) return false;
   while (SDL_PollEvent(&ev)) handle(ev);
-  if (quit_) return false;
+  if (quit_ || engine_.exitRequested()) return false;
 
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastCounter_ == 0) lastCounter_ = now;

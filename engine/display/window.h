@@ -37,9 +37,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Runs frames and draws until the window is closed; returns the exit code.
+  // Runs frames and draws until the window is closed (exit code 0) or the game asks to end
+  // (Engine::requestExit: its code).
   int run();
-  // One pass of the loop: events, due frames, drawing. False once the window was closed.
+  // One pass of the loop: events, due frames, drawing. False once the window was closed or
+  // the game asked to end.
   bool step();
 
   WindowRenderer& renderer() { return *renderer_; }

@@ -140,6 +140,14 @@ std::unique_ptr<LevelDocument> DocumentLoader::load(const std::string& name, phy
   return DocumentBuilder::loadByName(engine_, config_, name, world);
 }
 
+std::filesystem::path DocumentLoader::fileOf(const std::string& name) const {
+  const std::filesystem::path dir = config_.documentsDir.empty() ? config_.assetsRoot / "documents" : config_.documentsDir;
+  const std::filesystem::path file = dir / (name + ".tmj");
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(file, ec);
+  return ec ? file : abs.lexically_normal();
+}
+
 void DocumentLoader::readAhead(const std::string& name) {
   if (!ahead_) ahead_ = std::make_unique<DocumentAhead>();
   ahead_->start(config_, name);

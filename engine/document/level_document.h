@@ -182,6 +182,8 @@ class DocumentLoader {
   // NAME.tmj from the documents folder. Bodies and joints go into world (none when null).
   // When it was read ahead, only its build is left (waiting for the reading if under way).
   std::unique_ptr<LevelDocument> load(const std::string& name, physics::World* world = nullptr) const;
+  // Where load(name) looks for the document's file.
+  std::filesystem::path fileOf(const std::string& name) const;
   // Reads and parses NAME.tmj and its tilesets on a worker thread, for a load of it soon
   // (a scene about to be entered). A load that finds its files changed reads them again.
   void readAhead(const std::string& name);

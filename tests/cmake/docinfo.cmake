@@ -3,8 +3,8 @@ if(TARGET docinfo)
   set(_docs ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/documents)
   function(docinfo_test name code args expect)
     add_test(NAME docinfo.${name}
-             COMMAND ${CMAKE_COMMAND} -DDOCINFO=$<TARGET_FILE:docinfo> "-DARGS=${args}" -DEXPECT_CODE=${code}
-                     "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/docinfo_check.cmake)
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:docinfo> "-DARGS=${args}" -DEXPECT_CODE=${code}
+                     "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/program_check.cmake)
   endfunction()
   docinfo_test(summary 0 "--assets;${_docs};${_docs}/motion.tmj"
                "\"loaded\": true;\"ENEMY\": {[^}]*\"count\": 2;\"name\": \"Parallax_1\";\"name\": \"patrol\";\"hjump\"")

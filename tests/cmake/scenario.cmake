@@ -8,8 +8,8 @@ if(TARGET scenario)
   set(_work ${CMAKE_CURRENT_BINARY_DIR}/scenario_runs)
   function(scenario_test name code args expect)
     add_test(NAME scenario.${name}
-             COMMAND ${CMAKE_COMMAND} -DSCENARIO=$<TARGET_FILE:scenario> "-DARGS=${args}" -DEXPECT_CODE=${code}
-                     "-DEXPECT=${expect}" "-DFILES=${ARGN}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/scenario_check.cmake)
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:scenario> "-DARGS=${args}" -DEXPECT_CODE=${code}
+                     "-DEXPECT=${expect}" "-DFILES=${ARGN}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/program_check.cmake)
   endfunction()
   # Until the title scene exists, start-up stays in no scene and the console says why.
   scenario_test(title 0 "${_scripts}/title.json"
@@ -34,4 +34,8 @@ if(TARGET scenario)
   file(WRITE ${_work}/one-picture.json "[{\"snapshot\": \"x/y\"}, {\"snapshot\": \"x_y\"}]")
   scenario_test(one_picture_for_two_labels 2 "--screenshot;${_work}/one-picture/{label}.png;${_work}/one-picture.json"
                 "step 2 \\(snapshot\\): the label \"x_y\" would write .*one-picture/x_y.png, as step 1's \"x/y\" does")
+  # A tester's copy of the assets; here one without a title, so the game ends at start-up.
+  file(MAKE_DIRECTORY ${_work}/no-assets)
+  scenario_test(assets_elsewhere 1 "--assets;${_work}/no-assets;${_scripts}/title.json"
+                "cannot go on without ${_work}/no-assets/documents/title.tmj;the game ended with exit 1 at start-up")
 endif()

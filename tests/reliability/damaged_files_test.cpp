@@ -10,12 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 
 #include "app/harness/game_harness.h"
 #include "engine/document/level_document.h"
 #include "engine/engine.h"
 #include "engine/store/save_store.h"
+#include "levels/register_levels.h"
 #include "runtime/save_keys.h"
 
 namespace {
@@ -56,9 +58,24 @@ std::size_t linesNaming(const game::GameHarness& game, const std::string& file) 
   return n;
 }
 
-// A copy of the game's assets for the suite; each case damages one file in it and puts the
+// The scenes that were current, each once, from now until `last` is current with its
+// fade over (or ms have passed).
+std::vector<std::string> roadTo(game::GameHarness& game, const std::string& last, double ms) {
+  std::vector<std::string> road;
+  const double end = game.nowMs() + ms;
+  while (true) {
+    const std::string now = game.currentScene();
+    if (road.empty() || road.back() != now) road.push_back(now);
+    if ((now == last && !game.engine().scenes().transitioning()) || game.nowMs() >= end) return road;
+    game.runFrames(1);
+  }
+}
+
+using Road = std::vector<std::string>;
+
+// A copy of the game's assets for the suite; each case damages files in it and puts the
 // good bytes back afterwards.
-class DamagedAsset : public ::testing::TestWithParam<Damage> {
+class AssetsCopy : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     assets_ = temporaryFolder("damaged-assets");
@@ -68,18 +85,22 @@ class DamagedAsset : public ::testing::TestWithParam<Damage> {
     std::error_code ec;
     fs::remove_all(assets_, ec);
   }
-  void TearDown() override {
-    for (const auto& [file, bytes] : originals_) writeFile(assets_ / file, bytes);
+  void TearDown() override { restore(); }
+
+  // The game ends, and every damaged file is as it was.
+  void restore() {
     if (HasFailure() && game_)
       for (const auto& line : game_->console()) std::cerr << "console: " << line << '\n';
     game_.reset();
+    for (const auto& [file, bytes] : originals_) writeFile(assets_ / file, bytes);
+    originals_.clear();
   }
 
-  void damage(const std::string& file) {
+  void damage(const std::string& file, Damage how) {
     const std::string good = readFile(assets_ / file);
     ASSERT_FALSE(good.empty()) << file;
     originals_.emplace_back(file, good);
-    writeFile(assets_ / file, damaged(good, GetParam()));
+    writeFile(assets_ / file, damaged(good, how));
   }
 
   game::GameHarness& game() {
@@ -90,6 +111,17 @@ class DamagedAsset : public ::testing::TestWithParam<Damage> {
     }
     return *game_;
   }
+
+  static fs::path assets_;
+  std::vector<std::pair<std::string, std::string>> originals_;
+  std::unique_ptr<game::GameHarness> game_;
+};
+
+fs::path AssetsCopy::assets_;
+
+class DamagedAsset : public AssetsCopy, public ::testing::WithParamInterface<Damage> {
+ protected:
+  void damage(const std::string& file) { AssetsCopy::damage(file, GetParam()); }
 
   // Into the level the way the map takes the player, then some play, drawn as on a device.
   void playTheLevel() {
@@ -110,23 +142,65 @@ class DamagedAsset : public ::testing::TestWithParam<Damage> {
     EXPECT_NE(game().currentScene(), "dt2");
     EXPECT_FALSE(game().currentScene().empty());
   }
-
-  static fs::path assets_;
-  std::vector<std::pair<std::string, std::string>> originals_;
-  std::unique_ptr<game::GameHarness> game_;
 };
 
-fs::path DamagedAsset::assets_;
+// Nothing to play: the level goes back the way its quit would, once the console has said
+// why, and writes nothing; on a phone nobody reads the console.
+TEST_P(DamagedAsset, ALevelWhoseDocumentDidNotLoadGoesBackWritingNothing) {
+  struct Case {
+    const char* document;
+    std::map<std::string, bool> saves;  // committed first
+    const char* from;
+    Road road;
+  };
+  const Case cases[] = {
+      {"dt2", {}, "dt2load", {"dt2load", "dt2", "dt2return", "spc1"}},
+      {"dt2challenge", {}, "dt2loadChal", {"dt2loadChal", "dt2chall", "dt2returnChal", "spc1"}},
+      // Before its first clear level 1 is reached from the opening story, and its quit
+      // leads back to the title.
+      {"urb1", {}, "story1return", {"story1return", "urb1", "titlescreenr2", "titlescreen"}},
+      {"urb1", {{"scene1true", false}}, "urb1load", {"urb1load", "urb1", "urb1return", "spc1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const std::string file = std::string("documents/") + c.document + ".tmj";
+    damage(file);
+    if (!c.saves.empty()) game().commitSaves(c.saves);
+    const auto saved = game().savedValues();
+    ASSERT_TRUE(game().replaceScene(c.from));
+    // Up to the transit that removes the level, then on to where it leads.
+    EXPECT_EQ(roadTo(game(), c.road[2], 10000), Road(c.road.begin(), c.road.begin() + 3));
+    EXPECT_EQ(linesNaming(game(), c.document + std::string(".tmj")), 1u);
+    EXPECT_TRUE(game().consoleHas("document " + std::string(c.document) + " falls short: it did not load"));
+    EXPECT_EQ(game().savedValues(), saved);
+    EXPECT_EQ(roadTo(game(), c.road[3], 5000), Road(c.road.begin() + 2, c.road.end()));
+    EXPECT_FALSE(game().indicator());
+    restore();
+  }
+}
 
-TEST_P(DamagedAsset, ALevelDocumentLeavesAnEmptyLevelThatCanBeLeft) {
-  damage("documents/dt2.tmj");
-  playTheLevel();
-  EXPECT_EQ(linesNaming(game(), "dt2.tmj"), 1u);
-  auto in = game().inspector();
-  ASSERT_TRUE(in);
-  ASSERT_NE(in->inspectedDocument(), nullptr);
-  EXPECT_EQ(in->inspectedDocument()->spriteCount(), 0u);
-  leaveTheLevel();
+TEST_P(DamagedAsset, TheTitleOrTheMapThatDidNotLoadEndsTheGame) {
+  for (const char* document : {"title", "owmap"}) {
+    SCOPED_TRACE(document);
+    const std::string file = std::string("documents/") + document + ".tmj";
+    damage(file);
+    if (std::string(document) == "owmap") {
+      EXPECT_FALSE(game().ended());
+      game().enterScene("titlescreenload");
+      game().advanceMs(3000);
+    }
+    EXPECT_EQ(game().ended(), std::optional<int>(1));
+    EXPECT_EQ(linesNaming(game(), "cannot go on without " + (assets_ / file).string()), 1u);
+    restore();
+  }
+}
+
+TEST_P(DamagedAsset, AStoryThatDidNotLoadGoesOnToTheSceneAfterIt) {
+  damage("documents/story1.tmj");
+  ASSERT_TRUE(game().replaceScene("story1"));
+  EXPECT_EQ(roadTo(game(), "urb1", 8000), (Road{"story1", "story1return", "urb1"}));
+  EXPECT_EQ(linesNaming(game(), "story1.tmj"), 1u);
+  EXPECT_TRUE(game().consoleHas("story story1: its document did not load; on to story1return"));
 }
 
 TEST_P(DamagedAsset, ATilesetLeavesItsSpritesWithoutImagesAndTheLevelPlays) {
@@ -152,6 +226,27 @@ TEST_P(DamagedAsset, ImagesDrawAsPlaceholdersAndSoundsAreSilent) {
   }
   EXPECT_EQ(game().inspector()->describe()["level"]["phase"], "phasePlaying");
   leaveTheLevel();
+}
+
+// Every level, each with its own features and hooks, taken back by the same road: the
+// level's start step enters its return transit, which removes it.
+using EveryLevelDocumentDamaged = AssetsCopy;
+
+TEST_F(EveryLevelDocumentDamaged, EachLevelGoesBackThroughItsReturnTransitSilentlyWritingNothing) {
+  std::set<std::string> documents;
+  for (const auto& level : levels::allLevelConfigs())
+    if (documents.insert(level->document).second) damage("documents/" + level->document + ".tmj", Damage::truncated);
+  game().commitSaves({{"scene1true", false}});  // level 1 cleared once: its quit leads to the map
+  const auto saved = game().savedValues();
+  game().takeSounds();
+  for (const auto& level : levels::allLevelConfigs()) {
+    SCOPED_TRACE(level->scene);
+    ASSERT_TRUE(game().replaceScene(level->loadScene));
+    EXPECT_EQ(roadTo(game(), level->returnScene, 10000), (Road{level->loadScene, level->scene, level->returnScene}));
+    EXPECT_EQ(game().loadedScenes(), std::vector<std::string>{level->returnScene});
+    for (const auto& played : game().takeSounds()) ADD_FAILURE() << "played " << played.file;
+  }
+  EXPECT_EQ(game().savedValues(), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedAsset, ::testing::Values(Damage::truncated, Damage::garbage),

@@ -14,7 +14,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: scenario [--screen WxH] [--save-dir DIR] [--screenshot PATH] FILE.json\n"
+    "usage: scenario [--screen WxH] [--save-dir DIR] [--assets DIR] [--screenshot PATH] FILE.json\n"
     "\n"
     "Runs the game from start-up on the virtual clock, without a window, and applies the\n"
     "steps of FILE (a JSON array; see docs/scenario-format.md). Each snapshot step prints\n"
@@ -23,12 +23,15 @@ const char* kUsage =
     "  --screen WxH       device pixels of the screen (default 1136x640)\n"
     "  --save-dir DIR     folder of the save boxes, kept afterwards (default: a fresh\n"
     "                     temporary folder, removed afterwards)\n"
+    "  --assets DIR       the game's documents, images and sounds from DIR (default: the\n"
+    "                     source tree's assets)\n"
     "  --screenshot PATH  with each snapshot, write the frame as PNG; {label} in PATH\n"
     "                     stands for the snapshot's label\n"
     "  --help             this text\n"
     "\n"
     "exit codes: 0 the script ran; 1 bad command line, a file not read or written, a save\n"
-    "folder that cannot be used, or save boxes that never reached it;\n"
+    "folder that cannot be used, save boxes that never reached it, or the game ended (a\n"
+    "title or map document that did not load);\n"
     "2 a malformed script or a target not found (the message names the step);\n"
     "3 a waitFor timed out\n";
 
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
     } else if (a == "--save-dir") {
       if (!value(v) || v.empty()) return usage("--save-dir wants a folder");
       options.saveFolder = v;
+    } else if (a == "--assets") {
+      if (!value(v) || v.empty()) return usage("--assets wants a folder");
+      options.assetsRoot = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return usage("--screenshot wants a file name");
       run.screenshotPattern = v;

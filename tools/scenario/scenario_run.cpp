@@ -15,6 +15,14 @@ namespace {
 
 int runSteps(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
              std::ostream& err) {
+  // A game that asked to end (a document it cannot go on without did not load) has
+  // nothing left to play the rest of the script on.
+  auto ended = [&](const std::string& when) {
+    const auto code = harness.ended();
+    if (code) err << "the game ended with exit " << *code << ' ' << when << '\n';
+    return code.has_value();
+  };
+  if (ended("at start-up")) return kExitError;
   std::size_t n = 0;
   for (const Step& step : script.steps) {
     ++n;
@@ -40,6 +48,7 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
       case Step::Kind::wait: harness.advanceMs(step.ms); break;
       case Step::Kind::waitFor:
         if (!harness.waitForScene(step.name, step.ms)) {
+          if (harness.ended()) break;
           fail("\"" + step.name + "\" was not current within " + std::to_string(static_cast<long long>(step.ms)) +
                " ms (current: \"" + harness.currentScene() + "\")");
           return kExitTimeout;
@@ -107,6 +116,7 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
         break;
       }
     }
+    if (ended("in step " + std::to_string(n) + " (" + std::string(kindName(step.kind)) + ")")) return kExitError;
   }
   return kExitOk;
 }

@@ -1,0 +1,22 @@
+# The game as a program: its command line, and the install (`cmake --install`), which puts it
+# in PREFIX/bin and its assets in PREFIX/share/skyrun/assets.
+if(TARGET skyrun)
+  set(_work ${CMAKE_CURRENT_BINARY_DIR}/skyrun_runs)
+  file(MAKE_DIRECTORY ${_work}/no-assets)
+  function(skyrun_test name code args expect)
+    add_test(NAME skyrun.${name}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:skyrun> "-DARGS=${args}" -DEXPECT_CODE=${code}
+                     "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/program_check.cmake)
+    # A window on SDL's headless driver, which the game opens only when asked for by name.
+    set_tests_properties(skyrun.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endfunction()
+  skyrun_test(help 0 "--help" "usage: skyrun;--assets DIR")
+  skyrun_test(unknown_option 2 "--fullscreen" "skyrun: unknown option --fullscreen;usage: skyrun")
+  skyrun_test(stray_argument 2 "level7" "skyrun: unexpected argument level7")
+  skyrun_test(assets_without_folder 2 "--assets" "--assets wants a folder")
+  skyrun_test(assets_elsewhere 1 "--assets;${_work}/no-assets"
+              "title: cannot go on without ${_work}/no-assets/documents/title.tmj, which did not load; the game ends")
+  add_test(NAME skyrun.Install
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${_work}/prefix
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install_check.cmake)
+endif()
