@@ -348,6 +348,15 @@ game::LevelConfig makeChallenge() {
   c.heart2Hidden = true;
   c.runSpeed = 10;
   c.sounds.front().volume.reset();  // at whatever the first part left on channel 1
+  // A restart gives the music back the volume this entry began with.
+  c.hooks.afterBuild = [normal = c.hooks.afterBuild](game::LevelScene& level) {
+    normal(level);
+    level.state().values["music1Volume"] = level.engine().audio().volume(1);
+  };
+  c.hooks.beforeRestart = [normal = c.hooks.beforeRestart](game::LevelScene& level) {
+    normal(level);
+    level.engine().audio().setVolume(1, level.state().value("music1Volume"));
+  };
   c.collect = {{1, CollectSpec::Kind::outOfPlay, "", ""},
                {2, CollectSpec::Kind::coin, "mallp2gold1", "lv3g1"},
                {3, CollectSpec::Kind::coin, "mallp2gold2", "lv3g2"},

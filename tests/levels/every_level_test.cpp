@@ -387,6 +387,96 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   return p;
 }
 
+// --- a pause changes nothing but the clock ----------------------------------------------------------
+
+// The level part of a recorded run with the pause menu taken at moments spread over it, one
+// per entry of `frames` and for that many frames, at frames after which the pause button
+// takes a touch (`pausable`, one per frame of the part) and no finger of the run is down: a
+// wait is split at the moment, the pause button pressed, the frames waited, and the resume
+// button pressed.
+json withPauses(const json& steps, const LevelConfig& config, const std::vector<bool>& pausable,
+                const std::vector<long>& frames) {
+  auto framesOf = [](double ms) { return static_cast<long>(std::lround(ms / kFrameMs)); };
+  auto waitOf = [](long n) { return json{{"wait", static_cast<double>(n) * kFrameMs - 0.002}}; };
+  auto press = [](std::size_t button, const char* phase) {
+    return json{{"touch", {{"tag", "BUTTON"}, {"index", button}}}, {"phase", phase}, {"id", 9}};
+  };
+  const long total = static_cast<long>(pausable.size());
+  const long count = static_cast<long>(frames.size());
+  std::vector<long> moments;
+  for (long k = 1; k <= count; ++k) moments.push_back(total * k / (count + 1));
+  json out = json::array();
+  std::set<int> down;
+  long at = 0;
+  std::size_t next = 0;
+  for (const auto& s : steps) {
+    if (s.contains("touch")) {
+      const std::string phase = s.value("phase", "");
+      if (phase == "began") down.insert(s.value("id", 1));
+      if (phase == "ended" || phase == "cancelled") down.erase(s.value("id", 1));
+    }
+    if (!s.contains("wait")) {
+      out.push_back(s);
+      continue;
+    }
+    long left = framesOf(s["wait"].get<double>());
+    for (long f = 1; f < left && next < moments.size(); ++f) {
+      if (at + f < moments[next] || !down.empty()) continue;
+      if (at + f > total || !pausable[static_cast<std::size_t>(at + f - 1)]) continue;
+      out.push_back(waitOf(f));
+      out.push_back(press(config.buttons.pause, "began"));
+      out.push_back(press(config.buttons.pause, "ended"));
+      out.push_back(waitOf(frames[next]));
+      out.push_back(press(config.buttons.resume, "began"));
+      out.push_back(press(config.buttons.resume, "ended"));
+      at += f;
+      left -= f;
+      f = 0;
+      ++next;
+    }
+    if (left > 0) out.push_back(waitOf(left));
+    at += left;
+  }
+  return out;
+}
+
+// How a run ended: the scene, and in a level its phase, lives, coins and the player's place;
+// the saves either way. With `pausable`, after each frame of the level part whether the
+// pause button would take a touch.
+json outcome(const Config& config, const json& levelPart, std::string& error, std::vector<bool>* pausable = nullptr) {
+  GameHarness h(optionsFor(config, false));
+  std::ostringstream out, err;
+  auto play = [&](const json& steps) {
+    const scenario::Script script = scenario::parse(steps.dump());
+    if (!script.ok()) error = script.error;
+    else if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) error = err.str();
+    return error.empty();
+  };
+  if (!play(*mapRoad(*config))) return {};
+  engine::Engine::HookId watch = 0;
+  if (pausable)
+    watch = h.engine().addFrameSystem(engine::frame_order::documents + 1, [&] {
+      auto* lv = levelIn(h, *config);
+      const auto button = lv ? lv->state().pause2sBtn.lock() : nullptr;
+      pausable->push_back(lv && button && button->visible() && lv->pauseHandlerAttached() && !lv->state().menuUp);
+    });
+  play(levelPart);
+  if (watch) h.engine().removeFrameSystem(watch);
+  // A won fight fades into its story.
+  if (!config->winScenes.empty()) runUntil(h, [&] { return !h.engine().scenes().transitioning(); }, 5000);
+  json o = {{"scene", h.currentScene()}, {"saves", h.savedValues()}};
+  auto* lv = levelIn(h, *config);
+  if (!lv || h.currentScene() != config->scene) return o;
+  o["phase"] = game::phaseName(lv->phase());
+  o["clife"] = lv->state().clife;
+  json coins = json::array();
+  for (const auto& c : config->collect)
+    if (auto s = lv->collectList.at(c.position)) coins.push_back(s->fields().flag("active"));
+  o["coins"] = coins;
+  if (auto p = lv->player().lock()) o["player"] = {std::lround(p->x() * 10) / 10.0, std::lround(p->y() * 10) / 10.0};
+  return o;
+}
+
 // --- over every registered level --------------------------------------------------------------
 
 class EveryLevel : public ::testing::TestWithParam<Config> {
@@ -405,6 +495,19 @@ TEST_P(EveryLevel, ItEntersFromItsLoadSceneWhichItsStartRemoves) {
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
+// Which of the document's sprites, the player aside, play an animation and walk a path.
+std::vector<std::string> moving(game::LevelScene& lv) {
+  std::vector<std::string> out;
+  auto p = lv.player().lock();
+  for (const auto& s : lv.document()->sprites()) {
+    if (s->removed() || s == p) continue;
+    const std::string name = s->tag() + " " + std::to_string(s->objectId());
+    if (s->animationPlaying()) out.push_back(name + " animates");
+    if (s->pathRunning()) out.push_back(name + " walks");
+  }
+  return out;
+}
+
 TEST_P(EveryLevel, PauseFreezesThePlayerAndResumeGivesPlayBack) {
   GameHarness h(optionsFor(GetParam(), true));
   const Problems entry = enterFromItsLoadScene(h, level());
@@ -413,6 +516,12 @@ TEST_P(EveryLevel, PauseFreezesThePlayerAndResumeGivesPlayBack) {
   h.advanceMs(1500);  // landed
   auto p = lv->player().lock();
   ASSERT_TRUE(p);
+  // The resume sets going exactly what the pause stopped.
+  const auto before = moving(*lv);
+  ASSERT_TRUE(tapButton(h, level().buttons.pause));
+  EXPECT_TRUE(moving(*lv).empty()) << "still moving behind the menu";
+  ASSERT_TRUE(tapButton(h, level().buttons.resume));
+  EXPECT_EQ(moving(*lv), before);
   ASSERT_TRUE(tapButton(h, level().buttons.pause));
   EXPECT_EQ(lv->phase(), LevelPhase::phasePaused);
   const double x = p->x(), y = p->y();
@@ -480,6 +589,24 @@ TEST_P(EveryLevel, ItsRecordedClearRunClearsFromTheMapSavingTheCoinsItTook) {
 TEST_P(EveryLevel, ItsRecordedFailRunFailsFromTheMap) {
   const Problems p = runProblems(GetParam(), "fail", LevelPhase::phaseFailed, runFile(level(), "fail"));
   EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+// Its recorded clear run, with the pause menu taken for about a second and a half at several
+// moments where no button is held, ends as the run without them: a pause changes nothing but
+// the clock. The pauses differ in length, all whole multiples of three frames, so that no
+// cycle of the level comes back in step by their sum.
+TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesOnTheWay) {
+  const auto file = runFile(level(), "clear");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(mapRoad(level()));
+  const json steps = levelSteps(json::parse(readFile(file)));
+  std::string error;
+  std::vector<bool> pausable;
+  const json plain = outcome(GetParam(), steps, error, &pausable);
+  ASSERT_TRUE(error.empty()) << error;
+  const json paused = outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error);
+  ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
+  EXPECT_EQ(paused, plain) << level().scene << ": the paused run ends otherwise";
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),

@@ -90,6 +90,18 @@ class LevelOnItsDocument : public ::testing::Test {
         },
         1500);
   }
+  // Walks the player into enemy k's body, then puts it back where it stood; the time of the
+  // hurt, or -1.
+  double hurtByEnemy(int k) {
+    auto p = player();
+    auto e = lv().enemy(k).lock();
+    if (!p || !e) return -1;
+    const double x0 = p->x(), y0 = p->y();
+    putPlayer(e->x() - 25, e->y());
+    const double hit = runUntil([&] { return st().cvisible; }, 500);
+    putPlayer(x0, y0);
+    return hit;
+  }
   // One contact event of the player with `other`, as the physics reports it, straight to
   // the level's rules.
   void contact(const std::shared_ptr<engine::DocumentSprite>& other, int self, int otherElement,
@@ -144,5 +156,12 @@ class LevelOnItsDocument : public ::testing::Test {
 
 // The levels' tests that play by hand name it so.
 using LevelPlayedByHand = LevelOnItsDocument;
+
+// The transit scenes around a level, so that none of its exits finds an unknown scene.
+inline std::vector<std::string> transitsOf(const std::string& scene) {
+  for (const auto& c : levels::allLevelConfigs())
+    if (c->scene == scene) return {c->loadScene, c->reloadScene, c->returnScene};
+  return {};
+}
 
 }  // namespace level_testing

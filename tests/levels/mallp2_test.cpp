@@ -3,6 +3,7 @@
 // the twin's keys.
 #include <gtest/gtest.h>
 
+#include "app/harness/game_harness.h"
 #include "engine/physics/physics.h"
 #include "tests/levels/level_on_its_document.h"
 
@@ -294,5 +295,43 @@ TEST_F(Mallp2Chal, WritesOnlyTheGoldCoinsItTakes) {
   EXPECT_EQ(saved.front().key, "lv3g2");
   EXPECT_TRUE(sheet(22)->visible());
 }
+
+}  // namespace
+
+// --- a restart gives the music back as the level began -------------------------------------------
+
+namespace {
+
+struct MusicCase {
+  const char* scene;
+  const char* loadScene;
+  double before;  // channel 1 as the first part leaves it
+  double music;   // channel 1 in the level, on its first entry and after a restart
+};
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.scene; }
+
+class Mallp2Music : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(Mallp2Music, ARestartPlaysTheMusicAtTheVolumeTheLevelBeganWith) {
+  const MusicCase& c = GetParam();
+  game::GameHarness h;
+  h.engine().audio().setVolume(1, c.before);
+  h.enterScene(c.loadScene);
+  ASSERT_TRUE(h.waitForScene(c.scene, 5000));
+  EXPECT_DOUBLE_EQ(h.engine().audio().volume(1), c.music);
+  auto* lv = dynamic_cast<game::LevelScene*>(h.engine().scenes().find(c.scene));
+  ASSERT_TRUE(lv);
+  const auto& buttons = lv->config().buttons;
+  h.tap(*h.centreOf("BUTTON", buttons.pause));
+  h.tap(*h.centreOf("BUTTON", buttons.restart));
+  h.advanceMs(2500);
+  ASSERT_TRUE(h.waitForScene(c.scene, 5000));
+  EXPECT_DOUBLE_EQ(h.engine().audio().volume(1), c.music);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, Mallp2Music,
+                         ::testing::Values(MusicCase{"mallp2", "mallp2load", 1, 0.5},
+                                           MusicCase{"mallp2Chal", "mallp2loadChal", 0.35, 0.35}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

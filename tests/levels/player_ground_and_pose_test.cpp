@@ -13,17 +13,10 @@ namespace {
 using game::LevelPhase;
 using level_testing::LevelOnItsDocument;
 
-// The transit scenes around a level, so that none of its exits finds an unknown scene.
-std::vector<std::string> transitsOf(const std::string& scene) {
-  for (const auto& c : levels::allLevelConfigs())
-    if (c->scene == scene) return {c->loadScene, c->reloadScene, c->returnScene};
-  return {};
-}
-
 template <class Case>
 class OnTheLevel : public LevelOnItsDocument, public ::testing::WithParamInterface<Case> {
  protected:
-  OnTheLevel() : LevelOnItsDocument(this->GetParam().scene, transitsOf(this->GetParam().scene)) {}
+  OnTheLevel() : LevelOnItsDocument(this->GetParam().scene, level_testing::transitsOf(this->GetParam().scene)) {}
   std::string animation() { return player() ? player()->animationName() : ""; }
   const game::PlayerAnimations& poses() { return lv().config().playerAnimations; }
   // Stands the player on the sprite's top: its foot touches it from the next step on.
@@ -90,14 +83,9 @@ TEST_P(HurtPose, ThePlayerStandsIdleFromTheHurtsFirstStepOn) {
   const HurtPoseCase& c = GetParam();
   play();
   ASSERT_GT(lv().crate.canJump, 0) << "standing at the start";
-  const double x0 = player()->x(), y0 = player()->y();
-  auto e = lv().enemy(c.enemy).lock();
-  ASSERT_TRUE(e);
-  putPlayer(e->x() - 25, e->y());
-  const double hit = runUntil([&] { return st().cvisible; }, 500);
+  const double hit = hurtByEnemy(c.enemy);
   ASSERT_GE(hit, 0) << "no hurt";
   ASSERT_EQ(st().clife, 1);
-  putPlayer(x0, y0);
   eng.advanceMs(hit + 400 - eng.clock().nowMs());
   EXPECT_EQ(animation(), poses().hurt);
   ASSERT_GT(lv().crate.canJump, 0);

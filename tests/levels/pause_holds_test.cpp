@@ -1,0 +1,220 @@
+// The pause menu on the real levels, taken through the HUD's buttons: what was under way
+// waits behind it and goes on after the resume with the time it had left, and the resume
+// starts or shows nothing the pause did not stop or hide.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "tests/levels/level_on_its_document.h"
+#include "tools/leveldoc/levels/spc2b_course.h"
+
+namespace {
+
+using game::LevelPhase;
+constexpr double kFrame = 1000.0 / 60;
+constexpr double kPauseMs = 1500;
+
+template <class Case>
+class Paused : public level_testing::LevelOnItsDocument, public ::testing::WithParamInterface<Case> {
+ protected:
+  Paused() : LevelOnItsDocument(this->GetParam().scene, level_testing::transitsOf(this->GetParam().scene)) {}
+  double now() { return eng.clock().nowMs(); }
+  void until(double t) { eng.advanceMs(t - now()); }
+  // The pause menu for `ms` through its buttons; how long play stood still.
+  double pauseFor(double ms) {
+    const double from = now();
+    tap(at().pause);
+    EXPECT_EQ(lv().phase(), LevelPhase::phasePaused);
+    eng.advanceMs(ms);
+    tap(at().resume);
+    return now() - from;
+  }
+};
+
+struct SceneCase {
+  const char* scene;
+};
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.scene; }
+
+// --- the hurt's protection ------------------------------------------------------------------------
+
+struct HurtCase {
+  const char* scene;
+  int enemy;
+};
+void PrintTo(const HurtCase& c, std::ostream* os) { *os << c.scene << "_enemy" << c.enemy; }
+
+using HurtWindow = Paused<HurtCase>;
+
+// Hit by an enemy's body half a second before the pause: the 2250 ms in which the player
+// cannot be hit again count play time, so they end 2250 ms of play after the hit.
+TEST_P(HurtWindow, TheProtectionAfterAHurtCountsOnlyPlayTime) {
+  const HurtCase& c = GetParam();
+  play();
+  const double hit = hurtByEnemy(c.enemy);
+  ASSERT_GE(hit, 0) << "no hurt";
+  until(hit + 500);
+  const double late = pauseFor(kPauseMs);
+  until(hit + late + 2250 - 2 * kFrame);
+  EXPECT_TRUE(st().cvisible) << "protected until 2250 ms of play";
+  EXPECT_EQ(lv().phase(), LevelPhase::phaseHurt);
+  until(hit + late + 2250 + 2 * kFrame);
+  EXPECT_FALSE(st().cvisible);
+  EXPECT_EQ(lv().phase(), LevelPhase::phasePlaying);
+  EXPECT_EQ(st().clife, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HurtWindow,
+                         ::testing::Values(HurtCase{"sky1", 1}, HurtCase{"constr2", 1}, HurtCase{"dt4", 1},
+                                           HurtCase{"levelJump1swrFx", 1}, HurtCase{"levelJump4spc3ao1", 1}),
+                         ::testing::PrintToStringParamName());
+
+// --- the jump window ------------------------------------------------------------------------------
+
+using JumpWindow = Paused<SceneCase>;
+
+// A pause 200 ms into a jump: the menu shows the jump pose the whole time, and the window's
+// last 350 ms run after the resume, ending in the fall.
+TEST_P(JumpWindow, APauseInAJumpHoldsItsWindowAndItsPose) {
+  play();
+  ASSERT_GT(lv().crate.canJump, 0);
+  tap(at().jump);
+  const double jumped = now();
+  ASSERT_TRUE(st().charinjump);
+  until(jumped + 200);
+  const auto& poses = lv().config().playerAnimations;
+  ASSERT_EQ(player()->animationName(), poses.jump);
+  tap(at().pause);
+  const double paused = now();
+  eng.advanceMs(kPauseMs);
+  EXPECT_EQ(player()->animationName(), poses.jump);
+  EXPECT_TRUE(st().charinjump);
+  tap(at().resume);
+  const double late = now() - paused;
+  until(jumped + late + 550 - 2 * kFrame);
+  EXPECT_TRUE(st().charinjump);
+  EXPECT_EQ(player()->animationName(), poses.jump);
+  until(jumped + late + 550 + 2 * kFrame);
+  EXPECT_FALSE(st().charinjump);
+  EXPECT_EQ(player()->animationName(), poses.fall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, JumpWindow,
+                         ::testing::Values(SceneCase{"urb1"}, SceneCase{"dt2"}, SceneCase{"constr"}, SceneCase{"sky2"},
+                                           SceneCase{"levelJump1swrFx"}, SceneCase{"levelJump4spc3ao1"},
+                                           SceneCase{"levelJump7spc0con"}),
+                         ::testing::PrintToStringParamName());
+
+// --- what moves on a path of its own ---------------------------------------------------------------
+
+struct MoverCase {
+  const char* scene;
+  const char* tag;
+  std::size_t first, last;
+};
+void PrintTo(const MoverCase& c, std::ostream* os) { *os << c.scene << "_" << c.tag; }
+
+using Movers = Paused<MoverCase>;
+
+// Level 20's roller and level 19's satellites stand still behind the menu, animation and all,
+// and go on from there after the resume.
+TEST_P(Movers, StandStillBehindTheMenuAndGoOnAfterTheResume) {
+  const MoverCase& c = GetParam();
+  play();
+  struct Place {
+    double x, y;
+    int frame;
+  };
+  auto places = [&] {
+    std::vector<Place> out;
+    for (std::size_t k = c.first; k <= c.last; ++k) {
+      auto s = sprite(c.tag, k);
+      out.push_back({s->x(), s->y(), s->animationFrame()});
+    }
+    return out;
+  };
+  tap(at().pause);
+  const auto before = places();
+  eng.advanceMs(kPauseMs);
+  const auto under = places();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(under[i].x, before[i].x) << c.tag << " " << c.first + i;
+    EXPECT_EQ(under[i].y, before[i].y) << c.tag << " " << c.first + i;
+    EXPECT_EQ(under[i].frame, before[i].frame) << c.tag << " " << c.first + i;
+  }
+  tap(at().resume);
+  eng.advanceMs(500);
+  const auto after = places();
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_TRUE(after[i].x != before[i].x || after[i].y != before[i].y) << c.tag << " " << c.first + i << " moves on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Movers,
+                         ::testing::Values(MoverCase{"levelJump5spc4", "DEFAULTOVER", 1, 1},
+                                           MoverCase{"levelJump5spc4Challenge", "DEFAULTOVER", 1, 1},
+                                           MoverCase{"levelJump4spc3ao1", "CHALLENGE", 1, 6},
+                                           MoverCase{"levelJump4spc3ao1Chal", "CHALLENGE", 1, 6}),
+                         ::testing::PrintToStringParamName());
+
+// --- the parallax ----------------------------------------------------------------------------------
+
+using Parallax = Paused<SceneCase>;
+
+// Running into a pause: the parallax sprites stand where the layer's place puts them, though
+// the camera took the run's last step while the layer was paused.
+TEST_P(Parallax, TheLayerStandsWhereTheCameraPutsItAfterAPause) {
+  play();
+  auto layer = lv().parallax;
+  ASSERT_TRUE(layer);
+  ASSERT_FALSE(layer->sprites().empty());
+  auto s = layer->sprites().front().lock();
+  ASSERT_TRUE(s);
+  auto right = sheet(at().right);
+  const double s0 = s->x(), l0 = layer->x();
+  eng.input().touch(1, engine::TouchPhase::began, right->x(), right->y());
+  eng.advanceMs(600);
+  ASSERT_NE(layer->x(), l0) << "the camera moved";
+  const double factor = (s->x() - s0) / (layer->x() - l0);
+  const double s1 = s->x(), l1 = layer->x();
+  tap(at().pause);
+  eng.input().touch(1, engine::TouchPhase::ended, right->x(), right->y());
+  eng.advanceMs(kPauseMs);
+  tap(at().resume);
+  eng.advanceMs(100);
+  EXPECT_NEAR(s->x() - s1, (layer->x() - l1) * factor, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Parallax, ::testing::Values(SceneCase{"dt1"}, SceneCase{"levelJump2l2"}),
+                         ::testing::PrintToStringParamName());
+
+// --- the controls ----------------------------------------------------------------------------------
+
+using SlideControls = Paused<SceneCase>;
+
+// Level 18's ramp hides the arrows for its slide; a pause on the way down gives back the jump
+// button it hid and leaves the arrows to the slide's end.
+TEST_P(SlideControls, ASlidesHiddenArrowsStayHiddenThroughAPause) {
+  play();
+  auto ramp = sprite("SLIDET", 1);
+  ASSERT_EQ(ramp->fields().str("myName"), "asdf");
+  const leveldoc::levels::Spc2Deck summit = leveldoc::levels::spc2Deck(5);
+  putPlayer(summit.right + 20, summit.top - 47);  // onto the ramp's top end
+  ASSERT_GE(runUntil([&] { return st().crateslide; }, 500), 0);
+  auto left = sheet(at().left), right = sheet(at().right), jump = sheet(at().jump);
+  ASSERT_FALSE(left->visible() || right->visible());
+  ASSERT_TRUE(jump->visible());
+  tap(at().pause);
+  EXPECT_FALSE(jump->visible());
+  eng.advanceMs(500);
+  tap(at().resume);
+  EXPECT_FALSE(left->visible());
+  EXPECT_FALSE(right->visible());
+  EXPECT_TRUE(jump->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, SlideControls, ::testing::Values(SceneCase{"levelJump3spc2"}, SceneCase{"levelJump3spc2Chal"}),
+                         ::testing::PrintToStringParamName());
+
+}  // namespace
