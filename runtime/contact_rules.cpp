@@ -75,7 +75,7 @@ ContactRule slideRule() {
             st.crateslide = true;
             st.slideJumpUsed = false;
             level.crate.move = 0;
-            level.playerAnimation(level.config().playerAnimations.slide);
+            level.pose({LevelScene::PoseCause::Kind::slide});
             const auto& c = level.config();
             if (auto p = level.player().lock()) {
               const double scale = c.slideXScale.value_or(c.playerScale);
@@ -98,25 +98,11 @@ ContactRule animationChoiceRule() {
   return {"animationChoice", [](LevelScene& level, const ContactEvent& ev) {
             auto& st = level.state();
             auto& crate = level.crate;
-            const bool began = ev.phase == ContactPhase::began;
-            // A locked slide keeps its pose: no idle (unless the level says so), jump or fall.
-            const bool idleLocked = st.slidecoll && !level.slideLock.idleWhileLocked;
-            // The run zone keeps the running pose.
-            const bool running = level.inRunZone();
-            if (ev.selfElement == 2 && crate.move == 0 && crate.canJump == 1 && !idleLocked && !running &&
-                level.isGround(otherName(ev)) && !st.enemycoll)
-              level.playerAnimation(level.config().playerAnimations.idle);
-            if (ev.selfElement == 2 && crate.canJump == 0 && !st.crateslide && !st.slidecoll && !running && st.charinjump)
-              level.playerAnimation(level.config().playerAnimations.jump);
-            if (crate.canJump == 0 && !st.crateslide && !st.slidecoll && !running && !st.charinjump)
-              level.playerAnimation(level.config().playerAnimations.fall);
             if (st.clife == 0) {
-              level.playerAnimation(level.config().playerAnimations.defeat);
               st.alive = false;
               level.enemyFreeze();
             }
             if (st.enemycoll) {
-              level.playerAnimation(level.config().playerAnimations.hurt);
               level.hideDirections();
               if (level.config().hurtSoundInWindow) level.playSound("charcollision.wav");
               if (level.config().enemycollMakesAllSensors) {
@@ -132,10 +118,7 @@ ContactRule animationChoiceRule() {
               crate.move = 0;
               level.hideDirections();
             }
-            if (began && crate.canJump == 1 && (crate.move == 1 || crate.move == -1)) {
-              level.playerAnimation(level.config().playerAnimations.run);
-              level.face(crate.move);
-            }
+            level.pose({LevelScene::PoseCause::Kind::contact, 0, "", &ev});
           }};
 }
 

@@ -21,7 +21,8 @@ ContactRule goalRule();
 ContactRule slideRule();
 // Any "ended" contact: the slide ends and left and right come back.
 ContactRule slideEndedRule();
-// The animation choice: idle, jump, fall, defeated, hurt pose, defeat lock, run.
+// After every other rule: the defeat's freeze, the hurt's window (directions hidden, its
+// sound, the enemies made sensors), the defeat lock, and the pose (LevelScene::pose).
 ContactRule animationChoiceRule();
 
 // Feature `feature`'s contact step under `rule` (LevelFeature::contact); nothing while the

@@ -47,18 +47,20 @@ void LevelScene::hurtSteps(const PlayerHit& hit, double safeMs, std::function<vo
     else
       playSound(hit.sound);
   }
-  playerAnimation(hit.hurtAnimation);
+  st.hurtPose = hit.hurtAnimation;
+  pose({PoseCause::Kind::hurt, 0, hit.hurtAnimation});
   crate.move = 0;
   st.cvisible = true;
   st.clife = 1;
   setVisible(st.heart2, false);
   if (st.phase == LevelPhase::phasePlaying) setPhase(LevelPhase::phaseHurt);
   after(450, [this, at450 = std::move(at450)] {
+    state_.hurtPose.clear();
     if (at450) at450();
     if (!state_.alive || state_.hdefeat) return;
     showControls();
     // The hurt pose would otherwise stay until the next contact event.
-    poseAsItStands();
+    pose({PoseCause::Kind::hurtEnd});
   });
   after(safeMs, [this] {
     state_.cvisible = false;
@@ -94,7 +96,8 @@ void LevelScene::defeatSteps(const PlayerHit& hit) {
     crate.move = 0;
     state_.clife = 0;
     hideControls();
-    playerAnimation(animation);
+    state_.defeatPose = animation;
+    pose({PoseCause::Kind::defeat, 0, animation});
     state_.hdefeat = true;
   });
 }

@@ -28,7 +28,7 @@ void LevelScene::pauseTreatment(PauseKind kind) {
   st.menuUp = true;
   // A held direction ends with the pause, as its release would (its pose at the resume);
   // after resume the player needs a new press.
-  if (kind == PauseKind::menu && crate.move != 0) settleRelease(crate.move);
+  if (kind == PauseKind::menu && crate.move != 0) pose({PoseCause::Kind::release, crate.move});
   stopWalking();
   setVisible(st.leftBtn2, false);
   setVisible(st.rightBtn2, false);
@@ -107,8 +107,8 @@ void LevelScene::resumeLevel() {
   LevelPhase back = st.phaseBeforePause;
   if (back == LevelPhase::phaseHurt && !st.cvisible) back = LevelPhase::phasePlaying;
   setPhase(back);
-  if (const int released = std::exchange(st.releaseDueAtResume, 0)) settleRelease(released);
-  if (std::exchange(st.poseDueAtResume, false)) poseAsItStands();
+  if (const int released = std::exchange(st.releaseDueAtResume, 0)) pose({PoseCause::Kind::release, released});
+  if (std::exchange(st.poseDueAtResume, false)) pose({PoseCause::Kind::resume});
   for (auto& [name, f] : features_) f->resume(*this);
   if (config_->hooks.onResume) config_->hooks.onResume(*this);
   pauseHold_.giveBack(holdSources());

@@ -101,8 +101,28 @@ class LevelScene : public engine::Scene {
   // A loop on a fixed channel made heard: a paused channel continues where it stopped, a
   // playing one plays on, and an idle one starts the file.
   void makeHeard(const std::string& file, int channel, engine::Loops loops = engine::Loops::endless());
-  // Runs the animation; while a menu is up it stays held on its first frame.
-  void playerAnimation(const std::string& name);
+  // What asks for the player's pose; `pose` chooses it from the player's state.
+  struct PoseCause {
+    enum class Kind {
+      contact,        // every contact event, after the other rules
+      press,          // a direction pressed (direction)
+      release,        // a direction released (direction)
+      jumpWindowEnd,  // the jump's 550 ms
+      hurt,           // a hurt begins (animation: the hit's)
+      hurtEnd,        // the hurt's 450 ms step
+      defeat,         // the defeat's 50 ms step (animation: the hit's)
+      slide,          // the plain slide begins
+      lockedSlide,    // a locked slide begins (animation: the slide's)
+      runZone,        // a run zone's on marker (animation: the zone's entry pose)
+      groundLost,     // the last ground under the foot turned into a sensor
+      resume,         // the resume, for a pose that came due under the menu
+    };
+    Kind kind;
+    int direction = 0;
+    std::string animation;
+    const engine::physics::ContactEvent* event = nullptr;
+  };
+  void pose(const PoseCause& cause);
   void face(int direction);  // -1 left, 1 right
   void showControls();       // left, right, jump; not while a menu is up or the run is over
   void hideControls();
@@ -182,13 +202,16 @@ class LevelScene : public engine::Scene {
   void failedScreen();
   PauseHold::Sources holdSources();
   bool directionTouch(const engine::TouchEvent& ev, int direction);
-  // What a release of the held direction does to the player's pose and facing.
-  void settleRelease(int direction);
+  // The pose's parts (runtime/player_pose.cpp). Shows the animation unless it shows and plays
+  // already; while a menu is up it stays held on its first frame.
+  void showPose(const std::string& name, bool restart = false);
+  void releasePose(int direction);
+  void contactPose(const engine::physics::ContactEvent& ev);
   int groundUnderFoot() const;
   // A body the foot stands on turned into a sensor, or solid again.
   void groundSwitched();
-  // The pose the animation choice gives for where the player is now: idle or run on the
-  // ground, jump or fall in the air; none while hurt, defeated or in the run zone.
+  // The pose for where the player is now: idle or run on the ground, jump or fall in the air,
+  // the run in the run zone; none while hurt or defeated.
   void poseAsItStands();
   engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
 

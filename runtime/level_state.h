@@ -74,6 +74,8 @@ struct LevelState {
   // player's place gives after a hurt or under ground that turned into a sensor.
   int releaseDueAtResume = 0;
   bool poseDueAtResume = false;
+  // The hit's pose, from the hurt to its 450 ms step; the defeat's, from its 50 ms step.
+  std::string hurtPose, defeatPose;
 
   bool sequenceFlag(int enemy) const {
     return enemy >= 1 && static_cast<std::size_t>(enemy) < enemyactivetime.size() && enemyactivetime[enemy];

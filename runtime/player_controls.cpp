@@ -45,13 +45,6 @@ void LevelScene::makeHeard(const std::string& file, int channel, engine::Loops l
   }
 }
 
-void LevelScene::playerAnimation(const std::string& name) {
-  auto p = player().lock();
-  if (!p) return;
-  p->runAnimation(name);
-  if (state_.menuUp) p->holdAnimation();
-}
-
 void LevelScene::face(int direction) {
   if (auto p = player().lock()) p->setXScale(direction < 0 ? -config_->playerScale : config_->playerScale);
 }
@@ -149,25 +142,7 @@ void LevelScene::groundSwitched() {
   crate.canJump = groundUnderFoot();
   // No contact event comes of it, so the pose is the one the foot's leaving its last ground
   // would give.
-  if (before > 0 && crate.canJump == 0) poseAsItStands();
-}
-
-void LevelScene::poseAsItStands() {
-  auto& st = state_;
-  const auto& a = config_->playerAnimations;
-  if (!st.alive || st.hdefeat || st.clife == 0 || st.enemycoll || inRunZone()) return;
-  if (st.phase == LevelPhase::phasePaused) {
-    st.poseDueAtResume = true;
-    return;
-  }
-  if (crate.canJump > 0) {
-    if (crate.move != 0)
-      playerAnimation(a.run);
-    else if (!st.slidecoll || slideLock.idleWhileLocked)
-      playerAnimation(a.idle);
-  } else if (!st.crateslide && !st.slidecoll) {
-    playerAnimation(st.charinjump ? a.jump : a.fall);
-  }
+  if (before > 0 && crate.canJump == 0) pose({PoseCause::Kind::groundLost});
 }
 
 void LevelScene::levelContactHandler(const ContactEvent& ev) {
@@ -182,7 +157,7 @@ bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
     state_.charinjump = true;
     after(550, [this] {
       state_.charinjump = false;
-      if (state_.alive && !state_.hdefeat) playerAnimation(config_->playerAnimations.fall);
+      pose({PoseCause::Kind::jumpWindowEnd});
     });
     if (auto* b = engine::physics::bodyOf(*p)) {
       b->setLinearVelocity(b->linearVelocity().x, 0);
@@ -223,8 +198,7 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
     engine().input().setFocus(button.lock().get(), ev.id);
     crate.move = direction;
     setVisible(pressed, true);
-    if (crate.canJump == 1) playerAnimation(config_->playerAnimations.run);
-    if (crate.canJump == 0 || crate.canJump == 1) face(direction);
+    pose({PoseCause::Kind::press, direction});
     engine().bus().add("frame", kCrateMain, [this](const engine::BusEvent&) {
       if (auto pl = player().lock()) pl->setX(pl->x() + crate.move * config_->runSpeed);
     });
@@ -232,33 +206,10 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
     // A cancelled touch stops the player as an ended one does, whatever playEnabled says.
     engine().input().setFocus(nullptr, ev.id);
     setVisible(pressed, false);
-    settleRelease(direction);
+    pose({PoseCause::Kind::release, direction});
     stopWalking();
   }
   return true;
-}
-
-void LevelScene::settleRelease(int direction) {
-  if (state_.phase == LevelPhase::phasePaused) {
-    state_.releaseDueAtResume = direction;
-    return;
-  }
-  if (state_.slidecoll) return;
-  const bool lives = state_.clife == 1 || state_.clife == 2;
-  bool fell = false, idled = false;
-  if (inRunZone()) {
-    // The running pose stays; only a right release may still turn the player.
-  } else if (crate.canJump == 0 && !state_.charinjump && lives) {
-    playerAnimation(config_->playerAnimations.fall);
-    fell = true;
-  } else if (crate.canJump == 1 && lives && !state_.enemycoll) {
-    playerAnimation(config_->playerAnimations.idle);
-    idled = true;
-  }
-  // A left release turns the player only with a pose. A right one turns it whatever the
-  // pose, or, in levels that say so, only with the fall.
-  const bool turns = direction < 0 ? fell || idled : config_->rightReleaseFacesRight || fell;
-  if (turns) face(direction);
 }
 
 }  // namespace game

@@ -66,7 +66,7 @@ class LockedSlide : public LevelFeature {
     st.slidecoll = st.crateslide = true;
     // A held direction keeps its frame mover, which now moves nothing.
     level.crate.move = 0;
-    level.playerAnimation(spec_.animation);
+    level.pose({LevelScene::PoseCause::Kind::lockedSlide, direction, spec_.animation});
     level.face(direction);
     auto p = level.player().lock();
     if (!p) return;

@@ -10,10 +10,10 @@ struct ContactRule;
 
 // The run zone: an on marker sets the zone's flag and an off marker clears it, on any phase
 // and either element, so stepping off an on marker keeps the zone: only an off marker ends
-// it. While the flag holds, the animation choice skips its idle, jump and fall choices and a
-// direction's release poses nothing (runtime gates, LevelScene::runZone); the run of a press,
-// the run choice of a contact, the hurt and defeat poses and a locked slide's jump-off are
-// untouched. The build writes no names: the roster names the markers.
+// it. While the flag holds, the player's pose is the run (LevelScene::pose reads the gate,
+// LevelScene::runZone): no idle, jump or fall, and a direction's release poses nothing; the
+// hurt and defeat poses show as anywhere, and the hurt's first step gives the run back. The
+// build writes no names: the roster names the markers.
 struct RunZoneSpec {
   std::vector<std::string> onNames = {"runner"};
   std::vector<std::string> offNames = {"notrunner"};

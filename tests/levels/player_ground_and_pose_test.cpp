@@ -138,3 +138,110 @@ INSTANTIATE_TEST_SUITE_P(Levels, PausePose,
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
+
+namespace {
+
+using game::LevelPhase;
+
+// --- one rule picks the pose ---------------------------------------------------------------------
+
+struct PoseCase {
+  const char* scene;
+  int enemy;           // whose body hurts the player
+  const char* marker;  // a run zone's on marker, by its name; none: no zone
+};
+void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.scene; }
+
+class OnePose : public OnTheLevel<PoseCase> {
+ protected:
+  std::shared_ptr<engine::DocumentSprite> named(const std::string& name) {
+    for (const auto& s : lv().document()->sprites())
+      if (!s->removed() && s->fields().str("myName") == name) return s;
+    return nullptr;
+  }
+  double now() { return eng.clock().nowMs(); }
+  void until(double t) { eng.advanceMs(t - now()); }
+};
+
+using RunZoneHurt = OnePose;
+
+// Hurt inside a run zone: the zone's pose is the run, so the hurt's 450 ms step gives the run.
+TEST_P(RunZoneHurt, TheHurtsFirstStepGivesTheZonesRunningPose) {
+  const PoseCase& c = GetParam();
+  play();
+  auto marker = named(c.marker);
+  ASSERT_TRUE(marker);
+  putPlayer(marker->x(), marker->y());
+  ASSERT_GE(runUntil([&] { return lv().inRunZone(); }, 500), 0);
+  eng.advanceMs(300);
+  const double hit = hurtByEnemy(c.enemy);
+  ASSERT_GE(hit, 0) << "no hurt";
+  ASSERT_TRUE(lv().inRunZone());
+  until(hit + 400);
+  EXPECT_EQ(animation(), poses().hurt);
+  until(hit + 470);
+  EXPECT_EQ(animation(), poses().run);
+  until(hit + 2000);
+  EXPECT_EQ(animation(), poses().run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RunZoneHurt,
+                         ::testing::Values(PoseCase{"sky2", 1, "random2t"}, PoseCase{"mallp2", 1, "runner"}),
+                         ::testing::PrintToStringParamName());
+
+using JumpHurt = OnePose;
+
+// Hurt 300 ms into a jump: the hurt pose lasts its 450 ms like any other, and the jump's
+// window ending meanwhile takes nothing from it.
+TEST_P(JumpHurt, AHurtInTheJumpWindowKeepsItsPoseUntilItsOwnStep) {
+  const PoseCase& c = GetParam();
+  play();
+  ASSERT_GT(lv().crate.canJump, 0);
+  tap(at().jump);
+  const double jumped = now();
+  until(jumped + 300);
+  ASSERT_TRUE(st().charinjump);
+  const double hit = hurtByEnemy(c.enemy);
+  ASSERT_GE(hit, 0) << "no hurt";
+  ASSERT_LT(hit, jumped + 550);
+  until(jumped + 550 + 20);
+  EXPECT_FALSE(st().charinjump);
+  EXPECT_EQ(animation(), poses().hurt);
+  until(hit + 430);
+  EXPECT_EQ(animation(), poses().hurt);
+  until(hit + 460);
+  EXPECT_NE(animation(), poses().hurt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, JumpHurt,
+                         ::testing::Values(PoseCase{"urb1", 1, ""}, PoseCase{"dt2", 1, ""}, PoseCase{"sky1", 1, ""}),
+                         ::testing::PrintToStringParamName());
+
+using Seam = OnePose;
+
+// Standing across the seam of two ground pieces (two ground contacts): a press runs, facing
+// the press, and a release stands idle, as on one piece.
+TEST_P(Seam, OnASeamAPressRunsFacingItAndAReleaseStandsIdle) {
+  play();
+  ASSERT_EQ(lv().crate.canJump, 1);
+  auto right = sheet(at().right), left = sheet(at().left);
+  eng.input().touch(1, engine::TouchPhase::began, right->x(), right->y());
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump == 2; }, 3000), 0) << "no seam on the way";
+  eng.input().touch(1, engine::TouchPhase::ended, right->x(), right->y());
+  ASSERT_EQ(lv().crate.canJump, 2);
+  EXPECT_EQ(animation(), poses().idle) << "a release stands idle";
+  eng.runFrames(10);
+  EXPECT_EQ(animation(), poses().idle);
+  ASSERT_EQ(lv().crate.canJump, 2);
+  eng.input().touch(2, engine::TouchPhase::began, left->x(), left->y());
+  EXPECT_EQ(animation(), poses().run);
+  EXPECT_LT(player()->xScale(), 0) << "facing the press";
+  eng.runFrames(5);
+  EXPECT_EQ(animation(), poses().run);
+  EXPECT_LT(player()->xScale(), 0);
+  eng.input().touch(2, engine::TouchPhase::ended, left->x(), left->y());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Seam, ::testing::Values(PoseCase{"spc6spc", 0, ""}), ::testing::PrintToStringParamName());
+
+}  // namespace

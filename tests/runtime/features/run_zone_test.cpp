@@ -92,7 +92,7 @@ TEST_P(RunZonePoses, TheZoneKeepsTheRunningPose) {
     ASSERT_EQ(animation(), "hrun");
     press(st().rightBtn.lock(), engine::TouchPhase::ended);
   } else {
-    level().playerAnimation("hrun");
+    player()->runAnimation("hrun");
     putPlayer(markerX(1) - 300, kGroundTop - 80);
     eng.advanceMs(1500);
   }
@@ -114,7 +114,7 @@ class RunZoneWithEntry : public RunZone {
 };
 
 TEST_F(RunZoneWithEntry, EveryRunMarkerContactRestartsItsAnimationAndTheJumpStays) {
-  level().playerAnimation("hfall");
+  player()->runAnimation("hfall");
   putPlayer(markerX(1), kGroundTop - 45);
   eng.runFrames(3);
   EXPECT_EQ(animation(), "hrun");
