@@ -177,8 +177,8 @@ Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exi
   if (leftBehind) {
     // The level is still loaded here, its stop step run and the next scene's not yet: nothing
     // of it may be pending or listening.
-    if (lv->timers().pendingCount())
-      leftBehind->push_back(n + ": " + std::to_string(lv->timers().pendingCount()) + " of its timers still pending");
+    if (const auto pending = lv->timers().pendingCount() + lv->decorTimers().pendingCount())
+      leftBehind->push_back(n + ": " + std::to_string(pending) + " of its timers still pending");
     const Registrations now = registrationsOf(eng);
     for (const auto& [event, name] : own)
       if (now.count({event, name}))
