@@ -1,7 +1,9 @@
-// Level 2 on its committed document: the first clear's handshake with the map.
+// Level 2 on its committed document: the first clear's handshake with the map, and a pause in
+// the twin's clear run that changes nothing of its play.
 #include <gtest/gtest.h>
 
 #include "tests/levels/level_on_its_document.h"
+#include "tests/levels/recorded_run.h"
 
 namespace {
 
@@ -55,6 +57,37 @@ TEST_F(Urb2Chal, ItsClearWritesOnlyTheGoldCoinItTook) {
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved.front().key, "lv2g1");
   EXPECT_TRUE(lv.buttonList.list.at(24)->visible());
+}
+
+// A pause holds the stomped enemy's steps and gives each back on the frame of play it was
+// due on, whatever the pause's length: paused two frames after the clear run's stomp on
+// ENEMY 6, the enemy turns into a sensor as it does unpaused, the player falls as it does, and
+// the run clears.
+TEST(Urb2ChalPaused, TwoFramesAfterTheStompOnEnemy6TheRunGoesOnAsUnpaused) {
+  level_testing::PausedRun<std::pair<bool, double>> run;  // ENEMY 6 a sensor, the player's y
+  run.scene = "urb2Chal";
+  run.from = [](game::LevelScene& lv) { return lv.state().sequenceFlag(6); };
+  run.afterFrames = 2;
+  run.sample = [](game::LevelScene& lv) {
+    auto e = lv.enemy(6).lock();
+    auto* body = e ? engine::physics::bodyOf(*e) : nullptr;
+    auto p = lv.player().lock();
+    return std::make_pair(body && body->sensorSwitch(), p ? p->y() : 0.0);
+  };
+  const auto unpaused = run.play("urb2Chal-clear.json");
+  ASSERT_EQ(game::phaseName(unpaused.end), game::phaseName(LevelPhase::phaseCleared));
+  for (run.pauseFrames = 84; run.pauseFrames <= 90; ++run.pauseFrames) {
+    SCOPED_TRACE(::testing::Message() << "a pause of " << run.pauseFrames << " frames");
+    const auto paused = run.play("urb2Chal-clear.json");
+    EXPECT_EQ(game::phaseName(paused.end), game::phaseName(LevelPhase::phaseCleared));
+    const long f = level_testing::firstDifference(paused.frames, unpaused.frames);
+    auto at = [f](const auto& frames) {
+      if (f < 0 || static_cast<std::size_t>(f) >= frames.size()) return std::string("no such frame");
+      const auto& [sensor, y] = frames[static_cast<std::size_t>(f)];
+      return std::string("ENEMY 6 ") + (sensor ? "a sensor" : "solid") + ", the player at y " + std::to_string(y);
+    };
+    EXPECT_EQ(f, -1) << "frame of play " << f << ": " << at(paused.frames) << "; unpaused " << at(unpaused.frames);
+  }
 }
 
 }  // namespace
