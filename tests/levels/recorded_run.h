@@ -102,7 +102,7 @@ struct PausedRun {
     }
     eng.removeFrameSystem(sampler);
     EXPECT_GE(startedAt, 0) << name << ": the moment to count from never came";
-    EXPECT_TRUE(paused) << name << ": the moment to pause came while the run held a button";
+    EXPECT_TRUE(paused) << name << ": the moment to pause fell inside a step other than a wait";
     if (auto* lv = dynamic_cast<game::LevelScene*>(eng.scenes().find(scene))) out.end = lv->phase();
     return out;
   }

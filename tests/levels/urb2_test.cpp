@@ -1,5 +1,6 @@
-// Level 2 on its committed document: the first clear's handshake with the map, and a pause in
-// the twin's clear run that changes nothing of its play.
+// Level 2 on its committed documents: the first clear's handshake with the map, triple 2
+// under a player who stands still, and a pause in the twin's clear run that changes nothing
+// of its play.
 #include <gtest/gtest.h>
 
 #include "tests/levels/level_on_its_document.h"
