@@ -10,8 +10,8 @@ TimerId Timers::schedule(double delayMs, std::function<void()> fn, int iteration
   TimerId id = nextId_++;
   Entry e;
   e.fn = std::move(fn);
-  e.periodUs = msToUs(delayMs);
-  e.due = clock_.nowUs() + e.periodUs;
+  e.period = msToTicks(delayMs);
+  e.due = clock_.nowTicks() + e.period;
   e.iterationsLeft = iterations;
   e.seq = nextSeq_++;
   e.owner = owner;
@@ -25,7 +25,7 @@ void Timers::pause(TimerId id) {
   if (it == entries_.end() || it->second.isPaused) return;
   Entry& e = it->second;
   queue_.erase(Key{e.due, e.seq, id});
-  e.remainingUs = std::max<TimeUs>(0, e.due - clock_.nowUs());
+  e.remaining = std::max<Ticks>(0, e.due - clock_.nowTicks());
   e.isPaused = true;
 }
 
@@ -34,7 +34,7 @@ void Timers::resume(TimerId id) {
   if (it == entries_.end() || !it->second.isPaused) return;
   Entry& e = it->second;
   e.isPaused = false;
-  e.due = clock_.nowUs() + e.remainingUs;
+  e.due = clock_.nowTicks() + e.remaining;
   queue_.insert(Key{e.due, e.seq, id});
 }
 
@@ -56,8 +56,8 @@ double Timers::remainingMs(TimerId id) const {
   auto it = entries_.find(id);
   if (it == entries_.end()) return 0;
   const Entry& e = it->second;
-  TimeUs us = e.isPaused ? e.remainingUs : std::max<TimeUs>(0, e.due - clock_.nowUs());
-  return static_cast<double>(us) / 1000.0;
+  const Ticks left = e.isPaused ? e.remaining : std::max<Ticks>(0, e.due - clock_.nowTicks());
+  return static_cast<double>(left) / kTicksPerMs;
 }
 
 void Timers::cancelOwned(TimerOwner owner, const std::vector<TimerId>& keep) {
@@ -73,7 +73,7 @@ std::vector<TimerId> Timers::pendingOwned(TimerOwner owner) const {
 }
 
 void Timers::fireDue() {
-  const TimeUs now = clock_.nowUs();
+  const Ticks now = clock_.nowTicks();
   // Only what was due when this frame's turn began fires now: a timer scheduled by a
   // callback waits for a later frame even with no delay.
   std::vector<Key> due;
@@ -92,7 +92,7 @@ void Timers::fireDue() {
       entries_.erase(it);
     } else {
       if (e.iterationsLeft > 1) --e.iterationsLeft;
-      e.due = k.due + std::max<TimeUs>(e.periodUs, 1);
+      e.due = k.due + std::max<Ticks>(e.period, 1);
       queue_.insert(Key{e.due, e.seq, k.id});
     }
     if (fn) fn();

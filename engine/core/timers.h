@@ -47,16 +47,16 @@ class Timers {
  private:
   struct Entry {
     std::function<void()> fn;
-    TimeUs due = 0;
-    TimeUs periodUs = 0;
-    TimeUs remainingUs = 0;  // while paused
+    Ticks due = 0;
+    Ticks period = 0;
+    Ticks remaining = 0;  // while paused
     int iterationsLeft = 1;  // kForever: endless
     std::uint64_t seq = 0;
     TimerOwner owner = kAppOwner;
     bool isPaused = false;
   };
   struct Key {
-    TimeUs due;
+    Ticks due;
     std::uint64_t seq;
     TimerId id;
     bool operator<(const Key& o) const { return due != o.due ? due < o.due : seq != o.seq ? seq < o.seq : id < o.id; }

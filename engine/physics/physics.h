@@ -144,8 +144,9 @@ class Body final : public ObjectLink {
   Handle<DisplayObject> handle() const;
 
   BodyType type() const;
-  // Queued while the world is stepping or delivering events. The body's contacts end at
-  // once and begin again after the next step.
+  // Queued while the world is stepping or delivering events. The body's contacts go on:
+  // one that still touches reports nothing, and one whose elements no longer meet (or whose
+  // new types cannot pair) ends on the step after the change, or the one after that.
   void setType(BodyType t);
 
   int elementCount() const { return static_cast<int>(elements_.size()); }
@@ -178,6 +179,7 @@ class Body final : public ObjectLink {
   // Body position in content units (the object's position after each step).
   Point position() const;
 
+  // Those a type change kept count too, until they end.
   std::vector<TouchingContact> touching() const;
 
   // ObjectLink: code moved the object (teleports the body) or removed it (removes the body).
@@ -257,7 +259,8 @@ class Joint {
 // stop) are queued and carried out in order once the step's events are delivered; the
 // "ended" events they cause are delivered right after. Events caused outside a step (an
 // object removed by a timer) wait for the next step of a running world and come first.
-// Sensor pairs report like solid ones; only pairs with at least one dynamic body meet.
+// A type change and the sensor switch end no contact that still touches. Sensor pairs
+// report like solid ones; only pairs with at least one dynamic body meet.
 class World {
  public:
   enum class State { stopped, running, paused };
@@ -319,6 +322,7 @@ class World {
   friend class Body;
   struct Listeners;
   struct PendingEvent;
+  struct KeptContact;
   class Callbacks;
 
   void defer(std::function<void()> op);
@@ -335,6 +339,12 @@ class World {
   bool createJoint(const JointDef& def, std::string* error);
   void destroyJoint(const std::string& name);
   void destroyJointsOf(Body* body);
+  void record(ContactPhase phase, b2Fixture* a, b2Fixture* b);
+  // A type change, with the contacts it takes from Box2D kept (world_contacts.cpp).
+  void changeType(Body& body, BodyType type);
+  bool rebegan(b2Fixture* a, b2Fixture* b);
+  void endKeptContactsApart();
+  void endKeptContactsOf(const Body& body);
   Listeners* listenersOf(const DisplayObject& obj, bool create);
   const PreContactListener* preListenerOf(const DisplayObject* obj) const;
 
@@ -350,6 +360,8 @@ class World {
   std::map<const DisplayObject*, std::unique_ptr<Listeners>> listeners_;
   std::map<std::string, std::unique_ptr<Joint>> joints_;
   std::vector<PendingEvent> events_;
+  std::vector<KeptContact> kept_;
+  bool changingType_ = false;
   std::vector<std::function<void()>> queue_;
   std::function<void(Body&)> sensorSwitched_;
 };

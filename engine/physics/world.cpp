@@ -14,15 +14,6 @@ using namespace detail;
 
 namespace {
 
-b2BodyType toB2(BodyType t) {
-  switch (t) {
-    case BodyType::staticBody: return b2_staticBody;
-    case BodyType::kinematicBody: return b2_kinematicBody;
-    case BodyType::dynamicBody: return b2_dynamicBody;
-  }
-  return b2_dynamicBody;
-}
-
 BodyType fromB2(b2BodyType t) {
   switch (t) {
     case b2_staticBody: return BodyType::staticBody;
@@ -227,10 +218,7 @@ Handle<DisplayObject> Body::handle() const { return Handle<DisplayObject>(weak_.
 BodyType Body::type() const { return fromB2(body_->GetType()); }
 
 void Body::setType(BodyType t) {
-  world_.deferFor(this, [t](Body& b) {
-    // Box2D ends the body's contacts on a type change; they begin again on the next step.
-    b.body_->SetType(toB2(t));
-  });
+  world_.deferFor(this, [t](Body& b) { b.world_.changeType(b, t); });
 }
 
 bool Body::elementOwnSensor(int index) const {
@@ -304,19 +292,21 @@ Point Body::position() const {
 
 std::vector<TouchingContact> Body::touching() const {
   std::vector<TouchingContact> out;
-  for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) {
-    b2Contact* c = ce->contact;
-    if (!c->IsTouching()) continue;
-    const bool selfIsA = c->GetFixtureA()->GetBody() == body_;
-    b2Fixture* fs = selfIsA ? c->GetFixtureA() : c->GetFixtureB();
-    b2Fixture* fo = selfIsA ? c->GetFixtureB() : c->GetFixtureA();
+  auto add = [&](b2Fixture* a, b2Fixture* b) {
+    const bool selfIsA = a->GetBody() == body_;
+    b2Fixture* fs = selfIsA ? a : b;
+    b2Fixture* fo = selfIsA ? b : a;
     TouchingContact t;
     t.selfElement = elementFromB2(fs);
     t.otherElement = elementFromB2(fo);
     t.other = bodyFromB2(fo->GetBody())->handle();
     t.sensor = fs->IsSensor() || fo->IsSensor();
     out.push_back(std::move(t));
-  }
+  };
+  for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next)
+    if (ce->contact->IsTouching()) add(ce->contact->GetFixtureA(), ce->contact->GetFixtureB());
+  for (const auto& k : world_.kept_)
+    if (k.a->GetBody() == body_ || k.b->GetBody() == body_) add(k.a, k.b);
   return out;
 }
 
@@ -371,6 +361,7 @@ World::~World() {
   bodies_.clear();
   listeners_.clear();
   events_.clear();
+  kept_.clear();
   queue_.clear();
 }
 
@@ -521,7 +512,8 @@ void World::destroyBody(Body* b) {
   destroyJointsOf(b);
   if (b->object_ && b->object_->link() == b) b->object_->setLink(nullptr);
   // Box2D ends every touching contact here ("ended" for the other side); the record must
-  // stay until it has.
+  // stay until it has. Those a type change kept end the same way.
+  endKeptContactsOf(*b);
   world_->DestroyBody(b->body_);
   b->body_ = nullptr;
   bodies_.erase(b->key_);

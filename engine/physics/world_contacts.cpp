@@ -2,6 +2,8 @@
 // it, with the changes those listeners ask for applied between deliveries.
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -19,6 +21,10 @@ constexpr int kPositionIterations = 3;
 // Rounds of "apply queued changes, deliver what they caused" after one step; only a
 // listener that keeps undoing and redoing its own changes gets near it.
 constexpr int kMaxSettleRounds = 64;
+// Box2D pairs a body whose type changed at the start of the next step when it has new
+// contacts to find anyway (a body made or moved by code), and tests the pair in that step;
+// otherwise at the end of that step, and tests the pair in the one after.
+constexpr int kStepsToPairAgain = 2;
 
 }  // namespace
 
@@ -69,17 +75,108 @@ void World::Callbacks::SayGoodbye(b2Joint* joint) {
     if (j->joint_ == joint) j->joint_ = nullptr;
 }
 
-void World::Callbacks::record(b2Contact* c, ContactPhase phase) {
-  if (w_.state_ == State::stopped) return;  // a stopped world reports nothing
-  b2Fixture* fa = c->GetFixtureA();
-  b2Fixture* fb = c->GetFixtureB();
+void World::Callbacks::BeginContact(b2Contact* c) {
+  if (!w_.rebegan(c->GetFixtureA(), c->GetFixtureB())) w_.record(ContactPhase::began, c->GetFixtureA(), c->GetFixtureB());
+}
+
+void World::Callbacks::EndContact(b2Contact* c) {
+  // A type change takes every touching contact of the body; it keeps them itself.
+  if (!w_.changingType_) w_.record(ContactPhase::ended, c->GetFixtureA(), c->GetFixtureB());
+}
+
+void World::record(ContactPhase phase, b2Fixture* fa, b2Fixture* fb) {
+  if (state_ == State::stopped) return;  // a stopped world reports nothing
   PendingEvent ev;
   ev.phase = phase;
   ev.a = bodyFromB2(fa->GetBody())->weak_.lock();
   ev.b = bodyFromB2(fb->GetBody())->weak_.lock();
   ev.elementA = elementFromB2(fa);
   ev.elementB = elementFromB2(fb);
-  w_.events_.push_back(std::move(ev));
+  events_.push_back(std::move(ev));
+}
+
+// --- type changes keep their contacts ---------------------------------------------
+// Box2D destroys a body's contacts when its type changes and pairs the body anew a step or
+// two later, which would read as an "ended" and a new "began" of contacts that never came
+// apart. The world keeps each touching one instead, until Box2D has it touching again (its
+// "began" swallowed) or shows that the two elements no longer meet (its "ended" recorded then,
+// like any other).
+
+void World::changeType(Body& body, BodyType type) {
+  b2Body* b = body.body_;
+  const b2BodyType to = toB2(type);
+  if (b->GetType() == to) return;
+  for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
+    if (ce->contact->IsTouching()) kept_.push_back({ce->contact->GetFixtureA(), ce->contact->GetFixtureB()});
+  for (KeptContact& k : kept_)
+    if (k.a->GetBody() == b || k.b->GetBody() == b) k.steps = 0;
+  changingType_ = true;
+  b->SetType(to);
+  changingType_ = false;
+}
+
+bool World::rebegan(b2Fixture* a, b2Fixture* b) {
+  auto it = std::find_if(kept_.begin(), kept_.end(),
+                         [&](const KeptContact& k) { return (k.a == a && k.b == b) || (k.a == b && k.b == a); });
+  if (it == kept_.end()) return false;
+  kept_.erase(it);
+  return true;
+}
+
+namespace {
+
+enum class Pairing { touching, mayTouchNextStep, apart };
+
+// Where Box2D stands with two elements: as its next step will find them, if it has paired
+// them; apart if it has not, since it pairs overlapping elements of bodies that can meet by
+// the end of a step.
+Pairing pairing(b2Fixture* a, b2Fixture* b) {
+  for (b2ContactEdge* ce = a->GetBody()->GetContactList(); ce; ce = ce->next) {
+    b2Contact* c = ce->contact;
+    if (!((c->GetFixtureA() == a && c->GetFixtureB() == b) || (c->GetFixtureA() == b && c->GetFixtureB() == a))) continue;
+    if (c->IsTouching()) return Pairing::touching;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    const b2Transform& xa = fa->GetBody()->GetTransform();
+    const b2Transform& xb = fb->GetBody()->GetTransform();
+    // Box2D's own test of a contact's touching, on the places its next step starts from.
+    bool touches;
+    if (fa->IsSensor() || fb->IsSensor()) {
+      touches = b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(), c->GetChildIndexB(), xa, xb);
+    } else {
+      b2Manifold m;
+      c->Evaluate(&m, xa, xb);
+      touches = m.pointCount > 0;
+    }
+    return touches ? Pairing::mayTouchNextStep : Pairing::apart;
+  }
+  return Pairing::apart;
+}
+
+}  // namespace
+
+void World::endKeptContactsApart() {
+  for (auto it = kept_.begin(); it != kept_.end();) {
+    ++it->steps;
+    const Pairing p = pairing(it->a, it->b);
+    if (p == Pairing::mayTouchNextStep && it->steps < kStepsToPairAgain) {
+      ++it;
+      continue;
+    }
+    if (p != Pairing::touching) record(ContactPhase::ended, it->a, it->b);
+    it = kept_.erase(it);
+  }
+}
+
+void World::endKeptContactsOf(const Body& body) {
+  for (auto it = kept_.begin(); it != kept_.end();) {
+    if (it->a->GetBody() != body.body_ && it->b->GetBody() != body.body_) {
+      ++it;
+      continue;
+    }
+    record(ContactPhase::ended, it->a, it->b);
+    it = kept_.erase(it);
+  }
 }
 
 // --- listeners --------------------------------------------------------------------
@@ -155,6 +252,7 @@ void World::update() {
   if (state_ != State::running) return;
   busy_ = true;
   world_->Step(kStep, kVelocityIterations, kPositionIterations);
+  endKeptContactsApart();
   syncObjects();
   busy_ = false;
   settle(alive);

@@ -17,6 +17,15 @@ inline double toUnits(float metres) { return static_cast<double>(metres) * units
 inline float toRadians(double deg) { return static_cast<float>(deg * kPi / 180.0); }
 inline double toDegrees(float rad) { return static_cast<double>(rad) * 180.0 / kPi; }
 
+inline b2BodyType toB2(BodyType t) {
+  switch (t) {
+    case BodyType::staticBody: return b2_staticBody;
+    case BodyType::kinematicBody: return b2_kinematicBody;
+    case BodyType::dynamicBody: return b2_dynamicBody;
+  }
+  return b2_dynamicBody;
+}
+
 inline Body* bodyFromB2(b2Body* b) { return reinterpret_cast<Body*>(b->GetUserData().pointer); }
 inline int elementFromB2(b2Fixture* f) { return static_cast<int>(f->GetUserData().pointer); }
 
@@ -41,19 +50,27 @@ struct World::PendingEvent {
   int elementA = 0, elementB = 0;
 };
 
+// A touching contact that Box2D dropped when one of its bodies changed type. Box2D pairs the
+// two elements anew a step or two later; until then the contact goes on touching, so its
+// second "began" is swallowed, and it ends only if they turn out no longer to meet.
+struct World::KeptContact {
+  b2Fixture* a = nullptr;
+  b2Fixture* b = nullptr;  // in Box2D's order
+  int steps = 0;           // taken since the latest type change of either body
+};
+
 // Box2D's callbacks: contacts are recorded during the step and delivered after it.
 class World::Callbacks : public b2ContactListener, public b2DestructionListener {
  public:
   explicit Callbacks(World& w) : w_(w) {}
 
-  void BeginContact(b2Contact* c) override { record(c, ContactPhase::began); }
-  void EndContact(b2Contact* c) override { record(c, ContactPhase::ended); }
+  void BeginContact(b2Contact* c) override;
+  void EndContact(b2Contact* c) override;
   void PreSolve(b2Contact* c, const b2Manifold*) override;
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture*) override {}
 
  private:
-  void record(b2Contact* c, ContactPhase phase);
   World& w_;
 };
 

@@ -1,8 +1,9 @@
 // What level 7's recorded runs show beyond clearing and failing (every_level_test.cpp checks
 // those), played from the load scene through the whole game: dt2-clear.json takes a coin and
 // reveals location 8, dt2-fail.json loses both lives and reveals nothing, dt2chall-clear.json
-// opens the twin's gate with one key sound and writes nothing but gold coins. level_record writes them
-// anew from the autopilot's routes (tests/levels/dt2_route.cpp).
+// opens the twin's gate with one key sound and writes nothing but gold coins, and a pause in the
+// clear run changes nothing of its play. level_record writes them anew from the autopilot's
+// routes (tests/levels/dt2_route.cpp).
 #include <gtest/gtest.h>
 
 #include "tests/levels/recorded_run.h"
@@ -59,6 +60,34 @@ TEST(Dt2Scenarios, TheRecordedFailRunLosesBothLives) {
   ASSERT_FALSE(snaps.empty());
   EXPECT_EQ(snaps.back()["level"]["clife"], 0);
   EXPECT_FALSE(harness.savedValues().count("owm8anim"));
+}
+
+// A held step comes back on the frame of play it was due on, whatever the pause's length:
+// paused two frames after the clear run's stomp on ENEMY 4, the enemy walks again on the same
+// frame and keeps its stride for the rest of the run, which clears.
+TEST(Dt2Scenarios, APauseTwoFramesAfterTheStompOnEnemy4LeavesItsWalkInStep) {
+  level_testing::PausedRun<double> run;  // ENEMY 4's x
+  run.scene = "dt2";
+  run.from = [](game::LevelScene& lv) { return lv.state().sequenceFlag(4); };
+  run.afterFrames = 2;
+  run.sample = [](game::LevelScene& lv) {
+    auto e = lv.enemy(4).lock();
+    return e ? e->x() : 0.0;
+  };
+  const auto unpaused = run.play("dt2-clear.json");
+  ASSERT_EQ(game::phaseName(unpaused.end), game::phaseName(game::LevelPhase::phaseCleared));
+  for (run.pauseFrames = 84; run.pauseFrames <= 90; ++run.pauseFrames) {
+    SCOPED_TRACE(::testing::Message() << "a pause of " << run.pauseFrames << " frames");
+    const auto paused = run.play("dt2-clear.json");
+    EXPECT_EQ(game::phaseName(paused.end), game::phaseName(game::LevelPhase::phaseCleared));
+    const long f = level_testing::firstDifference(paused.frames, unpaused.frames);
+    auto at = [f](const std::vector<double>& xs) {
+      return f < 0 || static_cast<std::size_t>(f) >= xs.size() ? std::string("no such frame")
+                                                                 : std::to_string(xs[static_cast<std::size_t>(f)]);
+    };
+    EXPECT_EQ(f, -1) << "frame of play " << f << ": ENEMY 4 at x " << at(paused.frames) << ", unpaused "
+                     << at(unpaused.frames);
+  }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "app/harness/game_harness.h"
 #include "engine/engine.h"
@@ -275,48 +278,146 @@ std::optional<json> mapRoad(const LevelConfig& config) {
   return road;
 }
 
+// A check of a run at the end of every frame (after the documents' step), while the level is
+// the current scene; it keeps the first problem it finds.
+class FrameWatch {
+ public:
+  FrameWatch(GameHarness& h, const LevelConfig& config) : h_(h), scene_(config.scene) {
+    id_ = h.engine().addFrameSystem(engine::frame_order::documents + 1, [this] {
+      auto* lv = dynamic_cast<game::LevelScene*>(h_.engine().scenes().find(scene_));
+      if (problem_.empty() && lv && h_.currentScene() == scene_) frameEnded(*lv);
+    });
+  }
+  virtual ~FrameWatch() { h_.engine().removeFrameSystem(id_); }
+  FrameWatch(const FrameWatch&) = delete;
+  FrameWatch& operator=(const FrameWatch&) = delete;
+  const std::string& problem() const { return problem_; }
+
+ protected:
+  virtual void frameEnded(game::LevelScene& lv) = 0;
+  GameHarness& h_;
+  std::string problem_;
+
+ private:
+  std::string scene_;
+  engine::Engine::HookId id_ = 0;
+};
+
 // Watches, at the end of every frame the level's world ran, that the foot counts no more
 // ground than the physics says holds it up: bodies with a ground name whose touching element
 // is not a sensor. A sensor carries nothing, whatever its name.
-class GroundWatch {
+class GroundWatch : public FrameWatch {
  public:
-  GroundWatch(GameHarness& h, const LevelConfig& config) : h_(h), scene_(config.scene) {
-    id_ = h.engine().addFrameSystem(engine::frame_order::documents + 1, [this] { check(); });
-  }
-  ~GroundWatch() { h_.engine().removeFrameSystem(id_); }
-  GroundWatch(const GroundWatch&) = delete;
-  GroundWatch& operator=(const GroundWatch&) = delete;
-  const std::string& problem() const { return problem_; }
+  using FrameWatch::FrameWatch;
 
  private:
-  void check() {
-    auto* lv = dynamic_cast<game::LevelScene*>(h_.engine().scenes().find(scene_));
-    if (!problem_.empty() || !lv || h_.currentScene() != scene_ || !lv->world().running()) return;
-    auto p = lv->player().lock();
+  void frameEnded(game::LevelScene& lv) override {
+    if (!lv.world().running()) return;
+    auto p = lv.player().lock();
     const auto* body = p ? engine::physics::bodyOf(*p) : nullptr;
     if (!body) return;
     int solid = 0;
     for (const auto& c : body->touching()) {
       auto other = c.other.lock();
       const auto* ob = other ? engine::physics::bodyOf(*other) : nullptr;
-      solid += c.selfElement == 2 && ob && lv->isGround(game::roleOf(*other)) && !ob->elementIsSensor(c.otherElement);
+      solid += c.selfElement == 2 && ob && lv.isGround(game::roleOf(*other)) && !ob->elementIsSensor(c.otherElement);
     }
-    if (lv->crate.canJump > solid) {
+    if (lv.crate.canJump > solid) {
       std::ostringstream out;
-      out << "counts " << lv->crate.canJump << " ground under the foot at " << h_.nowMs() << " ms, where " << solid
+      out << "counts " << lv.crate.canJump << " ground under the foot at " << h_.nowMs() << " ms, where " << solid
           << " bodies that are not sensors touch it";
       problem_ = out.str();
     }
   }
-  GameHarness& h_;
-  std::string scene_;
-  engine::Engine::HookId id_ = 0;
-  std::string problem_;
+};
+
+// Watches the player's contacts: a change of body type (the player's or the other body's)
+// never ends a contact that then begins again within the steps the physics takes to pair the
+// bodies anew, as if the two had parted and met. The level rules would read a new touch.
+class TypeChangeWatch : public FrameWatch {
+ public:
+  using FrameWatch::FrameWatch;
+
+ private:
+  using BodyType = engine::physics::BodyType;
+  using Pair = std::tuple<const engine::DisplayObject*, int, int>;  // the other, the player's element, its
+  struct Parting {
+    std::int64_t frame;
+    std::string change;
+  };
+
+  // The types the touching bodies had when this frame ended: what a contact event of the next
+  // frame compares with.
+  void frameEnded(game::LevelScene& lv) override {
+    ++frame_;
+    auto p = lv.player().lock();
+    const auto* body = p ? engine::physics::bodyOf(*p) : nullptr;
+    if (!body) return;
+    level_ = &lv;
+    if (p.get() != player_) {
+      player_ = p.get();
+      lv.world().addContactListener(*p, "typeChangeWatch", [this](const engine::physics::ContactEvent& ev) { heard(ev); });
+    }
+    playerType_ = body->type();
+    types_.clear();
+    for (const auto& c : body->touching())
+      if (auto other = c.other.lock())
+        if (const auto* ob = engine::physics::bodyOf(*other)) types_[other.get()] = ob->type();
+  }
+
+  // Its role name, or its tag and place in the document.
+  std::string nameOf(const engine::DisplayObject& obj) const {
+    if (auto role = game::roleOf(obj); !role.empty()) return role;
+    auto* s = dynamic_cast<const engine::DocumentSprite*>(&obj);
+    if (!s || !level_->document()) return "a sprite";
+    const auto list = level_->document()->spritesByTag(s->tag());
+    for (std::size_t k = 1; k <= list.size(); ++k)
+      if (list.at(k).get() == s) return s->tag() + " " + std::to_string(k);
+    return s->tag();
+  }
+
+  static std::string typeChange(const std::string& whose, BodyType from, BodyType to) {
+    return whose + "'s type (" + engine::physics::bodyTypeName(from) + " to " + engine::physics::bodyTypeName(to) + ")";
+  }
+
+  void heard(const engine::physics::ContactEvent& ev) {
+    auto self = ev.self.lock();
+    auto other = ev.other.lock();
+    const auto* pb = self ? engine::physics::bodyOf(*self) : nullptr;
+    const auto* ob = other ? engine::physics::bodyOf(*other) : nullptr;
+    if (!pb || !ob || !problem_.empty()) return;
+    const Pair pair{other.get(), ev.selfElement, ev.otherElement};
+    if (ev.phase == engine::physics::ContactPhase::ended) {
+      std::string change;
+      if (pb->type() != playerType_) change = typeChange("the player", playerType_, pb->type());
+      auto was = types_.find(other.get());
+      if (was != types_.end() && was->second != ob->type()) change = typeChange(nameOf(*other), was->second, ob->type());
+      if (!change.empty()) partings_[pair] = {frame_, change};
+      return;
+    }
+    auto parted = partings_.find(pair);
+    if (parted == partings_.end() || frame_ - parted->second.frame > kFramesToPairAgain) return;
+    std::ostringstream out;
+    out << "at " << h_.nowMs() << " ms: a change of " << parted->second.change
+        << " ended the contact of the player's element " << ev.selfElement << " with " << nameOf(*other)
+        << "'s element " << ev.otherElement << " and began it again";
+    problem_ = out.str();
+  }
+
+  // The physics pairs a body anew on the step of its type change (when that step has new
+  // contacts to find anyway) or on one of the two after it.
+  static constexpr std::int64_t kFramesToPairAgain = 2;
+  game::LevelScene* level_ = nullptr;
+  const engine::DisplayObject* player_ = nullptr;
+  std::int64_t frame_ = 0;
+  BodyType playerType_ = BodyType::dynamicBody;
+  std::map<const engine::DisplayObject*, BodyType> types_;
+  std::map<Pair, Parting> partings_;
 };
 
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
-// for exactly the coins it took, and never counts a sensor as ground; a clear run, the proof
-// that every coin can be had, takes all of those in play.
+// for exactly the coins it took, never counts a sensor as ground and never reads a type change
+// as a parting; a clear run, the proof that every coin can be had, takes all of those in play.
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
@@ -340,8 +441,10 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
   GroundWatch ground(h, *config);
+  TypeChangeWatch types(h, *config);
   const bool ran = scenario::run(script, h, {}, out, err) == scenario::kExitOk;
   if (!ground.problem().empty()) p.push_back(n + ": its " + run + " run " + ground.problem());
+  if (!types.problem().empty()) p.push_back(n + ": its " + run + " run " + types.problem());
   if (!ran) return fail("stopped: " + err.str());
   if (want == LevelPhase::phaseCleared && !config->winScenes.empty()) {
     const auto& stories = config->winScenes;
@@ -651,6 +754,37 @@ TEST(EveryLevelChecks, NameALevelThatCountsGroundNothingSolidGives) {
       levelLike("dt2", [](LevelConfig& c) { c.features.push_back(game::feature<Miscount>("miscount")); });
   const Problems p = runProblems(miscounted, "clear", LevelPhase::phaseCleared, runFile(*miscounted, "clear"));
   EXPECT_TRUE(mentions(p, "dt2", "clear run counts 5 ground under the foot")) << joined(p);
+}
+
+// A feature that turns the ground under the player kinematic by giving it a new body: the old
+// body's removal ends the foot's contact and the new one begins it.
+struct RemadeGround : game::LevelFeature {
+  bool wantsFrames() const override { return true; }
+  void frame(game::LevelScene& lv) override {
+    auto p = lv.player().lock();
+    const auto* body = p && !done ? engine::physics::bodyOf(*p) : nullptr;
+    if (!body || lv.crate.canJump == 0) return;
+    for (const auto& c : body->touching()) {
+      auto ground = c.other.lock();
+      const auto* gb = ground ? engine::physics::bodyOf(*ground) : nullptr;
+      if (c.selfElement != 2 || !gb || gb->type() != engine::physics::BodyType::staticBody) continue;
+      engine::physics::BodyDef def;
+      def.type = engine::physics::BodyType::kinematicBody;
+      def.elements = {engine::physics::ElementDef::ownBox(*ground)};
+      lv.world().removeBody(*ground);
+      lv.world().addBody(*ground, def);
+      done = true;
+      return;
+    }
+  }
+  bool done = false;
+};
+
+TEST(EveryLevelChecks, NameALevelWhoseTypeChangeReadsAsAParting) {
+  const auto remade =
+      levelLike("dt2", [](LevelConfig& c) { c.features.push_back(game::feature<RemadeGround>("remadeGround")); });
+  const Problems p = runProblems(remade, "clear", LevelPhase::phaseCleared, runFile(*remade, "clear"));
+  EXPECT_TRUE(mentions(p, "dt2", "a change of solid's type (static to kinematic) ended the contact of the player's element")) << joined(p);
 }
 
 TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {

@@ -99,6 +99,36 @@ TEST_P(Floor, CrumblesOnEveryFootEventWithItsSoundOnItsChannel) {
   EXPECT_FALSE(st().flag("platform"));
 }
 
+// One landing, standing on as the floor falls (its bodies turn dynamic under the foot at
+// 850 ms): the floor's sound once.
+TEST_P(Floor, OneLandingSoundsTheFloorOnce) {
+  const FloorCase& c = GetParam();
+  play();
+  auto a = car(3 * static_cast<std::size_t>(c.floor) - 2);
+  putPlayer(a->x(), a->y() - 100);
+  eng.advanceMs(3000);
+  EXPECT_EQ(played("fallingSpcFloors2.wav", c.channel), 1);
+}
+
+// One landing runs the floor's stages once, so the pause holds that landing's own sensor
+// stage: paused a second after the landing, floor 1 stays solid under the menu and turns
+// passable 150 ms into the resume.
+TEST_F(Sky2, APauseASecondAfterALandingHoldsItsSensorStage) {
+  play();
+  auto a = car(1);
+  putPlayer(a->x(), a->y() - 100);
+  ASSERT_GE(runUntil([&] { return st().flag("platform"); }, 1000), 0) << "no landing";
+  eng.runFrames(60);
+  tap(at().pause);
+  eng.runFrames(120);
+  EXPECT_FALSE(passable(1));
+  tap(at().resume);
+  eng.runFrames(8);
+  EXPECT_FALSE(passable(1));
+  eng.runFrame();  // 150 ms
+  EXPECT_TRUE(passable(1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sky2Floors, Floor,
                          ::testing::Values(FloorCase{1, true, false, false, 22}, FloorCase{3, false, false, false, 24},
                                            FloorCase{5, true, true, false, 26}, FloorCase{6, true, true, true, 27},

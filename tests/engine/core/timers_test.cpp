@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,60 @@ TEST_F(TimerFixture, CallbackMayCancelATimerDueInTheSameFrame) {
   later = at(50, "later");
   e.advanceMs(100);
   EXPECT_TRUE(log.empty());
+}
+
+// The frames a timer fires on when it is held for `pauseFrames` frames, `heldAfter` frames
+// after it was scheduled on frame `lead` (0 frames: never held).
+std::vector<std::int64_t> firings(double delayMs, int iterations, int lead, int heldAfter, int pauseFrames) {
+  engine::Clock clock;
+  engine::Timers timers(clock);
+  auto frame = [&] {
+    clock.advanceFrame();
+    timers.fireDue();
+  };
+  for (int i = 0; i < lead; ++i) frame();
+  std::vector<std::int64_t> fired;
+  const auto id = timers.schedule(delayMs, [&] { fired.push_back(clock.frame()); }, iterations);
+  for (int i = 0; i < heldAfter; ++i) frame();
+  if (pauseFrames > 0) {
+    timers.pause(id);
+    for (int i = 0; i < pauseFrames; ++i) frame();
+    timers.resume(id);
+  }
+  while (timers.pending(id)) frame();
+  return fired;
+}
+
+// A held timer comes back on exactly the frame it would have fired on, later by the frames
+// the hold lasted, whatever the frame it was scheduled on, held at and for how long; a
+// repeating one keeps its period from there.
+TEST(HeldTimer, ComesBackLaterByExactlyTheFramesOfItsHold) {
+  struct Case {
+    const char* name;
+    double delayMs;
+    int iterations;
+    int heldAfter;  // the first of three frames to hold it at
+  };
+  const Case cases[] = {
+      {"a 50 ms step held a frame before it is due", 50, 1, 2},
+      {"a 250 ms step", 250, 1, 1},
+      {"a step of seven frames", 7000.0 / 60, 1, 1},
+      {"a 450 ms tick held before its first", 450, 4, 1},
+      {"a 450 ms tick held after its first", 450, 4, 28},
+  };
+  for (const Case& c : cases)
+    for (int lead = 0; lead < 3; ++lead)
+      for (int heldAfter = c.heldAfter; heldAfter < c.heldAfter + 3; ++heldAfter) {
+        const auto plain = firings(c.delayMs, c.iterations, lead, heldAfter, 0);
+        ASSERT_EQ(plain.size(), static_cast<std::size_t>(c.iterations)) << c.name;
+        for (int pause = 80; pause <= 100; ++pause) {
+          std::vector<std::int64_t> want;
+          for (std::int64_t f : plain) want.push_back(f > lead + heldAfter ? f + pause : f);
+          EXPECT_EQ(firings(c.delayMs, c.iterations, lead, heldAfter, pause), want)
+              << c.name << ", scheduled on frame " << lead << ", held " << heldAfter << " frames later for "
+              << pause << " frames";
+        }
+      }
 }
 
 }  // namespace

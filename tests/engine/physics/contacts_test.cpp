@@ -395,17 +395,113 @@ TEST_F(PhysicsTest, TeleportedBodiesStillMeetADynamicBodyAtRest) {
   }
 }
 
-TEST_F(PhysicsTest, TypeChangeEndsAndRebeginsTheContactsOfTheBody) {
+// Box2D drops a body's contacts when its type changes and pairs it anew a step or two later.
+// A contact that still touches goes on (no "ended", no "began", and touching() keeps it);
+// only a real parting ends it, on the step Box2D shows it, and a removal ends it once.
+TEST_F(PhysicsTest, ATypeChangeEndsOnlyTheContactsThatNoLongerTouch) {
+  using Act = std::function<void(PhysicsTest&, engine::RectShape& ground, engine::RectShape& player)>;
+  auto turn = [](engine::RectShape& s, BodyType t) { ph::bodyOf(s)->setType(t); };
+  struct Case {
+    const char* name;
+    bool insideStep;  // asked by a contact listener, so queued until the step's events are out
+    Act change;       // the type change and whatever else comes before the next step
+    Strings heard;    // by the player, over the frames after the change
+  };
+  const Strings nothing;
+  const Strings groundEnds = {"ended player.1 ground.1", "ended player.2 ground.1"};
+  const Case cases[] = {
+      {"the ground turns kinematic", false, [&](auto&, auto& g, auto&) { turn(g, BodyType::kinematicBody); }, nothing},
+      {"the ground turns dynamic and falls with the player on it, asked inside a step", true,
+       [&](auto&, auto& g, auto&) { turn(g, BodyType::dynamicBody); }, nothing},
+      {"the player turns kinematic", false, [&](auto&, auto&, auto& p) { turn(p, BodyType::kinematicBody); },
+       groundEnds},
+      {"the ground turns kinematic and back", false,
+       [&](auto&, auto& g, auto&) {
+         turn(g, BodyType::kinematicBody);
+         turn(g, BodyType::staticBody);
+       },
+       nothing},
+      {"the ground turns kinematic as the player leaps off it", false,
+       [&](auto&, auto& g, auto& p) {
+         turn(g, BodyType::kinematicBody);
+         ph::bodyOf(p)->setLinearVelocity(0, -400);
+       },
+       groundEnds},
+      {"the ground turns kinematic and the player is moved away", false,
+       [&](auto&, auto& g, auto& p) {
+         turn(g, BodyType::kinematicBody);
+         p.setPosition(0, -300);
+       },
+       groundEnds},
+      {"the ground turns kinematic and is removed", true,
+       [&](auto&, auto& g, auto&) {
+         turn(g, BodyType::kinematicBody);
+         g.removeSelf();
+       },
+       {"ended player.1 (removed).1", "ended player.2 (removed).1"}},
+      {"the ground turns kinematic in a world paused for a while", false,
+       [&](auto& t, auto& g, auto&) {
+         turn(g, BodyType::kinematicBody);
+         t.world->pause();
+         t.e.runFrames(30);
+         t.world->start();
+       },
+       nothing},
+      {"the ground turns kinematic in a world stopped and started", false,
+       [&](auto& t, auto& g, auto&) {
+         turn(g, BodyType::kinematicBody);
+         t.world->stop();
+         t.e.runFrames(2);
+         t.world->start();
+       },
+       nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ground = box("ground", 0, 200, 400, 20, BodyType::staticBody);
+    auto p = player(0, 100);
+    e.runFrames(60);
+    journal.clear();
+    record(*p);
+    bool changed = false;
+    std::shared_ptr<engine::RectShape> trigger;
+    if (c.insideStep) {
+      trigger = box("trigger", 150, 170, 20, 20, BodyType::dynamicBody);
+      world->setContactListener(*trigger, ph::ListenerKind::function, [&](const ph::ContactEvent& ev) {
+        if (changed || ev.other.lock() != ground) return;
+        changed = true;
+        c.change(*this, *ground, *p);
+      });
+      ASSERT_TRUE(runUntil(30, [&] { return changed; }));
+    } else {
+      c.change(*this, *ground, *p);
+    }
+    // Ended or not, it is so from the first step after the change on.
+    const bool ends = !c.heard.empty();
+    for (int f = 1; f <= 20; ++f) {
+      e.runFrame();
+      EXPECT_EQ(sorted(journal), sorted(c.heard)) << "frame " << f << " after the change";
+      const auto touching = bodyOf(*p).touching();
+      const auto onGround = std::count_if(touching.begin(), touching.end(), [&](const ph::TouchingContact& t) {
+        return t.other.lock() == ground;
+      });
+      EXPECT_EQ(onGround, ends ? 0 : 2) << "frame " << f << " after the change";
+    }
+    for (auto& o : std::vector(view->children())) o->removeSelf();
+  }
+}
+
+// A type change keeps what touches and begins what comes to touch after it.
+TEST_F(PhysicsTest, AfterATypeChangeANewOverlapStillBegins) {
   auto ground = box("ground", 0, 200, 400, 20, BodyType::staticBody);
-  auto b = box("b", 0, 100, 20, 20, BodyType::dynamicBody);
-  record(*b);
-  ASSERT_TRUE(runUntil(120, [&] { return !journal.empty(); }));
+  auto p = player(0, 100);
+  e.runFrames(60);
+  record(*p);
   journal.clear();
-  world->body(*ground)->setType(BodyType::kinematicBody);
-  e.runFrames(2);  // Box2D pairs the body anew at the end of the next step
-  EXPECT_EQ(journal, (Strings{"ended b.1 ground.1", "began b.1 ground.1"}));
-  EXPECT_EQ(bodyOf(*b).touching().size(), 1u);
-  EXPECT_EQ(bodyOf(*b).touching()[0].other.lock(), ground);
+  bodyOf(*ground).setType(BodyType::kinematicBody);
+  auto marker = box("marker", 0, 145, 20, 20, BodyType::staticBody, true);
+  e.runFrames(3);
+  EXPECT_EQ(journal, (Strings{"began player.1 marker.1"}));
 }
 
 }  // namespace

@@ -77,13 +77,12 @@ TEST_F(Triples, LeavingSchedulesTheCollapseAgainFromItsOwnEvent) {
   };
   const Case cases[] = {
       {2, 250, {"1d500", "2d600", "3d850", "1s1150", "2s1150", "3s1150"}},
-      // Piece 3 turning dynamic under the player at 850 ms ends and begins the foot contact
-      // (a body's type change does), so its schedule makes the pieces solid again first;
-      // the leave's own at 1400, 1500 and 1750 ms find them solid.
+      // Piece 3 turning dynamic under the player at 850 ms keeps the foot on it; the leave's
+      // own schedule makes the pieces solid again at 1400, 1500 and 1750 ms.
       {2, 900,
-       {"1d500", "2d600", "3d850", "1s1150", "2s1150", "3s1150", "1o1350", "2o1450", "3o1700", "1s2000", "2s2000", "3s2000"}},
+       {"1d500", "2d600", "3d850", "1s1150", "2s1150", "3s1150", "1o1400", "2o1500", "3o1750", "1s2050", "2s2050", "3s2050"}},
       // Triple 1's third piece is only made dynamic by its 850 ms steps.
-      {1, 900, {"1d500", "2d600", "3d850", "1s1150", "2s1150", "3s1150", "1o1350", "2o1450", "1s2000", "2s2000"}},
+      {1, 900, {"1d500", "2d600", "3d850", "1s1150", "2s1150", "3s1150", "1o1400", "2o1500", "1s2050", "2s2050"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "triple " << c.triple << " left at " << c.leaveMs);
