@@ -24,7 +24,6 @@ class PauseHold {
     const engine::DocumentSprite* player = nullptr;
   };
 
-  bool holding() const { return holding_; }
   // Whether the sprite's animation was playing when the pause took hold.
   bool heldPlaying(const engine::DocumentSprite& sprite) const;
   void take(const Sources& from);
