@@ -47,6 +47,8 @@ Samples decodedWhole(const std::string& file) {
 
 // What one channel hands the mixer, before its volume: an effect registered after the
 // stream's own. SDL_mixer removes it when the channel halts; it must outlive the engine.
+constexpr std::size_t kOneMix = 2 * 2048;  // what the device mixes at a time, in samples
+
 class Tap {
  public:
   explicit Tap(int channel) : channel_(channel) {}
@@ -160,8 +162,7 @@ TEST_F(StreamTest, TwoStreamsPlayTogetherEachOnItsChannelAndCrossFadeByVolume) {
   const Samples a = one.samples(), b = two.samples();
   expectLooped(riseRef, a, 0, "channel 1");
   expectLooped(fallRef, b, 0, "channel 2");
-  const std::size_t oneMix = 2 * 2048;  // what the device mixes at a time, in samples
-  EXPECT_LE(std::max(a.size(), b.size()) - std::min(a.size(), b.size()), oneMix) << "the two streams drifted apart";
+  EXPECT_LE(std::max(a.size(), b.size()) - std::min(a.size(), b.size()), kOneMix) << "the two streams drifted apart";
   EXPECT_TRUE(lines.empty()) << lines[0];
 }
 
@@ -178,7 +179,9 @@ TEST_F(StreamTest, PauseHoldsAStreamWhereItIsResumeGoesOnAndStopEndsIt) {
   EXPECT_TRUE(Mix_Paused(2));
   const std::size_t held = tap.size();
   sleepMs(150);
-  EXPECT_EQ(tap.size(), held) << "a paused stream moved on";
+  // On a loaded machine one mix the device had under way may still land; 150 ms of a stream
+  // that plays on would be several.
+  EXPECT_LE(tap.size() - held, kOneMix) << "a paused stream moved on";
   EXPECT_EQ(audio.state(3).status, ChannelStatus::paused);
   audio.resume(3);
   ASSERT_TRUE(waitFor(e, [&] { return tap.size() > held + ref.size(); }));
