@@ -24,7 +24,8 @@ constexpr Ticks msToTicks(double ms) {
 class Clock {
  public:
   std::int64_t frame() const { return frame_; }
-  TimeUs nowUs() const { return frame_ * 1'000'000 / kFramesPerSecond; }
+  TimeUs nowUs() const { return usOfFrame(frame_); }
+  static constexpr TimeUs usOfFrame(std::int64_t frame) { return frame * 1'000'000 / kFramesPerSecond; }
   Ticks nowTicks() const { return frame_ * kTicksPerFrame; }
   double nowMs() const { return static_cast<double>(nowUs()) / 1000.0; }
   static constexpr double frameSeconds() { return 1.0 / kFramesPerSecond; }

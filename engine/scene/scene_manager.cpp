@@ -105,6 +105,7 @@ void SceneManager::enter(const Request& r) {
   current_ = r.name;
 
   if (r.effect == Effect::fade && r.ms > 0) {
+    fade_ = Fade{};
     fade_.active = true;
     fade_.from = from;
     fade_.to = r.name;
@@ -122,9 +123,24 @@ void SceneManager::enter(const Request& r) {
   next->start();
 }
 
+bool SceneManager::holdFadeInto(const std::string& name) {
+  if (!fade_.active || fade_.to != name) return false;
+  if (!fade_.held) {
+    fade_.held = true;
+    fade_.heldSince = engine_.clock().frame();
+  }
+  return true;
+}
+
+void SceneManager::continueFade() {
+  if (!fade_.active || !fade_.held) return;
+  fade_.held = false;
+  fade_.heldFrames += engine_.clock().frame() - fade_.heldSince;
+}
+
 void SceneManager::update() {
-  if (!fade_.active) return;
-  TimeUs t = engine_.clock().nowUs() - fade_.begin;
+  if (!fade_.active || fade_.held) return;
+  TimeUs t = Clock::usOfFrame(engine_.clock().frame() - fade_.heldFrames) - fade_.begin;
   Scene* old = find(fade_.from);
   Scene* next = find(fade_.to);
   if (t < fade_.half) {

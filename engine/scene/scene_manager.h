@@ -49,6 +49,11 @@ class SceneManager {
   bool transitioning() const { return fade_.active; }
   // Ends a running fade at once: the scene it leads to runs its start step now.
   void finishTransition() { finishFade(); }
+  // Holds a running fade into `name` where it stands: it takes no step until continueFade,
+  // which lets it run the time it had left, so its end comes exactly as many frames later as
+  // the hold lasted. False, and nothing held, when no fade into that scene runs.
+  bool holdFadeInto(const std::string& name);
+  void continueFade();
 
   // Carried out by the engine after every event it dispatches.
   void processRequests();
@@ -69,6 +74,9 @@ class SceneManager {
     bool active = false;
     std::string from, to;
     TimeUs begin = 0, half = 0;
+    // Frames the fade stood held, counted off the clock; whole frames, so nothing rounds.
+    std::int64_t heldFrames = 0, heldSince = 0;
+    bool held = false;
   };
   void enter(const Request& r);
   void finishFade();

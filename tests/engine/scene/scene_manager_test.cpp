@@ -39,6 +39,13 @@ struct SceneFixture : ::testing::Test {
   }
   void TearDown() override { engine::setLogSink({}); }
   engine::SceneManager& sm() { return e.scenes(); }
+  // "a" current, then a 1000 ms fade into "b" begun.
+  void fadeFromAIntoB() {
+    sm().gotoScene("a");
+    e.endOfEvent();
+    sm().gotoScene("b", engine::Effect::fade, 1000);
+    e.endOfEvent();
+  }
 };
 
 TEST_F(SceneFixture, EntryRunsPrepareBuildThenOldStopThenStartWhenTheFadeEnds) {
@@ -55,10 +62,7 @@ TEST_F(SceneFixture, EntryRunsPrepareBuildThenOldStopThenStartWhenTheFadeEnds) {
 }
 
 TEST_F(SceneFixture, FadeCoversTheViewsHalfOutHalfIn) {
-  sm().gotoScene("a");
-  e.endOfEvent();
-  sm().gotoScene("b", engine::Effect::fade, 1000);
-  e.endOfEvent();
+  fadeFromAIntoB();
   auto a = sm().find("a")->view().lock();
   auto b = sm().find("b")->view().lock();
   e.advanceMs(250);
@@ -69,6 +73,49 @@ TEST_F(SceneFixture, FadeCoversTheViewsHalfOutHalfIn) {
   EXPECT_NEAR(b->alpha(), 0.5, 0.02);
   e.advanceMs(250);
   EXPECT_DOUBLE_EQ(b->alpha(), 1);
+}
+
+// A held fade stands where it was, views and all, and ends exactly as many frames late as the
+// hold lasted; only a fade into the scene named is held.
+TEST_F(SceneFixture, AHeldFadeStandsAndEndsAsLateAsTheHoldLasted) {
+  fadeFromAIntoB();
+  auto a = sm().find("a")->view().lock();
+  auto b = sm().find("b")->view().lock();
+  e.runFrames(40);
+  EXPECT_FALSE(sm().holdFadeInto("a"));
+  ASSERT_TRUE(sm().holdFadeInto("b"));
+  const double alpha = b->alpha();
+  e.runFrames(37);
+  EXPECT_EQ(b->alpha(), alpha);
+  EXPECT_FALSE(a->visible());
+  EXPECT_TRUE(sm().transitioning());
+  sm().continueFade();
+  e.runFrames(1);
+  EXPECT_GT(b->alpha(), alpha);
+  ASSERT_TRUE(sm().holdFadeInto("b"));
+  e.runFrames(5);
+  sm().continueFade();
+  const int late = 37 + 5;
+  e.runFrames(60 + late - 1 - static_cast<int>(e.clock().frame()));
+  EXPECT_TRUE(sm().transitioning());
+  e.runFrames(1);
+  EXPECT_FALSE(sm().transitioning());
+  EXPECT_EQ(journal.back(), "b.start@" + std::to_string(60 + late));
+  EXPECT_FALSE(sm().holdFadeInto("b")) << "no fade runs";
+}
+
+// A fade held and never continued still gives way to the next entry, which ends it first.
+TEST_F(SceneFixture, ANewEntryEndsAHeldFade) {
+  fadeFromAIntoB();
+  e.runFrames(10);
+  ASSERT_TRUE(sm().holdFadeInto("b"));
+  e.runFrames(100);
+  sm().gotoScene("transit", engine::Effect::fade, 200);
+  e.endOfEvent();
+  const std::vector<std::string> last(journal.end() - 4, journal.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"b.start@110", "transit.prepare", "transit.build", "b.stop"}));
+  e.advanceMs(200);
+  EXPECT_EQ(journal.back(), "transit.start@" + std::to_string(e.clock().frame()));
 }
 
 TEST_F(SceneFixture, ReenteringALoadedSceneRunsOnlyItsStart) {
