@@ -32,6 +32,7 @@ void LevelCamera::onFrame() {
     unregister();
     return;
   }
+  if (held_) return;
   const bool gate = in_.playEnabled() && config_.follow.contains(player->x(), player->y());
   if (gate && in_.view) {
     const CameraPlace& place = override_ ? override_ : config_.place;

@@ -33,6 +33,8 @@ class LevelCamera {
   void unregister();
   bool registered() const { return registered_; }
   void onFrame();
+  // Held, it takes no step, so the view stands where it stood; the stop rule waits too.
+  void setHeld(bool held) { held_ = held; }
   // A placement in place of the configuration's until called again; empty: the configuration's.
   void usePlace(CameraPlace place) { override_ = std::move(place); }
 
@@ -48,6 +50,7 @@ class LevelCamera {
   double ox_ = 0, oy_ = 0;
   double rememberedX_ = 0, rememberedY_ = 0;
   bool registered_ = false;
+  bool held_ = false;
 };
 
 // Level 7's offsets, in their test order.

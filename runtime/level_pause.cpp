@@ -22,8 +22,11 @@ void LevelScene::pauseTreatment(PauseKind kind) {
   if (!result) {
     st.phaseBeforePause = st.phase;
     setPhase(LevelPhase::phasePaused);
-    // Behind the menu nothing of the level moves on: not a step, a tween, a path or a frame.
+    // Behind the menu nothing of the level moves on: not a step, a tween, a path or a frame,
+    // nor its fade-in, whose end is the start step.
     pauseHold_.take(holdSources());
+    fadeHeld_ = engine().scenes().holdFadeInto(name());
+    if (camera_) camera_->setHeld(true);
   }
   st.menuUp = true;
   // A held direction ends with the pause, as its release would (its pose at the resume);
@@ -112,6 +115,12 @@ void LevelScene::resumeLevel() {
   for (auto& [name, f] : features_) f->resume(*this);
   if (config_->hooks.onResume) config_->hooks.onResume(*this);
   pauseHold_.giveBack(holdSources());
+  if (camera_) camera_->setHeld(false);
+  continueFadeIn();
+}
+
+void LevelScene::continueFadeIn() {
+  if (std::exchange(fadeHeld_, false)) engine().scenes().continueFade();
 }
 
 // --- leaving ------------------------------------------------------------------------------------------------
@@ -119,6 +128,8 @@ void LevelScene::resumeLevel() {
 void LevelScene::teardown() {
   if (tornDown_) return;
   tornDown_ = true;
+  // On its way out the level lets its fade-in end as it would have.
+  continueFadeIn();
   auto& st = state_;
   for (auto& [name, f] : features_) f->teardown(*this);
   if (config_->hooks.onTeardown) config_->hooks.onTeardown(*this);

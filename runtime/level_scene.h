@@ -201,6 +201,7 @@ class LevelScene : public engine::Scene {
   void defeatSequence(int k);
   void failedScreen();
   PauseHold::Sources holdSources();
+  void continueFadeIn();
   bool directionTouch(const engine::TouchEvent& ev, int direction);
   // The pose's parts (runtime/player_pose.cpp). Shows the animation unless it shows and plays
   // already; while a menu is up it stays held on its first frame.
@@ -238,6 +239,7 @@ class LevelScene : public engine::Scene {
   std::string missing_;
   bool tornDown_ = false;
   bool started_ = false;  // the start step has run
+  bool fadeHeld_ = false;  // the pause menu holds the fade into the level
   bool pauseHandlerAttached_ = true;
 };
 

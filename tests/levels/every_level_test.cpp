@@ -22,6 +22,7 @@
 #include "runtime/save_keys.h"
 #include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
+#include "transit/transit_table.h"
 
 namespace {
 
@@ -496,9 +497,9 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
 // per entry of `frames` and for that many frames, at frames after which the pause button
 // takes a touch (`pausable`, one per frame of the part) and no finger of the run is down: a
 // wait is split at the moment, the pause button pressed, the frames waited, and the resume
-// button pressed.
+// button pressed. Given `moments`, the pauses come at those frames instead.
 json withPauses(const json& steps, const LevelConfig& config, const std::vector<bool>& pausable,
-                const std::vector<long>& frames) {
+                const std::vector<long>& frames, std::vector<long> moments = {}) {
   auto framesOf = [](double ms) { return static_cast<long>(std::lround(ms / kFrameMs)); };
   auto waitOf = [](long n) { return json{{"wait", static_cast<double>(n) * kFrameMs - 0.002}}; };
   auto press = [](std::size_t button, const char* phase) {
@@ -506,8 +507,8 @@ json withPauses(const json& steps, const LevelConfig& config, const std::vector<
   };
   const long total = static_cast<long>(pausable.size());
   const long count = static_cast<long>(frames.size());
-  std::vector<long> moments;
-  for (long k = 1; k <= count; ++k) moments.push_back(total * k / (count + 1));
+  if (moments.empty())
+    for (long k = 1; k <= count; ++k) moments.push_back(total * k / (count + 1));
   json out = json::array();
   std::set<int> down;
   long at = 0;
@@ -546,7 +547,9 @@ json withPauses(const json& steps, const LevelConfig& config, const std::vector<
 // How a run ended: the scene, and in a level its phase, lives, coins and the player's place;
 // the saves either way. With `pausable`, after each frame of the level part whether the
 // pause button would take a touch.
-json outcome(const Config& config, const json& levelPart, std::string& error, std::vector<bool>* pausable = nullptr) {
+// With `road`, the level is reached by it in place of the map's road.
+json outcome(const Config& config, const json& levelPart, std::string& error, std::vector<bool>* pausable = nullptr,
+             const json* road = nullptr) {
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
   auto play = [&](const json& steps) {
@@ -555,7 +558,7 @@ json outcome(const Config& config, const json& levelPart, std::string& error, st
     else if (scenario::run(script, h, {}, out, err) != scenario::kExitOk) error = err.str();
     return error.empty();
   };
-  if (!play(*mapRoad(*config))) return {};
+  if (!play(road ? *road : *mapRoad(*config))) return {};
   engine::Engine::HookId watch = 0;
   if (pausable)
     watch = h.engine().addFrameSystem(engine::frame_order::documents + 1, [&] {
@@ -710,6 +713,40 @@ TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesOnTheWay) {
   const json paused = outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error);
   ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
   EXPECT_EQ(paused, plain) << level().scene << ": the paused run ends otherwise";
+}
+
+// The same with the pause menu also taken twice in the fade into the level, in its first half
+// (the level not drawn yet) and in its second: the fade waits behind the menu with the rest of
+// the level, so its start step comes that much later and the run is the same run. These two
+// pauses are as long as none of the others.
+TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesInItsFadeInToo) {
+  const auto file = runFile(level(), "clear");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  auto road = mapRoad(level());
+  ASSERT_TRUE(road);
+  const transit::TransitRow* load = transit::findTransit(level().loadScene);
+  ASSERT_TRUE(load);
+  const json steps = levelSteps(json::parse(readFile(file)));
+  std::string error;
+  std::vector<bool> pausable;
+  const json plain = outcome(GetParam(), steps, error, &pausable);
+  ASSERT_TRUE(error.empty()) << error;
+  // The road as far as its load scene's start, then the load's wait and the fade, paused.
+  const json toLevel = road->back();
+  road->erase(road->end() - 1);
+  json toLoad = toLevel;
+  toLoad["waitFor"]["scene"] = level().loadScene;
+  road->push_back(toLoad);
+  const long delay = std::lround(load->entryDelay / kFrameMs), fade = std::lround(load->entryFade / kFrameMs);
+  const json wait = {{"wait", static_cast<double>(delay + fade) * kFrameMs}};
+  for (const auto& s : withPauses(json::array({wait}), level(), std::vector<bool>(delay + fade, true), {102, 111},
+                                  {delay + fade / 6, delay + fade * 3 / 4}))
+    road->push_back(s);
+  road->push_back(toLevel);
+  const json paused =
+      outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error, nullptr, &*road);
+  ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
+  EXPECT_EQ(paused, plain) << level().scene << ": the run paused in its fade-in ends otherwise";
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),

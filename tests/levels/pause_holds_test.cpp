@@ -3,9 +3,11 @@
 // starts or shows nothing the pause did not stop or hide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/harness/game_harness.h"
 #include "engine/physics/physics.h"
 #include "tests/levels/level_on_its_document.h"
 #include "tools/leveldoc/levels/spc2b_course.h"
@@ -162,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, Movers,
 
 using Parallax = Paused<SceneCase>;
 
-// Running into a pause: the parallax sprites stand where the layer's place puts them, though
-// the camera took the run's last step while the layer was paused.
+// Running into a pause: after the resume the parallax sprites stand where the layer's place
+// puts them.
 TEST_P(Parallax, TheLayerStandsWhereTheCameraPutsItAfterAPause) {
   play();
   auto layer = lv().parallax;
@@ -187,6 +189,132 @@ TEST_P(Parallax, TheLayerStandsWhereTheCameraPutsItAfterAPause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Parallax, ::testing::Values(SceneCase{"dt1"}, SceneCase{"levelJump2l2"}),
+                         ::testing::PrintToStringParamName());
+
+// --- the camera ------------------------------------------------------------------------------------
+
+using Camera = Paused<SceneCase>;
+
+// Running right into a pause: the view stands where the pause's frame left it, and the step it
+// did not take behind the menu comes with the first frame after the resume.
+TEST_P(Camera, TheViewTakesNoStepBehindTheMenu) {
+  play();
+  auto right = sheet(at().right);
+  eng.input().touch(1, engine::TouchPhase::began, right->x(), right->y());
+  eng.advanceMs(600);
+  auto* view = lv().sceneView();
+  const double x = view->x(), y = view->y();
+  tap(at().pause);
+  eng.input().touch(1, engine::TouchPhase::ended, right->x(), right->y());
+  eng.runFrame();
+  EXPECT_EQ(view->x(), x);
+  EXPECT_EQ(view->y(), y);
+  eng.advanceMs(kPauseMs);
+  EXPECT_EQ(view->x(), x);
+  tap(at().resume);
+  EXPECT_EQ(view->x(), x);
+  eng.runFrame();
+  EXPECT_NE(view->x(), x) << "the view follows again";
+  EXPECT_TRUE(lv().camera()->registered());
+}
+
+// dt2 keeps its camera for the whole scene; the others leave it for good once its gate fails.
+INSTANTIATE_TEST_SUITE_P(Levels, Camera, ::testing::Values(SceneCase{"dt2"}, SceneCase{"constr"}, SceneCase{"urb3"}),
+                         ::testing::PrintToStringParamName());
+
+// --- the fade-in -----------------------------------------------------------------------------------
+
+// Where what walks in the level stands: every sprite of its document on a path, by place and
+// animation frame, the player and the enemies with their balls, and the view. (The star
+// flashes' random places are left out: behind the menu they keep their own clock.)
+std::vector<double> sighting(game::LevelScene& lv) {
+  std::vector<double> out;
+  auto add = [&](const std::shared_ptr<engine::DocumentSprite>& s) {
+    if (s && !s->removed()) out.insert(out.end(), {s->x(), s->y(), static_cast<double>(s->animationFrame())});
+  };
+  for (const auto& s : lv.document()->sprites())
+    if (s->hasPath()) add(s);
+  add(lv.player().lock());
+  for (int k = 1; k <= lv.enemyCount(); ++k) add(lv.enemy(k).lock());
+  for (std::size_t k = 1; k <= lv.config().balls.size(); ++k) add(lv.ball(static_cast<int>(k)).lock());
+  if (auto* v = lv.sceneView()) out.insert(out.end(), {v->x(), v->y(), v->alpha()});
+  return out;
+}
+
+struct FadeInRun {
+  long start = -1;  // frames from the load scene's entry to the level's start step
+  std::vector<double> atStart, later;  // the level then, and a second later
+};
+
+// The level entered through its load scene, with the pause menu taken `at` frames after that
+// entry (the fade into the level runs from frame 60 to 120) for `frames` frames; no pause
+// with 0.
+FadeInRun enteredThroughItsLoadScene(const std::string& scene, long at, int frames) {
+  game::GameHarness h;
+  const auto config = std::find_if(levels::allLevelConfigs().begin(), levels::allLevelConfigs().end(),
+                                   [&](const auto& c) { return c->scene == scene; });
+  EXPECT_NE(config, levels::allLevelConfigs().end()) << scene;
+  if (config == levels::allLevelConfigs().end()) return {};
+  const game::LevelConfig& c = **config;
+  auto level = [&] { return dynamic_cast<game::LevelScene*>(h.engine().scenes().find(scene)); };
+  auto press = [&](std::size_t button) {
+    const auto point = h.centreOf("BUTTON", button);
+    ASSERT_TRUE(point) << scene << ": no button " << button;
+    h.touch(engine::TouchPhase::began, *point, 9);
+    h.touch(engine::TouchPhase::ended, *point, 9);
+  };
+  h.enterScene(c.loadScene);
+  const long entered = static_cast<long>(h.engine().clock().frame());
+  FadeInRun run;
+  for (long f = 1; f <= 600 && run.start < 0; ++f) {
+    h.runFrames(1);
+    if (frames > 0 && f == at) {
+      EXPECT_TRUE(level() && h.engine().scenes().transitioning()) << scene << ": frame " << at << " is not in the fade-in";
+      press(c.buttons.pause);
+      EXPECT_EQ(level()->phase(), LevelPhase::phasePaused);
+      h.runFrames(frames);
+      press(c.buttons.resume);
+    }
+    if (level() && level()->phase() == LevelPhase::phasePlaying) {
+      run.start = static_cast<long>(h.engine().clock().frame()) - entered;
+      run.atStart = sighting(*level());
+    }
+  }
+  if (run.start < 0) return run;
+  h.runFrames(60);
+  run.later = sighting(*level());
+  return run;
+}
+
+struct FadeInCase {
+  const char* scene;
+  long at;
+  int frames;
+};
+void PrintTo(const FadeInCase& c, std::ostream* os) { *os << c.scene << "_at" << c.at << "_for" << c.frames; }
+
+class FadeIn : public ::testing::TestWithParam<FadeInCase> {};
+
+// A pause in the fade into the level holds the fade with the rest of the level: the start step
+// comes exactly as many frames late as the pause lasted, and the level then stands as the
+// unpaused one did, enemies and movers that walk from the entry included.
+TEST_P(FadeIn, APauseInItHoldsTheFadeAndTheLevelComesOutOfItAsWithoutIt) {
+  const FadeInCase& c = GetParam();
+  const FadeInRun plain = enteredThroughItsLoadScene(c.scene, 0, 0);
+  const FadeInRun paused = enteredThroughItsLoadScene(c.scene, c.at, c.frames);
+  ASSERT_GT(plain.start, 0);
+  ASSERT_GT(paused.start, 0);
+  EXPECT_EQ(paused.start, plain.start + c.frames);
+  EXPECT_EQ(paused.atStart, plain.atStart) << "the level at its start step";
+  EXPECT_EQ(paused.later, plain.later) << "the level a second into play";
+}
+
+// In the fade's first half, where the level is not yet drawn, and in its second.
+INSTANTIATE_TEST_SUITE_P(Levels, FadeIn,
+                         ::testing::Values(FadeInCase{"dt2", 70, 41}, FadeInCase{"dt2", 104, 27},
+                                           FadeInCase{"constr2", 75, 50}, FadeInCase{"sky1", 100, 33},
+                                           FadeInCase{"levelJump4spc3ao1", 80, 44}, FadeInCase{"levelJump5spc4", 110, 39},
+                                           FadeInCase{"urb1", 90, 61}),
                          ::testing::PrintToStringParamName());
 
 // --- the controls ----------------------------------------------------------------------------------

@@ -244,26 +244,34 @@ TEST_F(Flows, AJumpsStepAfterTheGoalLeavesThePlayersAnimation) {
 class DuringTheFadeIn : public Flows {
  protected:
   void enterAndStopAt400() {
+    entered = eng.clock().frame();
     eng.scenes().gotoScene(sceneName(), engine::Effect::fade, 1000);
     eng.endOfEvent();
     eng.advanceMs(400);
     y0 = player()->y();
   }
   double y0 = 0;
+  std::int64_t entered = 0;
 };
 
-TEST_F(DuringTheFadeIn, APauseHoldsTheLevelUntilResumeWhichLeadsIntoPlay) {
+// The fade waits behind the menu with the rest of the level, however long the pause: the
+// start step comes with what the fade had left after the resume.
+TEST_F(DuringTheFadeIn, APauseHoldsTheFadeSoTheStartStepComesItsRestAfterTheResume) {
   enterAndStopAt400();
+  const std::int64_t left = entered + 60 - eng.clock().frame();  // frames of the fade
   tap(st().pause2sBtn.lock());
-  eng.advanceMs(1500);  // the start step has come and gone
+  eng.advanceMs(1500);
   EXPECT_EQ(level().phase(), LevelPhase::phasePaused);
+  EXPECT_TRUE(eng.scenes().transitioning());
   EXPECT_EQ(player()->y(), y0);  // nothing fell under the menu
-  EXPECT_FALSE(eng.activityIndicator());
-  EXPECT_EQ(eng.scenes().find("dt2load"), nullptr);
   tap(st().resumeBtn.lock());
+  EXPECT_EQ(level().phase(), LevelPhase::phaseLoading);
+  eng.runFrames(static_cast<int>(left - 1));
+  EXPECT_EQ(level().phase(), LevelPhase::phaseLoading);
+  eng.runFrame();
   EXPECT_EQ(level().phase(), LevelPhase::phasePlaying);
   eng.advanceMs(500);
-  EXPECT_GT(player()->y(), y0);  // the physics runs again
+  EXPECT_GT(player()->y(), y0);  // the physics runs
 }
 
 TEST_F(DuringTheFadeIn, AResumeBeforeTheStartStepLeavesTheWorldToIt) {
