@@ -187,8 +187,9 @@ TEST(SnapshotOnALevel, TheCameraHoldsThePlayerAtItsScreenShapesOffset) {
     const auto snaps = play("dt2-camera.json", o);
     ASSERT_EQ(snaps.size(), 1u);
     const json& level = snaps[0]["level"];
-    // Paused, so the player stands where it was put and the camera still follows it.
-    EXPECT_EQ(level["phase"], "phasePaused");
+    // In the fade into the level, where the world does not run yet, so the player stands
+    // where it was put and the camera follows it.
+    EXPECT_EQ(level["phase"], "phaseLoading");
     EXPECT_EQ(level["player"]["x"], 1500);
     EXPECT_EQ(level["player"]["y"], 100);
     EXPECT_EQ(level["camera"], json({{"x", c.ox - 1500}, {"y", c.oy - 100}, {"xScale", 1}, {"yScale", 1}}));
