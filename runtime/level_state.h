@@ -72,7 +72,7 @@ struct LevelState {
   // What the pause menu holds back, so that it shows the player as the pause found it: the
   // pose and facing of a direction it ended (or whose finger it lifted), and the pose the
   // player's place gives after a hurt or under ground that turned into a sensor.
-  int releaseDueAtResume = 0;
+  std::vector<int> releaseDueAtResume;  // directions, in the order they were released
   bool poseDueAtResume = false;
   // The hit's pose, from the hurt to its 450 ms step; the defeat's, from its 50 ms step.
   std::string hurtPose, defeatPose;

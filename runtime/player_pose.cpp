@@ -18,7 +18,7 @@ void LevelScene::pose(const PoseCause& cause) {
   if (st.phase == LevelPhase::phasePaused && cause.kind != K::resume) {
     // The menu shows the player as the pause found it.
     if (cause.kind == K::release)
-      st.releaseDueAtResume = cause.direction;
+      st.releaseDueAtResume.push_back(cause.direction);
     else
       st.poseDueAtResume = true;
     return;
