@@ -28,7 +28,11 @@ void LevelScene::pose(const PoseCause& cause) {
     case K::defeat:
     case K::lockedSlide: showPose(cause.animation, true); return;
     case K::slide: showPose(a.slide, true); return;
-    case K::runZone: showPose(cause.animation, true); return;
+    case K::runZone:
+      // A zone with no entry pose of its own takes the zone's pose, the run.
+      if (cause.animation.empty()) return poseAsItStands();
+      showPose(cause.animation, true);
+      return;
     case K::press:
       if (crate.canJump > 0) showPose(a.run);
       face(cause.direction);
@@ -88,8 +92,8 @@ void LevelScene::releasePose(int direction) {
 
 // After every other rule of the event: the defeat over the hurt, the hurt over the run, the
 // run (a contact that begins under a moving player on the ground) over standing, jumping and
-// falling. A locked slide keeps its pose (idle only where the level says so), as does the
-// run zone.
+// falling. A locked slide keeps its pose (idle only where the level says so); the run zone's
+// is the run.
 void LevelScene::contactPose(const engine::physics::ContactEvent& ev) {
   auto& st = state_;
   const auto& a = config_->playerAnimations;
@@ -102,7 +106,7 @@ void LevelScene::contactPose(const engine::physics::ContactEvent& ev) {
     face(crate.move);
     return;
   }
-  if (running) return;
+  if (running) return poseAsItStands();
   if (crate.canJump == 0) {
     if (st.crateslide || st.slidecoll) return;
     if (!st.charinjump)

@@ -189,6 +189,40 @@ INSTANTIATE_TEST_SUITE_P(Levels, RunZoneHurt,
                          ::testing::Values(PoseCase{"sky2", 1, "random2t"}, PoseCase{"mallp2", 1, "runner"}),
                          ::testing::PrintToStringParamName());
 
+using RunZoneInTheAir = OnePose;
+
+// A long jump while running right, over the zone's on marker once the jump's window has
+// ended, right lifted in the air: the zone's pose is the run from the marker on, through the
+// flight and after a landing with no direction held.
+TEST_P(RunZoneInTheAir, TheZoneMetInTheAirRunsThroughTheFlightAndTheLanding) {
+  play();
+  auto marker = sprite("BG3", 14);
+  ASSERT_TRUE(marker);
+  ASSERT_EQ(marker->fields().str("myName"), GetParam().marker);
+  putPlayer(marker->x() - 450, -540 - 50);  // on the start floor, a long jump short of it
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 500), 0);
+  auto right = sheet(at().right);
+  eng.input().touch(5, engine::TouchPhase::began, right->x(), right->y());
+  eng.runFrames(2);
+  tap(at().jump);
+  ASSERT_TRUE(st().charinjump);
+  ASSERT_GE(runUntil([&] { return lv().inRunZone(); }, 1500), 0);
+  ASSERT_EQ(lv().crate.canJump, 0) << "in the air";
+  ASSERT_FALSE(st().charinjump) << "falling";
+  EXPECT_EQ(animation(), poses().run);
+  eng.input().touch(5, engine::TouchPhase::ended, right->x(), right->y());
+  EXPECT_EQ(animation(), poses().run);
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 3000), 0) << "never landed";
+  EXPECT_EQ(animation(), poses().run);
+  eng.advanceMs(650);
+  EXPECT_EQ(animation(), poses().run);
+  EXPECT_TRUE(lv().inRunZone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RunZoneInTheAir,
+                         ::testing::Values(PoseCase{"mallp2", 0, "runner"}, PoseCase{"mallp2Chal", 0, "runner"}),
+                         ::testing::PrintToStringParamName());
+
 using JumpHurt = OnePose;
 
 // Hurt 300 ms into a jump: the hurt pose lasts its 450 ms like any other, and the jump's
