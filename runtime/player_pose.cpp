@@ -72,21 +72,21 @@ void LevelScene::poseAsItStands() {
 
 void LevelScene::releasePose(int direction) {
   auto& st = state_;
-  if (st.slidecoll || !st.hurtPose.empty()) return;
+  if (st.slidecoll) return;
   const bool lives = st.clife == 1 || st.clife == 2;
   bool fell = false, idled = false;
-  if (inRunZone()) {
-    // The running pose stays; only a right release may still turn the player.
-  } else if (crate.canJump == 0 && !st.charinjump && lives) {
-    showPose(config_->playerAnimations.fall);
-    fell = true;
-  } else if (crate.canJump > 0 && lives && !st.enemycoll) {
-    showPose(config_->playerAnimations.idle);
-    idled = true;
+  // In the run zone the running pose stays; only a right release may still turn the player.
+  if (!inRunZone()) {
+    fell = crate.canJump == 0 && !st.charinjump && lives;
+    idled = !fell && crate.canJump > 0 && lives && !st.enemycoll;
   }
+  // The hurt's pose holds over the fall and the idle, which then only turn the player.
+  const bool hurt = !st.hurtPose.empty();
+  if (!hurt && fell) showPose(config_->playerAnimations.fall);
+  if (!hurt && idled) showPose(config_->playerAnimations.idle);
   // A left release turns the player only with a pose. A right one turns it whatever the
   // pose, or, in levels that say so, only with the fall.
-  const bool turns = direction < 0 ? fell || idled : config_->rightReleaseFacesRight || fell;
+  const bool turns = direction < 0 ? !hurt && (fell || idled) : config_->rightReleaseFacesRight || fell;
   if (turns) face(direction);
 }
 
