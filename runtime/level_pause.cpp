@@ -29,9 +29,9 @@ void LevelScene::pauseTreatment(PauseKind kind) {
     if (camera_) camera_->setHeld(true);
   }
   st.menuUp = true;
-  // A held direction ends with the pause, as its release would (its pose at the resume);
-  // after resume the player needs a new press.
-  if (kind == PauseKind::menu && crate.move != 0) pose({PoseCause::Kind::release, crate.move});
+  // A held direction ends with the pause, as its finger's lift would end it (its pose at the
+  // resume); after resume the player needs a new press.
+  if (kind == PauseKind::menu) releaseHeldDirections();
   stopWalking();
   setVisible(st.leftBtn2, false);
   setVisible(st.rightBtn2, false);
@@ -110,7 +110,7 @@ void LevelScene::resumeLevel() {
   LevelPhase back = st.phaseBeforePause;
   if (back == LevelPhase::phaseHurt && !st.cvisible) back = LevelPhase::phasePlaying;
   setPhase(back);
-  if (const int released = std::exchange(st.releaseDueAtResume, 0)) pose({PoseCause::Kind::release, released});
+  for (int released : std::exchange(st.releaseDueAtResume, {})) pose({PoseCause::Kind::release, released});
   if (std::exchange(st.poseDueAtResume, false)) pose({PoseCause::Kind::resume});
   for (auto& [name, f] : features_) f->resume(*this);
   if (config_->hooks.onResume) config_->hooks.onResume(*this);

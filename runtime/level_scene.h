@@ -203,6 +203,11 @@ class LevelScene : public engine::Scene {
   PauseHold::Sources holdSources();
   void continueFadeIn();
   bool directionTouch(const engine::TouchEvent& ev, int direction);
+  // All that a finger's lift on a direction button does: its pressed image, the release's
+  // pose and facing, the walk's end.
+  void releaseDirection(int direction);
+  // The pause menu's: every direction a finger holds ends as that finger's lift would end it.
+  void releaseHeldDirections();
   // The pose's parts (runtime/player_pose.cpp). Shows the animation unless it shows and plays
   // already; while a menu is up it stays held on its first frame.
   void showPose(const std::string& name, bool restart = false);
@@ -236,6 +241,14 @@ class LevelScene : public engine::Scene {
     int element = 0;
   };
   std::vector<FootContact> footGround_;
+  // The fingers on the direction buttons, in the order they pressed. One the pause menu has
+  // released stays listed until it lifts, so that its lift does nothing more.
+  struct HeldDirection {
+    int touch = 0;
+    int direction = 0;
+    bool released = false;
+  };
+  std::vector<HeldDirection> heldDirections_;
   std::string missing_;
   bool tornDown_ = false;
   bool started_ = false;  // the start step has run

@@ -70,9 +70,9 @@ struct LevelState {
   // Left, right and jump as the pause menu found them: the resume shows only what it hid.
   bool controlsShownAtPause[3] = {false, false, false};
   // What the pause menu holds back, so that it shows the player as the pause found it: the
-  // pose and facing of a direction it ended (or whose finger it lifted), and the pose the
-  // player's place gives after a hurt or under ground that turned into a sensor.
-  int releaseDueAtResume = 0;
+  // poses and facings of the directions it ended, and the pose the player's place gives
+  // after a hurt or under ground that turned into a sensor.
+  std::vector<int> releaseDueAtResume;  // directions, in the order they were released
   bool poseDueAtResume = false;
   // The hit's pose, from the hurt to its 450 ms step; the defeat's, from its 50 ms step.
   std::string hurtPose, defeatPose;

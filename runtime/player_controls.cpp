@@ -193,9 +193,14 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
   const bool left = direction < 0;
   const auto& button = left ? state_.leftBtn : state_.rightBtn;
   const auto& pressed = left ? state_.leftBtn2 : state_.rightBtn2;
+  auto held = std::find_if(heldDirections_.begin(), heldDirections_.end(),
+                           [&](const HeldDirection& h) { return h.touch == ev.id; });
   // While a slide is locked a press is ignored; its release is still taken, posing nothing.
   if (ev.phase == engine::TouchPhase::began && state_.playEnabled && !state_.slidecoll) {
     engine().input().setFocus(button.lock().get(), ev.id);
+    // A touch that begins has ended before, wherever it lifted.
+    if (held != heldDirections_.end()) heldDirections_.erase(held);
+    heldDirections_.push_back({ev.id, direction});
     crate.move = direction;
     setVisible(pressed, true);
     pose({PoseCause::Kind::press, direction});
@@ -205,11 +210,26 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
   } else if (isRelease(ev.phase)) {
     // A cancelled touch stops the player as an ended one does, whatever playEnabled says.
     engine().input().setFocus(nullptr, ev.id);
-    setVisible(pressed, false);
-    pose({PoseCause::Kind::release, direction});
-    stopWalking();
+    // A finger whose direction the pause menu ended has been released already.
+    const bool released = held != heldDirections_.end() && held->released;
+    if (held != heldDirections_.end()) heldDirections_.erase(held);
+    if (!released) releaseDirection(direction);
   }
   return true;
+}
+
+void LevelScene::releaseDirection(int direction) {
+  setVisible(direction < 0 ? state_.leftBtn2 : state_.rightBtn2, false);
+  pose({PoseCause::Kind::release, direction});
+  stopWalking();
+}
+
+void LevelScene::releaseHeldDirections() {
+  for (auto& h : heldDirections_)
+    if (!h.released) {
+      h.released = true;
+      releaseDirection(h.direction);
+    }
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ void LevelScene::pose(const PoseCause& cause) {
   if (st.phase == LevelPhase::phasePaused && cause.kind != K::resume) {
     // The menu shows the player as the pause found it.
     if (cause.kind == K::release)
-      st.releaseDueAtResume = cause.direction;
+      st.releaseDueAtResume.push_back(cause.direction);
     else
       st.poseDueAtResume = true;
     return;
@@ -28,7 +28,11 @@ void LevelScene::pose(const PoseCause& cause) {
     case K::defeat:
     case K::lockedSlide: showPose(cause.animation, true); return;
     case K::slide: showPose(a.slide, true); return;
-    case K::runZone: showPose(cause.animation, true); return;
+    case K::runZone:
+      // A zone with no entry pose of its own takes the zone's pose, the run.
+      if (cause.animation.empty()) return poseAsItStands();
+      showPose(cause.animation, true);
+      return;
     case K::press:
       if (crate.canJump > 0) showPose(a.run);
       face(cause.direction);
@@ -68,28 +72,28 @@ void LevelScene::poseAsItStands() {
 
 void LevelScene::releasePose(int direction) {
   auto& st = state_;
-  if (st.slidecoll || !st.hurtPose.empty()) return;
+  if (st.slidecoll) return;
   const bool lives = st.clife == 1 || st.clife == 2;
   bool fell = false, idled = false;
-  if (inRunZone()) {
-    // The running pose stays; only a right release may still turn the player.
-  } else if (crate.canJump == 0 && !st.charinjump && lives) {
-    showPose(config_->playerAnimations.fall);
-    fell = true;
-  } else if (crate.canJump > 0 && lives && !st.enemycoll) {
-    showPose(config_->playerAnimations.idle);
-    idled = true;
+  // In the run zone the running pose stays; only a right release may still turn the player.
+  if (!inRunZone()) {
+    fell = crate.canJump == 0 && !st.charinjump && lives;
+    idled = !fell && crate.canJump > 0 && lives && !st.enemycoll;
   }
+  // The hurt's pose holds over the fall and the idle, which then only turn the player.
+  const bool hurt = !st.hurtPose.empty();
+  if (!hurt && fell) showPose(config_->playerAnimations.fall);
+  if (!hurt && idled) showPose(config_->playerAnimations.idle);
   // A left release turns the player only with a pose. A right one turns it whatever the
   // pose, or, in levels that say so, only with the fall.
-  const bool turns = direction < 0 ? fell || idled : config_->rightReleaseFacesRight || fell;
+  const bool turns = direction < 0 ? !hurt && (fell || idled) : config_->rightReleaseFacesRight || fell;
   if (turns) face(direction);
 }
 
 // After every other rule of the event: the defeat over the hurt, the hurt over the run, the
 // run (a contact that begins under a moving player on the ground) over standing, jumping and
-// falling. A locked slide keeps its pose (idle only where the level says so), as does the
-// run zone.
+// falling. A locked slide keeps its pose (idle only where the level says so); the run zone's
+// is the run.
 void LevelScene::contactPose(const engine::physics::ContactEvent& ev) {
   auto& st = state_;
   const auto& a = config_->playerAnimations;
@@ -102,7 +106,7 @@ void LevelScene::contactPose(const engine::physics::ContactEvent& ev) {
     face(crate.move);
     return;
   }
-  if (running) return;
+  if (running) return poseAsItStands();
   if (crate.canJump == 0) {
     if (st.crateslide || st.slidecoll) return;
     if (!st.charinjump)

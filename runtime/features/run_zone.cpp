@@ -26,7 +26,7 @@ class RunZone : public LevelFeature {
     const std::string other = ev.otherFields().str("myName");
     if (listed(spec_.onNames, other)) {
       level.state().flags[spec_.flag] = true;
-      if (!spec_.entryAnimation.empty()) level.pose({LevelScene::PoseCause::Kind::runZone, 0, spec_.entryAnimation});
+      level.pose({LevelScene::PoseCause::Kind::runZone, 0, spec_.entryAnimation});
     }
     if (listed(spec_.offNames, other)) level.state().flags[spec_.flag] = false;
   }

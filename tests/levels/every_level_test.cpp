@@ -546,10 +546,11 @@ json withPauses(const json& steps, const LevelConfig& config, const std::vector<
 
 // How a run ended: the scene, and in a level its phase, lives, coins and the player's place;
 // the saves either way. With `pausable`, after each frame of the level part whether the
-// pause button would take a touch.
-// With `road`, the level is reached by it in place of the map's road.
+// pause button would take a touch; with `played`, after each frame of it that no menu
+// stood over, the player's place, facing, pose and walk. With `road`, the level is reached by
+// it in place of the map's road.
 json outcome(const Config& config, const json& levelPart, std::string& error, std::vector<bool>* pausable = nullptr,
-             const json* road = nullptr) {
+             json* played = nullptr, const json* road = nullptr) {
   GameHarness h(optionsFor(config, false));
   std::ostringstream out, err;
   auto play = [&](const json& steps) {
@@ -560,11 +561,14 @@ json outcome(const Config& config, const json& levelPart, std::string& error, st
   };
   if (!play(road ? *road : *mapRoad(*config))) return {};
   engine::Engine::HookId watch = 0;
-  if (pausable)
+  if (pausable || played)
     watch = h.engine().addFrameSystem(engine::frame_order::documents + 1, [&] {
       auto* lv = levelIn(h, *config);
       const auto button = lv ? lv->state().pause2sBtn.lock() : nullptr;
-      pausable->push_back(lv && button && button->visible() && lv->pauseHandlerAttached() && !lv->state().menuUp);
+      if (pausable)
+        pausable->push_back(lv && button && button->visible() && lv->pauseHandlerAttached() && !lv->state().menuUp);
+      if (auto p = played && lv && !lv->state().menuUp ? lv->player().lock() : nullptr)
+        played->push_back({p->x(), p->y(), p->xScale(), p->animationName(), lv->crate.move});
     });
   play(levelPart);
   if (watch) h.engine().removeFrameSystem(watch);
@@ -744,9 +748,142 @@ TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesInItsFadeInToo) {
     road->push_back(s);
   road->push_back(toLevel);
   const json paused =
-      outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error, nullptr, &*road);
+      outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error, nullptr, nullptr, &*road);
   ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
   EXPECT_EQ(paused, plain) << level().scene << ": the run paused in its fade-in ends otherwise";
+}
+
+// The level part with the pause menu taken while one finger, and no other, holds a direction,
+// and the same part with that finger lifted at the pause's frame instead (its later steps up
+// to its own lift dropped). A pause may come after a frame of the hold after which the pause
+// button takes a touch (`pausable`, one per frame of the part). Where a hold has such frames
+// at which the player does not walk (a slide or a hurt took the walk and the finger stayed
+// down; `played`, the part as played, one entry per frame), the pause comes at the last of
+// them in the longest such hold; otherwise in the longest hold of a second or more, at its
+// last such frame a quarter second or more before the lift.
+struct PauseWhileHeld {
+  json paused, lifted;
+};
+
+std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelConfig& config,
+                                                 const std::vector<bool>& pausable, const json& played,
+                                                 long pauseFrames) {
+  constexpr long kHeldAtLeast = 60, kBeforeTheLift = 15;
+  auto framesOf = [](const json& s) {
+    if (s.contains("tap")) return 1L;  // a tap runs a frame between its two phases
+    return s.contains("wait") ? static_cast<long>(std::lround(s["wait"].get<double>() / kFrameMs)) : 0L;
+  };
+  auto phaseOf = [](const json& s) { return s.contains("touch") ? s.value("phase", "") : std::string(); };
+  auto lifts = [&](const json& s) { return phaseOf(s) == "ended" || phaseOf(s) == "cancelled"; };
+  // The player does not walk after frame g: its entry's last value, `move`, is 0.
+  auto stands = [&](long g) { return g <= static_cast<long>(played.size()) && played[g - 1].back() == 0; };
+  struct Held {
+    bool direction = false;
+    long began = 0;
+    std::vector<long> moments;  // frames a pause may come after, while this finger alone is down
+  };
+  struct Choice {
+    long length = 0, at = 0;
+    int finger = 0;
+  } walking, standing;
+  std::map<int, Held> down;  // by touch id
+  long at = 0;
+  for (const auto& s : steps) {
+    const long n = framesOf(s);
+    if (s.contains("wait") && down.size() == 1 && down.begin()->second.direction)
+      for (long f = 1; f < n; ++f)
+        if (at + f <= static_cast<long>(pausable.size()) && pausable[static_cast<std::size_t>(at + f - 1)])
+          down.begin()->second.moments.push_back(at + f);
+    const int id = s.value("id", 1);
+    if (phaseOf(s) == "began") {
+      const auto index = s["touch"].value("index", std::size_t{0});
+      down[id] = {index == config.buttons.left || index == config.buttons.right, at, {}};
+    } else if (lifts(s) && down.count(id)) {
+      const Held h = down[id];
+      down.erase(id);
+      const long length = at - h.began;
+      for (auto g = h.moments.rbegin(); g != h.moments.rend(); ++g)
+        if (stands(*g)) {
+          if (length > standing.length) standing = {length, *g, id};
+          break;
+        }
+      for (auto g = h.moments.rbegin(); g != h.moments.rend() && length >= kHeldAtLeast; ++g)
+        if (*g <= at - kBeforeTheLift) {
+          if (length > walking.length) walking = {length, *g, id};
+          break;
+        }
+    }
+    at += n;
+  }
+  const Choice& chosen = standing.at ? standing : walking;
+  const long pauseAt = chosen.at;
+  const int finger = chosen.finger;
+  if (!pauseAt) return std::nullopt;
+
+  auto waitOf = [](long n) { return json{{"wait", static_cast<double>(n) * kFrameMs - 0.002}}; };
+  auto touch = [](std::size_t button, const char* phase, int id) {
+    return json{{"touch", {{"tag", "BUTTON"}, {"index", button}}}, {"phase", phase}, {"id", id}};
+  };
+  PauseWhileHeld out{json::array(), json::array()};
+  json fingerTouch;       // the held finger's began, for its lift
+  bool dropping = false;  // the lifted part skips the finger's steps up to its own lift
+  at = 0;
+  for (const auto& s : steps) {
+    const long n = framesOf(s);
+    if (s.contains("touch") && s.value("id", 1) == finger && at <= pauseAt && phaseOf(s) == "began") fingerTouch = s;
+    if (s.contains("wait") && at < pauseAt && pauseAt < at + n) {
+      for (json* part : {&out.paused, &out.lifted}) part->push_back(waitOf(pauseAt - at));
+      out.paused.push_back(touch(config.buttons.pause, "began", 9));
+      out.paused.push_back(touch(config.buttons.pause, "ended", 9));
+      out.paused.push_back(waitOf(pauseFrames));
+      out.paused.push_back(touch(config.buttons.resume, "began", 9));
+      out.paused.push_back(touch(config.buttons.resume, "ended", 9));
+      json lift = fingerTouch;
+      lift["phase"] = "ended";
+      out.lifted.push_back(lift);
+      for (json* part : {&out.paused, &out.lifted}) part->push_back(waitOf(at + n - pauseAt));
+      dropping = true;
+      at += n;
+      continue;
+    }
+    out.paused.push_back(s);
+    const bool fingers = s.contains("touch") && s.value("id", 1) == finger;
+    if (!(dropping && fingers)) out.lifted.push_back(s);
+    if (dropping && fingers && lifts(s)) dropping = false;
+    at += n;
+  }
+  return out;
+}
+
+// Its recorded clear run with the pause menu taken while a finger holds a direction goes on,
+// frame by frame, as the run with that finger lifted at the pause's frame: the pause ends the
+// direction as the lift would, and the finger's own lift later does nothing more. The levels
+// are those whose run has a hold to pause in (chosen from the run itself, above): one in which
+// a slide or a hurt took the walk, or one of a second or more.
+TEST_P(EveryLevel, ItsRecordedClearRunGoesOnAsIfAFingerHeldIntoAPauseHadLiftedThere) {
+  const auto file = runFile(level(), "clear");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(mapRoad(level()));
+  const json steps = levelSteps(json::parse(readFile(file)));
+  std::string error;
+  std::vector<bool> pausable;
+  json plain = json::array();
+  outcome(GetParam(), steps, error, &pausable, &plain);
+  ASSERT_TRUE(error.empty()) << error;
+  const auto runs = withPauseWhileHeld(steps, level(), pausable, plain, 96);
+  if (!runs) GTEST_SKIP() << "its clear run holds no direction long, nor through a stop, where the pause takes a touch";
+  json paused = json::array(), lifted = json::array();
+  const json pausedEnd = outcome(GetParam(), runs->paused, error, nullptr, &paused);
+  ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
+  const json liftedEnd = outcome(GetParam(), runs->lifted, error, nullptr, &lifted);
+  ASSERT_TRUE(error.empty()) << level().scene << ": the lifted run stopped: " << error;
+  const auto differs = std::mismatch(paused.begin(), paused.end(), lifted.begin(), lifted.end());
+  if (differs.first != paused.end() || differs.second != lifted.end())
+    ADD_FAILURE() << level().scene << ": after frame " << differs.first - paused.begin() + 1
+                  << " of play the paused run shows the player (x, y, facing, pose, walk) as "
+                  << (differs.first != paused.end() ? differs.first->dump() : "gone") << ", the lifted one as "
+                  << (differs.second != lifted.end() ? differs.second->dump() : "gone");
+  EXPECT_EQ(pausedEnd, liftedEnd) << level().scene << ": the paused run ends otherwise";
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),

@@ -345,4 +345,48 @@ TEST_P(SlideControls, ASlidesHiddenArrowsStayHiddenThroughAPause) {
 INSTANTIATE_TEST_SUITE_P(BothScenes, SlideControls, ::testing::Values(SceneCase{"levelJump3spc2"}, SceneCase{"levelJump3spc2Chal"}),
                          ::testing::PrintToStringParamName());
 
+// --- a direction held into the pause -------------------------------------------------------------
+
+using HeldDirection = Paused<SceneCase>;
+
+// Level 16's ramp draws the player at full width; a right finger held down it and past the
+// slide's end is ended by the pause as its lift would end it: from the resume the player
+// stands at its usual width facing right, and the finger's own lift later changes nothing.
+TEST_P(HeldDirection, ThePauseEndsAFingerHeldPastTheSlideAsItsLiftWould) {
+  play();
+  auto right = sheet(at().right);
+  putPlayer(8760, 444 - 47);  // on the island before the ramp
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 500), 0);
+  eng.input().touch(5, engine::TouchPhase::began, right->x(), right->y());
+  ASSERT_GE(runUntil([&] { return st().crateslide; }, 1000), 0);
+  ASSERT_EQ(player()->xScale(), 1);
+  ASSERT_GE(runUntil([&] { return !st().crateslide && lv().crate.canJump > 0; }, 3000), 0) << "the slide never ended";
+  eng.advanceMs(200);
+  ASSERT_EQ(player()->xScale(), 1) << "the finger is still down";
+  tap(at().pause);
+  ASSERT_EQ(lv().phase(), LevelPhase::phasePaused);
+  eng.advanceMs(500);
+  EXPECT_EQ(player()->xScale(), 1) << "the menu shows the player as the pause found it";
+  tap(at().resume);
+  const auto& poses = lv().config().playerAnimations;
+  EXPECT_EQ(player()->xScale(), 0.85);
+  EXPECT_EQ(player()->animationName(), poses.idle);
+  // A run to the left with another finger: the first finger's lift is no second release.
+  auto left = sheet(at().left);
+  eng.input().touch(6, engine::TouchPhase::began, left->x(), left->y());
+  eng.input().touch(5, engine::TouchPhase::ended, right->x(), right->y());
+  EXPECT_EQ(lv().crate.move, -1);
+  EXPECT_EQ(player()->animationName(), poses.run);
+  EXPECT_LT(player()->xScale(), 0);
+  const double x = player()->x();
+  eng.advanceMs(100);
+  EXPECT_EQ(lv().crate.move, -1);
+  EXPECT_LT(player()->x(), x) << "still running left";
+  eng.input().touch(6, engine::TouchPhase::ended, left->x(), left->y());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, HeldDirection,
+                         ::testing::Values(SceneCase{"levelJump7spc0con"}, SceneCase{"levelJump7spc0conChal"}),
+                         ::testing::PrintToStringParamName());
+
 }  // namespace

@@ -189,6 +189,91 @@ INSTANTIATE_TEST_SUITE_P(Levels, RunZoneHurt,
                          ::testing::Values(PoseCase{"sky2", 1, "random2t"}, PoseCase{"mallp2", 1, "runner"}),
                          ::testing::PrintToStringParamName());
 
+using RunZoneInTheAir = OnePose;
+
+// A long jump while running right, over the zone's on marker once the jump's window has
+// ended, right lifted in the air: the zone's pose is the run from the marker on, through the
+// flight and after a landing with no direction held.
+TEST_P(RunZoneInTheAir, TheZoneMetInTheAirRunsThroughTheFlightAndTheLanding) {
+  play();
+  auto marker = sprite("BG3", 14);
+  ASSERT_TRUE(marker);
+  ASSERT_EQ(marker->fields().str("myName"), GetParam().marker);
+  putPlayer(marker->x() - 450, -540 - 50);  // on the start floor, a long jump short of it
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 500), 0);
+  auto right = sheet(at().right);
+  eng.input().touch(5, engine::TouchPhase::began, right->x(), right->y());
+  eng.runFrames(2);
+  tap(at().jump);
+  ASSERT_TRUE(st().charinjump);
+  ASSERT_GE(runUntil([&] { return lv().inRunZone(); }, 1500), 0);
+  ASSERT_EQ(lv().crate.canJump, 0) << "in the air";
+  ASSERT_FALSE(st().charinjump) << "falling";
+  EXPECT_EQ(animation(), poses().run);
+  eng.input().touch(5, engine::TouchPhase::ended, right->x(), right->y());
+  EXPECT_EQ(animation(), poses().run);
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 3000), 0) << "never landed";
+  EXPECT_EQ(animation(), poses().run);
+  eng.advanceMs(650);
+  EXPECT_EQ(animation(), poses().run);
+  EXPECT_TRUE(lv().inRunZone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RunZoneInTheAir,
+                         ::testing::Values(PoseCase{"mallp2", 0, "runner"}, PoseCase{"mallp2Chal", 0, "runner"}),
+                         ::testing::PrintToStringParamName());
+
+// --- a release inside the hurt --------------------------------------------------------------------
+
+struct HurtReleaseCase {
+  const char* scene;
+  int enemy;
+  bool inTheAir;    // the fingers lift while the player falls
+  bool facesRight;  // after both lifts
+};
+void PrintTo(const HurtReleaseCase& c, std::ostream* os) { *os << c.scene << (c.inTheAir ? "_inTheAir" : ""); }
+
+using HurtRelease = OnTheLevel<HurtReleaseCase>;
+
+// Right held, then left (running left), hit by a walking enemy, both fingers lifted 200 ms
+// later, right first: the hurt pose stays to its 450 ms step, the right release turns the
+// player right as it would outside the hurt (where the level turns it only with the fall,
+// only in the air), and the left release, with no pose of its own, turns nothing.
+TEST_P(HurtRelease, ARightReleaseInTheHurtFacesRightAndTheHurtPoseStays) {
+  const HurtReleaseCase& c = GetParam();
+  play();
+  ASSERT_GT(lv().crate.canJump, 0);
+  auto right = sheet(at().right), left = sheet(at().left);
+  eng.input().touch(5, engine::TouchPhase::began, right->x(), right->y());
+  eng.input().touch(6, engine::TouchPhase::began, left->x(), left->y());
+  eng.advanceMs(100);
+  ASSERT_EQ(animation(), poses().run);
+  ASSERT_LT(player()->xScale(), 0);
+  auto e = lv().enemy(c.enemy).lock();
+  ASSERT_TRUE(e);
+  putPlayer(e->x() + 60, e->y());  // running into it from its right
+  const double hit = runUntil([&] { return st().cvisible; }, 500);
+  ASSERT_GE(hit, 0) << "no hurt";
+  const std::string hurt = animation();
+  if (c.inTheAir) putPlayer(player()->x(), player()->y() - 200);
+  eng.advanceMs(hit + 200 - eng.clock().nowMs());
+  ASSERT_EQ(lv().crate.canJump == 0, c.inTheAir);
+  eng.input().touch(5, engine::TouchPhase::ended, right->x(), right->y());
+  eng.input().touch(6, engine::TouchPhase::ended, left->x(), left->y());
+  EXPECT_EQ(animation(), hurt);
+  EXPECT_EQ(player()->xScale() > 0, c.facesRight);
+  eng.advanceMs(hit + 470 - eng.clock().nowMs());
+  EXPECT_NE(animation(), hurt) << "the hurt's step gave the pose of the player's place";
+  EXPECT_EQ(player()->xScale() > 0, c.facesRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HurtRelease,
+                         ::testing::Values(HurtReleaseCase{"urb1", 1, false, true}, HurtReleaseCase{"dt3", 1, false, true},
+                                           HurtReleaseCase{"sky1", 1, false, true}, HurtReleaseCase{"urb3", 1, false, true},
+                                           HurtReleaseCase{"levelJump2spc1fx", 1, true, true},
+                                           HurtReleaseCase{"levelJump2spc1fx", 1, false, false}),
+                         ::testing::PrintToStringParamName());
+
 using JumpHurt = OnePose;
 
 // Hurt 300 ms into a jump: the hurt pose lasts its 450 ms like any other, and the jump's
