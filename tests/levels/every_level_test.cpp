@@ -182,6 +182,15 @@ Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exi
     // of it may be pending or listening.
     if (const auto pending = lv->timers().pendingCount() + lv->decorTimers().pendingCount())
       leftBehind->push_back(n + ": " + std::to_string(pending) + " of its timers still pending");
+    // Past the scene's own: whatever no other loaded scene owns was scheduled on the engine's
+    // timers by the level, but for the application's writes it leaves by design (the
+    // first-clear guard's and the story's, held in timer1s4).
+    std::size_t accounted = lv->timers().pendingCount() + lv->decorTimers().pendingCount() +
+                            lv->handleNamed("timer1s4").pendingCount();
+    for (const auto& name : eng.scenes().loaded())
+      if (name != n) accounted += eng.scenes().find(name)->timers().pendingCount();
+    if (const auto stray = eng.timers().pendingCount() - accounted)
+      leftBehind->push_back(n + ": " + std::to_string(stray) + " timers it scheduled on the engine's own still pending");
     const Registrations now = registrationsOf(eng);
     for (const auto& [event, name] : own)
       if (now.count({event, name}))
@@ -792,6 +801,8 @@ TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
     c.hooks.afterBuild = [](game::LevelScene& lv) {
       lv.engine().bus().add("frame", "leak", [](const engine::BusEvent&) {});
       lv.engine().stage().root().insert(lv.document()->spritesByTag("SOLID").at(1));
+      // On the engine's timers, past the scene's: nothing cancels it with the level.
+      lv.engine().timers().schedule(60000, [] {});
     };
   });
   GameHarness h(optionsFor(leaky, true));
@@ -803,6 +814,8 @@ TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
                &leftBehind);
   EXPECT_TRUE(mentions(leftBehind, "leaky", "its listener \"leak\" on \"frame\" is still registered")) << joined(leftBehind);
   EXPECT_TRUE(mentions(leftBehind, "leaky", "1 sprites of its document still on the stage")) << joined(leftBehind);
+  EXPECT_TRUE(mentions(leftBehind, "leaky", "1 timers it scheduled on the engine's own still pending")) << joined(leftBehind);
+  EXPECT_FALSE(mentions(leftBehind, "leaky", "of its timers still pending")) << joined(leftBehind);
 }
 
 TEST(EveryLevelChecks, NameALevelWithoutARecordedRun) {
