@@ -28,6 +28,10 @@ class SceneManager {
   void unregisterScene(const std::string& name) { factories_.erase(name); }
 
   void gotoScene(const std::string& name, Effect effect = Effect::none, double ms = 0);
+  // As gotoScene; once the entry is over (its fade ended and the entered scene started) the
+  // scene it left is removed, as a scene between the two would have removed it. Nothing is
+  // removed when the name is unknown.
+  void gotoSceneRemovingLeft(const std::string& name, Effect effect = Effect::none, double ms = 0);
   // What a scene reads when it is prepared and built, for expect(): its level document and
   // its short sounds (its music streams cost nothing ahead).
   struct Ahead {
@@ -64,11 +68,13 @@ class SceneManager {
     std::string name;
     Effect effect = Effect::none;
     double ms = 0;
+    bool removeLeft = false;
   };
   struct Fade {
     bool active = false;
     std::string from, to;
     TimeUs begin = 0, half = 0;
+    bool removeFrom = false;
   };
   void enter(const Request& r);
   void finishFade();

@@ -33,9 +33,9 @@ bool quitIntoStory(LevelScene& level) {
   const std::string story = hook.storyScene;
   const double fade = hook.fadeMs;
   if (hook.delayMs <= 0)
-    eng.scenes().gotoScene(story, engine::Effect::fade, fade);
+    level.leaveFor("quit into its story", story, fade);
   else
-    level.after(hook.delayMs, [&eng, story, fade] { eng.scenes().gotoScene(story, engine::Effect::fade, fade); });
+    level.after(hook.delayMs, [&level, story, fade] { level.leaveFor("quit into its story", story, fade); });
   return true;
 }
 
