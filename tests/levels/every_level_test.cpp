@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
+#include "tests/levels/guide_level.h"
 #include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
 
@@ -44,6 +46,8 @@ std::string joined(const Problems& problems) {
 // own, so a check can be shown a faulty level) and, when asked, an empty map.
 GameHarness::Options optionsFor(const Config& config, bool standInMap) {
   GameHarness::Options o;
+  // The guide's level has its document in a copy of the game's assets.
+  if (guide_level::isGuide(*config)) o.assetsRoot = guide_level::assetsRoot();
   o.moreScenes = [config, standInMap](engine::SceneManager& scenes) {
     scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
     if (standInMap) scenes.registerScene("spc1", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
@@ -593,7 +597,14 @@ json outcome(const Config& config, const json& levelPart, std::string& error, st
 
 class EveryLevel : public ::testing::TestWithParam<Config> {
  protected:
+  // The guide's level is in the transit and launch tables only while its own cases run.
+  void SetUp() override {
+    if (guide_level::isGuide(level())) guide_.emplace();
+  }
   const LevelConfig& level() const { return *GetParam(); }
+
+ private:
+  std::optional<guide_level::Installed> guide_;
 };
 
 TEST_P(EveryLevel, ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements) {
@@ -722,6 +733,9 @@ TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesOnTheWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),
+                         ::testing::PrintToStringParamName());
+// The level docs/adding-a-level.md adds, made as it says (tests/levels/guide_level.h).
+INSTANTIATE_TEST_SUITE_P(TheGuides, EveryLevel, ::testing::Values(guide_level::config()),
                          ::testing::PrintToStringParamName());
 
 // --- the checks name the level and its fault ----------------------------------------------------
