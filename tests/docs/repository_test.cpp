@@ -71,14 +71,16 @@ TEST(Repository, NoFileNamesAFolderOfOneMachine) {
   std::vector<std::string> folders;
   for (const char* top : {"work", "home", "root"}) folders.push_back("/" + std::string(top) + "/");
   folders.push_back(std::string("..") + "/shared");
-  auto partOfAPath = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' || c == '~'; };
+  auto partOfAPath = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' || c == '~' || c == '/';
+  };
   std::vector<std::string> found;
   for (const auto& file : files()) {
     const std::string text = textOf(file);
     for (const auto& folder : folders)
       for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
         // "a/work/b" is a folder of the repository; only a path that starts there is one machine's.
-        if (at > 0 && folder[0] == '/' && (partOfAPath(text[at - 1]) || text[at - 1] == '/')) continue;
+        if (at > 0 && folder[0] == '/' && partOfAPath(text[at - 1])) continue;
         found.push_back(file.string() + ":" + std::to_string(lineAt(text, at)) + ": " + folder);
       }
   }

@@ -132,7 +132,8 @@ void document(leveldoc::Map& map) {
   // MORE2 1 the fall-out zone, under the whole course; MORE2 2 the goal at the far end.
   Layer& markerLayer = map.objects("markers");
   sensorMarker(markerLayer, "MORE2", {-600, 800, 3600, 900}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
-  sensorMarker(markerLayer, "MORE2", {3276, kFloorTop - 100, 3324, kFloorTop}, "", Look::of(frame(markers, "goalflag_0")))
+  sensorMarker(markerLayer, "MORE2", {3276, kFloorTop - 100, 3324, kFloorTop}, "",
+               Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
 
   Layer& pickupLayer = map.objects("pickups");
@@ -174,7 +175,8 @@ game::GameHarness::Options harnessOptions() {
   o.assetsRoot = assetsRoot();
   const auto level = config();
   o.moreScenes = [level](engine::SceneManager& scenes) {
-    scenes.registerScene(level->scene, [level](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, level); });
+    scenes.registerScene(level->scene,
+                         [level](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, level); });
   };
   return o;
 }

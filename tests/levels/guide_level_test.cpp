@@ -21,7 +21,9 @@ std::string readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(TheGuidesLevel, ItsCourseIsInReach) { EXPECT_TRUE(guide_level::reachWarnings().empty()) << ::testing::PrintToString(guide_level::reachWarnings()); }
+TEST(TheGuidesLevel, ItsCourseIsInReach) {
+  EXPECT_TRUE(guide_level::reachWarnings().empty()) << ::testing::PrintToString(guide_level::reachWarnings());
+}
 
 TEST(TheGuidesLevel, LevelRecordWritesTheRunsTheSuiteReplays) {
   std::string pattern = (fs::temp_directory_path() / "guide-runs-XXXXXX").string();
