@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,20 +87,34 @@ TEST(Repository, NoFileNamesAFolderOfOneMachine) {
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
+// Every name ending in ".md" in the text, with where it starts.
+std::vector<std::pair<std::size_t, std::string>> guidesNamedIn(const std::string& text) {
+  auto inName = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '/' || c == '-';
+  };
+  std::vector<std::pair<std::size_t, std::string>> names;
+  for (auto at = text.find(".md"); at != std::string::npos; at = text.find(".md", at + 1)) {
+    const std::size_t end = at + 3;
+    if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) continue;
+    std::size_t begin = at;
+    while (begin > 0 && inName(text[begin - 1])) --begin;
+    // A name starts with a letter, a digit or an underscore; what leads up to one is not its.
+    while (begin < at && !std::isalnum(static_cast<unsigned char>(text[begin])) && text[begin] != '_') ++begin;
+    if (begin < at) names.emplace_back(begin, text.substr(begin, end - begin));
+  }
+  return names;
+}
+
 TEST(Repository, EveryGuideAFileNamesIsInIt) {
-  const std::regex guide(R"(([A-Za-z0-9_][A-Za-z0-9_./-]*)\.md\b)");
   std::vector<std::string> missing;
   std::size_t named = 0;
   for (const auto& file : files()) {
     const std::string text = textOf(file);
-    if (text.find(".md") == std::string::npos) continue;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), guide); it != std::sregex_iterator(); ++it) {
-      const std::string name = it->str();
+    for (const auto& [at, name] : guidesNamedIn(text)) {
       ++named;
       // Named from the file's own folder or from the top of the repository.
       if (fs::exists(kRoot / file.parent_path() / name) || fs::exists(kRoot / name)) continue;
-      missing.push_back(file.string() + ":" + std::to_string(lineAt(text, static_cast<std::size_t>(it->position()))) +
-                        ": " + name);
+      missing.push_back(file.string() + ":" + std::to_string(lineAt(text, at)) + ": " + name);
     }
   }
   EXPECT_GT(named, 0u);

@@ -22,6 +22,7 @@ struct Case {
   Way way;
   std::function<void(LevelConfig&)> change;
   const char* line;
+  const char* notStored = nullptr;  // a key the way out must leave unwritten
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -44,7 +45,8 @@ const Case kCases[] = {
      "level dt2: its quit leads to \"dt2part2\", which is no scene; back to \"spc1\""},
     {"ClearQuitIntoAnUnknownStory", Way::clearQuit,
      [](LevelConfig& c) { c.storyHook = {"scene2true", "scene2true1st", "dt2story"}; },
-     "level dt2: its quit into its story leads to \"dt2story\", which is no scene; back to \"spc1\""},
+     "level dt2: its quit into its story leads to \"dt2story\", which is no scene; back to \"spc1\"",
+     "scene2true1st"},  // a story that never showed is not stored as shown
     {"UnloadedDocumentWithNoReturnScene", Way::unloaded,
      [](LevelConfig& c) {
        c.document = "dt2missing";
@@ -81,6 +83,9 @@ TEST_P(WayOut, WithNoSceneToGoToLeadsBackToTheMapSayingWhatIsMissing) {
   eng.runFrames(1);
   EXPECT_FALSE(eng.scenes().find("dt2")) << "the level stays loaded, to be entered torn down";
   EXPECT_EQ(std::count(console.begin(), console.end(), c.line), 1) << ::testing::PrintToString(console);
+  if (c.notStored) {
+    EXPECT_FALSE(eng.store().openSaveBox(c.notStored).valueEquals(c.notStored, true)) << c.notStored;
+  }
   EXPECT_EQ(std::count_if(console.begin(), console.end(),
                           [](const std::string& l) { return l.find("no scene named") != std::string::npos; }),
             0)
