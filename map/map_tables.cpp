@@ -1,5 +1,8 @@
 #include "map/map_tables.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace worldmap {
 
 using game::ScreenShape;
@@ -169,8 +172,11 @@ const std::vector<RevealRow>& revealTable() {
   return table;
 }
 
-const std::vector<LaunchRow>& launchTable() {
-  static const std::vector<LaunchRow> table = {
+namespace {
+
+// Not const: a level that lives only in the tests may take a spot's row (LaunchRowTaken).
+std::vector<LaunchRow>& launchRows() {
+  static std::vector<LaunchRow> table = {
       {1, false, 1, 1000, "urb1load"},          {1, true, 1, 1000, "urb1loadChal"},
       {2, false, 2, 1000, "urb2load"},          {2, true, 2, 1000, "urb2loadChal"},
       {3, false, 3, 1000, "mallp1load"},        {3, true, 3, 1000, "mallp1loadChal"},
@@ -197,6 +203,22 @@ const std::vector<LaunchRow>& launchTable() {
   };
   return table;
 }
+
+LaunchRow& launchRowOf(int spot, bool challenge) {
+  for (LaunchRow& row : launchRows())
+    if (row.spot == spot && row.challenge == challenge) return row;
+  throw std::invalid_argument("no launch row for spot " + std::to_string(spot));
+}
+
+}  // namespace
+
+const std::vector<LaunchRow>& launchTable() { return launchRows(); }
+
+LaunchRowTaken::LaunchRowTaken(const LaunchRow& row) : was_(launchRowOf(row.spot, row.challenge)) {
+  launchRowOf(row.spot, row.challenge) = row;
+}
+
+LaunchRowTaken::~LaunchRowTaken() { launchRowOf(was_.spot, was_.challenge) = was_; }
 
 const LaunchRow* findLaunchRow(int spot, bool challenge) {
   for (const LaunchRow& row : launchTable())

@@ -140,6 +140,19 @@ struct LaunchRow {
 const std::vector<LaunchRow>& launchTable();
 const LaunchRow* findLaunchRow(int spot, bool challenge);
 
+// For a level that lives only in the tests: it takes the row of a spot the map has (its
+// spot and mode) for as long as the object lives. Throws for a spot without a row.
+class LaunchRowTaken {
+ public:
+  explicit LaunchRowTaken(const LaunchRow& row);
+  ~LaunchRowTaken();
+  LaunchRowTaken(const LaunchRowTaken&) = delete;
+  LaunchRowTaken& operator=(const LaunchRowTaken&) = delete;
+
+ private:
+  LaunchRow was_;
+};
+
 // --- pause and resume ------------------------------------------------------------------------
 
 struct PauseRow {

@@ -232,6 +232,9 @@ struct LevelConfig {
   std::string scene;     // "dt2"
   std::string document;  // "dt2"
   std::string loadScene, reloadScene, returnScene;
+  // Where a quit, restart or clear goes in place of a scene that is not there (an empty name,
+  // or one nobody registered), so that no way out leaves the player in a level torn down.
+  std::string mapScene = "spc1";
   double quitDelayMs = 2000, quitFadeMs = 1000, restartFadeMs = 2000;
   // False: the clear screen offers quit alone, and no later screen offers restart.
   bool clearOffersRestart = true;

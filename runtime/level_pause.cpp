@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "runtime/level_scene_parts.h"
 
@@ -172,7 +173,7 @@ void LevelScene::quitLevelToMap() {
   if (quitIntoStory(*this)) return;
   if (config_->quitShowsIndicator) engine().setActivityIndicator(true);
   const double fade = config_->quitFadeMs;
-  after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });
+  after(config_->quitDelayMs, [this, target, fade] { leaveFor("quit", target, fade); });
 }
 
 std::string LevelScene::wayBack() {
@@ -184,7 +185,7 @@ void LevelScene::leaveUnloaded() {
   const std::string target = wayBack();
   teardown();
   engine().setActivityIndicator(true);
-  engine().scenes().gotoScene(target, engine::Effect::fade, config_->quitFadeMs);
+  leaveFor("quit", target, config_->quitFadeMs);
 }
 
 void LevelScene::restartLevel() {
@@ -194,7 +195,21 @@ void LevelScene::restartLevel() {
   engine().setActivityIndicator(true);
   const std::string target = config_->reloadScene;
   const double fade = config_->restartFadeMs;
-  after(config_->quitDelayMs, [this, target, fade] { engine().scenes().gotoScene(target, engine::Effect::fade, fade); });
+  after(config_->quitDelayMs, [this, target, fade] { leaveFor("restart", target, fade); });
+}
+
+void LevelScene::leaveFor(const std::string& way, const std::string& scene, double fadeMs) {
+  auto& scenes = engine().scenes();
+  if (!scene.empty() && scenes.knows(scene)) {
+    scenes.gotoScene(scene, engine::Effect::fade, fadeMs);
+    return;
+  }
+  // Torn down, the level has nothing left to touch: waiting in it would strand the player.
+  const std::string& map = config_->mapScene;
+  engine::logLine("level " + config_->scene + ": its " + way +
+                  (scene.empty() ? " names no scene" : " leads to \"" + scene + "\", which is no scene") +
+                  "; back to \"" + map + "\"");
+  scenes.gotoSceneRemovingLeft(map, engine::Effect::fade, fadeMs);
 }
 
 }  // namespace game

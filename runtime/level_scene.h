@@ -161,6 +161,10 @@ class LevelScene : public engine::Scene {
   bool pauseHandlerAttached() const { return pauseHandlerAttached_; }
   // For level code whose own flows leave the level (a won fight entering a story).
   void setPhase(LevelPhase p);
+  // Enters the scene with a fade, or, where there is no such scene, says so in one line
+  // naming the way out (`way`: "quit", "restart" ...) and goes back to the map, which has
+  // this level removed once it shows.
+  void leaveFor(const std::string& way, const std::string& scene, double fadeMs);
 
   // --- the player's own listeners (wired by the build) ---------------------------------------------
   void passThroughRule(engine::physics::PreContactEvent& ev);

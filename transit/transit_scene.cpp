@@ -49,9 +49,9 @@ void TransitScene::enterNext() {
 }
 
 void registerTransitScenes(engine::SceneManager& scenes) {
-  for (const TransitRow& row : transitTable())
-    scenes.registerScene(std::string(row.name), [&row](engine::Engine& engine) {
-      return std::make_unique<TransitScene>(engine, row);
+  for (const TransitRow* row : allTransits())
+    scenes.registerScene(std::string(row->name), [row](engine::Engine& engine) {
+      return std::make_unique<TransitScene>(engine, *row);
     });
 }
 

@@ -23,7 +23,7 @@ class TransitScene : public engine::Scene {
   const TransitRow& row_;
 };
 
-// Registers every row of the transit table under its name.
+// Registers every row of the transit table, and any added, under its name.
 void registerTransitScenes(engine::SceneManager& scenes);
 
 }  // namespace transit

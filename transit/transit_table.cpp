@@ -1,6 +1,7 @@
 #include "transit/transit_table.h"
 
 #include <array>
+#include <list>
 
 namespace transit {
 namespace {
@@ -11,8 +12,6 @@ constexpr bool onStart(Collect c) { return c == Collect::both || c == Collect::s
 constexpr bool onStop(Collect c) { return c == Collect::both || c == Collect::stopOnly; }
 
 // The clean-up lists of the return transits: what each level may have left on the bus.
-constexpr ListenerRef kPlayerAndMover[] = {
-    {"preContact", "crate"}, {"frame", "crateMain"}, {"charCollide", "crate"}};
 constexpr ListenerRef kFinalLevel[] = {
     {"preContact", "crate"}, {"enemyCollide", "crate"}, {"frame", "crateMain"}, {"charCollide", "crate"}};
 constexpr ListenerRef kSky1[] = {{"frame", "mainloop2sky1a"}, {"frame", "mainloop2sky1ab"},
@@ -215,39 +214,61 @@ constexpr std::array kRows = std::to_array<TransitRow>({
 
 static_assert(kRows.size() == 153);
 
+// A list, so that the rows a registered transit scene holds stay put as others come and go.
+std::list<TransitRow>& addedRows() {
+  static std::list<TransitRow> rows;
+  return rows;
+}
+
 }  // namespace
 
 std::span<const TransitRow> transitTable() { return kRows; }
 
+AddedRows::AddedRows(const std::vector<TransitRow>& rows) {
+  for (const TransitRow& row : rows) mine_.push_back(addedRows().insert(addedRows().end(), row));
+}
+
+AddedRows::~AddedRows() {
+  for (auto it : mine_) addedRows().erase(it);
+}
+
+std::vector<const TransitRow*> allTransits() {
+  std::vector<const TransitRow*> out;
+  for (const TransitRow& row : kRows) out.push_back(&row);
+  for (const TransitRow& row : addedRows()) out.push_back(&row);
+  return out;
+}
+
 const TransitRow* findTransit(std::string_view name) {
-  for (const TransitRow& row : kRows)
-    if (row.name == name) return &row;
+  for (const TransitRow* row : allTransits())
+    if (row->name == name) return row;
   return nullptr;
 }
 
 std::string_view transitBetween(std::string_view from, std::string_view to) {
-  for (const TransitRow& row : kRows)
-    if (row.kind != TransitKind::spare && row.removedScene == from && row.nextScene == to) return row.name;
+  for (const TransitRow* row : allTransits())
+    if (row->kind != TransitKind::spare && row->removedScene == from && row->nextScene == to) return row->name;
   return {};
 }
 
 LevelTransits levelTransits(std::string_view levelScene) {
   LevelTransits out;
-  for (const TransitRow& row : kRows) {
-    if (row.kind == TransitKind::load && row.nextScene == levelScene) out.load = row.name;
-    if (row.kind == TransitKind::reload && row.nextScene == levelScene) out.reload = row.name;
-    if (row.kind == TransitKind::levelReturn && row.removedScene == levelScene) out.toMap = row.name;
+  for (const TransitRow* row : allTransits()) {
+    if (row->kind == TransitKind::load && row->nextScene == levelScene) out.load = row->name;
+    if (row->kind == TransitKind::reload && row->nextScene == levelScene) out.reload = row->name;
+    if (row->kind == TransitKind::levelReturn && row->removedScene == levelScene) out.toMap = row->name;
   }
   return out;
 }
 
 std::vector<std::string_view> transitsRemovedByMapStart() {
   std::vector<std::string_view> out;
-  for (const TransitRow& row : kRows)
-    if (row.kind == TransitKind::title && row.nextScene == kMapScene) out.push_back(row.name);
+  const auto rows = allTransits();
+  for (const TransitRow* row : rows)
+    if (row->kind == TransitKind::title && row->nextScene == kMapScene) out.push_back(row->name);
   for (TransitKind kind : {TransitKind::storyReturn, TransitKind::levelReturn})
-    for (const TransitRow& row : kRows)
-      if (row.kind == kind) out.push_back(row.name);
+    for (const TransitRow* row : rows)
+      if (row->kind == kind) out.push_back(row->name);
   return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ struct ListenerRef {
   std::string_view global;
   friend constexpr bool operator==(const ListenerRef&, const ListenerRef&) = default;
 };
+
+// What most return transits take off the bus: the player's listeners and the frame mover.
+inline constexpr ListenerRef kPlayerAndMover[] = {{"preContact", "crate"}, {"frame", "crateMain"}, {"charCollide", "crate"}};
 
 // Who enters a transit and who removes it later; the transit's steps never look at it.
 enum class TransitKind {
@@ -43,8 +47,25 @@ struct TransitRow {
   bool collectOnStop;
 };
 
-// All 153 transit rows.
+// All 153 transit rows of the game.
 std::span<const TransitRow> transitTable();
+
+// For a level that lives only in the tests: its rows join the table's for as long as the
+// object lives, for every function below and for registerTransitScenes (transitTable() keeps
+// the game's own). The rows' names must outlive it.
+class AddedRows {
+ public:
+  explicit AddedRows(const std::vector<TransitRow>& rows);
+  ~AddedRows();
+  AddedRows(const AddedRows&) = delete;
+  AddedRows& operator=(const AddedRows&) = delete;
+
+ private:
+  std::vector<std::list<TransitRow>::iterator> mine_;
+};
+
+// The table's rows, then those added.
+std::vector<const TransitRow*> allTransits();
 
 // nullptr when no transit has that name.
 const TransitRow* findTransit(std::string_view name);

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -15,6 +16,10 @@ void SceneManager::registerScene(const std::string& name, SceneFactory factory) 
 
 void SceneManager::gotoScene(const std::string& name, Effect effect, double ms) {
   requests_.push_back(Request{false, name, effect, ms});
+}
+
+void SceneManager::gotoSceneRemovingLeft(const std::string& name, Effect effect, double ms) {
+  requests_.push_back(Request{false, name, effect, ms, true});
 }
 
 void SceneManager::expect(const std::string& name) {
@@ -103,12 +108,14 @@ void SceneManager::enter(const Request& r) {
   std::string from = current_;
   if (Scene* old = find(from)) old->stop();
   current_ = r.name;
+  const bool removeFrom = r.removeLeft && !from.empty() && from != r.name;
 
   if (r.effect == Effect::fade && r.ms > 0) {
     fade_ = Fade{};
     fade_.active = true;
     fade_.from = from;
     fade_.to = r.name;
+    fade_.removeFrom = removeFrom;
     fade_.begin = engine_.clock().nowUs();
     fade_.half = msToUs(r.ms / 2);
     next->view_->setAlpha(0);
@@ -121,6 +128,7 @@ void SceneManager::enter(const Request& r) {
   next->view_->setAlpha(1);
   next->view_->setVisible(true);
   next->start();
+  if (removeFrom) removeScene(from);
 }
 
 bool SceneManager::holdFadeInto(const std::string& name) {
@@ -174,6 +182,8 @@ void SceneManager::finishFade() {
     next->view_->setVisible(true);
     next->start();
   }
+  // A request, carried out after this step like any other.
+  if (std::exchange(fade_.removeFrom, false)) removeScene(fade_.from);
 }
 
 void SceneManager::shutdown() {

@@ -28,6 +28,10 @@ class SceneManager {
   void unregisterScene(const std::string& name) { factories_.erase(name); }
 
   void gotoScene(const std::string& name, Effect effect = Effect::none, double ms = 0);
+  // As gotoScene; once the entry is over (its fade ended and the entered scene started) the
+  // scene it left is removed, as a scene between the two would have removed it. Nothing is
+  // removed when the name is unknown.
+  void gotoSceneRemovingLeft(const std::string& name, Effect effect = Effect::none, double ms = 0);
   // What a scene reads when it is prepared and built, for expect(): its level document and
   // its short sounds (its music streams cost nothing ahead).
   struct Ahead {
@@ -69,6 +73,7 @@ class SceneManager {
     std::string name;
     Effect effect = Effect::none;
     double ms = 0;
+    bool removeLeft = false;
   };
   struct Fade {
     bool active = false;
@@ -77,6 +82,7 @@ class SceneManager {
     // Frames the fade stood held, counted off the clock; whole frames, so nothing rounds.
     std::int64_t heldFrames = 0, heldSince = 0;
     bool held = false;
+    bool removeFrom = false;
   };
   void enter(const Request& r);
   void finishFade();

@@ -28,14 +28,16 @@ bool quitIntoStory(LevelScene& level) {
   if (!hook.used() || !level.saves().is(hook.pendingKey, true)) return false;
   engine::Engine& eng = level.engine();
   if (hook.indicator) eng.setActivityIndicator(true);
-  // Beside the first-clear guard's write on the same handle; neither replaces the other.
-  commitLater(level, "timer1s4", hook.writeMs, {{hook.pendingKey, false}, {hook.shownKey, true}});
+  // Beside the first-clear guard's write on the same handle; neither replaces the other. A
+  // story that is not there is not shown: the keys keep it for a game that has it.
+  if (eng.scenes().knows(hook.storyScene))
+    commitLater(level, "timer1s4", hook.writeMs, {{hook.pendingKey, false}, {hook.shownKey, true}});
   const std::string story = hook.storyScene;
   const double fade = hook.fadeMs;
   if (hook.delayMs <= 0)
-    eng.scenes().gotoScene(story, engine::Effect::fade, fade);
+    level.leaveFor("quit into its story", story, fade);
   else
-    level.after(hook.delayMs, [&eng, story, fade] { eng.scenes().gotoScene(story, engine::Effect::fade, fade); });
+    level.after(hook.delayMs, [&level, story, fade] { level.leaveFor("quit into its story", story, fade); });
   return true;
 }
 

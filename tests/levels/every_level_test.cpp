@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
+#include "tests/levels/guide_level.h"
 #include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
 #include "transit/transit_table.h"
@@ -45,6 +47,8 @@ std::string joined(const Problems& problems) {
 // own, so a check can be shown a faulty level) and, when asked, an empty map.
 GameHarness::Options optionsFor(const Config& config, bool standInMap) {
   GameHarness::Options o;
+  // The guide's level has its document in a copy of the game's assets.
+  if (guide_level::isGuide(*config)) o.assetsRoot = guide_level::assetsRoot();
   o.moreScenes = [config, standInMap](engine::SceneManager& scenes) {
     scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
     if (standInMap) scenes.registerScene("spc1", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
@@ -183,6 +187,15 @@ Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exi
     // of it may be pending or listening.
     if (const auto pending = lv->timers().pendingCount() + lv->decorTimers().pendingCount())
       leftBehind->push_back(n + ": " + std::to_string(pending) + " of its timers still pending");
+    // Past the scene's own: whatever no other loaded scene owns was scheduled on the engine's
+    // timers by the level, but for the application's writes it leaves by design (the
+    // first-clear guard's and the story's, held in timer1s4).
+    std::size_t accounted = lv->timers().pendingCount() + lv->decorTimers().pendingCount() +
+                            lv->handleNamed("timer1s4").pendingCount();
+    for (const auto& name : eng.scenes().loaded())
+      if (name != n) accounted += eng.scenes().find(name)->timers().pendingCount();
+    if (const auto stray = eng.timers().pendingCount() - accounted)
+      leftBehind->push_back(n + ": " + std::to_string(stray) + " timers it scheduled on the engine's own still pending");
     const Registrations now = registrationsOf(eng);
     for (const auto& [event, name] : own)
       if (now.count({event, name}))
@@ -591,7 +604,14 @@ json outcome(const Config& config, const json& levelPart, std::string& error, st
 
 class EveryLevel : public ::testing::TestWithParam<Config> {
  protected:
+  // The guide's level is in the transit and launch tables only while its own cases run.
+  void SetUp() override {
+    if (guide_level::isGuide(level())) guide_.emplace();
+  }
   const LevelConfig& level() const { return *GetParam(); }
+
+ private:
+  std::optional<guide_level::Installed> guide_;
 };
 
 TEST_P(EveryLevel, ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements) {
@@ -888,6 +908,9 @@ TEST_P(EveryLevel, ItsRecordedClearRunGoesOnAsIfAFingerHeldIntoAPauseHadLiftedTh
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),
                          ::testing::PrintToStringParamName());
+// The level docs/adding-a-level.md adds, made as it says (tests/levels/guide_level.h).
+INSTANTIATE_TEST_SUITE_P(TheGuides, EveryLevel, ::testing::Values(guide_level::config()),
+                         ::testing::PrintToStringParamName());
 
 // --- the checks name the level and its fault ----------------------------------------------------
 
@@ -966,6 +989,8 @@ TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
     c.hooks.afterBuild = [](game::LevelScene& lv) {
       lv.engine().bus().add("frame", "leak", [](const engine::BusEvent&) {});
       lv.engine().stage().root().insert(lv.document()->spritesByTag("SOLID").at(1));
+      // On the engine's timers, past the scene's: nothing cancels it with the level.
+      lv.engine().timers().schedule(60000, [] {});
     };
   });
   GameHarness h(optionsFor(leaky, true));
@@ -977,6 +1002,8 @@ TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
                &leftBehind);
   EXPECT_TRUE(mentions(leftBehind, "leaky", "its listener \"leak\" on \"frame\" is still registered")) << joined(leftBehind);
   EXPECT_TRUE(mentions(leftBehind, "leaky", "1 sprites of its document still on the stage")) << joined(leftBehind);
+  EXPECT_TRUE(mentions(leftBehind, "leaky", "1 timers it scheduled on the engine's own still pending")) << joined(leftBehind);
+  EXPECT_FALSE(mentions(leftBehind, "leaky", "of its timers still pending")) << joined(leftBehind);
 }
 
 TEST(EveryLevelChecks, NameALevelWithoutARecordedRun) {

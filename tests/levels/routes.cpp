@@ -9,6 +9,7 @@
 #include "tests/levels/dt2_route.h"
 #include "tests/levels/dt3_route.h"
 #include "tests/levels/dt4_route.h"
+#include "tests/levels/guide_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
@@ -126,6 +127,9 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       {{"spc7f", "fail"}, spc7f_routes::failRun(2)},
       {{"spc7f2", "clear"}, spc7f_routes::clearRun(9)},
       {{"spc7f2", "fail"}, spc7f_routes::failRun(1)},
+      // The guide's level, which lives in the tests (tests/levels/guide_level.h).
+      {{"guide", "clear"}, guide_routes::clearRun()},
+      {{"guide", "fail"}, guide_routes::failRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

@@ -1,5 +1,7 @@
 // Leaving the map: the launch chain and its teardown stages, the launch table's restart
 // spot and load scene, a launch of a level that does not exist yet, and the quit to the title.
+#include <stdexcept>
+
 #include "runtime/save_keys.h"
 #include "tests/map/map_fixture.h"
 
@@ -77,6 +79,17 @@ TEST_F(MapLaunchTest, EachRowStoresItsRestartSpotAndEntersItsLoadSceneInTime) {
     game().engine().scenes().removeScene("spc1");
     game().engine().endOfEvent();
   }
+}
+
+// A level kept in the tests takes a spot for a while; the game's own row is back after.
+TEST(LaunchRowTaken, AnotherLevelHasTheSpotOnlyWhileItLives) {
+  {
+    const worldmap::LaunchRowTaken taken({7, false, 7, 1000, "probeload"});
+    EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "probeload");
+    EXPECT_EQ(worldmap::findLaunchRow(7, true)->loadScene, "dt2loadChal");
+  }
+  EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "dt2load");
+  EXPECT_THROW(worldmap::LaunchRowTaken({23, false, 21, 1000, "probeload"}), std::invalid_argument);
 }
 
 TEST_F(MapLaunchTest, TheChainTearsTheMapDownInItsStages) {

@@ -477,9 +477,10 @@ nlohmann::ordered_json waitFrames(std::int64_t frames) {
 
 }  // namespace
 
-Recording record(const game::LevelConfig& level, const Route& route, const std::string& label) {
+Recording record(const game::LevelConfig& level, const Route& route, const std::string& label,
+                 const game::GameHarness::Options& options) {
   Recording out;
-  game::GameHarness harness;
+  game::GameHarness harness(options);
   harness.enterScene(level.loadScene);
   if (!harness.waitForScene(level.scene, 5000)) {
     out.error = level.scene + ": not entered from " + level.loadScene;

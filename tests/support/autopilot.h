@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/harness/game_harness.h"
 #include "engine/input/touch.h"
 #include "runtime/level_config.h"
 #include "runtime/level_state.h"
@@ -187,8 +188,10 @@ struct Recording {
   std::string error;  // empty when the route was played
 };
 
-// Plays the route through the whole game (the harness) and writes the script: the load scene
-// entered, the wait for the level, every touch on its frame, and a last snapshot `label`.
-Recording record(const game::LevelConfig& level, const Route& route, const std::string& label);
+// Plays the route through the whole game (the harness, made with `options`) and writes the
+// script: the load scene entered, the wait for the level, every touch on its frame, and a
+// last snapshot `label`.
+Recording record(const game::LevelConfig& level, const Route& route, const std::string& label,
+                 const game::GameHarness::Options& options = {});
 
 }  // namespace autopilot

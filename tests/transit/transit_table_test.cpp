@@ -269,6 +269,20 @@ TEST(TransitTable, RoadsBetweenScenes) {
   for (const Road& r : roads) EXPECT_EQ(transit::transitBetween(r.from, r.to), r.transit) << r.from << "->" << r.to;
 }
 
+// A level kept in the tests adds its rows for a while; the game's own are as they were after.
+TEST(TransitTable, RowsAddedForATestLevelAreReadOnlyWhileTheyLive) {
+  const auto before = transit::transitsRemovedByMapStart();
+  {
+    const transit::AddedRows added(
+        {{"probereturn", TransitKind::levelReturn, "probe", "spc1", 1000, 1000, true, true, {}, false, true}});
+    EXPECT_EQ(transit::levelTransits("probe").toMap, "probereturn");
+    EXPECT_EQ(transit::transitsRemovedByMapStart().back(), "probereturn") << "the map does not remove it";
+    EXPECT_EQ(transit::transitTable().size(), 153u);
+  }
+  EXPECT_EQ(transit::findTransit("probereturn"), nullptr);
+  EXPECT_EQ(transit::transitsRemovedByMapStart(), before);
+}
+
 TEST(TransitTable, MapStartRemovesTitleLoadStoryReturnsThenEveryLevelReturn) {
   std::vector<std::string_view> expected = {"titlescreenload", "story1return", "story2return",    "story3return",
                                             "story4return",    "story5return", "story5returnbegin"};

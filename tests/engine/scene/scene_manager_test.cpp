@@ -151,6 +151,29 @@ TEST_F(SceneFixture, RemovalReleasesAndDestroysSoTheNextEntryPreparesAgain) {
   EXPECT_EQ(journal.front(), "a.prepare");
 }
 
+// The scene left stays on screen through the fade and goes once the entered one has started,
+// with a fade or without; an unknown name leaves everything as it was.
+TEST_F(SceneFixture, AnEntryThatRemovesTheSceneLeftDoesSoOnceItIsOver) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  journal.clear();
+  sm().gotoSceneRemovingLeft("b", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  e.advanceMs(900);
+  EXPECT_NE(sm().find("a"), nullptr) << "gone before the fade is over";
+  e.advanceMs(100);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.prepare", "b.build", "a.stop", "b.start@60", "a.release", "a.destroyed"}));
+  journal.clear();
+  sm().gotoSceneRemovingLeft("a");
+  e.endOfEvent();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.prepare", "a.build", "b.stop", "a.start@60", "b.release", "b.destroyed"}));
+  sm().gotoSceneRemovingLeft("nowhere");
+  e.endOfEvent();
+  EXPECT_EQ(sm().current(), "a");
+  EXPECT_NE(sm().find("a"), nullptr);
+  EXPECT_EQ(console.size(), 1u);
+}
+
 TEST_F(SceneFixture, UnknownNameLogsAndLeavesTheCurrentSceneRunning) {
   sm().gotoScene("a");
   e.endOfEvent();

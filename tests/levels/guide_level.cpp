@@ -1,0 +1,184 @@
+#include "tests/levels/guide_level.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "engine/engine.h"
+#include "levels/level_common.h"
+#include "runtime/level_camera.h"
+#include "runtime/level_defaults.h"
+#include "runtime/level_scene.h"
+#include "runtime/role_writers.h"
+#include "tools/leveldoc/leveldoc.h"
+
+namespace guide_level {
+
+namespace fs = std::filesystem;
+using game::SpriteTag;
+
+namespace {
+
+// Where the course stands (content units, y down): the start floor from x -400 to 1400, the
+// pit, the far floor from 1800 to 3400, both with their tops at y 300.
+constexpr double kFloorTop = 300;
+constexpr double kStartX = 100, kStartY = kFloorTop - 45;
+
+struct Assets {
+  fs::path root;
+  std::vector<std::string> warnings;
+
+  Assets() {
+    std::string pattern = (fs::temp_directory_path() / "guide-assets-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    fs::copy(GAME_ASSETS_DIR, root, fs::copy_options::recursive);
+    leveldoc::Map map(std::string(kScene), root);
+    document(map);
+    warnings = map.check();
+    std::ofstream(root / "documents" / (std::string(kScene) + ".tmj"), std::ios::binary) << map.text();
+  }
+  ~Assets() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+const Assets& assets() {
+  static const Assets made;
+  return made;
+}
+
+const std::vector<transit::TransitRow>& transitRows() {
+  using transit::TransitKind;
+  using transit::kMapScene;
+  // As the table's own rows for a level launched from the map: a second's wait and fade, the
+  // indicator on, a collection at both steps; the return takes the player's listeners off.
+  static const std::vector<transit::TransitRow> rows = {
+      {"guideload", TransitKind::load, kMapScene, kScene, 1000, 1000, true, true, {}, false, true},
+      {"guidereload", TransitKind::reload, kScene, kScene, 1000, 1000, true, true, {}, false, true},
+      {"guidereturn", TransitKind::levelReturn, kScene, kMapScene, 1000, 1000, true, true, transit::kPlayerAndMover,
+       false, true},
+  };
+  return rows;
+}
+
+game::LevelConfig make() {
+  using game::CollectSpec;
+  using K = game::RosterStep::Kind;
+  game::LevelConfig c;
+  levels::setSceneAndTransits(c, std::string(kScene));
+  c.document = std::string(kScene);
+
+  c.sounds = game::standardEffects();
+  c.sounds.insert(c.sounds.begin(), {"mallp1.mp3", 1, 0.35, true});
+  c.backdrop = {"skybg1024u2.png", -85, 0, 1.5};
+  c.pauseImage = "pauseimage2.png";
+  c.pauseLayout = game::standardPauseLayout();
+
+  c.roster = {
+      levels::tagStep(SpriteTag::DEFAULT_TAG),
+      levels::tagStep(SpriteTag::SOLID, true, {game::nameAll("solid")}),
+      levels::tagStep(SpriteTag::MORE2, true, {game::namePositions({{1, "out"}, {2, "goal"}}, "passthru")}),
+      levels::specialStep(K::buttons, SpriteTag::BUTTON, false),
+      levels::specialStep(K::collect, SpriteTag::COLLECT),
+      levels::specialStep(K::enemies, SpriteTag::ENEMY),
+      levels::specialStep(K::player, SpriteTag::MAINCHAR),
+  };
+  c.hud = game::standardHud();
+
+  // The coins take the keys of the spot the level stands on (6: the save-key catalogue).
+  c.collect = {{1, CollectSpec::Kind::coin, "guidesilver1", "lv7s1"},
+               {2, CollectSpec::Kind::coin, "guidesilver2", "lv7s2"},
+               {3, CollectSpec::Kind::coin, "guidesilver3", "lv7s3"}};
+  c.enemies = game::standardEnemies(0, 1);  // one enemy, down at the first stomp
+  c.rules = game::standardRules(c.collect);
+
+  c.startX = kStartX;
+  c.startY = kStartY;
+  c.camera.offsets = game::defaultCameraOffsets();
+  c.camera.stopRule = true;
+  // The unlock handshake of spot 7: the next location's reveal and this spot's first-clear guard.
+  c.revealKey = "owm8anim";
+  c.guardKey = "owm8animMall";
+  c.guardDelayMs = 210;
+
+  auto& req = c.requirements;
+  for (auto [tag, n] : {std::pair{SpriteTag::BUTTON, 24}, {SpriteTag::COLLECT, 3}, {SpriteTag::ENEMY, 1},
+                        {SpriteTag::MAINCHAR, 1}, {SpriteTag::MORE2, 2}})
+    req.sprites(std::string(game::tagName(tag)), static_cast<std::size_t>(n));
+  req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
+  req.animations("ENEMY", 1, {"enemy1attack1", "enemy1run", "enemy1defeat"});
+  c.playShotMs = 1500;  // the stomp
+  return c;
+}
+
+}  // namespace
+
+void document(leveldoc::Map& map) {
+  using namespace leveldoc;
+  map.size(3600, 1000).background("#1b2a4a");
+  const Tileset& town = map.tileset("downtown");
+  const Tileset& player = map.tileset("player");
+  const Tileset& enemy = map.tileset("enemy");
+  const Tileset& pickups = map.tileset("pickups");
+  const Tileset& markers = map.tileset("markers");
+  const Tileset& hud = map.tileset("hud");
+
+  Layer& ground = map.objects("ground");
+  const Look floor = Look::of(frame(town, "floor512"));
+  Object& start = solidGround(ground, -400, 1400, kFloorTop, 200, floor).name("start");
+  Object& far = solidGround(ground, 1800, 3400, kFloorTop, 200, floor).name("far");
+
+  // MORE2 1 the fall-out zone, under the whole course; MORE2 2 the goal at the far end.
+  Layer& markerLayer = map.objects("markers");
+  sensorMarker(markerLayer, "MORE2", {-600, 800, 3600, 900}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
+  sensorMarker(markerLayer, "MORE2", {3276, kFloorTop - 100, 3324, kFloorTop}, "",
+               Look::of(frame(markers, "goalflag_0")))
+      .animation("goalflag");
+
+  Layer& pickupLayer = map.objects("pickups");
+  for (double x : {250.0, 2500.0, 2900.0}) coin(pickupLayer, pickups, "coinsilver", {x, kFloorTop - 50});
+
+  Layer& enemies = map.objects("enemies");
+  Layer& balls = map.objects("balls");
+  Layer& paths = map.objects("paths");
+  enemyPatrol(enemies, balls, paths,
+              {.name = "guard",
+               .enemy = TileRef{&enemy, enemy.animationTile("enemy1run").id},
+               .floorTop = kFloorTop,
+               .left = 700,
+               .right = 1100,
+               .seconds = 3});
+
+  map.objects("player").animated("MAINCHAR", player, "hahmoidle", {kStartX, kStartY}).animation("hfall", false);
+  buttonSheet(map.objects("buttons"), hudImages(hud));
+  map.hop(start, far);
+}
+
+const fs::path& assetsRoot() { return assets().root; }
+const std::vector<std::string>& reachWarnings() { return assets().warnings; }
+
+Installed::Installed() : transits_(transitRows()), spot_({kSpot, false, kSpot, 1000, "guideload"}) {}
+
+std::shared_ptr<const game::LevelConfig> config() {
+  static const auto made = [] {
+    const Installed rows;
+    return std::make_shared<const game::LevelConfig>(make());
+  }();
+  return made;
+}
+
+bool isGuide(const game::LevelConfig& config) { return config.scene == kScene; }
+
+game::GameHarness::Options harnessOptions() {
+  game::GameHarness::Options o;
+  o.assetsRoot = assetsRoot();
+  const auto level = config();
+  o.moreScenes = [level](engine::SceneManager& scenes) {
+    scenes.registerScene(level->scene,
+                         [level](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, level); });
+  };
+  return o;
+}
+
+}  // namespace guide_level
