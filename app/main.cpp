@@ -17,8 +17,9 @@ const char* kUsage =
     "                the source tree's assets)\n"
     "  --help        this text\n"
     "\n"
-    "exit codes: 0 the window was closed; 1 no window could be opened, or the title's or\n"
-    "the map's document did not load; 2 a bad command line\n";
+    "exit codes: 0 the window was closed; 1 the assets folder given does not exist or holds\n"
+    "no game, no window could be opened, or the title's or the map's document did not load;\n"
+    "2 a bad command line\n";
 
 int usage(const std::string& why) {
   std::cerr << "skyrun: " << why << "\n\n" << kUsage;
@@ -40,6 +41,13 @@ int main(int argc, char** argv) {
       assets = argv[++i];
     } else {
       return usage((a.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + a);
+    }
+  }
+
+  if (!assets.empty()) {
+    if (const std::string problem = game::assetsFolderProblem(assets); !problem.empty()) {
+      std::cerr << "skyrun: " << problem << '\n';
+      return 1;
     }
   }
 

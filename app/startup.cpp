@@ -4,6 +4,7 @@
 
 #include "app/content_settings.h"
 #include "app/scene_registry.h"
+#include "app/title/title_scene.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "runtime/sprite_tag.h"
@@ -32,6 +33,19 @@ std::filesystem::path findAssets() {
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
   return GAME_ASSETS_DIR;
+}
+
+std::string assetsFolderProblem(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const std::string named = "the assets folder " + folder.string();
+  std::error_code ec;
+  const fs::file_status st = fs::status(folder, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return named + " cannot be looked at: " + ec.message();
+  if (!fs::exists(st)) return named + " does not exist";
+  if (!fs::is_directory(st)) return named + " is not a folder";
+  const fs::path title = folder / "documents" / (std::string(kTitleDocument) + ".tmj");
+  if (!fs::is_regular_file(title, ec)) return named + " holds no game: there is no " + title.string();
+  return "";
 }
 
 void startGame(engine::Engine& engine, const StartupOptions& options) {

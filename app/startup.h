@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/display/content.h"
 
@@ -29,6 +30,11 @@ struct StartupOptions {
 // The assets folder of the game as installed, beside its program (<program>/../share/skyrun/
 // assets, where the install puts them), when there is one; else the build tree's.
 std::filesystem::path findAssets();
+
+// What keeps a folder named as the assets folder from holding the game, in one line that
+// names it: it does not exist, it is not a folder, or it lacks the title's document (the
+// first file the game reads). Empty when the game can start from it.
+std::string assetsFolderProblem(const std::filesystem::path& folder);
 
 // Brings the game up and enters the title scene. The content settings must already be on
 // the stage (the window, or the harness, applies them from the screen's pixel size).

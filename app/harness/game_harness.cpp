@@ -226,7 +226,8 @@ bool GameHarness::screenshot(const fs::path& file) {
     return false;
   }
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  // The picture's own folder only: one missing further up is the caller's mistake.
+  if (file.has_parent_path()) fs::create_directory(file.parent_path(), ec);
   renderer_->draw();
   return renderer_->savePng(file.string());
 }

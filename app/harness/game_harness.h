@@ -110,7 +110,8 @@ class GameHarness {
   // One line of state as the scenario runner prints it, but for the sprites a step names;
   // takes the sounds.
   nlohmann::ordered_json snapshot(const std::string& label);
-  // Draws the current frame and writes it as PNG; false (with a console line) on failure.
+  // Draws the current frame and writes it as PNG, making the file's folder if its parent
+  // exists; false (with a console line) on failure.
   bool screenshot(const std::filesystem::path& file);
 
   // The exit code the game asked to end with (a document it cannot go on without did not

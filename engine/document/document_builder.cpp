@@ -133,7 +133,7 @@ void DocumentBuilder::Run::readLayer(const json& layer, const Ctx& outer) {
     return;
   }
   if (type == "tilelayer" || type == "imagelayer") {
-    msgs_.add(desc + ": a " + (type == "tilelayer" ? std::string("tile") : std::string("image")) +
+    msgs_.add(desc + (type == "tilelayer" ? ": a tile" : ": an image") +
               " layer, which is not read (put sprites on object layers); left out");
     return;
   }

@@ -34,8 +34,11 @@ if(TARGET scenario)
   file(WRITE ${_work}/one-picture.json "[{\"snapshot\": \"x/y\"}, {\"snapshot\": \"x_y\"}]")
   scenario_test(one_picture_for_two_labels 2 "--screenshot;${_work}/one-picture/{label}.png;${_work}/one-picture.json"
                 "step 2 \\(snapshot\\): the label \"x_y\" would write .*one-picture/x_y.png, as step 1's \"x/y\" does")
-  # A tester's copy of the assets; here one without a title, so the game ends at start-up.
-  file(MAKE_DIRECTORY ${_work}/no-assets)
-  scenario_test(assets_elsewhere 1 "--assets;${_work}/no-assets;${_scripts}/title.json"
-                "cannot go on without ${_work}/no-assets/documents/title.tmj;the game ended with exit 1 at start-up")
+  # A tester's copy of the assets: none there, or one whose title does not load, so the game
+  # ends at start-up.
+  include(${CMAKE_CURRENT_SOURCE_DIR}/tools/wrong_assets.cmake)
+  wrong_assets_tests(scenario ${_work} ${_scripts}/title.json)
+  file(WRITE ${_work}/broken-title/documents/title.tmj "not a map")
+  scenario_test(assets_broken_title 1 "--assets;${_work}/broken-title;${_scripts}/title.json"
+                "cannot go on without ${_work}/broken-title/documents/title.tmj;the game ended with exit 1 at start-up")
 endif()

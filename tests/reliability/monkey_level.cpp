@@ -258,13 +258,15 @@ void Monkey::replayStep() {
             r.down.erase(s.id);
           break;
         }
-        // A tap or a hold: the frames between its two touches may end the stay, so the
-        // run is not looked at again before the next step.
-        h_->touch(TouchPhase::began, *p, s.id);
+        // A tap or a hold: the frames between its two touches may end the stay, which
+        // frees the run and this step with it, so what the lift needs is kept first and
+        // the run is not looked at again before the next step.
+        const int id = s.id;
         const engine::TimeUs until = now() + engine::msToUs(s.kind == Kind::tap ? 0 : s.ms);
+        h_->touch(TouchPhase::began, *p, id);
         do frame();
         while (now() < until && report_.frames < options_.frames);
-        h_->touch(TouchPhase::ended, *p, s.id);
+        h_->touch(TouchPhase::ended, *p, id);
         return;
       }
       case Kind::snapshot: ++r.next; break;

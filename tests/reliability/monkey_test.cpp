@@ -1,11 +1,16 @@
 // The monkey's verdict on a small case: one level, entered through its own load scene or
 // through one that leads back to the title instead, in a run long enough to reach every
-// level and in one half as long.
+// level and in one half as long; and a recorded run that outlasts its stay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
@@ -67,5 +72,70 @@ INSTANTIATE_TEST_SUITE_P(
                            {"1 of 1 levels never reached", "no scene cycle"}},
                       Case{"aWrongWayLoadTooShortToJudge", true, false, {}}),
     ::testing::PrintToStringParamName());
+
+// A map that notes every touch that reaches it since it was last built.
+class NotingMap : public engine::Scene {
+ public:
+  struct Touch {
+    engine::TouchPhase phase;
+    int id;
+  };
+  static std::vector<Touch>& touches() {
+    static std::vector<Touch> seen;
+    return seen;
+  }
+  using Scene::Scene;
+  void build(engine::Group&) override {
+    touches().clear();
+    listener_ = engine().input().addScreenListener([](const engine::TouchEvent& e) {
+      touches().push_back({e.phase, e.id});
+      return true;
+    });
+  }
+  void release() override { engine().input().removeScreenListener(listener_); }
+
+ private:
+  engine::ListenerId listener_ = 0;
+};
+
+// A recorded run whose last step, a hold on quit, outlasts the level: the map is entered
+// while the finger is still down, which ends the stay and frees the run with the step in
+// it. The finger is lifted all the same, as the run put it down. glibc fills what is freed
+// (the run is too large for its caches of small blocks, which it leaves alone), so a lift
+// read from the freed run comes with another finger in any build, not only under the
+// sanitizers.
+TEST(MonkeyRecordedRuns, AStayThatEndsInsideAHoldStillLiftsTheRunsFinger) {
+  const auto runs = std::filesystem::temp_directory_path() / ("monkey-runs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(runs);
+  constexpr int kFinger = 7;  // none of the monkey's own
+  const std::string run = R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
+      {"tap": {"tag": "BUTTON", "index": 10}}, {"wait": 100}, {"wait": 100}, {"wait": 100}, {"wait": 100},
+      {"wait": 100}, {"wait": 100}, {"hold": {"tag": "BUTTON", "index": 15}, "ms": 8000, "id": )" +
+                          std::to_string(kFinger) + "}]";
+  for (const char* kind : {"clear", "fail"}) std::ofstream(runs / (std::string("dt2-") + kind + ".json")) << run;
+
+  reliability::MonkeyOptions options;
+  options.levels = {"dt2"};
+  options.seed = 1;  // its first stay plays the run
+  options.frames = 3000;
+  options.recordedRuns = runs;
+  options.moreScenes = [](engine::SceneManager& scenes) {
+    scenes.registerScene("spc1", [](engine::Engine& e) { return std::make_unique<NotingMap>(e); });
+  };
+  constexpr int kFreedByte = 0x5a;
+  mallopt(M_PERTURB, kFreedByte);
+  const reliability::MonkeyReport report = reliability::runMonkey(options);
+  mallopt(M_PERTURB, 0);
+  std::filesystem::remove_all(runs);
+
+  long wonIntoMap = 0;
+  for (const auto& [what, n] : report.recordedRuns)
+    if (what.find("won into spc1") != std::string::npos) wonIntoMap += n;
+  ASSERT_EQ(wonIntoMap, 1) << "the run's hold did not last into the map\n" << report.summary();
+  const auto& seen = NotingMap::touches();
+  ASSERT_FALSE(seen.empty()) << report.summary();
+  EXPECT_EQ(seen.front().phase, engine::TouchPhase::ended);
+  EXPECT_EQ(seen.front().id, kFinger);
+}
 
 }  // namespace

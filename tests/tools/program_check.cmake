@@ -1,6 +1,6 @@
 # Runs PROGRAM with ARGS (a ;-list) and checks its exit code and that its output, stdout then
 # stderr, matches every regular expression in EXPECT (a ;-list). FILES lists files the run
-# must have written.
+# must have written. STDERR, when given, is the one line stderr must hold, byte for byte.
 get_filename_component(name ${PROGRAM} NAME)
 execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT code EQUAL EXPECT_CODE)
@@ -11,6 +11,9 @@ foreach(re IN LISTS EXPECT)
     message(FATAL_ERROR "${name} ${ARGS}: output does not match ${re}\n${out}${err}")
   endif()
 endforeach()
+if(DEFINED STDERR AND NOT err STREQUAL "${STDERR}\n")
+  message(FATAL_ERROR "${name} ${ARGS}: stderr is not the one line\n${STDERR}\nbut\n${err}")
+endif()
 foreach(f IN LISTS FILES)
   if(NOT EXISTS "${f}")
     message(FATAL_ERROR "${name} ${ARGS}: wrote no ${f}\n${out}${err}")

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -151,12 +152,32 @@ TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
   }
 }
 
+// Refused naming the step the nesting is in, as every other refusal names its step.
 TEST(ScenarioParse, RefusesNestingBeyondReasonWithoutRecursingIntoIt) {
-  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-  const auto s = scenario::parse(deep);
-  EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.error.find("nests deeper"), std::string::npos) << s.error;
-  // Brackets inside strings do not count.
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {nested(200000), "step 1: nests deeper than 32 levels"},
+      {"[" + nested(32) + "]", "step 1: nests deeper than 32 levels"},
+      {R"([{"wait": 1}, 7, {"tap": {"x": 1, "y": 2}, "id": )" + nested(31) + "}]",
+       "step 3 (tap): nests deeper than 32 levels"},
+      // The kind is named only once its key has been read.
+      {R"([{"wait": 1}, {"sprites": )" + nested(31) + R"(, "snapshot": "a"}])", "step 2: nests deeper than 32 levels"},
+      {std::string(R"([{"wait": 1},)") + "\n\t" + R"({"snapshot": "a,b", "sprites": [{"tag": ")" + nested(40) + R"("}, )" +
+           nested(30) + "]}]",
+       "step 2 (snapshot): nests deeper than 32 levels"},
+      {R"({"steps": )" + nested(32) + "}", "the script nests deeper than 32 levels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const auto s = scenario::parse(c.text);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.error.rfind(c.message, 0), 0u) << s.error;
+  }
+  // 32 levels are allowed, and brackets inside strings do not count.
+  EXPECT_EQ(scenario::parse("[" + nested(31) + "]").error.find("nests deeper"), std::string::npos);
   EXPECT_TRUE(scenario::parse(R"([{"snapshot": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["}])").ok());
 }
 
@@ -368,14 +389,15 @@ TEST_F(ScenarioRun, ABadSpritesEntryGivesOneLineAndEntriesThatSaySoAndTheRunGoes
   };
   const int code = run(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
       {"snapshot": "named", "sprites": [{"tag": "MOER", "from": 1, "to": 2}, {"tag": "BUTTON", "from": 2, "to": 900},
-                                        {"tag": "BUTTON", "index": 10}]},
+                                        {"tag": "BUTTON", "index": 10}, {"tag": "BUTTON", "index": 950},
+                                        {"tag": "MAINCHAR", "from": 1, "to": 2}]},
       {"enter": "bare"}, {"snapshot": "no document", "sprites": [{"tag": "BUTTON"}]}])");
   ASSERT_EQ(code, scenario::kExitOk) << err.str();
   ASSERT_EQ(lines.size(), 2u);
   const std::string said = err.str();
   EXPECT_NE(said.find("step 3 (snapshot): sprites entry 1: unknown tag \"MOER\"\n"), std::string::npos) << said;
   const auto& named = lines[0]["sprites"];
-  ASSERT_EQ(named.size(), 2u + 899u + 1u) << "one entry for every position asked for";
+  ASSERT_EQ(named.size(), 2u + 899u + 1u + 1u + 2u) << "one entry for every position asked for";
   std::size_t held = 0;  // BUTTON sprites dt2 holds
   for (std::size_t i = 2; i < 901; ++i)
     if (named[i]["exists"] == true) ++held;
@@ -390,12 +412,23 @@ TEST_F(ScenarioRun, ABadSpritesEntryGivesOneLineAndEntriesThatSaySoAndTheRunGoes
   EXPECT_EQ(named[901]["index"], 10);
   EXPECT_EQ(named[901]["exists"], true);
   EXPECT_TRUE(named[901]["body"].is_null()) << "the HUD has no bodies";
+  // One position past the list, and a list of one, are told in the singular.
+  EXPECT_NE(said.find("step 3 (snapshot): sprites entry 4: the current scene \"dt2\" has " + std::to_string(held + 1) +
+                      " BUTTON sprites, so 950 does not exist\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("step 3 (snapshot): sprites entry 5: the current scene \"dt2\" has 1 MAINCHAR sprite, so 2 does "
+                      "not exist\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(named[903]["exists"], true);
+  EXPECT_EQ(named[904]["exists"], false);
   EXPECT_NE(said.find("step 5 (snapshot): sprites entry 1: the current scene \"bare\" has no level document"),
             std::string::npos)
       << said;
   EXPECT_EQ(lines[1]["sprites"], nlohmann::json::parse(R"([{"tag": "BUTTON", "index": 1, "exists": false}])"));
   // Nothing else was said: one line for each bad entry.
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 5) << said;
 }
 
 // Another program holds the store's write lock for the whole run: the boxes the script
@@ -457,6 +490,47 @@ TEST_F(ScenarioRun, SnapshotsWriteTheFrameWhereTheLabelSays) {
   o.screenshotPattern = (dir / "blocked.png").string();
   EXPECT_EQ(run(R"([{"snapshot": "x"}])", o), scenario::kExitError);
   EXPECT_NE(err.str().find("step 1 (snapshot): the screenshot could not be written"), std::string::npos) << err.str();
+}
+
+// A picture's folder is made when its parent exists. One missing further up, or in the way
+// as a file, refuses the script before anything runs, in one line naming the step.
+TEST_F(ScenarioRun, AScreenshotsFolderIsMadeOnlyUnderOneThatExists) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(TEST_BINARY_DIR) / "scenario_folders";
+  const struct {
+    const char* pattern;  // under base; base/file is a file
+    const char* problem;  // after "... cannot be written: "; empty: the run writes the picture
+  } cases[] = {
+      {"new/{label}.png", ""},
+      {"{label}/shot.png", ""},
+      {"two/levels/{label}.png", "its folder BASE/two/levels does not exist, nor does BASE/two, and only the last folder of a path is made"},
+      {"file/{label}.png", "BASE/file is not a folder"},
+      {"file/sub/{label}.png", "its folder cannot be made in BASE/file, which is not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    fs::remove_all(base);
+    fs::create_directories(base);
+    std::ofstream(base / "file") << "";
+    scenario::RunOptions o;
+    o.screenshotPattern = (base / c.pattern).string();
+    const fs::path picture = scenario::screenshotPath(o.screenshotPattern, "a");
+    const int code = run(R"([{"wait": 100}, {"snapshot": "a"}])", o);
+    if (!*c.problem) {
+      EXPECT_EQ(code, scenario::kExitOk) << err.str();
+      EXPECT_TRUE(fs::is_regular_file(picture));
+      EXPECT_EQ(err.str(), "");
+      continue;
+    }
+    std::string problem = c.problem;
+    for (auto at = problem.find("BASE"); at != std::string::npos; at = problem.find("BASE"))
+      problem.replace(at, 4, base.string());
+    EXPECT_EQ(code, scenario::kExitError);
+    EXPECT_EQ(err.str(), "scenario: step 2 (snapshot): the screenshot " + picture.string() + " cannot be written: " +
+                             problem + "\n");
+    EXPECT_TRUE(lines.empty()) << "nothing ran";
+    EXPECT_FALSE(fs::exists(base / "two"));
+  }
 }
 
 }  // namespace

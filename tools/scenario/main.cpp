@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/harness/game_harness.h"
+#include "app/startup.h"
 #include "engine/engine.h"
 #include "tools/scenario/scenario.h"
 
@@ -29,9 +30,10 @@ const char* kUsage =
     "                     stands for the snapshot's label\n"
     "  --help             this text\n"
     "\n"
-    "exit codes: 0 the script ran; 1 bad command line, a file not read or written, a save\n"
-    "folder that cannot be used, save boxes that never reached it, or the game ended (a\n"
-    "title or map document that did not load);\n"
+    "exit codes: 0 the script ran; 1 bad command line, a file not read or written, an\n"
+    "assets folder that does not exist or holds no game, a save folder that cannot be used,\n"
+    "save boxes that never reached it, or the game ended (a title or map document that did\n"
+    "not load);\n"
     "2 a malformed script or a target not found (the message names the step);\n"
     "3 a waitFor timed out\n";
 
@@ -103,6 +105,17 @@ int main(int argc, char** argv) {
   if (const std::string error = scenario::refusal(script, run); !error.empty()) {
     std::cerr << "scenario: " << file << ": " << error << '\n';
     return scenario::kExitBadScript;
+  }
+  if (const std::string problem = scenario::screenshotFolderProblem(script, run); !problem.empty()) {
+    std::cerr << "scenario: " << problem << '\n';
+    return scenario::kExitError;
+  }
+
+  if (!options.assetsRoot.empty()) {
+    if (const std::string problem = game::assetsFolderProblem(options.assetsRoot); !problem.empty()) {
+      std::cerr << "scenario: " << problem << '\n';
+      return scenario::kExitError;
+    }
   }
 
   // No window and no sound device, whatever the environment asks for.

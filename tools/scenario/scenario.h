@@ -71,6 +71,11 @@ struct RunOptions {
 // pattern without "{label}" is one file that every snapshot overwrites, as asked.
 std::string refusal(const Script& script, const RunOptions& options);
 
+// Why a snapshot's picture could not be written where the pattern puts it, naming the step;
+// empty when each picture's folder exists or can be made: only the last folder of a path is
+// made, under one that exists, so a mistyped path does not grow a tree of folders.
+std::string screenshotFolderProblem(const Script& script, const RunOptions& options);
+
 // 1: the command line was wrong, a file could not be read or written, or save boxes never
 // reached the store's file.
 enum ExitCode { kExitOk = 0, kExitError = 1, kExitBadScript = 2, kExitTimeout = 3 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "runtime/save_keys.h"
@@ -42,34 +43,68 @@ std::string shown(const json& v) {
   return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-// The deepest nesting of arrays and objects, counted on the raw text (strings skipped),
-// so a script nested beyond reason is refused before the parser recurses into it.
-int nestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
+// "step 3 (tap): ", or "step 3: " while the step's kind is not known.
+std::string stepName(std::size_t number, const std::string& kind) {
+  return "step " + std::to_string(number) + (kind.empty() ? "" : " (" + kind + ")") + ": ";
+}
+
+// Whether the text nests arrays and objects deeper than kMaxDepth, counted on the raw text
+// (strings skipped) so that such a script is refused before the parser recurses into it;
+// and if so, where: "step 3 (tap): " as every other refusal says it, the kind named when
+// its key came before the nesting.
+std::optional<std::string> tooDeep(std::string_view text) {
+  std::vector<char> open;  // the brackets open now, outermost first
+  std::size_t step = 0;
+  bool stepDue = false;  // inside the script's array, where the next value is a step
+  std::string kind, lastString;
   bool inString = false, escaped = false;
-  for (char c : text) {
+  std::size_t stringStart = 0;
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const bool script = first != std::string_view::npos && text[first] == '[';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (inString) {
       if (escaped)
         escaped = false;
       else if (c == '\\')
         escaped = true;
-      else if (c == '"')
+      else if (c == '"') {
         inString = false;
+        if (open.size() == 2) lastString = text.substr(stringStart, i - stringStart);
+      }
       continue;
     }
-    if (c == '"')
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (open.size() == 1 && script) {
+      if (c == ',') {
+        stepDue = true;
+        continue;
+      }
+      if (stepDue && c != ']') {
+        ++step;
+        kind.clear();
+        stepDue = false;
+      }
+    }
+    // A key of the step's own object: the step's kind, if it names one.
+    if (c == ':' && open.size() == 2 && open.back() == '{' && kind.empty())
+      for (const auto& info : kinds())
+        if (lastString == info.name) kind = lastString;
+    if (c == '"') {
       inString = true;
-    else if (c == '[' || c == '{')
-      deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}')
-      --depth;
+      stringStart = i + 1;
+    } else if (c == '[' || c == '{') {
+      open.push_back(c);
+      if (open.size() > static_cast<std::size_t>(kMaxDepth)) {
+        const std::string what = "nests deeper than " + std::to_string(kMaxDepth) + " levels of arrays and objects";
+        return script && step > 0 ? stepName(step, kind) + what : "the script " + what;
+      }
+      stepDue = stepDue || (open.size() == 1 && script);
+    } else if (c == ']' || c == '}') {
+      if (!open.empty()) open.pop_back();
+    }
   }
-  return deepest;
-}
-
-// "step 3 (tap): ", or "step 3: " while the step's kind is not known.
-std::string stepName(std::size_t number, const std::string& kind) {
-  return "step " + std::to_string(number) + (kind.empty() ? "" : " (" + kind + ")") + ": ";
+  return std::nullopt;
 }
 
 // The library's message without its "[json.exception...] " prefix.
@@ -348,8 +383,8 @@ const char* kindName(Step::Kind kind) {
 Script parse(std::string_view text) {
   Script script;
   try {
-    if (nestingDepth(text) > kMaxDepth) {
-      script.error = "the script nests deeper than " + std::to_string(kMaxDepth) + " levels";
+    if (auto deep = tooDeep(text)) {
+      script.error = *deep;
       return script;
     }
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "app/harness/game_harness.h"
 #include "engine/document/document_sprite.h"
@@ -123,11 +125,41 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
 
 }  // namespace
 
+std::string screenshotFolderProblem(const Script& script, const RunOptions& options) {
+  namespace fs = std::filesystem;
+  if (options.screenshotPattern.empty()) return "";
+  std::set<fs::path> checked;
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const Step& step = script.steps[i];
+    if (step.kind != Step::Kind::snapshot) continue;
+    const fs::path file = screenshotPath(options.screenshotPattern, step.name);
+    const fs::path folder = file.parent_path();
+    if (folder.empty() || !checked.insert(folder).second) continue;
+    const std::string cannot =
+        "step " + std::to_string(i + 1) + " (snapshot): the screenshot " + file.string() + " cannot be written: ";
+    std::error_code ec;
+    if (fs::exists(folder, ec)) {
+      if (!fs::is_directory(folder, ec)) return cannot + folder.string() + " is not a folder";
+      continue;
+    }
+    const fs::path parent = folder.parent_path();
+    if (parent.empty() || fs::is_directory(parent, ec)) continue;  // the run makes the folder
+    if (fs::exists(parent, ec)) return cannot + "its folder cannot be made in " + parent.string() + ", which is not a folder";
+    return cannot + "its folder " + folder.string() + " does not exist, nor does " + parent.string() +
+           ", and only the last folder of a path is made";
+  }
+  return "";
+}
+
 int run(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
         std::ostream& err) {
   if (const std::string error = refusal(script, options); !error.empty()) {
     err << error << '\n';
     return kExitBadScript;
+  }
+  if (const std::string problem = screenshotFolderProblem(script, options); !problem.empty()) {
+    err << "scenario: " << problem << '\n';
+    return kExitError;
   }
   const int code = runSteps(script, harness, options, out, err);
   // The store said so on the console at the time; a run that lost progress must not pass.

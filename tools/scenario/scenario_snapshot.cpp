@@ -62,8 +62,10 @@ std::string quoted(const std::string& tag) {
   return "\"" + (tag.size() > 40 ? tag.substr(0, 37) + "..." : tag) + "\"";
 }
 
-std::string positions(int from, int to) {
-  return from == to ? std::to_string(from) : std::to_string(from) + " to " + std::to_string(to);
+// "so 3 does not exist", "so 3 to 4 do not exist".
+std::string missingPositions(int from, int to) {
+  return from == to ? std::to_string(from) + " does not exist"
+                    : std::to_string(from) + " to " + std::to_string(to) + " do not exist";
 }
 
 ojson sprites(const Step& step, game::GameHarness& harness, const std::function<void(const std::string&)>& warn) {
@@ -84,8 +86,8 @@ ojson sprites(const Step& step, game::GameHarness& harness, const std::function<
       warn(which + "the current scene \"" + harness.currentScene() + "\" has no level document to find " + r.tag + " in");
     else if (list = doc->spritesByTag(r.tag); static_cast<std::size_t>(r.to) > list.size())
       warn(which + "the current scene \"" + harness.currentScene() + "\" has " + std::to_string(list.size()) + " " +
-           r.tag + " sprites, so " + positions(std::max<int>(r.from, static_cast<int>(list.size()) + 1), r.to) +
-           " do not exist");
+           r.tag + (list.size() == 1 ? " sprite" : " sprites") + ", so " +
+           missingPositions(std::max<int>(r.from, static_cast<int>(list.size()) + 1), r.to));
     for (int p = r.from; p <= r.to; ++p) {
       auto s = list.at(static_cast<std::size_t>(p));
       out.push_back(s ? sprite(r.tag, p, *s, *doc, view) : missing(r.tag, p));

@@ -45,6 +45,7 @@ TEST_F(BadInputTest, EachFaultGivesOneMessageNamingTheFileAndTheObject) {
       {"escape-image", true, {"object 1 \"sign\"", "outside the assets folder"}},
       {"absolute-image", true, {"object 1 \"sign\"", "an absolute path"}},
       {"bad-number", true, {"object 1 \"e1\"", "x is not a usable number"}},
+      {"image-layer", true, {"layer \"backdrop\": an image layer, which is not read"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
