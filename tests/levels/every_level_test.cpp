@@ -721,22 +721,37 @@ TEST_P(EveryLevel, ItsRecordedFailRunFailsFromTheMap) {
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
+// The level part of its recorded clear run, played once as it stands: how it ended, after
+// which frames the pause button takes a touch and, with `played`, the player frame by frame.
+struct PlainClearRun {
+  json steps, end, played = json::array();
+  std::vector<bool> pausable;
+  std::string error;
+};
+
+PlainClearRun playedClearRun(const Config& config, bool played = false) {
+  PlainClearRun run;
+  const auto file = runFile(*config, "clear");
+  if (!std::filesystem::exists(file)) run.error = "no recorded clear run " + file.filename().string();
+  else if (!mapRoad(*config)) run.error = "no road from the map";
+  if (!run.error.empty()) return run;
+  run.steps = levelSteps(json::parse(readFile(file)));
+  run.end = outcome(config, run.steps, run.error, &run.pausable, played ? &run.played : nullptr);
+  return run;
+}
+
 // Its recorded clear run, with the pause menu taken for about a second and a half at several
 // moments where no button is held, ends as the run without them: a pause changes nothing but
 // the clock. The pauses differ in length, all whole multiples of three frames, so that no
 // cycle of the level comes back in step by their sum.
 TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesOnTheWay) {
-  const auto file = runFile(level(), "clear");
-  ASSERT_TRUE(std::filesystem::exists(file));
-  ASSERT_TRUE(mapRoad(level()));
-  const json steps = levelSteps(json::parse(readFile(file)));
+  const PlainClearRun plain = playedClearRun(GetParam());
+  ASSERT_TRUE(plain.error.empty()) << level().scene << ": " << plain.error;
   std::string error;
-  std::vector<bool> pausable;
-  const json plain = outcome(GetParam(), steps, error, &pausable);
-  ASSERT_TRUE(error.empty()) << error;
-  const json paused = outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error);
+  const json paused =
+      outcome(GetParam(), withPauses(plain.steps, level(), plain.pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error);
   ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
-  EXPECT_EQ(paused, plain) << level().scene << ": the paused run ends otherwise";
+  EXPECT_EQ(paused, plain.end) << level().scene << ": the paused run ends otherwise";
 }
 
 // The same with the pause menu also taken twice in the fade into the level, in its first half
@@ -744,17 +759,12 @@ TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesOnTheWay) {
 // the level, so its start step comes that much later and the run is the same run. These two
 // pauses are as long as none of the others.
 TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesInItsFadeInToo) {
-  const auto file = runFile(level(), "clear");
-  ASSERT_TRUE(std::filesystem::exists(file));
+  const PlainClearRun plain = playedClearRun(GetParam());
+  ASSERT_TRUE(plain.error.empty()) << level().scene << ": " << plain.error;
   auto road = mapRoad(level());
-  ASSERT_TRUE(road);
   const transit::TransitRow* load = transit::findTransit(level().loadScene);
   ASSERT_TRUE(load);
-  const json steps = levelSteps(json::parse(readFile(file)));
   std::string error;
-  std::vector<bool> pausable;
-  const json plain = outcome(GetParam(), steps, error, &pausable);
-  ASSERT_TRUE(error.empty()) << error;
   // The road as far as its load scene's start, then the load's wait and the fade, paused.
   const json toLevel = road->back();
   road->erase(road->end() - 1);
@@ -768,9 +778,10 @@ TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesInItsFadeInToo) {
     road->push_back(s);
   road->push_back(toLevel);
   const json paused =
-      outcome(GetParam(), withPauses(steps, level(), pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error, nullptr, nullptr, &*road);
+      outcome(GetParam(), withPauses(plain.steps, level(), plain.pausable, {90, 87, 84, 120, 93, 96, 81, 99}), error,
+              nullptr, nullptr, &*road);
   ASSERT_TRUE(error.empty()) << level().scene << ": the paused run stopped: " << error;
-  EXPECT_EQ(paused, plain) << level().scene << ": the run paused in its fade-in ends otherwise";
+  EXPECT_EQ(paused, plain.end) << level().scene << ": the run paused in its fade-in ends otherwise";
 }
 
 // The level part with the pause menu taken while one finger, and no other, holds a direction,
@@ -881,16 +892,10 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
 // are those whose run has a hold to pause in (chosen from the run itself, above): one in which
 // a slide or a hurt took the walk, or one of a second or more.
 TEST_P(EveryLevel, ItsRecordedClearRunGoesOnAsIfAFingerHeldIntoAPauseHadLiftedThere) {
-  const auto file = runFile(level(), "clear");
-  ASSERT_TRUE(std::filesystem::exists(file));
-  ASSERT_TRUE(mapRoad(level()));
-  const json steps = levelSteps(json::parse(readFile(file)));
+  const PlainClearRun plain = playedClearRun(GetParam(), true);
+  ASSERT_TRUE(plain.error.empty()) << level().scene << ": " << plain.error;
+  const auto runs = withPauseWhileHeld(plain.steps, level(), plain.pausable, plain.played, 96);
   std::string error;
-  std::vector<bool> pausable;
-  json plain = json::array();
-  outcome(GetParam(), steps, error, &pausable, &plain);
-  ASSERT_TRUE(error.empty()) << error;
-  const auto runs = withPauseWhileHeld(steps, level(), pausable, plain, 96);
   if (!runs) GTEST_SKIP() << "its clear run holds no direction long, nor through a stop, where the pause takes a touch";
   json paused = json::array(), lifted = json::array();
   const json pausedEnd = outcome(GetParam(), runs->paused, error, nullptr, &paused);
@@ -908,6 +913,7 @@ TEST_P(EveryLevel, ItsRecordedClearRunGoesOnAsIfAFingerHeldIntoAPauseHadLiftedTh
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),
                          ::testing::PrintToStringParamName());
+
 // The level docs/adding-a-level.md adds, made as it says (tests/levels/guide_level.h).
 INSTANTIATE_TEST_SUITE_P(TheGuides, EveryLevel, ::testing::Values(guide_level::config()),
                          ::testing::PrintToStringParamName());
