@@ -34,6 +34,11 @@ bool Monkey::attacking(const game::LevelScene& lv) {
   return st.isActive || std::find(st.enemyactivetime.begin(), st.enemyactivetime.end(), true) != st.enemyactivetime.end();
 }
 
+// A fade into the level that goes on by itself: not one its pause menu holds.
+bool Monkey::fadeRuns(const game::LevelScene& lv) {
+  return h_->engine().scenes().transitioning() && lv.phase() != LevelPhase::phasePaused;
+}
+
 std::string Monkey::momentOf(const game::LevelScene& lv) {
   if (h_->engine().scenes().transitioning()) return "in a fade";
   switch (lv.phase()) {
@@ -173,7 +178,7 @@ void Monkey::leave() {
     return;
   }
   const auto& at = lv->buttonList.at;
-  if (!h_->engine().scenes().transitioning() && !fingers_.count(3)) {
+  if (!fadeRuns(*lv) && !fingers_.count(3)) {
     switch (lv->phase()) {
       case LevelPhase::phasePaused:
       case LevelPhase::phaseFailed:
@@ -196,6 +201,9 @@ void Monkey::replayStep() {
   const auto now = [&] { return h_->engine().clock().nowUs(); };
   if (!r.started) {
     if (scenes.transitioning()) {
+      // A thumb put the level's menu up in its fade-in, which holds the fade: resume first.
+      if (game::LevelScene* lv = level(); lv && !fadeRuns(*lv) && !fingers_.count(3))
+        tapButton(*lv, lv->buttonList.at.resume, 3);
       frame();
       return;
     }

@@ -105,6 +105,7 @@ class Monkey {
   game::LevelScene* level();
   game::LevelScene* fadingLevel();
   static bool attacking(const game::LevelScene& lv);
+  bool fadeRuns(const game::LevelScene& lv);
   std::string momentOf(const game::LevelScene& lv);
   void beginStay(const std::string& level);
   long stayLimit(const std::string& level);

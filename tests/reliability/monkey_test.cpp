@@ -1,6 +1,7 @@
 // The monkey's verdict on a small case: one level, entered through its own load scene or
 // through one that leads back to the title instead, in a run long enough to reach every
-// level and in one half as long; and a recorded run that outlasts its stay.
+// level and in one half as long; a recorded run that outlasts its stay; and one that is to
+// start in a level whose menu came up in its fade-in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +13,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "app/harness/game_harness.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "runtime/level_scene.h"
 #include "tests/reliability/monkey.h"
 
 namespace {
@@ -98,6 +101,37 @@ class NotingMap : public engine::Scene {
   engine::ListenerId listener_ = 0;
 };
 
+// dt2's recorded runs, both the same, in a folder of their own for one test.
+class RunsFolder {
+ public:
+  explicit RunsFolder(const std::string& run)
+      : path_(std::filesystem::temp_directory_path() / ("monkey-runs-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+    for (const char* kind : {"clear", "fail"}) std::ofstream(path_ / (std::string("dt2-") + kind + ".json")) << run;
+  }
+  ~RunsFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+reliability::MonkeyOptions dt2Options(const RunsFolder& runs, long frames) {
+  reliability::MonkeyOptions options;
+  options.levels = {"dt2"};
+  options.seed = 1;  // its first stay plays the run
+  options.frames = frames;
+  options.recordedRuns = runs.path();
+  return options;
+}
+
+long runsThat(const reliability::MonkeyReport& report, const std::string& ended) {
+  long n = 0;
+  for (const auto& [what, count] : report.recordedRuns)
+    if (what.find(ended) != std::string::npos) n += count;
+  return n;
+}
+
 // A recorded run whose last step, a hold on quit, outlasts the level: the map is entered
 // while the finger is still down, which ends the stay and frees the run with the step in
 // it. The finger is lifted all the same, as the run put it down. glibc fills what is freed
@@ -105,20 +139,12 @@ class NotingMap : public engine::Scene {
 // read from the freed run comes with another finger in any build, not only under the
 // sanitizers.
 TEST(MonkeyRecordedRuns, AStayThatEndsInsideAHoldStillLiftsTheRunsFinger) {
-  const auto runs = std::filesystem::temp_directory_path() / ("monkey-runs-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(runs);
   constexpr int kFinger = 7;  // none of the monkey's own
-  const std::string run = R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
+  const RunsFolder runs(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}},
       {"tap": {"tag": "BUTTON", "index": 10}}, {"wait": 100}, {"wait": 100}, {"wait": 100}, {"wait": 100},
       {"wait": 100}, {"wait": 100}, {"hold": {"tag": "BUTTON", "index": 15}, "ms": 8000, "id": )" +
-                          std::to_string(kFinger) + "}]";
-  for (const char* kind : {"clear", "fail"}) std::ofstream(runs / (std::string("dt2-") + kind + ".json")) << run;
-
-  reliability::MonkeyOptions options;
-  options.levels = {"dt2"};
-  options.seed = 1;  // its first stay plays the run
-  options.frames = 3000;
-  options.recordedRuns = runs;
+                        std::to_string(kFinger) + "}]");
+  reliability::MonkeyOptions options = dt2Options(runs, 3000);
   options.moreScenes = [](engine::SceneManager& scenes) {
     scenes.registerScene("spc1", [](engine::Engine& e) { return std::make_unique<NotingMap>(e); });
   };
@@ -126,16 +152,55 @@ TEST(MonkeyRecordedRuns, AStayThatEndsInsideAHoldStillLiftsTheRunsFinger) {
   mallopt(M_PERTURB, kFreedByte);
   const reliability::MonkeyReport report = reliability::runMonkey(options);
   mallopt(M_PERTURB, 0);
-  std::filesystem::remove_all(runs);
 
-  long wonIntoMap = 0;
-  for (const auto& [what, n] : report.recordedRuns)
-    if (what.find("won into spc1") != std::string::npos) wonIntoMap += n;
-  ASSERT_EQ(wonIntoMap, 1) << "the run's hold did not last into the map\n" << report.summary();
+  ASSERT_EQ(runsThat(report, "won into spc1"), 1) << "the run's hold did not last into the map\n" << report.summary();
   const auto& seen = NotingMap::touches();
   ASSERT_FALSE(seen.empty()) << report.summary();
   EXPECT_EQ(seen.front().phase, engine::TouchPhase::ended);
   EXPECT_EQ(seen.front().id, kFinger);
+}
+
+// dt2's way in, with a thumb on the level's pause button as the level fades in. The menu
+// holds the fade, and with it the level's start, where a recorded run begins.
+class PausingLoad : public engine::Scene {
+ public:
+  using Scene::Scene;
+  void start() override {
+    engine().scenes().gotoScene("dt2", engine::Effect::fade, 1000);
+    thumb_ = engine().addFrameSystem(0, [this] { step(); });
+  }
+  void release() override { engine().removeFrameSystem(thumb_); }
+
+ private:
+  void step() {
+    constexpr int kThumb = 9, kPressAt = 45, kLiftAt = 47;  // in the fade's second half
+    ++frames_;
+    if (frames_ != kPressAt && frames_ != kLiftAt) return;
+    auto* level = dynamic_cast<game::LevelScene*>(engine().scenes().find("dt2"));
+    if (!level) return;
+    if (frames_ == kPressAt)
+      pressedAt_ = game::GameHarness::centreOf(*level->buttonList[level->buttonList.at.pause].lock());
+    engine().input().touch(kThumb, frames_ == kPressAt ? engine::TouchPhase::began : engine::TouchPhase::ended,
+                           pressedAt_.x, pressedAt_.y);
+  }
+  engine::Engine::HookId thumb_ = 0;
+  int frames_ = 0;
+  game::GameHarness::Point pressedAt_;
+};
+
+TEST(MonkeyRecordedRuns, ARunWaitingForTheLevelsStartResumesAMenuThatHoldsTheFadeIn) {
+  const RunsFolder runs(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"wait": 500}])");
+  reliability::MonkeyOptions options = dt2Options(runs, 3000);
+  options.moreScenes = [](engine::SceneManager& scenes) {
+    scenes.registerScene("dt2load", [](engine::Engine& e) { return std::make_unique<PausingLoad>(e); });
+  };
+  const reliability::MonkeyReport report = reliability::runMonkey(options);
+
+  ASSERT_EQ(report.framesInScene.count("dt2"), 1u) << report.summary();
+  EXPECT_GE(report.menuTaps.count("resume in a fade"), 1u) << report.summary();
+  EXPECT_EQ(runsThat(report, "played to its end"), 1) << report.summary();
+  EXPECT_GE(report.cycles, 1) << "the stay never ended\n" << report.summary();
+  EXPECT_TRUE(report.forcedLeaves.empty()) << report.summary();
 }
 
 }  // namespace
