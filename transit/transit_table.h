@@ -47,7 +47,7 @@ struct TransitRow {
   bool collectOnStop;
 };
 
-// All 153 transit rows of the game.
+// Every transit row of the game (their count is checked beside them).
 std::span<const TransitRow> transitTable();
 
 // For a level that lives only in the tests: its rows join the table's for as long as the

@@ -1,10 +1,11 @@
 #include "levels/dt2/dt2_level.h"
 
+#include "levels/level_common.h"
 #include "runtime/contact_rules.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/role_writers.h"
-#include "transit/transit_table.h"
+#include "runtime/save_keys.h"
 
 namespace levels {
 
@@ -16,19 +17,10 @@ using game::SpriteTag;
 
 namespace {
 
-RosterStep list(SpriteTag tag, bool intoView, KeptList keep = KeptList::none, std::vector<game::RoleWriter> roles = {}) {
-  return {RosterStep::Kind::list, tag, intoView, keep, std::move(roles)};
-}
-RosterStep special(RosterStep::Kind kind, SpriteTag tag, bool intoView = true) { return {kind, tag, intoView, KeptList::none, {}}; }
-
 game::LevelConfig make() {
   game::LevelConfig c;
-  c.scene = "dt2";
+  setSceneAndTransits(c, "dt2");
   c.document = "dt2";
-  const auto t = transit::levelTransits("dt2");
-  c.loadScene = std::string(t.load);
-  c.reloadScene = std::string(t.reload);
-  c.returnScene = std::string(t.toMap);
 
   c.sounds = game::standardEffects();
   c.sounds.insert(c.sounds.begin(), {"mallp1.mp3", 1, 0.35, true});
@@ -39,41 +31,39 @@ game::LevelConfig make() {
 
   using K = RosterStep::Kind;
   c.roster = {
-      list(SpriteTag::LEVELSWITCH, false),
-      list(SpriteTag::NORMAL, false),
-      list(SpriteTag::SPAWN, true, KeptList::spawn),
-      list(SpriteTag::CHALLENGE, true, KeptList::challenge),
-      list(SpriteTag::BG3, true),
-      list(SpriteTag::BGG2, true, KeptList::none, {game::greyTint(120.0 / 255.0)}),
-      list(SpriteTag::BG2, true),
-      list(SpriteTag::SWRBG, true),
-      list(SpriteTag::DEFAULT_TAG, true),
-      list(SpriteTag::TESTBG, true),
-      list(SpriteTag::DEFAULTOVER, true),
-      list(SpriteTag::HIGH, false, KeptList::high),
-      list(SpriteTag::JUMPLTF, true, KeptList::none, {game::nameAll("jumpltf", "passthru")}),
-      list(SpriteTag::SOLID, true, KeptList::none, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
-      list(SpriteTag::MOVEP, true, KeptList::none, {game::nameAll("movep", "passthru")}),
-      list(SpriteTag::MORE2, true, KeptList::none, {game::namePositions({{1, "out"}, {2, "goal"}}, "passthru")}),
-      list(SpriteTag::SLIDET, true, KeptList::none, {game::nameAll("asdf"), game::bodyForFirst(1, 0.2, 0)}),
-      special(K::buttons, SpriteTag::BUTTON, false),
-      special(K::collect, SpriteTag::COLLECT),
-      special(K::balls, SpriteTag::ABALL),
-      special(K::enemies, SpriteTag::ENEMY),
-      special(K::player, SpriteTag::MAINCHAR),
-      special(K::parallax, SpriteTag::DEFAULT_TAG),
-      list(SpriteTag::FG, true),
-      list(SpriteTag::FG2, true),
-      special(K::countedHigh, SpriteTag::LS2REMOVE),
-      list(SpriteTag::EFFECT, true),
+      tagStep(SpriteTag::LEVELSWITCH, false),
+      tagStep(SpriteTag::NORMAL, false),
+      tagStep(SpriteTag::SPAWN, true, {}, KeptList::spawn),
+      tagStep(SpriteTag::CHALLENGE, true, {}, KeptList::challenge),
+      tagStep(SpriteTag::BG3),
+      tagStep(SpriteTag::BGG2, true, {game::greyTint(120.0 / 255.0)}),
+      tagStep(SpriteTag::BG2),
+      tagStep(SpriteTag::SWRBG),
+      tagStep(SpriteTag::DEFAULT_TAG),
+      tagStep(SpriteTag::TESTBG),
+      tagStep(SpriteTag::DEFAULTOVER),
+      tagStep(SpriteTag::HIGH, false, {}, KeptList::high),
+      tagStep(SpriteTag::JUMPLTF, true, {game::nameAll("jumpltf", "passthru")}),
+      tagStep(SpriteTag::SOLID, true, {game::nameAll("solid"), game::bodyForFirst(1, 0.2, 0)}),
+      tagStep(SpriteTag::MOVEP, true, {game::nameAll("movep", "passthru")}),
+      tagStep(SpriteTag::MORE2, true, {game::namePositions({{1, "out"}, {2, "goal"}}, "passthru")}),
+      tagStep(SpriteTag::SLIDET, true, {game::nameAll("asdf"), game::bodyForFirst(1, 0.2, 0)}),
+      specialStep(K::buttons, SpriteTag::BUTTON, false),
+      specialStep(K::collect, SpriteTag::COLLECT),
+      specialStep(K::balls, SpriteTag::ABALL),
+      specialStep(K::enemies, SpriteTag::ENEMY),
+      specialStep(K::player, SpriteTag::MAINCHAR),
+      specialStep(K::parallax, SpriteTag::DEFAULT_TAG),
+      tagStep(SpriteTag::FG),
+      tagStep(SpriteTag::FG2),
+      specialStep(K::countedHigh, SpriteTag::LS2REMOVE),
+      tagStep(SpriteTag::EFFECT),
   };
 
   c.hud = game::standardHud();
 
-  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""},
-               {2, CollectSpec::Kind::coin, "dt2silver1", "lv7s1"},
-               {3, CollectSpec::Kind::coin, "dt2silver2", "lv7s2"},
-               {4, CollectSpec::Kind::coin, "dt2silver3", "lv7s3"}};
+  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}};
+  addThreeCoins(c, 7, "dt2", "silver", 2);
   c.balls = {{"aball", 551, 145, true},
              {"aball2", -2000, -1702, false},
              {"aball3", -2305, -2608, false},
@@ -87,8 +77,9 @@ game::LevelConfig make() {
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = false;  // level 7 keeps its camera for the whole scene
 
-  c.revealKey = "owm8anim";
-  c.guardKey = "owm8animMall";
+  // The unlock handshake of the next location, 8.
+  c.revealKey = game::revealKey(8);
+  c.guardKey = game::firstClearGuardKey(8);
   c.guardDelayMs = 210;
 
   c.rules = game::standardRules(c.collect);

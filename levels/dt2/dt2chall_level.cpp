@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "levels/dt2/dt2_level.h"
+#include "levels/level_common.h"
 #include "runtime/contact_rules.h"
 #include "runtime/features/key_gate.h"
-#include "transit/transit_table.h"
 
 namespace levels {
 
@@ -19,12 +19,8 @@ namespace {
 game::LevelConfig make() {
   // Everything the twin does not state differently is the normal level's.
   game::LevelConfig c = *dt2Config();
-  c.scene = "dt2chall";
+  setSceneAndTransits(c, "dt2chall");
   c.document = "dt2challenge";
-  const auto t = transit::levelTransits("dt2chall");
-  c.loadScene = std::string(t.load);
-  c.reloadScene = std::string(t.reload);
-  c.returnScene = std::string(t.toMap);
 
   // The key sound keeps whatever volume channel 2 was last given.
   c.sounds.insert(c.sounds.begin() + 1, game::SoundSpec{"key.wav", 2, std::nullopt, false});
@@ -33,14 +29,12 @@ game::LevelConfig make() {
   const auto fg2 = std::find_if(c.roster.begin(), c.roster.end(), [](const RosterStep& s) {
     return s.kind == RosterStep::Kind::list && s.tag == SpriteTag::FG2;
   });
-  c.roster.insert(fg2 + 1, RosterStep{RosterStep::Kind::list, SpriteTag::MORE, true, game::KeptList::more, {}});
+  c.roster.insert(fg2 + 1, tagStep(SpriteTag::MORE, true, {}, game::KeptList::more));
 
   c.lives = 1;
   c.heart2Hidden = true;
-  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""},
-               {2, CollectSpec::Kind::coin, "dt2gold1", "lv7g1"},
-               {3, CollectSpec::Kind::coin, "dt2gold2", "lv7g2"},
-               {4, CollectSpec::Kind::coin, "dt2gold3", "lv7g3"}};
+  c.collect = {{1, CollectSpec::Kind::heart, "cheart", ""}};
+  addThreeCoins(c, 7, "dt2", "gold", 2);
 
   // The enemy that hurt the player stays static, and the others stay solid meanwhile.
   c.hurtEnemyTurnsKinematic = false;

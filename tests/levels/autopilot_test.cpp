@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <sstream>
+#include <string>
 
 #include "app/harness/game_harness.h"
 #include "levels/dt2/dt2_level.h"
@@ -52,6 +55,20 @@ TEST_F(Autopiloting, StopLetsGoAndEndsTheRoute) {
   EXPECT_EQ(a.touches().back().phase, TouchPhase::ended);
   for (const auto& t : a.touches()) EXPECT_NE(t.button, 4u) << "the step after stop ran";
   EXPECT_EQ(lv.crate.move, 0);
+}
+
+// A route's author reads the moments of its run (playShotMs among them) off the trace: its
+// times are the run's own, from the level's start on, not the game's since start-up.
+TEST_F(Autopiloting, ItsTraceTellsTheRunsOwnTime) {
+  auto& lv = enter();
+  setenv("LEVEL_TRACE", "1", 1);
+  Autopilot a(eng, lv);
+  unsetenv("LEVEL_TRACE");
+  ::testing::internal::CaptureStderr();
+  a.play(Route{waitMs(500)});
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(trace.find("step 1:"), std::string::npos) << trace;
+  EXPECT_NEAR(std::stod(trace), 500, 17) << trace;
 }
 
 TEST(AutopilotRecording, TheScriptReplaysToTheStateTheAutopilotLeft) {

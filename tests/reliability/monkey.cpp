@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/audio/recording_backend.h"
 #include "engine/core/log.h"
@@ -295,11 +296,12 @@ void Monkey::enteredScene(const std::string& scene) {
       stay_.start = report_.frames;
       ++report_.stays[scene];
     }
+    if (stay_.leaving && std::exchange(stay_.leaveTimedFromEntry, false)) stay_.leaveStart = report_.frames;
     lastLevel_ = scene;
     levelSinceCheckpoint_ = true;
     headingForLevel_ = false;
-    // Now and then a thumb on the pause button while the level fades in.
-    if (!stay_.replay.active() && h_->engine().scenes().transitioning() && chance(0.35))
+    // Now and then a thumb on the pause button while the level fades in; none on the way out.
+    if (!stay_.replay.active() && !stay_.leaving && h_->engine().scenes().transitioning() && chance(0.35))
       schedule(between(1, 55), {level() ? level()->buttonList.at.pause : 0}, true);
   } else if (isRest(scene)) {
     // A run that wins the level into a story or the title ends there.

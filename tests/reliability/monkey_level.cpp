@@ -154,8 +154,9 @@ void Monkey::inLevel() {
 }
 
 // The stay is over: out as a player goes, by the pause menu's quit or the quit of the
-// failed or clear screen. A level whose quit does not lead out is left by a shortcut and
-// named in the report.
+// failed or clear screen, planning no other tap meanwhile. A level whose quit does not lead
+// out within 15 s is left by a shortcut and named in the report. A restart already under way
+// when the stay ran out runs its course first: the 15 s count from the entry it leads to.
 void Monkey::leave() {
   game::LevelScene* lv = level();
   if (!lv) {
@@ -165,6 +166,7 @@ void Monkey::leave() {
   if (!stay_.leaving) {
     stay_.leaving = true;
     stay_.leaveStart = report_.frames;
+    stay_.leaveTimedFromEntry = lv->phase() == LevelPhase::phaseLeaving;
     releaseFingers();
     pending_.clear();
   }

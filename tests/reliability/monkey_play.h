@@ -44,6 +44,9 @@ struct Replay {
 // 3 going on into the second) begins a stay of its own.
 struct Stay {
   bool active = false, entered = false, leaving = false;
+  // The leave began while the level was already on its way out by a quit or restart tapped
+  // before it: its time runs from the level's next entry, if there is one.
+  bool leaveTimedFromEntry = false;
   std::string level;
   long start = 0, budget = 0, leaveStart = 0;
   Replay replay;

@@ -16,6 +16,7 @@
 #include "app/harness/game_harness.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "levels/dt2/dt2_level.h"
 #include "runtime/level_scene.h"
 #include "tests/reliability/monkey.h"
 
@@ -200,6 +201,52 @@ TEST(MonkeyRecordedRuns, ARunWaitingForTheLevelsStartResumesAMenuThatHoldsTheFad
   EXPECT_GE(report.menuTaps.count("resume in a fade"), 1u) << report.summary();
   EXPECT_EQ(runsThat(report, "played to its end"), 1) << report.summary();
   EXPECT_GE(report.cycles, 1) << "the stay never ended\n" << report.summary();
+  EXPECT_TRUE(report.forcedLeaves.empty()) << report.summary();
+}
+
+// Level 7 whose first entry in a run restarts itself at once, as a finger on the failed
+// screen's restart would, and takes 25 s over it; every later entry is level 7 itself.
+class RestartingFirst : public game::LevelScene {
+ public:
+  static std::shared_ptr<const game::LevelConfig> slowRestart() {
+    static const auto config = [] {
+      auto c = std::make_shared<game::LevelConfig>(*levels::dt2Config());
+      c->quitDelayMs = 25000;
+      return std::shared_ptr<const game::LevelConfig>(c);
+    }();
+    return config;
+  }
+  static int& entries() {
+    static int n = 0;
+    return n;
+  }
+  explicit RestartingFirst(engine::Engine& e)
+      : LevelScene(e, entries() == 0 ? slowRestart() : levels::dt2Config()), first_(entries()++ == 0) {}
+  void start() override {
+    LevelScene::start();
+    if (first_) restartLevel();
+  }
+
+ private:
+  bool first_;
+};
+
+// The stay runs out while that restart is under way. It runs its course, the level comes
+// back, and the monkey's pause and quit take it out in a few seconds: no shortcut.
+TEST(MonkeyLeaving, ARestartUnderWayWhenTheStayRunsOutRunsItsCourseBeforeTheQuitIsTimed) {
+  RestartingFirst::entries() = 0;
+  reliability::MonkeyOptions options;
+  options.levels = {"dt2"};
+  options.seed = 1;
+  options.frames = 2600;  // stays of 8 to 16 s, the restart's 25 s past them
+  options.moreScenes = [](engine::SceneManager& scenes) {
+    scenes.registerScene("dt2", [](engine::Engine& e) { return std::make_unique<RestartingFirst>(e); });
+  };
+  const reliability::MonkeyReport report = reliability::runMonkey(options);
+
+  ASSERT_EQ(RestartingFirst::entries(), 2) << report.summary();
+  EXPECT_EQ(report.stays.at("dt2"), 1) << report.summary();
+  EXPECT_EQ(report.framesInScene.count("dt2return"), 1u) << "the quit did not lead out\n" << report.summary();
   EXPECT_TRUE(report.forcedLeaves.empty()) << report.summary();
 }
 

@@ -179,7 +179,7 @@ void Monkey::dueTouches() {
     else
       ++i;
   }
-  if (followUp && lv) {
+  if (followUp && lv && !stay_.leaving) {
     // A pause at a chosen moment is followed by a choice in its menu: mostly resume.
     const auto& at = lv->buttonList.at;
     const long pick = between(0, 4);

@@ -149,11 +149,13 @@ Autopilot::Autopilot(engine::Engine& eng, game::LevelScene& level)
       lv_(level),
       scene_(level.config().scene),
       lastPhase_(level.phase()),
-      trace_(std::getenv("LEVEL_TRACE") != nullptr) {}
+      trace_(std::getenv("LEVEL_TRACE") != nullptr),
+      startMs_(eng.clock().nowMs()) {}
 
 bool Autopilot::levelHere() const { return eng_.scenes().find(scene_) == &lv_; }
 
 double Autopilot::now() const { return eng_.clock().nowMs(); }
+double Autopilot::runMs() const { return now() - startMs_; }
 
 bool Autopilot::over() const {
   if (!levelHere()) return true;
@@ -219,9 +221,9 @@ void Autopilot::frame() {
   if (!trace_) return;
   auto p = player();
   if (lv_.state().clife != before)
-    std::fprintf(stderr, "%8.0f clife %d at x %.0f y %.0f\n", now(), lv_.state().clife, p ? p->x() : 0, p ? p->y() : 0);
+    std::fprintf(stderr, "%8.0f clife %d at x %.0f y %.0f\n", runMs(), lv_.state().clife, p ? p->x() : 0, p ? p->y() : 0);
   if (const int coins = coinsTaken(); coins != coinsBefore)
-    std::fprintf(stderr, "%8.0f coins %d at x %.0f y %.0f\n", now(), coins, p ? p->x() : 0, p ? p->y() : 0);
+    std::fprintf(stderr, "%8.0f coins %d at x %.0f y %.0f\n", runMs(), coins, p ? p->x() : 0, p ? p->y() : 0);
 }
 
 int Autopilot::coinsTaken() const {
@@ -310,7 +312,7 @@ void Autopilot::play(const Route& route) {
     // Where each step left the player: what a route's author needs to place the next one.
     if (!levelHere()) continue;
     if (auto p = player(); trace_ && p)
-      std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s, %d ground contacts%s\n", now(), n, p->x(), p->y(),
+      std::fprintf(stderr, "%8.0f step %zu: player %.0f %.0f %s, %d ground contacts%s\n", runMs(), n, p->x(), p->y(),
                    std::string(game::phaseName(lv_.phase())).c_str(), lv_.crate.canJump,
                    lv_.inRunZone() ? ", in the run zone" : "");
   }
@@ -437,7 +439,7 @@ void Autopilot::doStomp(const Step& s) {
     const double gapNow = (e->x() - player()->x()) * dir;
     if (grounded() && d > 40 && d < 640 && gapNow > 120) {
       if (trace_)
-        std::fprintf(stderr, "%8.0f stomp %d: player %.0f enemy %.0f target %.0f\n", now(), k, player()->x(), e->x(), target);
+        std::fprintf(stderr, "%8.0f stomp %d: player %.0f enemy %.0f target %.0f\n", runMs(), k, player()->x(), e->x(), target);
       // Move across only while high: arrive over the target as the feet come down on it.
       letGo();
       tapJump();

@@ -145,6 +145,10 @@ class Autopilot {
 
   const std::vector<Touch>& touches() const { return touches_; }
   double now() const;
+  // The run's own clock, from the autopilot's start: record() starts it as the level shows,
+  // where a recorded run's waits count from, so LEVEL_TRACE's times are the ones playShotMs
+  // is given in.
+  double runMs() const;
   bool over() const;
   bool stopped() const { return stopped_; }
   // False once the game has removed the level (a quit into another scene); nothing of it is
@@ -177,6 +181,7 @@ class Autopilot {
   int held_ = 0;
   bool stopped_ = false;
   bool trace_ = false;
+  double startMs_ = 0;
 };
 
 // A level's recorded run: the whole game from start-up, entered at the level's load scene.

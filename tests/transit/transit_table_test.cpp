@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "levels/register_levels.h"
 
 namespace {
 
@@ -27,103 +30,61 @@ std::set<std::string> namesWhere(bool (*pred)(const TransitRow&)) {
   return out;
 }
 
-// Every level scene with its three transits, as the game names them.
-struct LevelCase {
-  const char* level;
-  const char* load;
-  const char* loadFrom;
-  const char* reload;
-  const char* toMap;
+// The levels as the table's own rows name them: the scene each load and reload row leads
+// into and each return row leads out of, with those rows.
+struct LevelRows {
+  std::vector<const TransitRow*> load, reload, toMap;
 };
-const LevelCase kLevels[] = {
-    {"urb1", "urb1load", "spc1", "urb1reload", "urb1return"},
-    {"urb1Chal", "urb1loadChal", "spc1", "urb1reloadChal", "urb1returnChal"},
-    {"urb2", "urb2load", "spc1", "urb2reload", "urb2return"},
-    {"urb2Chal", "urb2loadChal", "spc1", "urb2reloadChal", "urb2returnChal"},
-    {"mallp1", "mallp1load", "spc1", "mallp1reload", "mallp1return"},
-    {"mallp1Chal", "mallp1loadChal", "spc1", "mallp1reloadChal", "mallp1returnChal"},
-    {"mallp2", "mallp2load", "mallp1", "mallp2reload", "mallp2return"},
-    {"mallp2Chal", "mallp2loadChal", "mallp1Chal", "mallp2reloadChal", "mallp2returnChal"},
-    {"urb3", "urb3load", "spc1", "urb3reload", "urb3return"},
-    {"urb3Chal", "urb3loadChal", "spc1", "urb3reloadChal", "urb3returnChal"},
-    {"urb4", "urb4load", "spc1", "urb4reload", "urb4return"},
-    {"urb4Chall", "urb4loadChal", "spc1", "urb4reloadChal", "urb4returnChal"},
-    {"dt1", "dt1load", "spc1", "dt1reload", "dt1return"},
-    {"dt1challenge", "dt1loadChal", "spc1", "dt1reloadChal", "dt1returnChal"},
-    {"dt2", "dt2load", "spc1", "dt2reload", "dt2return"},
-    {"dt2chall", "dt2loadChal", "spc1", "dt2reloadChal", "dt2returnChal"},
-    {"constr", "constr1load", "spc1", "constr1reload", "constr1return"},
-    {"constr1Challenge", "constr1loadChal", "spc1", "constr1reloadChal", "constr1returnChal"},
-    {"constr2", "constr2load", "spc1", "constr2reload", "constr2return"},
-    {"constr2Chal", "constr2loadChal", "spc1", "constr2reloadChal", "constr2returnChal"},
-    {"levelJump1swrFx", "swr1load", "spc1", "swr1reload", "levelJump1swrReturn"},
-    {"levelJump1swrFxChal", "swr1loadChal", "spc1", "swr1reloadChal", "levelJump1swrReturnChal"},
-    {"levelJump2l2", "swr2load", "spc1", "swr2reload", "levelJump2l2Return"},
-    {"levelJump2l2Chal", "swr2loadChal", "spc1", "swr2reloadChal", "levelJump2l2ReturnChal"},
-    {"dt3", "dt3load", "spc1", "dt3reload", "dt3return"},
-    {"dt3challenge", "dt3loadChal", "spc1", "dt3reloadChal", "dt3returnChal"},
-    {"dt4", "dt4load", "spc1", "dt4reload", "dt4Return"},
-    {"dt4challenge", "dt4loadChal", "spc1", "dt4reloadChal", "dt4ReturnChal"},
-    {"sky1", "sky1load", "spc1", "sky1reload", "sky1return"},
-    {"sky1Chal", "sky1loadChal", "spc1", "sky1reloadChal", "sky1returnChal"},
-    {"sky2", "sky2load", "spc1", "sky2reload", "sky2return"},
-    {"sky2Chal", "sky2loadChal", "spc1", "sky2reloadChal", "sky2returnChal"},
-    {"levelJump7spc0con", "spc0load", "spc1", "spc0reload", "levelJump7spc0conReturn"},
-    {"levelJump7spc0conChal", "spc0loadChal", "spc1", "spc0reloadChal", "levelJump7spc0conChalReturn"},
-    {"levelJump2spc1fx", "spc1load", "spc1", "spc1reload", "levelJump2spc1fxReturn"},
-    {"levelJump2spc1fxChal", "spc1loadChal", "spc1", "spc1reloadChal", "levelJump2spc1fxReturnChal"},
-    {"levelJump3spc2", "spc2load", "spc1", "spc2reload", "levelJump3spc2Return"},
-    {"levelJump3spc2Chal", "spc2loadChal", "spc1", "spc2reloadChal", "levelJump3spc2ReturnChal"},
-    {"levelJump4spc3ao1", "spc3load", "spc1", "spc3reload", "levelJump4spc3ao1Return"},
-    {"levelJump4spc3ao1Chal", "spc3loadChal", "spc1", "spc3reloadChal", "levelJump4spc3ao1ReturnChal"},
-    {"levelJump5spc4", "spc4load", "spc1", "spc4reload", "levelJump5spc4Return"},
-    {"levelJump5spc4Challenge", "spc4loadChal", "spc1", "spc4reloadChal", "levelJump5spc4ChallengeReturn"},
-    {"levelJump6spc5", "spc5load", "spc1", "spc5reload", "levelJump6spc5Return"},
-    {"levelJump6spc5Chal", "spc5loadChal", "spc1", "spc5reloadChal", "levelJump6spc5ChalReturn"},
-    {"spc6spc", "spc6load", "spc1", "spc6reload", "spc6spcreturn"},
-    {"spc7f", "spc7load", "spc1", "spc7reload", "spc7freturn"},
-    {"spc7f2", "spc7f2load", "spc1", "spc7f2reload", "spc7f2return"},
-};
+std::map<std::string, LevelRows> levelsOfTheTable() {
+  std::map<std::string, LevelRows> out;
+  for (const TransitRow& r : transit::transitTable()) {
+    if (r.kind == TransitKind::load) out[std::string(r.nextScene)].load.push_back(&r);
+    if (r.kind == TransitKind::reload) out[std::string(r.nextScene)].reload.push_back(&r);
+    if (r.kind == TransitKind::levelReturn) out[std::string(r.removedScene)].toMap.push_back(&r);
+  }
+  return out;
+}
+
+// The parts entered from the part before them rather than from the map.
+const std::map<std::string_view, std::string_view> kEnteredFromThePartBefore = {{"mallp2", "mallp1"},
+                                                                                  {"mallp2Chal", "mallp1Chal"}};
 
 TEST(TransitTable, HoldsOneRowPerTransitUnderUniqueNames) {
   auto table = transit::transitTable();
-  EXPECT_EQ(table.size(), 153u);
   std::set<std::string_view> names;
   for (const TransitRow& r : table) EXPECT_TRUE(names.insert(r.name).second) << "twice: " << r.name;
   EXPECT_EQ(transit::findTransit("dt2"), nullptr) << "a level is not a transit";
   EXPECT_EQ(transit::findTransit("spc1reload")->nextScene, "levelJump2spc1fx") << "level 17's, not the map's";
 }
 
+// The table's levels are the registered ones, each with one row of each kind: its load from
+// the map (or from the part before it), its reload into itself, its return to the map.
 TEST(TransitTable, EveryLevelHasItsLoadReloadAndReturnTransit) {
-  EXPECT_EQ(std::size(kLevels), 47u);
-  for (const LevelCase& c : kLevels) {
-    SCOPED_TRACE(c.level);
-    const TransitRow& load = row(c.load);
-    EXPECT_EQ(load.kind, TransitKind::load);
-    EXPECT_EQ(load.removedScene, c.loadFrom);
-    EXPECT_EQ(load.nextScene, c.level);
+  std::set<std::string> registered;
+  for (const auto& config : levels::allLevelConfigs()) registered.insert(config->scene);
+  const auto levels = levelsOfTheTable();
+  std::set<std::string> inTheTable;
+  for (const auto& [level, rows] : levels) inTheTable.insert(level);
+  EXPECT_EQ(inTheTable, registered) << "the levels the table's rows lead into and out of";
 
-    const TransitRow& reload = row(c.reload);
-    EXPECT_EQ(reload.kind, TransitKind::reload);
-    EXPECT_EQ(reload.removedScene, c.level);
-    EXPECT_EQ(reload.nextScene, c.level) << "a reload re-enters its own level";
+  for (const auto& [level, rows] : levels) {
+    SCOPED_TRACE(level);
+    ASSERT_EQ(rows.load.size(), 1u) << "load rows";
+    ASSERT_EQ(rows.reload.size(), 1u) << "reload rows";
+    ASSERT_EQ(rows.toMap.size(), 1u) << "return rows";
+    const auto before = kEnteredFromThePartBefore.find(level);
+    EXPECT_EQ(rows.load[0]->removedScene,
+              before == kEnteredFromThePartBefore.end() ? transit::kMapScene : before->second);
+    EXPECT_EQ(rows.reload[0]->removedScene, level) << "a reload re-enters its own level";
+    EXPECT_EQ(rows.toMap[0]->nextScene, transit::kMapScene);
 
-    const TransitRow& back = row(c.toMap);
-    EXPECT_EQ(back.kind, TransitKind::levelReturn);
-    EXPECT_EQ(back.removedScene, c.level);
-    EXPECT_EQ(back.nextScene, "spc1");
-
-    transit::LevelTransits t = transit::levelTransits(c.level);
-    EXPECT_EQ(t.load, c.load);
-    EXPECT_EQ(t.reload, c.reload);
-    EXPECT_EQ(t.toMap, c.toMap);
+    transit::LevelTransits t = transit::levelTransits(level);
+    EXPECT_EQ(t.load, rows.load[0]->name);
+    EXPECT_EQ(t.reload, rows.reload[0]->name);
+    EXPECT_EQ(t.toMap, rows.toMap[0]->name);
   }
   transit::LevelTransits none = transit::levelTransits("spc1");
   EXPECT_TRUE(none.load.empty() && none.reload.empty() && none.toMap.empty());
-  for (auto kind : {TransitKind::load, TransitKind::reload, TransitKind::levelReturn})
-    EXPECT_EQ(std::count_if(transit::transitTable().begin(), transit::transitTable().end(),
-                            [kind](const TransitRow& r) { return r.kind == kind; }),
-              47);
 }
 
 TEST(TransitTable, EveryRowOutsideTheSpareOnesWaitsASecondAndFadesASecond) {
@@ -145,13 +106,17 @@ TEST(TransitTable, CollectionRequestsByRow) {
       "spc1loadChal", "spc2load",       "spc2loadChal", "spc3load",    "spc3loadChal", "spc4load",
       "spc4loadChal", "spc5load",       "spc5loadChal", "spc6load",    "spc7load",     "spc7f2load",
       "swr1load",     "swr1loadChal",   "swr2load",     "swr2loadChal"};
-  EXPECT_EQ(neither.size(), 28u);
 
   EXPECT_EQ(namesWhere([](const TransitRow& r) { return r.collectOnStart && !r.collectOnStop; }), startOnly);
   EXPECT_EQ(namesWhere([](const TransitRow& r) { return !r.collectOnStart && r.collectOnStop; }), stopOnly);
   EXPECT_EQ(namesWhere([](const TransitRow& r) { return !r.collectOnStart && !r.collectOnStop; }), neither);
-  EXPECT_EQ(namesWhere([](const TransitRow& r) { return r.collectOnStart && r.collectOnStop; }).size(), 120u);
-  // The load rows that do make both requests.
+  // Every other row makes both requests, the load rows below among them.
+  std::set<std::string> both;
+  for (const TransitRow& r : transit::transitTable()) {
+    const std::string name(r.name);
+    if (!startOnly.count(name) && !stopOnly.count(name) && !neither.count(name)) both.insert(name);
+  }
+  EXPECT_EQ(namesWhere([](const TransitRow& r) { return r.collectOnStart && r.collectOnStop; }), both);
   for (const char* name : {"dt1load", "dt1loadChal", "dt2load", "dt2loadChal", "mallp1loadChal", "mallp2load",
                            "mallp2loadChal", "urb1load", "urb1loadChal", "urb2load", "urb2loadChal", "urb3load",
                            "urb3loadChal", "urb4load", "urb4loadChal"})
@@ -191,7 +156,7 @@ TEST(TransitTable, ReturnRowsCleanUpWhatTheirLevelMayHaveLeftOnTheBus) {
       {"dt4Return", {}},
       {"dt4ReturnChal", {}},
   };
-  int ordinary = 0;
+  std::size_t specialSeen = 0;
   for (const TransitRow& r : transit::transitTable()) {
     SCOPED_TRACE(r.name);
     std::vector<ListenerRef> got(r.stopRemovals.begin(), r.stopRemovals.end());
@@ -202,12 +167,12 @@ TEST(TransitTable, ReturnRowsCleanUpWhatTheirLevelMayHaveLeftOnTheBus) {
     auto it = std::find_if(special.begin(), special.end(), [&](const Special& s) { return r.name == s.name; });
     if (it != special.end()) {
       EXPECT_EQ(got, it->list);
+      ++specialSeen;
     } else {
       EXPECT_EQ(got, playerAndMover);
-      ++ordinary;
     }
   }
-  EXPECT_EQ(ordinary, 35);
+  EXPECT_EQ(specialSeen, special.size()) << "a row named above is no return row of the table";
 }
 
 TEST(TransitTable, TitleStoryAndSpareRowsFieldByField) {
@@ -272,12 +237,14 @@ TEST(TransitTable, RoadsBetweenScenes) {
 // A level kept in the tests adds its rows for a while; the game's own are as they were after.
 TEST(TransitTable, RowsAddedForATestLevelAreReadOnlyWhileTheyLive) {
   const auto before = transit::transitsRemovedByMapStart();
+  const std::size_t shipped = transit::transitTable().size();
   {
     const transit::AddedRows added(
         {{"probereturn", TransitKind::levelReturn, "probe", "spc1", 1000, 1000, true, true, {}, false, true}});
     EXPECT_EQ(transit::levelTransits("probe").toMap, "probereturn");
     EXPECT_EQ(transit::transitsRemovedByMapStart().back(), "probereturn") << "the map does not remove it";
-    EXPECT_EQ(transit::transitTable().size(), 153u);
+    EXPECT_EQ(transit::transitTable().size(), shipped) << "the table keeps the game's own";
+    EXPECT_EQ(transit::allTransits().size(), shipped + 1);
   }
   EXPECT_EQ(transit::findTransit("probereturn"), nullptr);
   EXPECT_EQ(transit::transitsRemovedByMapStart(), before);
@@ -286,7 +253,8 @@ TEST(TransitTable, RowsAddedForATestLevelAreReadOnlyWhileTheyLive) {
 TEST(TransitTable, MapStartRemovesTitleLoadStoryReturnsThenEveryLevelReturn) {
   std::vector<std::string_view> expected = {"titlescreenload", "story1return", "story2return",    "story3return",
                                             "story4return",    "story5return", "story5returnbegin"};
-  for (const LevelCase& c : kLevels) expected.push_back(c.toMap);
+  for (const TransitRow& r : transit::transitTable())
+    if (r.kind == TransitKind::levelReturn) expected.push_back(r.name);
   EXPECT_EQ(transit::transitsRemovedByMapStart(), expected);
 }
 
