@@ -218,7 +218,7 @@ Installed::Installed() : transits_(transitRows()), keys_(saveKeys()), spot_(spot
 
 std::shared_ptr<const game::LevelConfig> config() {
   static const auto made = [] {
-    const Installed rows;
+    const transit::AddedRows rows(transitRows());
     return std::make_shared<const game::LevelConfig>(make());
   }();
   return made;

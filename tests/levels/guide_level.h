@@ -41,7 +41,7 @@ const std::vector<game::SaveKeyInfo>& saveKeys();
 const std::filesystem::path& assetsRoot();
 const std::vector<std::string>& reachWarnings();
 
-// 2. The configuration. Made with its rows installed, so that it finds its transits.
+// 2. The configuration. Made with its transit rows installed, so that it finds them.
 std::shared_ptr<const game::LevelConfig> config();
 bool isGuide(const game::LevelConfig& config);
 
