@@ -178,10 +178,10 @@ const PauseRow& pauseRow(std::optional<int> spot);
 // places it), and its keys are in the save-key catalogue.
 struct SpotRow {
   int spot;                              // its number, after 22 and other than 30
-  std::array<std::string, 2> name;       // the level's display name, the caption's two lines
   std::size_t sensor;                    // its NORMAL position
   std::string sensorName;                // the name the build gives that sensor
-  std::array<std::size_t, 2> captions;   // hudPanel positions of the two caption lines
+  std::array<std::size_t, 2> captions;   // hudPanel positions of its two caption lines (the
+                                         // level's display name, drawn by tools/assetgen)
   MapPoint restart;                      // where `locN` starts the character
   std::array<std::string, 3> silver, gold;  // the coin keys its marks show ("": none)
   std::vector<Walk> walks;               // its roads: into it from the spot before, and back

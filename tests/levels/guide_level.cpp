@@ -177,7 +177,6 @@ const worldmap::SpotRow& spotRow() {
   static const worldmap::SpotRow row = [] {
     worldmap::SpotRow r;
     r.spot = kSpot;
-    r.name = {"Level 23", "The Guide's Course"};
     // The positions "owmap" gives the first spot after the game's own in each list.
     r.sensor = 24;
     r.sensorName = "spot23";
