@@ -61,10 +61,12 @@ engine::DocumentRequirements mapRequirements() {
   engine::DocumentRequirements r;
   const ListCounts spots = listCounts();
   const std::pair<SpriteTag, std::size_t> counts[] = {
-      {SpriteTag::MORE2, 3},       {SpriteTag::ENEMY, 4},      {SpriteTag::HIGH, 2},      {SpriteTag::LEVELSWITCH, spots.dots},
-      {SpriteTag::LS2REMOVE, spots.markers},  {SpriteTag::ABALL, 62},     {SpriteTag::SLIDET, 4},    {SpriteTag::MOVEP, spots.reveal},
-      {SpriteTag::MAINCHAR, 1},    {SpriteTag::MORE, 2},       {SpriteTag::COLLECT, 30},  {SpriteTag::SPAWN, 36},
-      {SpriteTag::BUTTON, 20},     {SpriteTag::NORMAL, spots.sensors},    {SpriteTag::CHALLENGE, spots.panel}, {SpriteTag::EFFECT, 8},
+      {SpriteTag::MORE2, 3},         {SpriteTag::ENEMY, 4},        {SpriteTag::HIGH, 2},
+      {SpriteTag::LEVELSWITCH, spots.dots},  {SpriteTag::LS2REMOVE, spots.markers}, {SpriteTag::ABALL, 62},
+      {SpriteTag::SLIDET, 4},        {SpriteTag::MOVEP, spots.reveal}, {SpriteTag::MAINCHAR, 1},
+      {SpriteTag::MORE, 2},          {SpriteTag::COLLECT, 30},     {SpriteTag::SPAWN, 36},
+      {SpriteTag::BUTTON, 20},       {SpriteTag::NORMAL, spots.sensors}, {SpriteTag::CHALLENGE, spots.panel},
+      {SpriteTag::EFFECT, 8},
   };
   for (const auto& [t, n] : counts) r.sprites(tag(t), n);
   r.animations(tag(SpriteTag::MAINCHAR), 1, {"hmap2idle", "hmap2run", "hmap2runbm", "hmap2runfm"});

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/save_keys.h"
+
 namespace worldmap {
 
 using game::ScreenShape;
@@ -20,11 +22,18 @@ std::string_view strideAnimation(Stride s) {
 
 namespace {
 
-// Rebuilt when a spot joins or leaves: the game's own rows, then the later spots'.
-std::vector<SpotRow>& addedSpots() {
-  static std::vector<SpotRow> rows;
+// The spots the game ships after its own 22, in the order their sprites follow in "owmap"
+// (none today): a level that ships with a spot of its own appends its row here.
+std::vector<SpotRow> gameLaterSpots() { return {}; }
+
+// Those, then the spots added while the program runs (AddedSpot).
+std::vector<SpotRow>& later() {
+  static std::vector<SpotRow> rows = gameLaterSpots();
   return rows;
 }
+
+// The tables that take rows of the later spots are rebuilt when one joins or leaves: the
+// game's own rows first, then the later spots'.
 int& tablesVersion() {
   static int v = 0;
   return v;
@@ -145,8 +154,8 @@ const std::vector<SensorRow>& sensorTable() {
       SensorExtra extra = (k == 19 || k == 21) ? SensorExtra::unlockWhenUnlocked : SensorExtra::none;
       SensorRow row{k, panel::backdrop, {panel::caption1(k), panel::caption2(k)}, extra, static_cast<std::size_t>(k), name(k)};
       for (int c = 1; c <= 3; ++c) {
-        row.silver[static_cast<std::size_t>(c - 1)] = "lv" + std::to_string(k) + "s" + std::to_string(c);
-        row.gold[static_cast<std::size_t>(c - 1)] = "lv" + std::to_string(k) + "g" + std::to_string(c);
+        row.silver[static_cast<std::size_t>(c - 1)] = game::silverCoinKey(k, c);
+        row.gold[static_cast<std::size_t>(c - 1)] = game::goldCoinKey(k, c);
       }
       t.push_back(row);
     }
@@ -330,26 +339,26 @@ const PauseRow& pauseRow(std::optional<int> spot) {
   if (*spot == kBridgeSensor) return rows[kBridgeTop];
   if ((*spot >= 1 && *spot <= kSpots) || *spot == kBridgeTop) return rows[static_cast<std::size_t>(*spot)];
   // A later spot clears and brings back its own captions.
-  static std::map<int, PauseRow> later;
+  static std::map<int, PauseRow> laterRows;
   for (const SpotRow& s : laterSpots())
-    if (s.spot == *spot) return later[s.spot] = {{s.captions[0], s.captions[1]}, {s.captions[0], s.captions[1]}};
+    if (s.spot == *spot) return laterRows[s.spot] = {{s.captions[0], s.captions[1]}, {s.captions[0], s.captions[1]}};
   return none;
 }
 
 // --- spots beyond the game's own ---------------------------------------------------------------
 
-const std::vector<SpotRow>& laterSpots() { return addedSpots(); }
+const std::vector<SpotRow>& laterSpots() { return later(); }
 
 AddedSpot::AddedSpot(SpotRow row) : spot_(row.spot) {
   const std::vector<int> taken = levelSpots();
   if (row.spot <= kSpots || row.spot == kBridgeTop || std::count(taken.begin(), taken.end(), row.spot))
     throw std::invalid_argument("spot " + std::to_string(row.spot) + " is the map's already");
-  addedSpots().push_back(std::move(row));
+  later().push_back(std::move(row));
   ++tablesVersion();
 }
 
 AddedSpot::~AddedSpot() {
-  auto& rows = addedSpots();
+  auto& rows = later();
   rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const SpotRow& r) { return r.spot == spot_; }), rows.end());
   ++tablesVersion();
 }

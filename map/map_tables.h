@@ -190,7 +190,8 @@ struct SpotRow {
   std::vector<LaunchRow> launches;       // one per mode it launches
 };
 
-// The spots the game adds after its own 22 (none today), then those added in a program's run.
+// The spots after the game's own 22: those the game ships (map_tables.cpp's gameLaterSpots,
+// none today), then those added while the program runs.
 const std::vector<SpotRow>& laterSpots();
 
 // For a level that lives only in the tests: its spot joins the map's tables for as long as the
