@@ -113,6 +113,9 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
     const auto saved = h.savedValues();
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(saved.at(game::silverCoinKey(guide_level::kSpot, k))) << k;
     EXPECT_TRUE(saved.at(game::restartSpotKey(guide_level::kSpot)));
+    // Its first clear writes the handshake of the location after it, by the guide's functions.
+    EXPECT_TRUE(saved.at(game::revealKey(guide_level::kSpot + 1)));
+    EXPECT_FALSE(saved.at(game::firstClearGuardKey(guide_level::kSpot + 1)));
 
     // Back on the map at its spot, with its three marks; then in again, to fail it.
     ASSERT_EQ(play(h, json::array({{{"tap", button(buttons.quit)}}, {{"waitFor", {{"scene", "spc1"}}}, {"timeout", 10000}},
