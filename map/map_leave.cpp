@@ -34,7 +34,7 @@ void MapScene::removeDecorAndPanel(bool withCharacter) {
   removeRange(enemy_, 4);
   removeRange(aball_, 62);
   removeRange(collect_, 30);
-  removeRange(hudPanel_, panel::count);
+  removeRange(hudPanel_, listCounts().panel);
   removeRange(spawn_, 36);
 }
 
@@ -65,7 +65,7 @@ void MapScene::launchStage1() {
   timer1_.pause();
   timer1s4owm_.pause();
   if (blink_) blink_->setGate(false);
-  for (std::size_t k = 0; k < 6; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+  hideMarks(true, true);
   setVisible(hudPanel_[panel::backdrop], false);
   for (std::size_t i = 1; i <= 9; ++i)
     if (auto s = spawn_.at(i)) {
@@ -97,8 +97,8 @@ void MapScene::applyLaunchTable() {
   boxes_.box(chosen).storeValue(chosen, true);
   boxes_.box(chosen).persistBox();
   std::vector<std::string> others;
-  for (int n = 1; n <= 21; ++n)
-    if (n != row->restartSpot) others.push_back(game::restartSpotKey(n));
+  for (const RestartRow& spot : restartPositions())
+    if (spot.spot != row->restartSpot) others.push_back(game::restartSpotKey(spot.spot));
   for (const std::string& k : others) boxes_.box(k).storeValue(k, false);
   for (const std::string& k : others) boxes_.box(k).persistBox();
   engine().setActivityIndicator(true);
@@ -136,7 +136,7 @@ bool MapScene::pauseMap(const TouchEvent&) {
   timer1_.pause();
   timer1s4owm_.pause();
   if (blink_) blink_->setGate(false);
-  for (std::size_t k = 0; k < 6; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+  hideMarks(true, true);
   if (auto o = pauseOverlay_.lock()) o->setVisible(true);
   setVisible(hudPanel_[panel::backdrop], false);
   for (std::size_t i = 1; i <= 36; ++i)
@@ -225,11 +225,11 @@ bool MapScene::resumeMap(const TouchEvent&) {
   if (challengelevel_) {
     coinchal_ = true;
     jumpbridge_ = true;
-    for (std::size_t k = 0; k < 3; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
-    if ((spot >= 1 && spot <= 21) || spot == 22) showMarksOf(spot, true);
+    hideMarks(true, false);
+    showMarksOf(spot, true);
   } else {
-    if (spot >= 1 && spot <= 22) showMarksOf(spot, false);
-    for (std::size_t k = 0; k < 3; ++k) setVisible(hudPanel_[panel::goldMark1 + k], false);
+    showMarksOf(spot, false);
+    hideMarks(false, true);
   }
   return true;
 }

@@ -7,21 +7,6 @@
 
 namespace worldmap {
 
-namespace {
-
-// k for "locationk", k = 1..23; 0 for any other name.
-int sensorNumber(const std::string& name) {
-  static const std::string prefix = "location";
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
-  int k = 0;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9' || k > 100) return 0;
-    k = k * 10 + (name[i] - '0');
-  }
-  return k >= 1 && k <= 23 ? k : 0;
-}
-
-}  // namespace
 
 void MapScene::lightPanel(bool lit) {
   const auto& alpha = litAlpha();
@@ -30,26 +15,36 @@ void MapScene::lightPanel(bool lit) {
 }
 
 bool MapScene::silverMark(int spot, int k) const {
-  if (spot < 1 || spot > 23) return false;
-  return silver_[static_cast<std::size_t>(spot)][static_cast<std::size_t>(k)];
+  auto it = silver_.find(spot);
+  return it != silver_.end() && it->second[static_cast<std::size_t>(k)];
 }
 
 bool MapScene::goldMark(int spot, int k) const {
-  if (spot < 1 || spot > 23) return false;
-  return gold_[static_cast<std::size_t>(spot)][static_cast<std::size_t>(k)];
+  auto it = gold_.find(spot);
+  return it != gold_.end() && it->second[static_cast<std::size_t>(k)];
 }
 
-// The marks an arrival shows: levels 1 to 21 by their keys; spot 22 only its gold mark 2
-// (the bonus level's gold coin), in challenge mode; the bridge top none.
+void MapScene::hideMarks(bool silver, bool gold) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (silver) setVisible(hudPanel_[panel::silverMark1 + k], false);
+    if (gold) setVisible(hudPanel_[panel::goldMark1 + k], false);
+  }
+}
+
+// The marks an arrival shows: a level's by its coin keys; spot 22 only its gold mark 2 (the
+// bonus level's gold coin), in challenge mode; the bridge top none.
 void MapScene::showMarksOf(int spot, bool challenge) {
-  if (spot >= 1 && spot <= 21) {
-    for (int k = 1; k <= 3; ++k) {
-      const bool taken = challenge ? goldMark(spot, k) : silverMark(spot, k);
-      if (taken) setVisible(hudPanel_[(challenge ? panel::goldMark1 : panel::silverMark1) + static_cast<std::size_t>(k - 1)], true);
-    }
-  } else if (spot == 22 && challenge) {
+  const SensorRow* row = spotSensor(spot);
+  if (!row || row->extra == SensorExtra::bridgeTop) return;
+  if (row->extra == SensorExtra::finalLevel) {
+    if (!challenge) return;
     setVisible(hudPanel_[panel::goldMark1], false);
-    if (goldMark(22, 2)) setVisible(hudPanel_[panel::goldMark1 + 1], true);
+    if (goldMark(kFinalSpot, 2)) setVisible(hudPanel_[panel::goldMark1 + 1], true);
+    return;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    const bool taken = challenge ? goldMark(spot, k) : silverMark(spot, k);
+    if (taken) setVisible(hudPanel_[(challenge ? panel::goldMark1 : panel::silverMark1) + static_cast<std::size_t>(k - 1)], true);
   }
 }
 
@@ -80,8 +75,7 @@ void MapScene::arrive(const SensorRow& row) {
 
 void MapScene::leave(const SensorRow& row) {
   location_ = 0;
-  if (row.extra != SensorExtra::bridgeTop || key("unlok"))
-    for (std::size_t k = 0; k < 6; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+  if (row.extra != SensorExtra::bridgeTop || key("unlok")) hideMarks(true, true);
   if (row.backdrop) fade(hudPanel_[row.backdrop], 0);
   for (std::size_t c : row.captions)
     if (c) fade(hudPanel_[c], 0);
@@ -106,7 +100,7 @@ void MapScene::onContact(const engine::physics::ContactEvent& ev) {
   if (location_ && *location_ == 0) {
     if (began) {
       lightPanel(true);
-      for (std::size_t k = 0; k < 6; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
+      hideMarks(true, true);
       armPause();
       setVisible(buttons_[button::pause], true);
       setVisible(buttons_[button::go], true);
@@ -117,13 +111,12 @@ void MapScene::onContact(const engine::physics::ContactEvent& ev) {
       disarmPause();
     }
   }
-  const int k = sensorNumber(ev.otherFields().str("myName"));
-  if (k == 0) return;
-  const SensorRow& row = sensorTable()[static_cast<std::size_t>(k)];
+  const SensorRow* row = sensorRow(ev.otherFields().str("myName"));
+  if (!row) return;
   if (began)
-    arrive(row);
+    arrive(*row);
   else
-    leave(row);
+    leave(*row);
 }
 
 }  // namespace worldmap

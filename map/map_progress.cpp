@@ -23,7 +23,8 @@ void MapScene::persistReveal(int n) {
 }
 
 void MapScene::armReveals() {
-  for (int n = 2; n <= kSpots; ++n) {
+  for (const LocationRow& row : locationTable()) {
+    const int n = row.n;
     if (!key(game::revealKey(n))) continue;
     revealPending(n) = true;
     const engine::TimerId id = timers().after(910, [this, n] { persistReveal(n); });
@@ -32,11 +33,14 @@ void MapScene::armReveals() {
 }
 
 void MapScene::openLocations() {
-  for (const LocationRow& row : locationTable()) {
+  const std::vector<LocationRow>& rows = locationTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LocationRow& row = rows[i];
     const int n = row.n;
     if (!key(game::unlockedKey(n))) continue;
+    // It opens its own gate and closes the one beyond it, which that location opens again.
     gate(n) = true;
-    if (n <= 21) gate(n + 1) = false;
+    if (i + 1 < rows.size()) gate(rows[i + 1].n) = false;
     setAlphas({Family::pathDots, row.dots, 0.7});
     for (std::size_t m : row.markers) setAlpha(locations_[m], 1);
     for (const AlphaSet& set : row.further) setAlphas(set);
@@ -49,7 +53,11 @@ void MapScene::hideFreshMap() {
   if (!key(game::unlockedKey(1))) return;
   setAlphas({Family::pathDots, {1, 72}, 0});
   setAlphas({Family::locations, {1, 23}, 0});
-  for (int n = 2; n <= kSpots; ++n) gate(n) = false;
+  for (const SpotRow& spot : laterSpots()) {
+    setAlphas({Family::pathDots, spot.location.dots, 0});
+    for (std::size_t m : spot.location.markers) setAlpha(locations_[m], 0);
+  }
+  for (const LocationRow& row : locationTable()) gate(row.n) = false;
   gate(kBridgeTop) = false;
 }
 
@@ -60,14 +68,14 @@ void MapScene::playReveals() {
 
 void MapScene::playReveal(const RevealRow& row) {
   const int n = row.n;
-  const LocationRow& where = locationRow(n);
+  const LocationRow where = locationRow(n);
   std::vector<engine::TimerId>& steps = revealSteps_[n];
   auto step = [&](double ms, std::function<void()> fn) {
     steps.push_back(timers().after(ms, std::move(fn)));
     return steps.back();
   };
-  const Sprite drop = revealSprites_[dropSprite(n)];
-  const Sprite pair[2] = {revealSprites_[pairSprite(n, 1)], revealSprites_[pairSprite(n, 2)]};
+  const Sprite drop = revealSprites_[row.drop];
+  const Sprite pair[2] = {revealSprites_[row.drop + 1], revealSprites_[row.drop + 2]};
 
   const engine::TimerId first = step(1550, [this, drop, row] {
     fade(drop, 0.9, 300);
@@ -81,7 +89,7 @@ void MapScene::playReveal(const RevealRow& row) {
     fade(drop, 0, row.dropFadeMs);
     for (const Sprite& s : pair) fade(s, 0.9, 500);
   });
-  step(2550, [this, pair, row, &where] {
+  step(2550, [this, pair, row, where] {
     for (std::size_t d = where.dots.first; d <= where.dots.last; ++d)
       fade(pathDots_[d], row.dimDot && *row.dimDot == d ? 0.4 : 0.7, row.markerFadeMs);
     for (std::size_t m : where.markers) fade(locations_[m], 1, row.markerFadeMs);

@@ -1,5 +1,6 @@
 #include "map/map_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -32,6 +33,23 @@ std::vector<std::string> mapKeys() {
   keys.push_back(game::unlockedKey(1));
   for (int n = 2; n <= 22; ++n) keys.push_back(game::unlockedKey(n));
   for (int n = 2; n <= 22; ++n) keys.push_back(game::revealKey(n));
+  for (const SpotRow& spot : laterSpots()) {
+    for (const auto* family : {&spot.silver, &spot.gold})
+      for (const std::string& k : *family)
+        if (!k.empty()) keys.push_back(k);
+    for (const std::string& k : {game::restartSpotKey(spot.spot), game::unlockedKey(spot.spot), game::revealKey(spot.spot)})
+      keys.push_back(k);
+  }
+  return keys;
+}
+
+// Every coin of levels 1 to 21 and of the later spots: what opens the bridge top.
+std::vector<std::string> bridgeCoinKeys() {
+  std::vector<std::string> keys;
+  for (const SensorRow& row : sensorTable())
+    for (const auto* family : {&row.silver, &row.gold})
+      for (const std::string& k : *family)
+        if (!k.empty()) keys.push_back(k);
   return keys;
 }
 
@@ -41,11 +59,14 @@ std::string tag(SpriteTag t) { return std::string(game::tagName(t)); }
 
 engine::DocumentRequirements mapRequirements() {
   engine::DocumentRequirements r;
+  const ListCounts spots = listCounts();
   const std::pair<SpriteTag, std::size_t> counts[] = {
-      {SpriteTag::MORE2, 3},       {SpriteTag::ENEMY, 4},      {SpriteTag::HIGH, 2},      {SpriteTag::LEVELSWITCH, 72},
-      {SpriteTag::LS2REMOVE, 46},  {SpriteTag::ABALL, 62},     {SpriteTag::SLIDET, 4},    {SpriteTag::MOVEP, 63},
-      {SpriteTag::MAINCHAR, 1},    {SpriteTag::MORE, 2},       {SpriteTag::COLLECT, 30},  {SpriteTag::SPAWN, 36},
-      {SpriteTag::BUTTON, 20},     {SpriteTag::NORMAL, 23},    {SpriteTag::CHALLENGE, 57}, {SpriteTag::EFFECT, 8},
+      {SpriteTag::MORE2, 3},         {SpriteTag::ENEMY, 4},        {SpriteTag::HIGH, 2},
+      {SpriteTag::LEVELSWITCH, spots.dots},  {SpriteTag::LS2REMOVE, spots.markers}, {SpriteTag::ABALL, 62},
+      {SpriteTag::SLIDET, 4},        {SpriteTag::MOVEP, spots.reveal}, {SpriteTag::MAINCHAR, 1},
+      {SpriteTag::MORE, 2},          {SpriteTag::COLLECT, 30},     {SpriteTag::SPAWN, 36},
+      {SpriteTag::BUTTON, 20},       {SpriteTag::NORMAL, spots.sensors}, {SpriteTag::CHALLENGE, spots.panel},
+      {SpriteTag::EFFECT, 8},
   };
   for (const auto& [t, n] : counts) r.sprites(tag(t), n);
   r.animations(tag(SpriteTag::MAINCHAR), 1, {"hmap2idle", "hmap2run", "hmap2runbm", "hmap2runfm"});
@@ -163,8 +184,8 @@ void MapScene::build(engine::Group& view) {
   nameButtons();
 
   normalocations_ = take(SpriteTag::NORMAL, true);
-  for (std::size_t k = 1; k <= normalocations_.size() && k <= 23; ++k)
-    if (auto s = normalocations_.at(k)) s->fields().set("myName", "location" + std::to_string(k));
+  for (const SensorRow& row : sensorTable())
+    if (auto s = normalocations_.at(row.sensor)) s->fields().set("myName", row.name);
 
   hudPanel_ = take(SpriteTag::CHALLENGE, false);
   light_ = take(SpriteTag::EFFECT, false);
@@ -187,12 +208,11 @@ void MapScene::build(engine::Group& view) {
 
   coinchal_ = false;
   bridge_ = true;
-  for (int n = 1; n <= 21 && bridge_; ++n)
-    for (int k = 1; k <= 3; ++k)
-      if (!key(game::silverCoinKey(n, k)) || !key(game::goldCoinKey(n, k))) {
-        bridge_ = false;
-        break;
-      }
+  for (const std::string& k : bridgeCoinKeys())
+    if (!key(k)) {
+      bridge_ = false;
+      break;
+    }
   bridge2_ = key("b2unlok");
   jumpbridge_ = false;
   jumpBtnVisible_ = false;
@@ -231,9 +251,8 @@ void MapScene::setUpCharacter() {
     body->setFixedRotation(true);
     body->setLinearVelocity(0, 0);
   }
-  const auto& spots = restartPositions();
-  for (int n = 1; n <= 21; ++n)
-    if (key(game::restartSpotKey(n))) c->setPosition(spots[static_cast<std::size_t>(n)].x, spots[static_cast<std::size_t>(n)].y);
+  for (const RestartRow& spot : restartPositions())
+    if (key(game::restartSpotKey(spot.spot))) c->setPosition(spot.at.x, spot.at.y);
   c->runAnimation("hmap2idle");
   c->setXScale(kFacing);
 }
@@ -251,15 +270,18 @@ void MapScene::nameButtons() {
 }
 
 void MapScene::takeMarks() {
-  for (int n = 1; n <= 21; ++n)
-    for (int k = 1; k <= 3; ++k) {
-      silver_[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] = key(game::silverCoinKey(n, k));
-      gold_[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] = key(game::goldCoinKey(n, k));
+  silver_.clear();
+  gold_.clear();
+  for (const SensorRow& row : sensorTable())
+    for (std::size_t k = 1; k <= 3; ++k) {
+      const std::string& s = row.silver[k - 1];
+      const std::string& g = row.gold[k - 1];
+      silver_[row.spot][k] = !s.empty() && key(s);
+      gold_[row.spot][k] = !g.empty() && key(g);
     }
-  silver_[22] = {false, false, false, false};
-  gold_[22] = {false, true, key("lv22g2"), false};
-  silver_[23] = {false, true, false, false};
-  gold_[23] = {false, true, false, false};
+  gold_[kFinalSpot] = {false, true, key("lv22g2"), false};
+  silver_[kBridgeSensor] = {false, true, false, false};
+  gold_[kBridgeSensor] = {false, true, false, false};
 }
 
 void MapScene::startBlink() {
@@ -375,8 +397,11 @@ nlohmann::ordered_json MapScene::describe() {
   m["bridge"] = bridge_;
   m["lvAnim1st"] = globals_->lvAnim1st ? nlohmann::ordered_json(*globals_->lvAnim1st) : nlohmann::ordered_json(nullptr);
   nlohmann::ordered_json gates = nlohmann::ordered_json::array();
-  for (int n = 2; n <= kBridgeTop; ++n)
-    if ((n <= 22 || n == kBridgeTop) && globals_->gateOpen(n)) gates.push_back(n);
+  std::vector<int> spots = levelSpots();
+  spots.push_back(kBridgeTop);
+  std::sort(spots.begin(), spots.end());
+  for (int n : spots)
+    if (n >= 2 && globals_->gateOpen(n)) gates.push_back(n);
   m["openGates"] = gates;
   if (auto c = crate_.at(1))
     m["character"] = {{"x", game::snapshotNumber(c->x())},
@@ -392,7 +417,8 @@ nlohmann::ordered_json MapScene::describe() {
   // The panel as the player reads it: shown items (marks and lock by visibility, the rest
   // by alpha).
   nlohmann::ordered_json shown = nlohmann::ordered_json::array();
-  for (std::size_t i = 1; i <= hudPanel_.size() && i <= panel::count; ++i)
+  const std::size_t panelCount = listCounts().panel;
+  for (std::size_t i = 1; i <= hudPanel_.size() && i <= panelCount; ++i)
     if (auto p = hudPanel_.at(i); p && p->visibleInTree() && p->alpha() > 0.01) shown.push_back(i);
   m["panel"] = shown;
   return {{"map", m}};

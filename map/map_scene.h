@@ -36,13 +36,27 @@ constexpr std::size_t goPressed = 1, go = 2, challengePressed = 3, challengeSwit
 // What the map's code asks of "owmap".
 engine::DocumentRequirements mapRequirements();
 
+// One three-state flag per location number, unset until something sets it.
+class SpotFlags {
+ public:
+  std::optional<bool> operator[](int n) const {
+    auto it = flags_.find(n);
+    return it == flags_.end() ? std::nullopt : it->second;
+  }
+  std::optional<bool> operator[](std::size_t n) const { return (*this)[static_cast<int>(n)]; }
+  std::optional<bool>& at(int n) { return flags_[n]; }
+
+ private:
+  std::map<int, std::optional<bool>> flags_;
+};
+
 // What outlives one visit of the map while the game runs: the gates, the reveal states and
 // whether a location was ever found open or revealed. Unset means "not yet this run".
 struct MapGlobals {
-  std::array<std::optional<bool>, 31> lv{};      // lv2..lv22, lv30
-  std::array<std::optional<bool>, 23> lvAnim{};  // lv2anim..lv22anim
+  SpotFlags lv;      // lv2..lv22, lv30 and the later spots'
+  SpotFlags lvAnim;  // lv2anim..lv22anim and the later spots'
   std::optional<bool> lvAnim1st;
-  bool gateOpen(int n) const { return lv[static_cast<std::size_t>(n)].value_or(false); }
+  bool gateOpen(int n) const { return lv[n].value_or(false); }
 };
 
 // The world map `spc1`: the hub between levels. The character walks the movement table's
@@ -125,6 +139,7 @@ class MapScene : public engine::Scene, public game::Inspectable {
   void showMarksOf(int spot, bool challenge);
   bool silverMark(int spot, int k) const;
   bool goldMark(int spot, int k) const;
+  void hideMarks(bool silver, bool gold);
 
   // walks
   void startWalk(const Walk& walk);
@@ -183,8 +198,8 @@ class MapScene : public engine::Scene, public game::Inspectable {
   void removeSprite(const Sprite& s);
   game::PixelSize pixels() const;
   bool key(const std::string& name) const { return boxes_.is(name, true); }
-  std::optional<bool>& gate(int n) { return globals_->lv[static_cast<std::size_t>(n)]; }
-  std::optional<bool>& revealPending(int n) { return globals_->lvAnim[static_cast<std::size_t>(n)]; }
+  std::optional<bool>& gate(int n) { return globals_->lv.at(n); }
+  std::optional<bool>& revealPending(int n) { return globals_->lvAnim.at(n); }
   const engine::SpriteList& list(Family f) const;
 
   std::shared_ptr<MapGlobals> globals_;
@@ -206,8 +221,9 @@ class MapScene : public engine::Scene, public game::Inspectable {
   bool mapActive_ = false, uusipositio_ = false, cratemoving_ = false;
   bool challengelevel_ = false, coinchal_ = false, unlock_ = false, bridge_ = false, bridge2_ = false;
   bool jumpbridge_ = false, jumpBtnVisible_ = false;
-  // The mark globals lvNsK and lvNgK: [spot][K], spots 1..23.
-  std::array<std::array<bool, 4>, 24> silver_{}, gold_{};
+  // The mark globals lvNsK and lvNgK by spot, [K] for K 1..3, taken at the build; the bridge
+  // top's (lv23s1, lv23g1) pick its caption.
+  std::map<int, std::array<bool, 4>> silver_, gold_;
 
   engine::TimerHandle timer1_, timer1s4owm_, timer5b1owmspc_, meteohightimespc_;
   std::unique_ptr<game::BlinkCycle> blink_;

@@ -1,7 +1,11 @@
 #include "map/map_tables.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
+
+#include "runtime/save_keys.h"
 
 namespace worldmap {
 
@@ -16,7 +20,37 @@ std::string_view strideAnimation(Stride s) {
   return "hmap2run";
 }
 
-const std::vector<Walk>& movementTable() {
+namespace {
+
+// The spots the game ships after its own 22, in the order their sprites follow in "owmap"
+// (none today): a level that ships with a spot of its own appends its row here.
+std::vector<SpotRow> gameLaterSpots() { return {}; }
+
+// Those, then the spots added while the program runs (AddedSpot).
+std::vector<SpotRow>& later() {
+  static std::vector<SpotRow> rows = gameLaterSpots();
+  return rows;
+}
+
+// The tables that take rows of the later spots are rebuilt when one joins or leaves: the
+// game's own rows first, then the later spots'.
+int& tablesVersion() {
+  static int v = 0;
+  return v;
+}
+// One cache per table: each caller's lambda is a type of its own.
+template <class T, class Make>
+const std::vector<T>& current(Make make) {
+  static int version = -1;
+  static std::vector<T> rows;
+  if (version != tablesVersion()) {
+    rows = make();
+    version = tablesVersion();
+  }
+  return rows;
+}
+
+const std::vector<Walk>& gameWalks() {
   constexpr Stride run = Stride::run, up = Stride::up, down = Stride::down;
   constexpr int R = 1, L = -1;
   constexpr Control right = Control::right, left = Control::left;
@@ -69,7 +103,7 @@ const std::vector<Walk>& movementTable() {
   return table;
 }
 
-const std::array<MapPoint, 22>& restartPositions() {
+const std::array<MapPoint, 22>& gameRestarts() {
   static const std::array<MapPoint, 22> table = {{{0, 0},
                                                   {120, 144},
                                                   {443, 144},
@@ -95,18 +129,57 @@ const std::array<MapPoint, 22>& restartPositions() {
   return table;
 }
 
-const std::array<SensorRow, 24>& sensorTable() {
-  static const std::array<SensorRow, 24> table = [] {
-    std::array<SensorRow, 24> t{};
+}  // namespace
+
+const std::vector<Walk>& movementTable() {
+  return current<Walk>([] {
+    std::vector<Walk> t = gameWalks();
+    for (const SpotRow& s : laterSpots()) t.insert(t.end(), s.walks.begin(), s.walks.end());
+    return t;
+  });
+}
+
+std::vector<RestartRow> restartPositions() {
+  std::vector<RestartRow> rows;
+  for (int n = 1; n <= 21; ++n) rows.push_back({n, gameRestarts()[static_cast<std::size_t>(n)]});
+  for (const SpotRow& s : laterSpots()) rows.push_back({s.spot, s.restart});
+  return rows;
+}
+
+const std::vector<SensorRow>& sensorTable() {
+  return current<SensorRow>([] {
+    std::vector<SensorRow> t;
+    auto name = [](int k) { return "location" + std::to_string(k); };
     for (int k = 1; k <= 21; ++k) {
       SensorExtra extra = (k == 19 || k == 21) ? SensorExtra::unlockWhenUnlocked : SensorExtra::none;
-      t[static_cast<std::size_t>(k)] = {k, panel::backdrop, {panel::caption1(k), panel::caption2(k)}, extra};
+      SensorRow row{k, panel::backdrop, {panel::caption1(k), panel::caption2(k)}, extra, static_cast<std::size_t>(k), name(k)};
+      for (int c = 1; c <= 3; ++c) {
+        row.silver[static_cast<std::size_t>(c - 1)] = game::silverCoinKey(k, c);
+        row.gold[static_cast<std::size_t>(c - 1)] = game::goldCoinKey(k, c);
+      }
+      t.push_back(row);
     }
-    t[22] = {22, panel::finalBackdrop, {panel::caption1(22), panel::caption2(22)}, SensorExtra::finalLevel};
-    t[23] = {kBridgeSensor, 0, {0, 0}, SensorExtra::bridgeTop};
+    // Spot 22's one mark, the bonus level's gold coin, and the bridge top's captions are theirs.
+    t.push_back({22, panel::finalBackdrop, {panel::caption1(22), panel::caption2(22)}, SensorExtra::finalLevel, 22, name(22)});
+    t.push_back({kBridgeSensor, 0, {0, 0}, SensorExtra::bridgeTop, 23, name(23)});
+    for (const SpotRow& s : laterSpots())
+      t.push_back({s.spot, panel::backdrop, {s.captions[0], s.captions[1]}, SensorExtra::none, s.sensor, s.sensorName,
+                   s.silver, s.gold});
     return t;
-  }();
-  return table;
+  });
+}
+
+const SensorRow* sensorRow(std::string_view name) {
+  for (const SensorRow& row : sensorTable())
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+const SensorRow* spotSensor(int spot) {
+  if (spot == kBridgeTop) spot = kBridgeSensor;
+  for (const SensorRow& row : sensorTable())
+    if (row.spot == spot) return &row;
+  return nullptr;
 }
 
 const std::array<double, 9>& litAlpha() {
@@ -114,7 +187,9 @@ const std::array<double, 9>& litAlpha() {
   return table;
 }
 
-const std::vector<LocationRow>& locationTable() {
+namespace {
+
+const std::vector<LocationRow>& gameLocations() {
   using F = Family;
   static const std::vector<LocationRow> table = {
       {2, {1, 2}, {1, 2}, {{F::pathDots, {3, 8}, 0}}, true},
@@ -142,11 +217,10 @@ const std::vector<LocationRow>& locationTable() {
   return table;
 }
 
-const LocationRow& locationRow(int n) { return locationTable()[static_cast<std::size_t>(n - 2)]; }
-
-const std::vector<RevealRow>& revealTable() {
+const std::vector<RevealRow>& gameReveals() {
   // n, drop y, pair x, drop fade, dots and marker fade, final step, dimmed dot, HIGH[2], HIGH[1]
-  static const std::vector<RevealRow> table = {
+  static const std::vector<RevealRow> table = [] {
+    std::vector<RevealRow> t = {
       {2, 300, {445, -300}, 3000, 2500, 5500, 2, false, false},
       {3, 300, {800, 0}, 1000, 2500, 5500, {}, false, false},
       {4, 150, {1200, 400}, 1000, 2500, 5500, {}, false, false},
@@ -168,15 +242,41 @@ const std::vector<RevealRow>& revealTable() {
       {20, -2950, {3800, 3000}, 1000, 2500, 5500, {}, false, false},
       {21, -2950, {4000, 3200}, 1000, 2500, 5500, {}, false, false},
       {22, -2950, {4100, 3300}, 1000, 2500, 5500, {}, false, false},
-  };
+    };
+    for (RevealRow& r : t) r.drop = dropSprite(r.n);
+    return t;
+  }();
   return table;
+}
+
+}  // namespace
+
+const std::vector<LocationRow>& locationTable() {
+  return current<LocationRow>([] {
+    std::vector<LocationRow> t = gameLocations();
+    for (const SpotRow& s : laterSpots()) t.push_back(s.location);
+    return t;
+  });
+}
+
+const LocationRow& locationRow(int n) {
+  for (const LocationRow& row : locationTable())
+    if (row.n == n) return row;
+  throw std::invalid_argument("no location " + std::to_string(n));
+}
+
+const std::vector<RevealRow>& revealTable() {
+  return current<RevealRow>([] {
+    std::vector<RevealRow> t = gameReveals();
+    for (const SpotRow& s : laterSpots()) t.push_back(s.reveal);
+    return t;
+  });
 }
 
 namespace {
 
-// Not const: a level that lives only in the tests may take a spot's row (LaunchRowTaken).
-std::vector<LaunchRow>& launchRows() {
-  static std::vector<LaunchRow> table = {
+const std::vector<LaunchRow>& gameLaunches() {
+  static const std::vector<LaunchRow> table = {
       {1, false, 1, 1000, "urb1load"},          {1, true, 1, 1000, "urb1loadChal"},
       {2, false, 2, 1000, "urb2load"},          {2, true, 2, 1000, "urb2loadChal"},
       {3, false, 3, 1000, "mallp1load"},        {3, true, 3, 1000, "mallp1loadChal"},
@@ -204,21 +304,15 @@ std::vector<LaunchRow>& launchRows() {
   return table;
 }
 
-LaunchRow& launchRowOf(int spot, bool challenge) {
-  for (LaunchRow& row : launchRows())
-    if (row.spot == spot && row.challenge == challenge) return row;
-  throw std::invalid_argument("no launch row for spot " + std::to_string(spot));
-}
-
 }  // namespace
 
-const std::vector<LaunchRow>& launchTable() { return launchRows(); }
-
-LaunchRowTaken::LaunchRowTaken(const LaunchRow& row) : was_(launchRowOf(row.spot, row.challenge)) {
-  launchRowOf(row.spot, row.challenge) = row;
+const std::vector<LaunchRow>& launchTable() {
+  return current<LaunchRow>([] {
+    std::vector<LaunchRow> t = gameLaunches();
+    for (const SpotRow& s : laterSpots()) t.insert(t.end(), s.launches.begin(), s.launches.end());
+    return t;
+  });
 }
-
-LaunchRowTaken::~LaunchRowTaken() { launchRowOf(was_.spot, was_.challenge) = was_; }
 
 const LaunchRow* findLaunchRow(int spot, bool challenge) {
   for (const LaunchRow& row : launchTable())
@@ -237,13 +331,55 @@ const PauseRow& pauseRow(std::optional<int> spot) {
     // the spot-22 and the bridge-top captions.
     r[21].zeroed = {42, 43, 44, 45};
     r[22] = {{42, 43, 44, 45, 46, 47, 48}, {44, 45, 46}};
-    r[kBridgeSensor] = {{42, 43, 44, 45, 46, 47}, {47}};
-    r[kBridgeTop] = r[kBridgeSensor];
+    r[kBridgeTop] = {{42, 43, 44, 45, 46, 47}, {47}};
     return r;
   }();
   static const PauseRow none;
-  if (!spot || *spot < 1 || *spot > kBridgeTop || (*spot > kBridgeSensor && *spot != kBridgeTop)) return none;
-  return rows[static_cast<std::size_t>(*spot)];
+  if (!spot || *spot == 0) return none;
+  if (*spot == kBridgeSensor) return rows[kBridgeTop];
+  if ((*spot >= 1 && *spot <= kSpots) || *spot == kBridgeTop) return rows[static_cast<std::size_t>(*spot)];
+  // A later spot clears and brings back its own captions.
+  static std::map<int, PauseRow> laterRows;
+  for (const SpotRow& s : laterSpots())
+    if (s.spot == *spot) return laterRows[s.spot] = {{s.captions[0], s.captions[1]}, {s.captions[0], s.captions[1]}};
+  return none;
+}
+
+// --- spots beyond the game's own ---------------------------------------------------------------
+
+const std::vector<SpotRow>& laterSpots() { return later(); }
+
+AddedSpot::AddedSpot(SpotRow row) : spot_(row.spot) {
+  const std::vector<int> taken = levelSpots();
+  if (row.spot <= kSpots || row.spot == kBridgeTop || std::count(taken.begin(), taken.end(), row.spot))
+    throw std::invalid_argument("spot " + std::to_string(row.spot) + " is the map's already");
+  later().push_back(std::move(row));
+  ++tablesVersion();
+}
+
+AddedSpot::~AddedSpot() {
+  auto& rows = later();
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const SpotRow& r) { return r.spot == spot_; }), rows.end());
+  ++tablesVersion();
+}
+
+std::vector<int> levelSpots() {
+  std::vector<int> spots;
+  for (int n = 1; n <= kSpots; ++n) spots.push_back(n);
+  for (const SpotRow& s : laterSpots()) spots.push_back(s.spot);
+  return spots;
+}
+
+ListCounts listCounts() {
+  ListCounts c{23, panel::count, 46, 72, 63};
+  for (const SpotRow& s : laterSpots()) {
+    c.sensors = std::max(c.sensors, s.sensor);
+    c.panel = std::max({c.panel, s.captions[0], s.captions[1]});
+    c.markers = std::max({c.markers, s.location.challengeMarker, *std::max_element(s.location.markers.begin(), s.location.markers.end())});
+    c.dots = std::max(c.dots, s.location.dots.last);
+    c.reveal = std::max(c.reveal, s.reveal.drop + 2);
+  }
+  return c;
 }
 
 // --- screen shapes ----------------------------------------------------------------------------
@@ -273,18 +409,21 @@ struct LayoutRow {
 std::vector<std::size_t> firstCaptions() {
   std::vector<std::size_t> v;
   for (int n = 1; n <= 22; ++n) v.push_back(panel::caption1(n));
+  for (const SpotRow& s : laterSpots()) v.push_back(s.captions[0]);
   return v;
 }
 std::vector<std::size_t> secondCaptions() {
   std::vector<std::size_t> v;
   for (int n = 1; n <= 22; ++n) v.push_back(panel::caption2(n));
+  for (const SpotRow& s : laterSpots()) v.push_back(s.captions[1]);
   return v;
 }
 
 const std::vector<LayoutRow>& layoutRows() {
+  return current<LayoutRow>([] {
   using G = HudGroup;
   // Columns: pixels1024x768, ratioOver177, ratioUnder160, ratioUnder170, ratioOther.
-  static const std::vector<LayoutRow> rows = {
+  return std::vector<LayoutRow>{
       {G::button, {14, 13}, {rel(0.94, 0.11), rel(1, 0.11), rel(0.93, 0.11), rel(1, 0.11), rel(1.05, 0.11)}},
       {G::button, {4, 3, 6, 5}, {rel(0.5, 0.11), rel(0.45, 0.11), rel(0.55, 0.11), rel(0.45, 0.11), rel(0.45, 0.12)}},
       {G::panel, {panel::lockIcon},
@@ -309,7 +448,7 @@ const std::vector<LayoutRow>& layoutRows() {
       {G::light, {3}, {abs(107, 22), abs(86, 22), abs(127, 22), abs(85, 22), abs(65, 22)}},
       {G::light, {4}, {abs(107, 51), abs(86, 51), abs(127, 51), abs(85, 51), abs(65, 51)}},
   };
-  return rows;
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,10 +12,12 @@
 
 namespace worldmap {
 
-constexpr int kSpots = 22;      // level locations 1..22
+constexpr int kSpots = 22;      // the game's own level locations, 1..22
 constexpr int kFinalSpot = 22;  // the final level's location
 constexpr int kBridgeTop = 30;  // the spot above 19 (`bridgeTop`)
-constexpr int kBridgeSensor = 23;  // what the bridge-top sensor sets before the walk up ends
+// What the bridge-top sensor sets until the walk up has arrived: a number no level spot takes,
+// so that a spot 23 is a spot like any other.
+constexpr int kBridgeSensor = -kBridgeTop;
 constexpr double kFacing = 0.85;   // the character's horizontal scale facing right
 
 // --- walks --------------------------------------------------------------------------------
@@ -51,14 +54,20 @@ struct Walk {
   WalkExtra extra = WalkExtra::none;
 };
 
-// The 44 walks in the order crateMain tests them.
+// The 44 walks in the order crateMain tests them, then the roads of the spots beyond the
+// game's own (SpotRow::walks).
 const std::vector<Walk>& movementTable();
 
 struct MapPoint {
   double x, y;
 };
-// Where the character starts when `locN` holds true (index N, 1..21).
-const std::array<MapPoint, 22>& restartPositions();
+struct RestartRow {
+  int spot;    // its key is `locN` (game::restartSpotKey)
+  MapPoint at;  // where the character starts when the key holds true
+};
+// The restart spots in the order the build tests their keys (the last true one wins): 1..21,
+// then the spots beyond the game's own that have a key of their own.
+std::vector<RestartRow> restartPositions();
 
 // --- the spot panel ---------------------------------------------------------------------------
 
@@ -66,6 +75,7 @@ const std::array<MapPoint, 22>& restartPositions();
 namespace panel {
 constexpr std::size_t backdrop = 1, finalBackdrop = 44, bridgeCaption = 47, bridgeCaptionAlt = 48, glow = 49,
                       glow2 = 50, lockIcon = 51, silverMark1 = 52, goldMark1 = 55, count = 57;
+// The caption lines of the game's own spots 1..22; a later spot's are in its row.
 constexpr std::size_t caption1(int spot) { return spot == 22 ? 45 : static_cast<std::size_t>(2 * spot); }
 constexpr std::size_t caption2(int spot) { return spot == 22 ? 46 : static_cast<std::size_t>(2 * spot + 1); }
 }  // namespace panel
@@ -82,9 +92,17 @@ struct SensorRow {
   std::size_t backdrop;   // 0: none
   std::size_t captions[2];  // 0: none
   SensorExtra extra;
+  std::size_t sensor = 0;  // its NORMAL position, which the build names `name`
+  std::string name;
+  std::array<std::string, 3> silver{}, gold{};  // the coin keys of its marks per mode ("": none)
 };
-// Row k for the sensor "locationk", k = 1..23 (index 0 unused).
-const std::array<SensorRow, 24>& sensorTable();
+// Every spot sensor: the game's own "location1".."location22", the bridge top's "location23",
+// then those of the spots beyond the game's own.
+const std::vector<SensorRow>& sensorTable();
+// The sensor's row by the name the build gave it; null for any other name.
+const SensorRow* sensorRow(std::string_view name);
+// The row of the spot the character stands at (the bridge top's for kBridgeSensor too).
+const SensorRow* spotSensor(int spot);
 
 // Lit panel lights: light[k] at this alpha.
 const std::array<double, 9>& litAlpha();
@@ -107,8 +125,9 @@ struct LocationRow {
   std::vector<std::size_t> markers;  // locations[...]
   std::vector<AlphaSet> further;     // applied when the location opens
   bool clearsFreshMap;               // its persistence stores owm1 false
+  std::size_t challengeMarker = 0;   // a later spot's marker in challenge mode (the game's own: 24..46)
 };
-// Locations 2..22, in order.
+// Locations 2..22, then the spots beyond the game's own, in order.
 const std::vector<LocationRow>& locationTable();
 const LocationRow& locationRow(int n);
 
@@ -122,8 +141,10 @@ struct RevealRow {
   std::optional<std::size_t> dimDot;  // a path dot faded to 0.4 instead of 0.7
   bool crossingHigh;     // HIGH[2] crosses (location 9)
   bool raisesHigh;       // HIGH[1] fades in (location 19)
+  std::size_t drop = 0;  // revealSprites position of its drop sprite, the pair right after it
 };
 const std::vector<RevealRow>& revealTable();
+// The reveal sprites of the game's own locations 2..22.
 constexpr std::size_t dropSprite(int n) { return static_cast<std::size_t>(3 * n - 5); }
 constexpr std::size_t pairSprite(int n, int k) { return static_cast<std::size_t>(3 * n - 5 + k); }  // k 1, 2
 
@@ -136,22 +157,9 @@ struct LaunchRow {
   double delayMs;
   std::string_view loadScene;
 };
-// The 46 rows.
+// The game's 46 rows, then those of the spots beyond the game's own.
 const std::vector<LaunchRow>& launchTable();
 const LaunchRow* findLaunchRow(int spot, bool challenge);
-
-// For a level that lives only in the tests: it takes the row of a spot the map has (its
-// spot and mode) for as long as the object lives. Throws for a spot without a row.
-class LaunchRowTaken {
- public:
-  explicit LaunchRowTaken(const LaunchRow& row);
-  ~LaunchRowTaken();
-  LaunchRowTaken(const LaunchRowTaken&) = delete;
-  LaunchRowTaken& operator=(const LaunchRowTaken&) = delete;
-
- private:
-  LaunchRow was_;
-};
 
 // --- pause and resume ------------------------------------------------------------------------
 
@@ -159,8 +167,56 @@ struct PauseRow {
   std::vector<std::size_t> zeroed;    // hudPanel captions set to alpha 0 by the pause
   std::vector<std::size_t> restored;  // and back to alpha 1 by the resume
 };
-// By spot: 1..22, 23 and 30 (bridge top); empty for 0 and unset.
+// By spot: 1..22, the bridge top (30, and kBridgeSensor) and the later spots; empty for 0 and
+// unset.
 const PauseRow& pauseRow(std::optional<int> spot);
+
+// --- spots beyond the game's own -------------------------------------------------------------
+
+// A level spot after the game's 22, in one row: what each of the map's tables takes of it.
+// Its sprites follow the game's own in each list of "owmap" (tools/leveldoc/levels/owmap.cpp
+// places it), and its keys are in the save-key catalogue.
+struct SpotRow {
+  int spot;                              // its number, after 22 and other than 30
+  std::size_t sensor;                    // its NORMAL position
+  std::string sensorName;                // the name the build gives that sensor
+  std::array<std::size_t, 2> captions;   // hudPanel positions of its two caption lines (the
+                                         // level's display name, drawn by tools/assetgen)
+  MapPoint restart;                      // where `locN` starts the character
+  std::array<std::string, 3> silver, gold;  // the coin keys its marks show ("": none)
+  std::vector<Walk> walks;               // its roads: into it from the spot before, and back
+  LocationRow location;                  // how it opens: gate, dots and markers
+  RevealRow reveal;                      // its reveal animation
+  std::vector<LaunchRow> launches;       // one per mode it launches
+};
+
+// The spots after the game's own 22: those the game ships (map_tables.cpp's gameLaterSpots,
+// none today), then those added while the program runs.
+const std::vector<SpotRow>& laterSpots();
+
+// For a level that lives only in the tests: its spot joins the map's tables for as long as the
+// object lives, the very row a level that ships would add to laterSpots(). Throws for a spot
+// number the map has already.
+class AddedSpot {
+ public:
+  explicit AddedSpot(SpotRow row);
+  ~AddedSpot();
+  AddedSpot(const AddedSpot&) = delete;
+  AddedSpot& operator=(const AddedSpot&) = delete;
+
+ private:
+  int spot_;
+};
+
+// Every level spot's number: 1..22, then the later spots (the bridge top is no level spot).
+std::vector<int> levelSpots();
+
+// The highest position the map's code addresses in each list, so the document must hold at
+// least that many: the game's own counts, raised by the later spots.
+struct ListCounts {
+  std::size_t sensors, panel, markers, dots, reveal;
+};
+ListCounts listCounts();
 
 // --- screen shapes ------------------------------------------------------------------------------
 

@@ -42,11 +42,13 @@ void MapScene::startWalk(const Walk& walk) {
   disarmLaunch();
   uusipositio_ = false;
   setVisible(buttons_[button::pause], false);
+  // Its own copy: the table may gain or lose a later spot's roads while it walks.
+  auto w = std::make_shared<const Walk>(walk);
   for (std::size_t i = 0; i < walk.legs.size(); ++i) {
-    const engine::TimerId id = timers().after(walk.legs[i].delayMs, [this, &walk, i] { runLeg(walk, i); });
+    const engine::TimerId id = timers().after(walk.legs[i].delayMs, [this, w, i] { runLeg(*w, i); });
     if (i == 0 && walk.from == 1 && walk.to == 2) timer1_.add(id);
   }
-  timers().after(walk.arrivalMs, [this, &walk] { arriveFromWalk(walk); });
+  timers().after(walk.arrivalMs, [this, w] { arriveFromWalk(*w); });
 }
 
 void MapScene::runLeg(const Walk& walk, std::size_t i) {
@@ -100,12 +102,21 @@ void MapScene::arriveFromWalk(const Walk& walk) {
 }
 
 void MapScene::modeDisplay() {
-  const int spot = location_.value_or(-1);
+  const int spot = location_.value_or(0);
   auto showLocations = [this](std::size_t first, std::size_t last, bool on) {
     for (std::size_t i = first; i <= last; ++i) setVisible(locations_[i], on);
   };
+  // A later spot's markers follow the mode as the game's own do.
+  auto showLaterMarkers = [this](bool challenge) {
+    for (const SpotRow& s : laterSpots()) {
+      for (std::size_t m : s.location.markers) setVisible(locations_[m], !challenge);
+      setVisible(locations_[s.location.challengeMarker], challenge);
+    }
+  };
+  const SensorRow* row = spotSensor(spot);
+  const bool levelSpot = row && row->extra != SensorExtra::bridgeTop;
   if (!challengelevel_) {
-    if (spot >= 1 && spot <= 22)
+    if (levelSpot)
       for (int k = 1; k <= 3; ++k)
         if (silverMark(spot, k)) setVisible(hudPanel_[panel::silverMark1 + static_cast<std::size_t>(k - 1)], true);
     if (spot == kBridgeSensor && silverMark(kBridgeSensor, 1)) {
@@ -116,12 +127,13 @@ void MapScene::modeDisplay() {
     showLocations(1, 21, true);
     setVisible(locations_[23], true);
     showLocations(24, 46, false);
+    showLaterMarkers(false);
     setAlpha(pathDots_[71], 0);
     setAlpha(pathDots_[72], 0);
     setVisible(buttons_[button::jump], false);
     jumpBtnVisible_ = false;
     jumpbridge_ = false;
-    for (std::size_t k = 0; k < 3; ++k) setVisible(hudPanel_[panel::goldMark1 + k], false);
+    hideMarks(false, true);
     if (revealPending(22) == false) {
       setAlpha(pathDots_[69], 1);
       setAlpha(pathDots_[70], 1);
@@ -131,8 +143,8 @@ void MapScene::modeDisplay() {
   }
   coinchal_ = true;
   jumpbridge_ = true;
-  for (std::size_t k = 0; k < 3; ++k) setVisible(hudPanel_[panel::silverMark1 + k], false);
-  if (spot >= 1 && spot <= 21)
+  hideMarks(true, false);
+  if (levelSpot && row->extra != SensorExtra::finalLevel)
     for (int k = 1; k <= 3; ++k)
       if (goldMark(spot, k)) setVisible(hudPanel_[panel::goldMark1 + static_cast<std::size_t>(k - 1)], true);
   if (spot == kBridgeSensor && goldMark(kBridgeSensor, 1)) {
@@ -145,6 +157,7 @@ void MapScene::modeDisplay() {
   }
   showLocations(1, 23, false);
   showLocations(24, 46, true);
+  showLaterMarkers(true);
   if (bridge_) {
     setAlpha(pathDots_[71], 0.7);
     setAlpha(pathDots_[72], 0.7);

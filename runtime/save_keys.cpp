@@ -1,5 +1,7 @@
 #include "runtime/save_keys.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -64,6 +66,12 @@ std::vector<SaveKeyInfo> buildCatalogue() {
   return keys;
 }
 
+// A list, so that a key's entry stays put as others come and go.
+std::list<SaveKeyInfo>& addedKeys() {
+  static std::list<SaveKeyInfo> keys;
+  return keys;
+}
+
 const std::unordered_map<std::string_view, const SaveKeyInfo*>& index() {
   static const auto byName = [] {
     std::unordered_map<std::string_view, const SaveKeyInfo*> m;
@@ -81,8 +89,23 @@ const std::vector<SaveKeyInfo>& saveKeyCatalogue() {
 }
 
 const SaveKeyInfo* findSaveKey(std::string_view name) {
-  auto it = index().find(name);
-  return it == index().end() ? nullptr : it->second;
+  if (auto it = index().find(name); it != index().end()) return it->second;
+  for (const SaveKeyInfo& k : addedKeys())
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+AddedSaveKeys::AddedSaveKeys(const std::vector<SaveKeyInfo>& keys) {
+  for (const SaveKeyInfo& k : keys)
+    if (findSaveKey(k.name)) throw std::invalid_argument("\"" + k.name + "\" is a save key already");
+  for (const SaveKeyInfo& k : keys) {
+    addedKeys().push_back(k);
+    names_.push_back(k.name);
+  }
+}
+
+AddedSaveKeys::~AddedSaveKeys() {
+  addedKeys().remove_if([this](const SaveKeyInfo& k) { return std::count(names_.begin(), names_.end(), k.name) > 0; });
 }
 
 bool isCoinKey(std::string_view name) {
@@ -135,10 +158,12 @@ void SaveBoxes::commit(std::string_view name, bool value) {
 }
 
 void SaveBoxes::eraseProgress() {
-  for (const SaveKeyInfo& k : saveKeyCatalogue()) {
+  auto erase = [this](const SaveKeyInfo& k) {
     engine::SaveBox& b = has(k.name) ? box(k.name) : openOne(k.name);
     b.commitValue(k.name, k.eraseValue);
-  }
+  };
+  for (const SaveKeyInfo& k : saveKeyCatalogue()) erase(k);
+  for (const SaveKeyInfo& k : addedKeys()) erase(k);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,8 +39,22 @@ struct SaveKeyInfo {
 
 // All 222 keys, in the order erase progress commits them.
 const std::vector<SaveKeyInfo>& saveKeyCatalogue();
-// Null for a name that is not a save key.
+// Null for a name that is not a save key (of the catalogue or added).
 const SaveKeyInfo* findSaveKey(std::string_view name);
+
+// For a level that lives only in the tests: its keys are save keys for as long as the object
+// lives, the very entries a level that ships adds to the catalogue; erase progress commits
+// them after the catalogue's. Throws for a name the catalogue has already.
+class AddedSaveKeys {
+ public:
+  explicit AddedSaveKeys(const std::vector<SaveKeyInfo>& keys);
+  ~AddedSaveKeys();
+  AddedSaveKeys(const AddedSaveKeys&) = delete;
+  AddedSaveKeys& operator=(const AddedSaveKeys&) = delete;
+
+ private:
+  std::vector<std::string> names_;
+};
 bool isCoinKey(std::string_view name);
 
 // Names of the generated families, for modules that address them by number.
@@ -69,8 +84,8 @@ class SaveBoxes {
   bool is(std::string_view name, bool value) const;
   void commit(std::string_view name, bool value);
 
-  // Erase progress: commits all 222 keys with their erase values in the catalogue's order,
-  // through this set's handles (opening any box the set does not hold yet).
+  // Erase progress: commits all 222 keys with their erase values in the catalogue's order, then
+  // any added ones, through this set's handles (opening any box the set does not hold yet).
   void eraseProgress();
 
   engine::SaveStore& store() { return *store_; }

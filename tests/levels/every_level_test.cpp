@@ -261,8 +261,10 @@ std::optional<json> mapRoad(const LevelConfig& config) {
     if (r.loadScene == config.loadScene) row = &r;
   if (!row) return roadThroughThePartBefore(config);
   json keys = {{"owm1", false}, {"owm2anim", false}, {"unlok", row->challenge}};
-  for (int k = 2; k <= std::min(row->spot, worldmap::kSpots); ++k) keys["owm" + std::to_string(k)] = true;
-  for (int k = 1; k <= 21; ++k) keys["loc" + std::to_string(k)] = k == row->restartSpot;
+  for (const auto& location : worldmap::locationTable())
+    if (location.n <= row->spot) keys[game::unlockedKey(location.n)] = true;
+  for (const auto& restart : worldmap::restartPositions())
+    keys[game::restartSpotKey(restart.spot)] = restart.spot == row->restartSpot;
   // The bridge top opens with every coin and challenge mode unlocked; the jump walks up to it.
   const bool bridgeTop = row->spot == worldmap::kBridgeTop;
   if (bridgeTop) {
@@ -271,7 +273,7 @@ std::optional<json> mapRoad(const LevelConfig& config) {
       for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(n, k)] = keys[game::goldCoinKey(n, k)] = true;
   }
   // The last spot's challenge opens with the bonus level's coin.
-  if (row->spot == worldmap::kSpots && row->challenge) keys["b2unlok"] = true;
+  if (row->spot == worldmap::kFinalSpot && row->challenge) keys["b2unlok"] = true;
   json road = json::array();
   road.push_back({{"setSave", keys}});
   road.push_back({{"enter", "titlescreenload"}});
@@ -604,7 +606,7 @@ json outcome(const Config& config, const json& levelPart, std::string& error, st
 
 class EveryLevel : public ::testing::TestWithParam<Config> {
  protected:
-  // The guide's level is in the transit and launch tables only while its own cases run.
+  // The guide's level is in the transit, map and save-key tables only while its own cases run.
   void SetUp() override {
     if (guide_level::isGuide(level())) guide_.emplace();
   }

@@ -11,6 +11,7 @@
 #include "runtime/level_scene.h"
 #include "runtime/role_writers.h"
 #include "tools/leveldoc/leveldoc.h"
+#include "tools/leveldoc/levels/owmap.h"
 
 namespace guide_level {
 
@@ -36,6 +37,9 @@ struct Assets {
     document(map);
     warnings = map.check();
     std::ofstream(root / "documents" / (std::string(kScene) + ".tmj"), std::ios::binary) << map.text();
+    leveldoc::Map world("owmap", root);
+    mapDocument(world);
+    std::ofstream(root / "documents" / "owmap.tmj", std::ios::binary) << world.text();
   }
   ~Assets() {
     std::error_code ec;
@@ -87,9 +91,9 @@ game::LevelConfig make() {
   c.hud = game::standardHud();
 
   // The coins take the keys of the spot the level stands on (6: the save-key catalogue).
-  c.collect = {{1, CollectSpec::Kind::coin, "guidesilver1", "lv7s1"},
-               {2, CollectSpec::Kind::coin, "guidesilver2", "lv7s2"},
-               {3, CollectSpec::Kind::coin, "guidesilver3", "lv7s3"}};
+  c.collect = {{1, CollectSpec::Kind::coin, "guidesilver1", game::silverCoinKey(kSpot, 1)},
+               {2, CollectSpec::Kind::coin, "guidesilver2", game::silverCoinKey(kSpot, 2)},
+               {3, CollectSpec::Kind::coin, "guidesilver3", game::silverCoinKey(kSpot, 3)}};
   c.enemies = game::standardEnemies(0, 1);  // one enemy, down at the first stomp
   c.rules = game::standardRules(c.collect);
 
@@ -97,9 +101,9 @@ game::LevelConfig make() {
   c.startY = kStartY;
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = true;
-  // The unlock handshake of spot 7: the next location's reveal and this spot's first-clear guard.
-  c.revealKey = "owm8anim";
-  c.guardKey = "owm8animMall";
+  // The unlock handshake of the next location: its reveal and this level's first-clear guard.
+  c.revealKey = game::revealKey(kSpot + 1);
+  c.guardKey = game::firstClearGuardKey(kSpot + 1);
   c.guardDelayMs = 210;
 
   auto& req = c.requirements;
@@ -155,14 +159,65 @@ void document(leveldoc::Map& map) {
   map.hop(start, far);
 }
 
+// Spot 23 stands right of spot 22, the final level's, on the last row of space.
+constexpr worldmap::MapPoint kStand{4150, -3224};
+constexpr worldmap::MapPoint kFinalStand{3913, -3224};
+
+void mapDocument(leveldoc::Map& map) {
+  leveldoc::levels::MapSpotPlace place;
+  place.road = {{kFinalStand.x, kFinalStand.y}, {kStand.x, kStand.y}};
+  place.dots = 2;
+  // Its caption lines are blank plates: the tests' copy of the assets has no images drawn for
+  // them (a level that ships has tools/assetgen draw its name into "mapui").
+  leveldoc::levels::owmap(map, {place});
+}
+
+const worldmap::SpotRow& spotRow() {
+  using worldmap::Stride;
+  static const worldmap::SpotRow row = [] {
+    worldmap::SpotRow r;
+    r.spot = kSpot;
+    // The positions "owmap" gives the first spot after the game's own in each list.
+    r.sensor = 24;
+    r.sensorName = "spot23";
+    r.captions = {58, 59};
+    r.restart = kStand;
+    for (int k = 1; k <= 3; ++k) r.silver[static_cast<std::size_t>(k - 1)] = game::silverCoinKey(kSpot, k);
+    // Right from 22 through the gate of 23, and left back to 22.
+    r.walks = {{22, kSpot, worldmap::Control::right, kSpot, {{50, 850, kStand.x, kStand.y, Stride::run, 1}}, 900, 1},
+               {kSpot, 22, worldmap::Control::left, 0, {{50, 850, kFinalStand.x, kFinalStand.y, Stride::run, -1}}, 900, -1}};
+    r.location = {kSpot, {73, 74}, {47}, {}, false, 48};
+    r.reveal = {kSpot, -2950, {4300, 3500}, 1000, 2500, 5500, {}, false, false, 64};
+    r.launches = {{kSpot, false, kSpot, 1000, "guideload"}};
+    return r;
+  }();
+  return row;
+}
+
+const std::vector<game::SaveKeyInfo>& saveKeys() {
+  using F = game::SaveKeyFamily;
+  // In the catalogue's erase groups: coins 4, restart spots 7, locations 9, guards 10.
+  static const std::vector<game::SaveKeyInfo> keys = {
+      {game::silverCoinKey(kSpot, 1), F::silverCoin, false, false, 4},
+      {game::silverCoinKey(kSpot, 2), F::silverCoin, false, false, 4},
+      {game::silverCoinKey(kSpot, 3), F::silverCoin, false, false, 4},
+      {game::restartSpotKey(kSpot), F::restartSpot, false, false, 7},
+      {game::unlockedKey(kSpot), F::locationUnlocked, false, false, 9},
+      {game::revealKey(kSpot), F::revealPending, false, false, 9},
+      {game::revealKey(kSpot + 1), F::revealPending, false, false, 9},
+      {game::firstClearGuardKey(kSpot + 1), F::firstClearGuard, true, true, 10},
+  };
+  return keys;
+}
+
 const fs::path& assetsRoot() { return assets().root; }
 const std::vector<std::string>& reachWarnings() { return assets().warnings; }
 
-Installed::Installed() : transits_(transitRows()), spot_({kSpot, false, kSpot, 1000, "guideload"}) {}
+Installed::Installed() : transits_(transitRows()), keys_(saveKeys()), spot_(spotRow()) {}
 
 std::shared_ptr<const game::LevelConfig> config() {
   static const auto made = [] {
-    const Installed rows;
+    const transit::AddedRows rows(transitRows());
     return std::make_shared<const game::LevelConfig>(make());
   }();
   return made;

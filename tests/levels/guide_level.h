@@ -1,9 +1,10 @@
 #pragma once
 // The level docs/adding-a-level.md walks through, made step by step as the guide says and
 // kept in the tests, since the game ships no extra level: a short course of two floors over a
-// pit with the fall-out zone under it, one enemy, three coins and the goal. Its document is
-// written by the kit into a copy of the game's assets; it takes the map's spot 7 (the map's
-// spots are its document's), and its transit rows join the table, while it is installed.
+// pit with the fall-out zone under it, one enemy, three coins and the goal. Its document, and
+// the map's with its spot 23 after the game's 22, are written by the kit into a copy of the
+// game's assets; its transit rows, its spot's rows and its save keys join the game's while it
+// is installed.
 // The conformance suite plays it like every registered level, level_record records it, and
 // tests/levels/guide_level_test.cpp holds the rest, so that the guide cannot drift from the
 // code.
@@ -16,6 +17,7 @@
 #include "app/harness/game_harness.h"
 #include "map/map_tables.h"
 #include "runtime/level_config.h"
+#include "runtime/save_keys.h"
 #include "transit/transit_table.h"
 
 namespace leveldoc {
@@ -25,28 +27,34 @@ class Map;
 namespace guide_level {
 
 inline constexpr std::string_view kScene = "guide";
-inline constexpr int kSpot = 7;
+inline constexpr int kSpot = 23;
 
 // 1. The document's source, for the kit.
 void document(leveldoc::Map& map);
+// 5. Its spot: the place "owmap" gives it, after the game's 22, and the map's row of it.
+void mapDocument(leveldoc::Map& map);
+const worldmap::SpotRow& spotRow();
+// 6. The save keys its spot and its coins add to the catalogue.
+const std::vector<game::SaveKeyInfo>& saveKeys();
 // A copy of the game's assets with the document written into it, made once per program; the
 // reach checker's warnings about the course.
 const std::filesystem::path& assetsRoot();
 const std::vector<std::string>& reachWarnings();
 
-// 2. The configuration. Made with its rows installed, so that it finds its transits.
+// 2. The configuration. Made with its transit rows installed, so that it finds them.
 std::shared_ptr<const game::LevelConfig> config();
 bool isGuide(const game::LevelConfig& config);
 
-// 4 and 5. Its load, reload and return rows in the transit table, and the row of its spot in
-// the map's launch table, for as long as the object lives.
+// 4, 5 and 6. Its load, reload and return rows in the transit table, its spot in the map's
+// tables and its keys in the save-key catalogue, for as long as the object lives.
 class Installed {
  public:
   Installed();
 
  private:
   transit::AddedRows transits_;
-  worldmap::LaunchRowTaken spot_;
+  game::AddedSaveKeys keys_;
+  worldmap::AddedSpot spot_;
 };
 
 // 3. The whole game on the assets' copy, with the level registered under its scene name.

@@ -1,6 +1,7 @@
 // The guide's level (tests/levels/guide_level.h) beyond what the conformance suite checks of
-// it: its course is in reach, and level_record writes, from its routes, the very runs the
-// suite replays.
+// it: its course is in reach, level_record writes, from its routes, the very runs the suite
+// replays, and a player walks the map to its spot 23, clears and fails it there and finds its
+// coins on the map after a restart of the game.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,8 +10,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/engine.h"
+#include "runtime/level_scene.h"
+#include "runtime/save_keys.h"
 #include "tests/levels/guide_level.h"
 #include "tests/levels/record_levels.h"
+#include "tests/map/map_roundtrip.h"
+#include "tools/scenario/scenario.h"
 
 namespace {
 
@@ -41,6 +47,94 @@ TEST(TheGuidesLevel, LevelRecordWritesTheRunsTheSuiteReplays) {
     EXPECT_EQ(readFile(folder / run), readFile(committed)) << run << " is not what its route plays now: record it anew";
   }
   fs::remove_all(folder);
+}
+
+using json = nlohmann::ordered_json;
+
+// Runs the steps in the harness; what went wrong, if anything.
+std::string play(game::GameHarness& h, const json& steps) {
+  const scenario::Script script = scenario::parse(steps.dump());
+  if (!script.ok()) return script.error;
+  std::ostringstream out, err;
+  return scenario::run(script, h, {}, out, err) == scenario::kExitOk ? "" : err.str();
+}
+
+json button(std::size_t index) { return {{"tag", "BUTTON"}, {"index", index}}; }
+
+// The recorded run's steps from the level's start on.
+json runOf(const char* name) {
+  return map_roundtrip::levelSteps(json::parse(readFile(fs::path(TEST_SCENARIOS_DIR) / name)));
+}
+
+// The map, entered from the title's road, with the character standing where it starts.
+json toTheMap() {
+  return json::array({{{"enter", "titlescreenload"}}, {{"waitFor", {{"scene", "spc1"}}}, {"timeout", 5000}}, {{"wait", 100}}});
+}
+
+game::LevelScene* guideIn(game::GameHarness& h) {
+  return dynamic_cast<game::LevelScene*>(h.engine().scenes().find(std::string(guide_level::kScene)));
+}
+
+std::vector<std::size_t> panelOf(game::GameHarness& h) {
+  return h.snapshot("t")["map"]["panel"].get<std::vector<std::size_t>>();
+}
+
+TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsItsCoins) {
+  const guide_level::Installed installed;
+  std::string pattern = (fs::temp_directory_path() / "guide-saves-XXXXXX").string();
+  auto options = guide_level::harnessOptions();
+  options.saveFolder = mkdtemp(pattern.data());
+  const auto& buttons = guide_level::config()->buttons;
+  const std::string coin1 = game::silverCoinKey(guide_level::kSpot, 1);
+  {
+    game::GameHarness h(options);
+    // Every location open to 23, the character at 21: right walks on to 22 and 23.
+    json keys = {{"owm1", false}};
+    for (const auto& row : worldmap::locationTable()) {
+      keys[game::unlockedKey(row.n)] = true;
+      keys[game::revealKey(row.n)] = false;
+    }
+    for (const auto& r : worldmap::restartPositions()) keys[game::restartSpotKey(r.spot)] = r.spot == 21;
+    json steps = json::array({{{"setSave", keys}}});
+    for (const auto& s : toTheMap()) steps.push_back(s);
+    steps.push_back({{"hold", button(10)}, {"ms", 2400}});
+    steps.push_back({{"wait", 300}});
+    ASSERT_EQ(play(h, steps), "");
+    ASSERT_EQ(h.snapshot("t")["map"]["location"], guide_level::kSpot);
+
+    auto throughGo = [&](const char* run) {
+      json s = json::array({{{"tap", button(2)}}, {{"waitFor", {{"scene", "guide"}}}, {"timeout", 13000}}});
+      for (const auto& step : runOf(run)) s.push_back(step);
+      return play(h, s);
+    };
+    ASSERT_EQ(throughGo("guide-clear.json"), "");
+    ASSERT_TRUE(guideIn(h));
+    EXPECT_EQ(guideIn(h)->phase(), game::LevelPhase::phaseCleared);
+    const auto saved = h.savedValues();
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(saved.at(game::silverCoinKey(guide_level::kSpot, k))) << k;
+    EXPECT_TRUE(saved.at(game::restartSpotKey(guide_level::kSpot)));
+    // Its first clear writes the handshake of the location after it, by the guide's functions.
+    EXPECT_TRUE(saved.at(game::revealKey(guide_level::kSpot + 1)));
+    EXPECT_FALSE(saved.at(game::firstClearGuardKey(guide_level::kSpot + 1)));
+
+    // Back on the map at its spot, with its three marks; then in again, to fail it.
+    ASSERT_EQ(play(h, json::array({{{"tap", button(buttons.quit)}}, {{"waitFor", {{"scene", "spc1"}}}, {"timeout", 10000}},
+                                    {{"wait", 500}}})),
+              "");
+    EXPECT_EQ(h.snapshot("t")["map"]["location"], guide_level::kSpot);
+    EXPECT_EQ(panelOf(h), (std::vector<std::size_t>{1, 51, 52, 53, 54, 58, 59}));  // the lock too: no challenge mode yet
+    ASSERT_EQ(throughGo("guide-fail.json"), "");
+    ASSERT_TRUE(guideIn(h));
+    EXPECT_EQ(guideIn(h)->phase(), game::LevelPhase::phaseFailed);
+    EXPECT_TRUE(h.savedValues().at(coin1));
+  }
+  // The game started again on the same saves: the map opens at spot 23 with its coins.
+  game::GameHarness again(options);
+  ASSERT_EQ(play(again, toTheMap()), "");
+  EXPECT_EQ(again.snapshot("t")["map"]["location"], guide_level::kSpot);
+  const auto panel = panelOf(again);
+  for (std::size_t p : {52u, 53u, 54u, 58u, 59u}) EXPECT_NE(std::count(panel.begin(), panel.end(), p), 0) << p;
+  fs::remove_all(options.saveFolder);
 }
 
 }  // namespace

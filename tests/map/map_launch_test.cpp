@@ -81,17 +81,6 @@ TEST_F(MapLaunchTest, EachRowStoresItsRestartSpotAndEntersItsLoadSceneInTime) {
   }
 }
 
-// A level kept in the tests takes a spot for a while; the game's own row is back after.
-TEST(LaunchRowTaken, AnotherLevelHasTheSpotOnlyWhileItLives) {
-  {
-    const worldmap::LaunchRowTaken taken({7, false, 7, 1000, "probeload"});
-    EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "probeload");
-    EXPECT_EQ(worldmap::findLaunchRow(7, true)->loadScene, "dt2loadChal");
-  }
-  EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "dt2load");
-  EXPECT_THROW(worldmap::LaunchRowTaken({23, false, 21, 1000, "probeload"}), std::invalid_argument);
-}
-
 TEST_F(MapLaunchTest, TheChainTearsTheMapDownInItsStages) {
   auto keys = openedUpTo(8);
   startAt(keys, 7);

@@ -14,11 +14,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/leveldoc/leveldoc.h"
+#include "tools/leveldoc/levels/owmap.h"
 
 namespace leveldoc::levels {
 
 namespace {
+
+// The spots the game places after its own 22, in order (none today). A level that ships with a
+// spot of its own adds its place here, and its row to worldmap's laterSpots.
+std::vector<MapSpotPlace> gameLaterPlaces() { return {}; }
 
 struct Stand {
   double left, right, y;  // the places walks stop at; the first is where a restart puts the character
@@ -92,7 +96,12 @@ const char* worldOf(int spot) {
 
 }  // namespace
 
-void owmap(Map& map) {
+void owmap(Map& map) { owmap(map, {}); }
+
+void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
+  std::vector<MapSpotPlace> later = gameLaterPlaces();
+  later.insert(later.end(), added.begin(), added.end());
+  auto standOf = [](const MapSpotPlace& p) { return p.road.back(); };
   map.size(4400, 400).background("#05061a");
 
   const Tileset& extra = map.tileset("mapextra");
@@ -245,6 +254,14 @@ void owmap(Map& map) {
           .rotation(std::round(std::atan2(b.y - a.y, b.x - a.x) * 180 / 3.14159265358979323846 * 1000) / 1000);
     }
   }
+  for (const MapSpotPlace& p : later)
+    for (std::size_t i = 1; i < p.road.size(); ++i) {
+      const Point a{p.road[i - 1].x, p.road[i - 1].y + 16}, b{p.road[i].x, p.road[i].y + 16};
+      const double len = std::hypot(b.x - a.x, b.y - a.y) + 20;
+      roads.tile("DEFAULT_TAG", road, {(a.x + b.x) / 2, (a.y + b.y) / 2})
+          .size(len, 20)
+          .rotation(std::round(std::atan2(b.y - a.y, b.x - a.x) * 180 / 3.14159265358979323846 * 1000) / 1000);
+    }
   // A landmark where each world begins.
   for (int spot : {1, 3, 4, 6, 8, 10, 12, 14, 16, 23})
     roads.tile("DEFAULT_TAG", frame(world, worldOf(spot)), {kStands[spot].left - 4, kStands[spot].y - 58}).scale(0.5);
@@ -258,6 +275,8 @@ void owmap(Map& map) {
   Layer& dots = map.objects("pathdots").opacity(0);
   for (int n = 2; n <= 23; ++n)
     for (Point p : along(route(n), kDots[n])) dots.tile("LEVELSWITCH", frame(world, "pathdot"), {p.x, p.y + 16}).scale(1.2);
+  for (const MapSpotPlace& later1 : later)
+    for (Point p : along(later1.road, later1.dots)) dots.tile("LEVELSWITCH", frame(world, "pathdot"), {p.x, p.y + 16}).scale(1.2);
 
   // --- DEFAULTOVER: the final level's tower of light --------------------------------------------------
   Layer& over = map.objects("over");
@@ -274,6 +293,13 @@ void owmap(Map& map) {
     challengeMarkers.tile("LS2REMOVE", frame(world, "location_challenge"), {kStands[spot].left, kStands[spot].y + 18}).hidden();
   challengeMarkers.rect("LS2REMOVE", {3463, -3351}, 26, 26).hidden();  // 45: a spare
   challengeMarkers.tile("LS2REMOVE", frame(world, "location_challenge"), {kStands[22].left, kStands[22].y + 18}).hidden();
+  for (std::size_t k = 0; k < later.size(); ++k) {
+    const Point at = standOf(later[k]);
+    map.objects("latermarker" + std::to_string(k + 1)).opacity(0).tile("LS2REMOVE", frame(world, "location"), {at.x, at.y + 18});
+    map.objects("laterchallengemarker" + std::to_string(k + 1))
+        .tile("LS2REMOVE", frame(world, "location_challenge"), {at.x, at.y + 18})
+        .hidden();
+  }
 
   // --- ABALL: drifting clouds, rising balloons, floating rocks ---------------------------------------
   Layer& drifters = map.objects("drifters");
@@ -322,6 +348,12 @@ void owmap(Map& map) {
   Layer& reveal = map.objects("reveal").opacity(0);
   for (int n = 2; n <= 22; ++n) {
     const Point at = standPoint(n);
+    reveal.tile("MOVEP", frame(world, "drop"), {at.x, at.y - 120});
+    reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x - 24, at.y - 30}).scale(0.5);
+    reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x + 24, at.y - 30}).scale(0.5);
+  }
+  for (const MapSpotPlace& p : later) {
+    const Point at = standOf(p);
     reveal.tile("MOVEP", frame(world, "drop"), {at.x, at.y - 120});
     reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x - 24, at.y - 30}).scale(0.5);
     reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x + 24, at.y - 30}).scale(0.5);
@@ -446,6 +478,17 @@ void owmap(Map& map) {
   panelMarks.tile("CHALLENGE", frame(ui, "lock"), {220, 37});  // 51, over the mode switch
   for (double x : {43.0, 86.0, 130.0}) panelMarks.tile("CHALLENGE", frame(ui, "mark_silver"), {x, 38}).hidden();
   for (double x : {43.0, 86.0, 130.0}) panelMarks.tile("CHALLENGE", frame(ui, "mark_gold"), {x, 38}).hidden();
+  if (!later.empty()) {
+    Layer& laterCaptions = map.objects("latercaptions").opacity(0);
+    for (const MapSpotPlace& p : later)
+      for (int line = 0; line < 2; ++line) {
+        const Point at{85, line ? 62.0 : 14.0};
+        if (p.caption[static_cast<std::size_t>(line)].empty())
+          laterCaptions.rect("CHALLENGE", at, 200, 22);
+        else
+          laterCaptions.tile("CHALLENGE", frame(ui, p.caption[static_cast<std::size_t>(line)]), at);
+      }
+  }
 
   // --- EFFECT: the panel lights, lit -----------------------------------------------------------------
   Layer& lights = map.objects("lights").opacity(0.5);
@@ -464,6 +507,12 @@ void owmap(Map& map) {
     double left = s.left, right = s.right;
     if (kOtherStops[spot] != 0) left = std::min(left, kOtherStops[spot]);
     sensors.rect("NORMAL", Box{left - kSensorReach, s.y - kSensorReach, right + kSensorReach, s.y + kSensorReach})
+        .staticBody()
+        .sensor();
+  }
+  for (const MapSpotPlace& p : later) {
+    const Point at = standOf(p);
+    sensors.rect("NORMAL", Box{at.x - kSensorReach, at.y - kSensorReach, at.x + kSensorReach, at.y + kSensorReach})
         .staticBody()
         .sensor();
   }

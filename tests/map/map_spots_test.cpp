@@ -1,0 +1,191 @@
+// Spots after the game's own 22: the rows a spot adds to each of the map's tables, and the
+// guide's spot 23 on the map, which shows, names, launches, marks and reveals it beside spot 22
+// and the bridge top as it does them.
+#include <tuple>
+
+#include "runtime/save_keys.h"
+#include "tests/levels/guide_level.h"
+#include "tests/map/map_fixture.h"
+
+namespace map_testing {
+
+namespace {
+
+using Counts = std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t>;
+
+// Sensors, launch rows, walks, locations, reveals, restart spots, level spots.
+Counts tableRows() {
+  return {worldmap::sensorTable().size(),   worldmap::launchTable().size(), worldmap::movementTable().size(),
+          worldmap::locationTable().size(), worldmap::revealTable().size(), worldmap::restartPositions().size(),
+          worldmap::levelSpots().size()};
+}
+
+// Sensors, panel, markers, path dots, reveal sprites: what the document must hold.
+std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, std::size_t> documentCounts() {
+  const auto c = worldmap::listCounts();
+  return {c.sensors, c.panel, c.markers, c.dots, c.reveal};
+}
+
+std::map<std::string, bool> openedTo23() {
+  auto keys = MapTest::openedUpTo(22);
+  keys[game::unlockedKey(23)] = true;
+  keys[game::revealKey(23)] = false;
+  return keys;
+}
+
+}  // namespace
+
+TEST(MapSpots, ALaterSpotJoinsEveryTableAndLeavesItAsItWas) {
+  const Counts game{23, 46, 44, 21, 21, 21, 22};
+  EXPECT_EQ(tableRows(), game);
+  EXPECT_EQ(documentCounts(), std::make_tuple(23u, 57u, 46u, 72u, 63u));
+  {
+    const guide_level::Installed installed;
+    EXPECT_EQ(tableRows(), Counts(24, 47, 46, 22, 22, 22, 23));
+    EXPECT_EQ(documentCounts(), std::make_tuple(24u, 59u, 48u, 74u, 66u));
+    ASSERT_NE(worldmap::sensorRow("spot23"), nullptr);
+    EXPECT_EQ(worldmap::sensorRow("spot23")->spot, 23);
+    EXPECT_EQ(worldmap::findLaunchRow(23, false)->loadScene, "guideload");
+    EXPECT_EQ(worldmap::findLaunchRow(23, true), nullptr);
+    // The game's own spots are as they were: the bridge top's sensor, spot 22's captions,
+    // spot 7's rows.
+    EXPECT_EQ(worldmap::sensorRow("location23")->spot, worldmap::kBridgeSensor);
+    EXPECT_EQ(worldmap::sensorRow("location22")->captions[0], 45u);
+    EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "dt2load");
+    EXPECT_EQ(worldmap::locationRow(22).markers, std::vector<std::size_t>{23});
+    // A spot number the map has is refused, the game's own and the bridge top's too.
+    for (int taken : {1, 22, 23, worldmap::kBridgeTop}) {
+      worldmap::SpotRow again = guide_level::spotRow();
+      again.spot = taken;
+      EXPECT_THROW(worldmap::AddedSpot{again}, std::invalid_argument) << taken;
+    }
+  }
+  EXPECT_EQ(tableRows(), game);
+  EXPECT_EQ(documentCounts(), std::make_tuple(23u, 57u, 46u, 72u, 63u));
+  EXPECT_EQ(worldmap::sensorRow("spot23"), nullptr);
+  EXPECT_EQ(worldmap::findLaunchRow(23, false), nullptr);
+}
+
+// The map on the guide's copy of the assets, whose "owmap" places spot 23.
+class MapLaterSpotTest : public MapTest {
+ protected:
+  MapLaterSpotTest() { options = guide_level::harnessOptions(); }
+  const guide_level::Installed installed_;
+};
+
+TEST_F(MapLaterSpotTest, TheDocumentHoldsWhatItsRowNames) {
+  auto& m = enterMap(openedTo23());
+  EXPECT_EQ(m.missingRequirements(), "");
+  EXPECT_EQ(m.sensors().at(24)->fields().str("myName"), "spot23");
+  EXPECT_EQ(m.sensors().at(23)->fields().str("myName"), "location23");
+  const auto& row = guide_level::spotRow();
+  // Its sensor stands where its walk ends, its marker and reveal sprites there too.
+  auto sensor = m.sensors().at(row.sensor);
+  EXPECT_NEAR(sensor->x(), row.restart.x, 1);
+  EXPECT_NEAR(sensor->y(), row.restart.y, 1);
+  EXPECT_NEAR(m.marker(row.location.markers[0]).lock()->x(), row.restart.x, 1);
+  EXPECT_NEAR(m.marker(row.location.challengeMarker).lock()->x(), row.restart.x, 1);
+  EXPECT_NEAR(m.revealSprite(row.reveal.drop).lock()->x(), row.restart.x, 1);
+}
+
+TEST_F(MapLaterSpotTest, TheWalkFromTwentyTwoShowsItsCaptionsAndMarksAndGoLaunchesItsLevel) {
+  auto keys = openedTo23();
+  startAt(keys, 21);
+  keys[game::silverCoinKey(23, 1)] = keys[game::silverCoinKey(23, 3)] = true;
+  keys[game::silverCoinKey(22, 1)] = false;
+  auto& m = enterMap(keys);
+  tap(button::right);
+  game().advanceMs(1200);
+  ASSERT_EQ(m.location(), 22);
+  tap(button::right);
+  game().advanceMs(1200);
+  ASSERT_EQ(m.location(), 23);
+  EXPECT_NEAR(panelAlpha(panel::backdrop), 0.85, 1e-6);
+  EXPECT_NEAR(panelAlpha(58), 1, 1e-6);
+  EXPECT_NEAR(panelAlpha(59), 1, 1e-6);
+  for (std::size_t p : {44u, 45u, 46u, 47u, 48u}) EXPECT_EQ(panelAlpha(p), 0) << "CHALLENGE " << p;
+  EXPECT_TRUE(panelShown(52));
+  EXPECT_FALSE(panelShown(53));
+  EXPECT_TRUE(panelShown(54));
+  auto c = m.character().lock();
+  EXPECT_NEAR(c->x(), 4150, 0.5);
+  // A pause and resume there bring back its own captions.
+  tap(button::pause);
+  EXPECT_EQ(panelAlpha(58), 0);
+  tap(button::resume);
+  EXPECT_NEAR(panelAlpha(58), 1, 1e-6);
+  EXPECT_TRUE(panelShown(54));
+  const double pressed = sinceBuild();
+  tap(button::go);
+  until(pressed + 7030);
+  EXPECT_TRUE(saved(game::restartSpotKey(23)));
+  EXPECT_TRUE(savedFalse(game::restartSpotKey(21)));
+  until(pressed + 8030);
+  EXPECT_EQ(game().currentScene(), "guideload");
+}
+
+TEST_F(MapLaterSpotTest, TwentyTwoAndTheBridgeTopStayAsTheyAreBesideIt) {
+  auto keys = openedTo23();
+  for (int n = 1; n <= 21; ++n)
+    for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(n, k)] = keys[game::goldCoinKey(n, k)] = true;
+  for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(23, k)] = true;
+  keys["unlok"] = keys["b2unlok"] = keys["lv22g2"] = true;
+  startAt(keys, 19);
+  auto& m = enterMap(keys);
+  ASSERT_TRUE(m.bridge());
+  tap(button::challengeSwitch);
+  tap(button::jump);
+  game().advanceMs(1000);
+  ASSERT_EQ(m.location(), worldmap::kBridgeTop);
+  EXPECT_GT(std::max(panelAlpha(panel::bridgeCaption), panelAlpha(panel::bridgeCaptionAlt)), 0.99);
+  EXPECT_EQ(panelAlpha(58), 0);
+  EXPECT_TRUE(panelShown(panel::lockIcon));
+  tap(button::jump);
+  game().advanceMs(1000);
+  ASSERT_EQ(m.location(), 19);
+  for (int spot = 20; spot <= 22; ++spot) {
+    tap(button::right);
+    game().advanceMs(1200);
+  }
+  ASSERT_EQ(m.location(), 22);
+  EXPECT_NEAR(panelAlpha(45), 1, 1e-6);
+  EXPECT_EQ(panelAlpha(58), 0);
+  EXPECT_TRUE(panelShown(56));  // the bonus level's gold, in challenge mode
+  EXPECT_FALSE(m.unlock());
+  // In challenge mode spot 23's own marker shows, not its normal one.
+  EXPECT_TRUE(shown(m.marker(48)));
+  EXPECT_FALSE(shown(m.marker(47)));
+  tap(button::right);
+  game().advanceMs(1200);
+  ASSERT_EQ(m.location(), 23);
+  EXPECT_EQ(panelAlpha(45), 0);
+  for (std::size_t k = 52; k <= 57; ++k) EXPECT_FALSE(panelShown(k)) << "mark " << k;  // no gold coins there
+}
+
+TEST_F(MapLaterSpotTest, ItsRestartKeyStartsTheCharacterThereAndItsRevealOpensIt) {
+  auto keys = openedTo23();
+  keys[game::unlockedKey(23)] = false;
+  keys[game::revealKey(23)] = true;
+  startAt(keys, 22);  // no key of its own: every key false
+  keys[game::restartSpotKey(23)] = true;
+  auto& m = enterMap(keys);
+  EXPECT_EQ(m.location(), 23);
+  EXPECT_NEAR(m.character().lock()->x(), 4150, 0.01);
+  EXPECT_FALSE(m.globals().gateOpen(23));
+  until(950);
+  EXPECT_TRUE(saved(game::unlockedKey(23)));
+  EXPECT_TRUE(savedFalse(game::revealKey(23)));
+  until(5600);
+  EXPECT_TRUE(m.globals().gateOpen(23));
+  EXPECT_NEAR(alpha(m.marker(47)), 1, 1e-6);
+  EXPECT_NEAR(alpha(m.pathDot(73)), 0.7, 1e-6);
+  EXPECT_NEAR(alpha(m.pathDot(74)), 0.7, 1e-6);
+  // Location 22 open closes the gate beyond it until 23 is found open too.
+  game().engine().scenes().removeScene("spc1");
+  game().engine().endOfEvent();
+  auto& again = enterMap();
+  EXPECT_TRUE(again.globals().gateOpen(23));
+  EXPECT_NEAR(alpha(again.marker(47)), 1, 1e-6);
+}
+
+}  // namespace map_testing
