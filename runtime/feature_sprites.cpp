@@ -15,8 +15,6 @@ void writeNames(LevelScene& level, const std::vector<SpriteName>& names, bool al
     if (auto s = spriteAt(level, n.sprite)) {
       s->fields().set("myName", n.name);
       if (alsoName) s->fields().set("name", n.name);
-    } else {
-      level.noSpriteFor(n.name, n.sprite.tag, n.sprite.position);
     }
 }
 

@@ -184,7 +184,7 @@ class LevelScene : public engine::Scene {
 
   // The console message of what the document lacked at load; empty when it held all.
   const std::string& missingRequirements() const { return missing_; }
-  // A role the build writes on a marker by position (the roster's, a feature's) whose sprite
+  // A role the build writes on a marker by position (the roster's, a key gate's) whose sprite
   // the document lacks. The sprites there would take other roles than theirs (with no
   // fall-out zone, the goal would be "out"), so such a level is refused at load: one line per
   // role, and the start step takes the player back as for a document that did not load. The
