@@ -25,6 +25,7 @@
 #include "runtime/save_keys.h"
 #include "tests/levels/guide_level.h"
 #include "tests/support/autopilot.h"
+#include "tools/leveldoc/leveldoc.h"
 #include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
 #include "transit/transit_table.h"
@@ -1195,6 +1196,26 @@ TEST(EveryLevelChecks, NameALevelWhoseMarkersAreMissing) {
   EXPECT_TRUE(h.consoleHas("level misnamed: no sprite for the role \"goal\": MORE 2, where the document has 0 MORE "
                            "sprites; the level is not played"));
   EXPECT_TRUE(h.waitForScene("spc1", 8000)) << "a refused level does not lead back to the map";
+}
+
+// The guide's level on a document with the goal and no fall-out zone: the goal is MORE2 1,
+// the position of "out", and would defeat the player who reaches it; the level is refused.
+TEST(EveryLevelChecks, RefuseALevelWithoutItsFallOutZone) {
+  using namespace leveldoc;
+  const guide_level::Installed installed;
+  Map map("guide-noout", guide_level::assetsRoot());
+  map.size(2000, 1000);
+  solidGround(map.objects("ground"), -400, 1400, 300, 200);
+  sensorMarker(map.objects("markers"), "MORE2", {1276, 200, 1324, 300}, "");
+  map.objects("player").animated("MAINCHAR", map.tileset("player"), "hahmoidle", {100, 255}).animation("hfall", false);
+  buttonSheet(map.objects("buttons"), hudImages(map.tileset("hud")));
+  std::ofstream(guide_level::assetsRoot() / "documents" / "guide-noout.tmj", std::ios::binary) << map.text();
+  auto noOut = std::make_shared<LevelConfig>(*guide_level::config());
+  noOut->document = "guide-noout";
+  const Problems p = documentProblems(noOut);
+  EXPECT_TRUE(mentions(p, "guide", "refused at load: no sprite for the role \"goal\": MORE2 2, where the document has 1 "
+                                   "MORE2 sprite"))
+      << joined(p);
 }
 
 TEST(EveryLevelChecks, NameAKeyOutsideTheCatalogue) {
