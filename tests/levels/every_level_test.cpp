@@ -117,17 +117,30 @@ std::string poseProblem(game::LevelScene& lv) {
          "\": an animation run on the player itself (name its cause in LevelScene::pose instead)";
 }
 
-// Tweens running on sprites of its document that the scene did not start: put on the
-// engine's own tweens, which the pause menu does not hold and the teardown does not end.
+// Tweens running on what the level shows (its document's sprites, its view, its screen
+// images) that the scene did not start: put on the engine's own tweens, which the pause menu
+// does not hold and the teardown does not end.
 Problems strayTweens(game::LevelScene& lv, const std::string& when) {
+  struct Shown {
+    const engine::DisplayObject* object;
+    const char* name;  // null for a sprite of the document, named by its place
+  };
+  std::map<const engine::Tweenable*, Shown> shown;
+  auto add = [&](const engine::DisplayObject* o, const char* name) {
+    if (o && !o->removed()) shown[o] = {o, name};
+  };
+  if (lv.document())
+    for (const auto& s : lv.document()->sprites()) add(s.get(), nullptr);
+  add(lv.sceneView(), "its view");
+  add(lv.backdrop.lock().get(), "its backdrop");
+  add(lv.pauseOverlay.lock().get(), "its pause image");
   Problems p;
-  if (!lv.document()) return p;
-  std::map<const engine::Tweenable*, const engine::DocumentSprite*> sprites;
-  for (const auto& s : lv.document()->sprites()) sprites[s.get()] = s.get();
   for (const auto& t : lv.engine().tweens().live()) {
-    auto it = sprites.find(t.target);
-    if (t.held || lv.startedTween(t.id) || it == sprites.end() || it->second->removed()) continue;
-    p.push_back(lv.config().scene + ": " + placeOf(lv, *it->second) + " tweens " + when +
+    auto it = shown.find(t.target);
+    if (t.held || lv.startedTween(t.id) || it == shown.end()) continue;
+    const auto& [object, name] = it->second;
+    const std::string what = name ? name : placeOf(lv, *static_cast<const engine::DocumentSprite*>(object));
+    p.push_back(lv.config().scene + ": " + what + " tweens " + when +
                 ", on the engine's own tweens (tween through the scene: LevelScene::tween or decorTween)");
   }
   return p;
