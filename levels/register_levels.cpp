@@ -1,5 +1,9 @@
 #include "levels/register_levels.h"
 
+#include "engine/core/log.h"
+#include "runtime/features/story_hook.h"
+#include "runtime/save_keys.h"
+
 #include "levels/constr/constr_level.h"
 #include "levels/dt1/dt1_level.h"
 #include "levels/constr2/constr2_level.h"
@@ -83,8 +87,30 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs() {
 }
 
 void registerLevelScenes(engine::SceneManager& scenes) {
-  for (const auto& config : allLevelConfigs())
-    scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
+  for (const auto& config : allLevelConfigs()) registerLevelScene(scenes, config);
+}
+
+void registerLevelScene(engine::SceneManager& scenes, std::shared_ptr<const game::LevelConfig> config) {
+  for (const auto& key : keysOutsideTheCatalogue(*config))
+    engine::logLine("level " + config->scene + ": " + key + " is not in the save-key catalogue; nothing saves it");
+  scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
+}
+
+std::vector<std::string> keysOutsideTheCatalogue(const game::LevelConfig& c) {
+  std::vector<std::string> out;
+  auto check = [&out](const std::string& key, const std::string& what) {
+    if (!key.empty() && !game::findSaveKey(key)) out.push_back("the key \"" + key + "\" of " + what);
+  };
+  for (const auto& k : c.collect) {
+    const std::string what = (k.kind == game::CollectSpec::Kind::markFromKey ? "mark " : "coin ") + k.myName;
+    check(k.saveKey, what);
+    for (const auto& further : k.furtherKeys) check(further, what);
+  }
+  check(c.revealKey, "revealKey");
+  check(c.guardKey, "guardKey");
+  for (const auto& k : c.saveKeys) check(k.key, "saveKeys");
+  for (const auto& k : game::storyHookKeys(c.storyHook)) check(k.key, "storyHook");
+  return out;
 }
 
 }  // namespace levels

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/scene_manager.h"
@@ -12,5 +13,13 @@ const std::vector<std::shared_ptr<const game::LevelConfig>>& allLevelConfigs();
 
 // Registers every level scene under its name; start-up calls it once.
 void registerLevelScenes(engine::SceneManager& scenes);
+
+// One level scene under its name. A key the level saves that the save-key catalogue lacks
+// would be lost without a word, so each gets a console line naming the level and the key.
+void registerLevelScene(engine::SceneManager& scenes, std::shared_ptr<const game::LevelConfig> config);
+
+// The keys the level names (its coins', its handshake's, its own and its story's) that are
+// not in the save-key catalogue, each with what names it ("coin guidesilver2").
+std::vector<std::string> keysOutsideTheCatalogue(const game::LevelConfig& config);
 
 }  // namespace levels

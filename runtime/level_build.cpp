@@ -48,8 +48,19 @@ void LevelScene::runRoster() {
       case K::player: crate.list = list; buildPlayer(list); break;
       default: break;
     }
+    const std::size_t lacking = rolesWithoutSprite_.size();
     for (const auto& role : step.roles) role(*this, list);
+    for (std::size_t i = lacking; i < rolesWithoutSprite_.size(); ++i)
+      if (!rolesWithoutSprite_[i].tag) rolesWithoutSprite_[i].tag = step.tag;
   }
+}
+
+void LevelScene::noSpriteFor(const std::string& role, std::size_t position) {
+  rolesWithoutSprite_.push_back({role, std::nullopt, position});
+}
+
+void LevelScene::noSpriteFor(const std::string& role, SpriteTag tag, std::size_t position) {
+  rolesWithoutSprite_.push_back({role, tag, position});
 }
 
 void LevelScene::buildButtonsFirstPart() {
@@ -155,6 +166,7 @@ void LevelScene::buildPlayer(const engine::SpriteList& list) {
   s->setPosition(config_->startX, config_->startY);
   s->setScale(config_->playerScale, config_->playerScale);
   s->runAnimation(config_->playerAnimations.fall);
+  posed_ = s->animationName();
   crate.move = 0;
   crate.canJump = 0;
   footGround_.clear();

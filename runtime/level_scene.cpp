@@ -76,6 +76,10 @@ engine::TweenId LevelScene::decorTween(std::weak_ptr<engine::Tweenable> target, 
   return startKept(engine().tweens(), decorTweens_, std::move(target), std::move(spec));
 }
 
+bool LevelScene::startedTween(engine::TweenId id) const {
+  return std::count(tweens_.begin(), tweens_.end(), id) + std::count(decorTweens_.begin(), decorTweens_.end(), id) > 0;
+}
+
 void LevelScene::fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms) {
   if (!sprite) return;
   auto& running = fades_[sprite.get()];
@@ -180,7 +184,8 @@ void LevelScene::build(engine::Group& view) {
   document_ = engine().documents().load(config_->document, world_.get());
   document_->removeBackground();
   // A document that lacks what the level declares says so once; the level plays on
-  // without the missing parts, since every position it touches is checked first.
+  // without the missing parts, since every position it touches is checked first (but for
+  // its markers: see noSpriteFor).
   missing_ = config_->requirements.check(*document_);
   if (!missing_.empty()) engine::logLine("level " + config_->scene + ": " + missing_);
 
@@ -204,6 +209,20 @@ void LevelScene::build(engine::Group& view) {
   wireHud();
   buildFeatures();
   if (config_->hooks.afterBuild) config_->hooks.afterBuild(*this);
+  // A document that did not load lacks every marker; its one line says so already.
+  if (document_->loaded())
+    for (const auto& r : rolesWithoutSprite_) {
+      const std::string tag(tagName(r.tag.value_or(SpriteTag::DEFAULT_TAG)));
+      const std::size_t held = document_->spritesByTag(tag).size();
+      refusal_.push_back("no sprite for the role \"" + r.role + "\": " + tag + " " + std::to_string(r.position) +
+                         ", where the document has " + std::to_string(held) + " " + tag + " sprite" +
+                         (held == 1 ? "" : "s"));
+      engine::logLine("level " + config_->scene + ": " + refusal_.back() + "; the level is not played");
+    }
+  // A refused level leaves at its start step; its music is not heard through the fade.
+  if (!refusal_.empty())
+    for (const auto& s : config_->sounds)
+      if (s.music) engine().audio().stop(s.channel);
 
   auto& stage = engine().stage();
   LevelCamera::Inputs in;
@@ -223,9 +242,9 @@ void LevelScene::start() {
   // out and must neither run nor hide the indicator; under a pause menu, resume runs it.
   started_ = true;
   if (!config_->loadScene.empty()) engine().scenes().removeScene(config_->loadScene);
-  if (!document_->loaded()) {
+  if (!document_->loaded() || !refusal_.empty()) {
     // The console said why at the build; on a phone nobody reads it, so the player is
-    // taken back rather than left in a level with nothing in it.
+    // taken back rather than left in a level with nothing (or the wrong things) in it.
     leaveUnloaded();
     return;
   }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,8 @@ class LevelScene : public engine::Scene {
   // tweens. They end with the teardown and the stop step like the rest.
   engine::TimerRegistry& decorTimers() { return decorTimers_; }
   engine::TweenId decorTween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec);
+  // Whether the scene started the tween (tween or decorTween) and has not let it go.
+  bool startedTween(engine::TweenId id) const;
   // An alpha fade that takes over from any earlier fade of the sprite, whichever feature
   // started it, so the later fade decides where it ends.
   void fadeAlpha(const std::shared_ptr<engine::DocumentSprite>& sprite, double alpha, double ms);
@@ -123,6 +126,9 @@ class LevelScene : public engine::Scene {
     const engine::physics::ContactEvent* event = nullptr;
   };
   void pose(const PoseCause& cause);
+  // The animation the pose rule (or the build's first pose) last left on the player: an
+  // animation the player shows otherwise was run on it from outside the rule.
+  const std::string& posedAnimation() const { return posed_; }
   void face(int direction);  // -1 left, 1 right
   void showControls();       // left, right, jump; not while a menu is up or the run is over
   void hideControls();
@@ -178,6 +184,15 @@ class LevelScene : public engine::Scene {
 
   // The console message of what the document lacked at load; empty when it held all.
   const std::string& missingRequirements() const { return missing_; }
+  // A role the build writes on a marker by position (the roster's, a key gate's) whose sprite
+  // the document lacks. The sprites there would take other roles than theirs (with no
+  // fall-out zone, the goal would be "out"), so such a level is refused at load: one line per
+  // role, and the start step takes the player back as for a document that did not load. The
+  // roster's writers leave the tag out; the roster fills in its step's.
+  void noSpriteFor(const std::string& role, std::size_t position);
+  void noSpriteFor(const std::string& role, SpriteTag tag, std::size_t position);
+  // The refusal's lines; empty for a level that is played.
+  const std::vector<std::string>& refusal() const { return refusal_; }
 
  private:
   void runRoster();
@@ -254,6 +269,14 @@ class LevelScene : public engine::Scene {
   };
   std::vector<HeldDirection> heldDirections_;
   std::string missing_;
+  struct RoleWithoutSprite {
+    std::string role;
+    std::optional<SpriteTag> tag;
+    std::size_t position;
+  };
+  std::vector<RoleWithoutSprite> rolesWithoutSprite_;
+  std::vector<std::string> refusal_;
+  std::string posed_;
   bool tornDown_ = false;
   bool started_ = false;  // the start step has run
   bool fadeHeld_ = false;  // the pause menu holds the fade into the level

@@ -51,6 +51,7 @@ void LevelScene::showPose(const std::string& name, bool restart) {
   if (!p || name.empty()) return;
   if (!restart && p->animationName() == name && p->animationPlaying()) return;
   p->runAnimation(name);
+  posed_ = p->animationName();
   if (state_.menuUp) p->holdAnimation();
 }
 

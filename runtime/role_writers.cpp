@@ -16,9 +16,12 @@ RoleWriter nameAll(std::string myName, std::string collType) {
 }
 
 RoleWriter namePositions(std::vector<std::pair<std::size_t, std::string>> names, std::string collType) {
-  return [names, collType](LevelScene&, const engine::SpriteList& list) {
+  return [names, collType](LevelScene& level, const engine::SpriteList& list) {
     for (const auto& [pos, name] : names)
-      if (auto s = list.at(pos)) s->fields().set("myName", name);
+      if (auto s = list.at(pos))
+        s->fields().set("myName", name);
+      else
+        level.noSpriteFor(name, pos);
     if (!collType.empty())
       for (std::size_t i = 1; i <= list.size(); ++i)
         if (auto s = list.at(i)) s->fields().set("collType", collType);

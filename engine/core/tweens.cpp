@@ -67,6 +67,13 @@ bool Tweens::running(TweenId id) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id && !t.cancelled; });
 }
 
+std::vector<Tweens::Live> Tweens::live() const {
+  std::vector<Live> out;
+  for (const auto& t : tweens_)
+    if (!t.cancelled) out.push_back({t.id, t.target.lock().get(), t.heldAt.has_value()});
+  return out;
+}
+
 void Tweens::update() {
   const TimeUs now = clock_.nowUs();
   std::vector<std::function<void()>> completions;

@@ -44,6 +44,14 @@ class Tweens {
   void cancelAllOf(const Tweenable* target);
   bool running(TweenId id) const;
   std::size_t count() const { return tweens_.size(); }
+  // Every tween not ended, with what it drives (null once that is gone) and whether it is
+  // held: what a check of a scene left behind reads.
+  struct Live {
+    TweenId id;
+    const Tweenable* target;
+    bool held;
+  };
+  std::vector<Live> live() const;
   void update();  // once per frame
 
  private:

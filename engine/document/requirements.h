@@ -21,6 +21,9 @@ class DocumentRequirements {
   // Parallax layers of these names.
   DocumentRequirements& parallaxLayers(std::vector<std::string> names);
 
+  // Nothing declared: every document holds it.
+  bool empty() const { return counts_.empty() && animations_.empty() && paths_.empty() && parallax_.empty(); }
+
   // Each shortfall in words; empty when the document holds everything.
   std::vector<std::string> shortfalls(const LevelDocument& doc) const;
   // "" when the document holds everything; otherwise one message naming the document and

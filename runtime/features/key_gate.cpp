@@ -18,7 +18,10 @@ class KeyGate : public LevelFeature {
   void build(LevelScene& level) override {
     auto& flags = level.state().flags;
     for (const auto& k : spec_.keys)
-      if (auto s = spriteAt(level, k.markerTag, k.markerPosition)) s->fields().set("myName", k.marker);
+      if (auto s = spriteAt(level, k.markerTag, k.markerPosition))
+        s->fields().set("myName", k.marker);
+      else
+        level.noSpriteFor(k.marker, k.markerTag, k.markerPosition);
     for (const auto& k : spec_.keys)
       if (!k.soundFlag.empty()) flags[k.soundFlag] = true;
     for (const auto& k : spec_.keys)

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "app/harness/game_harness.h"
 #include "engine/engine.h"
 #include "levels/dt2/dt2_level.h"
@@ -22,6 +24,8 @@
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
 #include "tests/levels/guide_level.h"
+#include "tests/support/autopilot.h"
+#include "tools/leveldoc/leveldoc.h"
 #include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
 #include "transit/transit_table.h"
@@ -50,7 +54,7 @@ GameHarness::Options optionsFor(const Config& config, bool standInMap) {
   // The guide's level has its document in a copy of the game's assets.
   if (guide_level::isGuide(*config)) o.assetsRoot = guide_level::assetsRoot();
   o.moreScenes = [config, standInMap](engine::SceneManager& scenes) {
-    scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
+    levels::registerLevelScene(scenes, config);
     if (standInMap) scenes.registerScene("spc1", [](engine::Engine& e) { return std::make_unique<engine::Scene>(e); });
   };
   return o;
@@ -91,6 +95,57 @@ std::filesystem::path runFile(const LevelConfig& config, const std::string& run)
   return std::filesystem::path(TEST_SCENARIOS_DIR) / (config.scene + "-" + run + ".json");
 }
 
+// A sprite of the level's document as the guide names one: its tag and position, and its
+// role where it has one ("MORE2 2 \"goal\"").
+std::string placeOf(game::LevelScene& lv, const engine::DocumentSprite& s) {
+  std::string out = s.tag();
+  if (lv.document()) {
+    const auto list = lv.document()->spritesByTag(s.tag());
+    for (std::size_t k = 1; k <= list.size(); ++k)
+      if (list.at(k).get() == &s) out += " " + std::to_string(k);
+  }
+  if (const auto role = game::roleOf(s); !role.empty()) out += " \"" + role + "\"";
+  return out;
+}
+
+// The pose rule chooses what the player shows; an animation run on the player from anywhere
+// else (a level's hook, a feature) shows as one the rule did not leave there.
+std::string poseProblem(game::LevelScene& lv) {
+  auto p = lv.player().lock();
+  if (!p || p->removed() || p->animationName() == lv.posedAnimation()) return "";
+  return "its player shows \"" + p->animationName() + "\" where the pose rule left \"" + lv.posedAnimation() +
+         "\": an animation run on the player itself (name its cause in LevelScene::pose instead)";
+}
+
+// Tweens running on what the level shows (its document's sprites, its view, its screen
+// images) that the scene did not start: put on the engine's own tweens, which the pause menu
+// does not hold and the teardown does not end.
+Problems strayTweens(game::LevelScene& lv, const std::string& when) {
+  struct Shown {
+    const engine::DisplayObject* object;
+    const char* name;  // null for a sprite of the document, named by its place
+  };
+  std::map<const engine::Tweenable*, Shown> shown;
+  auto add = [&](const engine::DisplayObject* o, const char* name) {
+    if (o && !o->removed()) shown[o] = {o, name};
+  };
+  if (lv.document())
+    for (const auto& s : lv.document()->sprites()) add(s.get(), nullptr);
+  add(lv.sceneView(), "its view");
+  add(lv.backdrop.lock().get(), "its backdrop");
+  add(lv.pauseOverlay.lock().get(), "its pause image");
+  Problems p;
+  for (const auto& t : lv.engine().tweens().live()) {
+    auto it = shown.find(t.target);
+    if (t.held || lv.startedTween(t.id) || it == shown.end()) continue;
+    const auto& [object, name] = it->second;
+    const std::string what = name ? name : placeOf(lv, *static_cast<const engine::DocumentSprite*>(object));
+    p.push_back(lv.config().scene + ": " + what + " tweens " + when +
+                ", on the engine's own tweens (tween through the scene: LevelScene::tween or decorTween)");
+  }
+  return p;
+}
+
 // --- the checks -------------------------------------------------------------------------------
 
 // Entered as the map's load transit would enter it.
@@ -107,6 +162,7 @@ Problems enterFromItsLoadScene(GameHarness& h, const LevelConfig& config) {
   if (lv->phase() != LevelPhase::phasePlaying)
     p.push_back(n + ": in " + std::string(game::phaseName(lv->phase())) + " after its start step, not in play");
   if (h.indicator()) p.push_back(n + ": the activity indicator is still on in play");
+  if (const auto pose = poseProblem(*lv); !pose.empty()) p.push_back(n + ": at its start " + pose);
   return p;
 }
 
@@ -124,7 +180,19 @@ Problems documentProblems(const Config& config) {
   else if (!lv->document() || !lv->document()->loaded())
     p.push_back(n + ": its document \"" + config->document + "\" did not load");
   if (!lv->missingRequirements().empty()) p.push_back(n + ": its document lacks " + lv->missingRequirements());
+  if (config->requirements.empty())
+    p.push_back(n + ": declares no document requirements (LevelConfig::requirements), so a missing or misnamed sprite "
+                    "passes unseen");
+  for (const auto& r : lv->refusal()) p.push_back(n + ": refused at load: " + r);
   for (std::size_t i = before; i < h.console().size(); ++i) p.push_back(n + ": console at load: " + h.console()[i]);
+  return p;
+}
+
+// Every key the level saves is one the catalogue keeps; any other is lost in silence.
+Problems keyProblems(const LevelConfig& config) {
+  Problems p;
+  for (const auto& k : levels::keysOutsideTheCatalogue(config))
+    p.push_back(config.scene + ": " + k + " is not in the save-key catalogue (runtime/save_keys.cpp)");
   return p;
 }
 
@@ -177,6 +245,10 @@ Problems leaveThrough(GameHarness& h, const LevelConfig& config, const Exit& exi
   }
   if (lv->phase() != LevelPhase::phaseLeaving)
     return {n + ": button " + std::to_string(exit.button) + " on its pause menu did not tear the level down"};
+  if (leftBehind) {
+    const auto tweens = strayTweens(*lv, "after the teardown");
+    leftBehind->insert(leftBehind->end(), tweens.begin(), tweens.end());
+  }
   const double tornDown = h.nowMs();
   if (!runUntil(h, [&] { return eng.scenes().current() == exit.target; }, exit.waitMs + 1000))
     return {n + ": \"" + exit.target + "\" was not entered after the teardown"};
@@ -385,11 +457,7 @@ class TypeChangeWatch : public FrameWatch {
   std::string nameOf(const engine::DisplayObject& obj) const {
     if (auto role = game::roleOf(obj); !role.empty()) return role;
     auto* s = dynamic_cast<const engine::DocumentSprite*>(&obj);
-    if (!s || !level_->document()) return "a sprite";
-    const auto list = level_->document()->spritesByTag(s->tag());
-    for (std::size_t k = 1; k <= list.size(); ++k)
-      if (list.at(k).get() == s) return s->tag() + " " + std::to_string(k);
-    return s->tag();
+    return s ? placeOf(*level_, *s) : "a sprite";
   }
 
   static std::string typeChange(const std::string& whose, BodyType from, BodyType to) {
@@ -431,6 +499,21 @@ class TypeChangeWatch : public FrameWatch {
   std::map<Pair, Parting> partings_;
 };
 
+// Watches, at the end of every frame, that the player shows what the pose rule chose.
+class PoseWatch : public FrameWatch {
+ public:
+  using FrameWatch::FrameWatch;
+
+ private:
+  void frameEnded(game::LevelScene& lv) override {
+    if (const auto pose = poseProblem(lv); !pose.empty()) {
+      std::ostringstream out;
+      out << "at " << h_.nowMs() << " ms: " << pose;
+      problem_ = out.str();
+    }
+  }
+};
+
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
 // for exactly the coins it took, never counts a sensor as ground and never reads a type change
 // as a parting; a clear run, the proof that every coin can be had, takes all of those in play.
@@ -458,9 +541,11 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   std::ostringstream out, err;
   GroundWatch ground(h, *config);
   TypeChangeWatch types(h, *config);
+  PoseWatch poses(h, *config);
   const bool ran = scenario::run(script, h, {}, out, err) == scenario::kExitOk;
   if (!ground.problem().empty()) p.push_back(n + ": its " + run + " run " + ground.problem());
   if (!types.problem().empty()) p.push_back(n + ": its " + run + " run " + types.problem());
+  if (!poses.problem().empty()) p.push_back(n + ": its " + run + " run " + poses.problem());
   if (!ran) return fail("stopped: " + err.str());
   if (want == LevelPhase::phaseCleared && !config->winScenes.empty()) {
     const auto& stories = config->winScenes;
@@ -633,11 +718,29 @@ std::vector<std::string> moving(game::LevelScene& lv) {
   auto p = lv.player().lock();
   for (const auto& s : lv.document()->sprites()) {
     if (s->removed() || s == p) continue;
-    const std::string name = s->tag() + " " + std::to_string(s->objectId());
+    const std::string name = placeOf(lv, *s);
     if (s->animationPlaying()) out.push_back(name + " animates");
     if (s->pathRunning()) out.push_back(name + " walks");
   }
   return out;
+}
+
+// Behind the pause menu nothing of its document animates, walks or tweens, but the decor the
+// scene tweens by its own rules (decorTween).
+Problems movingBehindTheMenu(game::LevelScene& lv) {
+  Problems p = strayTweens(lv, "behind the pause menu");
+  for (const auto& m : moving(lv)) p.push_back(lv.config().scene + ": " + m + " behind the pause menu");
+  return p;
+}
+
+// Entered from its load scene, landed and paused: what still moves.
+Problems pauseProblems(const Config& config) {
+  GameHarness h(optionsFor(config, true));
+  Problems p = enterFromItsLoadScene(h, *config);
+  if (!p.empty()) return p;
+  h.advanceMs(1500);
+  if (!tapButton(h, config->buttons.pause)) return {config->scene + ": no pause button"};
+  return movingBehindTheMenu(*levelIn(h, *config));
 }
 
 TEST_P(EveryLevel, PauseFreezesThePlayerAndResumeGivesPlayBack) {
@@ -651,7 +754,8 @@ TEST_P(EveryLevel, PauseFreezesThePlayerAndResumeGivesPlayBack) {
   // The resume sets going exactly what the pause stopped.
   const auto before = moving(*lv);
   ASSERT_TRUE(tapButton(h, level().buttons.pause));
-  EXPECT_TRUE(moving(*lv).empty()) << "still moving behind the menu";
+  const Problems behind = movingBehindTheMenu(*lv);
+  EXPECT_TRUE(behind.empty()) << joined(behind);
   ASSERT_TRUE(tapButton(h, level().buttons.resume));
   EXPECT_EQ(moving(*lv), before);
   ASSERT_TRUE(tapButton(h, level().buttons.pause));
@@ -687,30 +791,54 @@ TEST_P(EveryLevel, QuitGoesThroughItsReturnSceneAndLeavesNothingOfTheLevel) {
   }
 }
 
-TEST_P(EveryLevel, RestartGoesThroughItsReloadSceneIntoAFreshEntry) {
-  GameHarness h(optionsFor(GetParam(), true));
-  const Problems entry = enterFromItsLoadScene(h, level());
-  ASSERT_TRUE(entry.empty()) << joined(entry);
-  json fresh = h.snapshot("first")["level"];
-  // Lose a life or two, as the recorded fail run does, before the restart.
-  const auto file = runFile(level(), "fail");
-  ASSERT_TRUE(std::filesystem::exists(file)) << level().scene << ": no recorded fail run";
-  json steps = levelSteps(json::parse(readFile(file)));
+// The level played along its fail run (`failRun`) to the failed screen, and restarted from it:
+// through the reload scene after its waits, into an entry that starts as the first did. The
+// run may fail by a fall into the fall-out zone, which takes no life, as well as by the last
+// life lost: either leaves a failed screen to restart from.
+Problems restartProblems(const Config& config, const std::filesystem::path& failRun) {
+  const std::string& n = config->scene;
+  GameHarness h(optionsFor(config, true));
+  Problems p = enterFromItsLoadScene(h, *config);
+  if (!p.empty()) return p;
+  const json fresh = h.snapshot("first")["level"];
+  if (!std::filesystem::exists(failRun)) return {n + ": no recorded fail run " + failRun.filename().string()};
+  json steps = levelSteps(json::parse(readFile(failRun)));
   steps.erase(steps.end() - 1);  // its snapshot
   std::ostringstream out, err;
-  ASSERT_EQ(scenario::run(scenario::parse(steps.dump()), h, {}, out, err), scenario::kExitOk) << err.str();
-  auto* first = levelIn(h, level());
-  ASSERT_NE(first->state().clife, level().lives) << "the fail run took no life";
-  ASSERT_EQ(first->phase(), LevelPhase::phaseFailed);
-  const Problems p = leaveThrough(h, level(), {level().buttons.restart, level().reloadScene, level().quitDelayMs,
-                                               level().restartFadeMs}, {}, nullptr);
+  if (scenario::run(scenario::parse(steps.dump()), h, {}, out, err) != scenario::kExitOk)
+    return {n + ": its fail run stopped: " + err.str()};
+  auto* first = levelIn(h, *config);
+  if (!first) return {n + ": its fail run ended in \"" + h.currentScene() + "\""};
+  if (first->phase() != LevelPhase::phaseFailed)
+    return {n + ": its fail run ended in " + std::string(game::phaseName(first->phase())) +
+            ", not phaseFailed (neither its last life lost nor a fall), so there is no failed screen to restart from"};
+  p = leaveThrough(h, *config, {config->buttons.restart, config->reloadScene, config->quitDelayMs, config->restartFadeMs},
+                   {}, nullptr);
+  if (!h.waitForScene(n, 5000)) {
+    p.push_back(n + ": \"" + config->reloadScene + "\" does not lead back into the level");
+    return p;
+  }
+  auto* second = levelIn(h, *config);
+  if (second->phase() != LevelPhase::phasePlaying)
+    p.push_back(n + ": its second entry is in " + std::string(game::phaseName(second->phase())) + ", not in play");
+  if (second->state().clife != config->lives)
+    p.push_back(n + ": its second entry starts with " + std::to_string(second->state().clife) + " lives, not " +
+                std::to_string(config->lives));
+  if (const json again = h.snapshot("second")["level"]; again != fresh)
+    p.push_back(n + ": its second entry does not start as the first did: " + again.dump() + " where the first was " +
+                fresh.dump());
+  return p;
+}
+
+TEST_P(EveryLevel, RestartGoesThroughItsReloadSceneIntoAFreshEntry) {
+  const Problems p = restartProblems(GetParam(), runFile(level(), "fail"));
   EXPECT_TRUE(p.empty()) << joined(p);
-  ASSERT_TRUE(h.waitForScene(level().scene, 5000)) << level().reloadScene << " does not lead back into the level";
-  auto* second = levelIn(h, level());
-  ASSERT_TRUE(second);
-  EXPECT_EQ(second->phase(), LevelPhase::phasePlaying);
-  EXPECT_EQ(second->state().clife, level().lives);
-  EXPECT_EQ(h.snapshot("second")["level"], fresh) << "the second entry does not start as the first did";
+}
+
+// Every key it saves (coins, handshake, its own, its story's) is in the save-key catalogue.
+TEST_P(EveryLevel, ItSavesOnlyKeysOfTheCatalogue) {
+  const Problems p = keyProblems(level());
+  EXPECT_TRUE(p.empty()) << joined(p);
 }
 
 TEST_P(EveryLevel, ItsRecordedClearRunClearsFromTheMapSavingTheCoinsItTook) {
@@ -1012,6 +1140,124 @@ TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
   EXPECT_TRUE(mentions(leftBehind, "leaky", "1 sprites of its document still on the stage")) << joined(leftBehind);
   EXPECT_TRUE(mentions(leftBehind, "leaky", "1 timers it scheduled on the engine's own still pending")) << joined(leftBehind);
   EXPECT_FALSE(mentions(leftBehind, "leaky", "of its timers still pending")) << joined(leftBehind);
+}
+
+// A tween put on the engine's own tweens, as a level's hook may: the menu does not hold it and
+// the teardown does not end it.
+TEST(EveryLevelChecks, NameALevelThatTweensOnTheEnginesOwn) {
+  const auto tweening = levelLike("dt2", [](LevelConfig& c) {
+    c.hooks.afterBuild = [](game::LevelScene& lv) {
+      lv.engine().tweens().to(lv.document()->spritesByTag("MORE2").at(2), {.alpha = 0.2, .timeMs = 60000});
+    };
+  });
+  const Problems behind = pauseProblems(tweening);
+  EXPECT_TRUE(mentions(behind, "dt2", "MORE2 2 \"goal\" tweens behind the pause menu, on the engine's own tweens"))
+      << joined(behind);
+  GameHarness h(optionsFor(tweening, true));
+  const Registrations before = registrationsOf(h.engine());
+  ASSERT_TRUE(enterFromItsLoadScene(h, *tweening).empty());
+  Problems leftBehind;
+  leaveThrough(h, *tweening, {tweening->buttons.quit, tweening->returnScene, tweening->quitDelayMs, tweening->quitFadeMs},
+               before, &leftBehind);
+  EXPECT_TRUE(mentions(leftBehind, "dt2", "MORE2 2 \"goal\" tweens after the teardown, on the engine's own tweens"))
+      << joined(leftBehind);
+}
+
+// A feature that keeps an enemy's animation going, whatever holds it.
+struct KeepsAnimating : game::LevelFeature {
+  bool wantsFrames() const override { return true; }
+  void frame(game::LevelScene& lv) override {
+    if (auto e = lv.enemy(1).lock()) e->continueAnimation();
+  }
+};
+
+TEST(EveryLevelChecks, NameWhatStillMovesBehindTheMenu) {
+  const Problems p = pauseProblems(
+      levelLike("dt2", [](LevelConfig& c) { c.features.push_back(game::feature<KeepsAnimating>("keepsAnimating")); }));
+  EXPECT_TRUE(mentions(p, "dt2", "ENEMY 1 \"enemy1\" animates behind the pause menu")) << joined(p);
+}
+
+// An animation run on the player from a hook, past the pose rule: the level starts in it.
+TEST(EveryLevelChecks, NameALevelThatRunsAnAnimationOnThePlayerItself) {
+  const auto posing = levelLike("dt2", [](LevelConfig& c) {
+    c.hooks.afterBuild = [](game::LevelScene& lv) {
+      if (auto p = lv.player().lock()) p->runAnimation("hdefeat");
+    };
+  });
+  GameHarness h(optionsFor(posing, true));
+  const Problems p = enterFromItsLoadScene(h, *posing);
+  EXPECT_TRUE(mentions(p, "dt2", "at its start its player shows \"hdefeat\" where the pose rule left \"hfall\""))
+      << joined(p);
+}
+
+TEST(EveryLevelChecks, NameALevelThatDeclaresNoDocumentRequirements) {
+  const Problems p = documentProblems(levelLike("undeclared", [](LevelConfig& c) { c.requirements = {}; }));
+  EXPECT_TRUE(mentions(p, "undeclared", "declares no document requirements")) << joined(p);
+}
+
+// Its markers looked for under another tag: no sprite holds "out" or "goal", and rather than
+// play without them (or with one sprite in the other's role) the level is refused at load.
+TEST(EveryLevelChecks, NameALevelWhoseMarkersAreMissing) {
+  const auto misnamed = levelLike("misnamed", [](LevelConfig& c) {
+    for (auto& step : c.roster)
+      if (step.tag == game::SpriteTag::MORE2) step.tag = game::SpriteTag::MORE;
+  });
+  const Problems p = documentProblems(misnamed);
+  for (const char* role : {"\"out\": MORE 1", "\"goal\": MORE 2"})
+    EXPECT_TRUE(mentions(p, "misnamed", std::string("refused at load: no sprite for the role ") + role)) << joined(p);
+  GameHarness h(optionsFor(misnamed, true));
+  h.enterScene("misnamed");
+  h.runFrames(1);
+  EXPECT_TRUE(h.consoleHas("level misnamed: no sprite for the role \"goal\": MORE 2, where the document has 0 MORE "
+                           "sprites; the level is not played"));
+  EXPECT_TRUE(h.waitForScene("spc1", 8000)) << "a refused level does not lead back to the map";
+}
+
+// The guide's level on a document with the goal and no fall-out zone: the goal is MORE2 1,
+// the position of "out", and would defeat the player who reaches it; the level is refused.
+TEST(EveryLevelChecks, RefuseALevelWithoutItsFallOutZone) {
+  using namespace leveldoc;
+  const guide_level::Installed installed;
+  Map map("guide-noout", guide_level::assetsRoot());
+  map.size(2000, 1000);
+  solidGround(map.objects("ground"), -400, 1400, 300, 200);
+  sensorMarker(map.objects("markers"), "MORE2", {1276, 200, 1324, 300}, "");
+  map.objects("player").animated("MAINCHAR", map.tileset("player"), "hahmoidle", {100, 255}).animation("hfall", false);
+  buttonSheet(map.objects("buttons"), hudImages(map.tileset("hud")));
+  std::ofstream(guide_level::assetsRoot() / "documents" / "guide-noout.tmj", std::ios::binary) << map.text();
+  auto noOut = std::make_shared<LevelConfig>(*guide_level::config());
+  noOut->document = "guide-noout";
+  const Problems p = documentProblems(noOut);
+  EXPECT_TRUE(mentions(p, "guide", "refused at load: no sprite for the role \"goal\": MORE2 2, where the document has 1 "
+                                   "MORE2 sprite"))
+      << joined(p);
+}
+
+TEST(EveryLevelChecks, NameAKeyOutsideTheCatalogue) {
+  const auto lost = levelLike("snhop", [](LevelConfig& c) { c.collect[2].saveKey = "snhopcoin2"; });
+  const Problems p = keyProblems(*lost);
+  EXPECT_TRUE(mentions(p, "snhop", "the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"))
+      << joined(p);
+  // The game's registration says so too.
+  GameHarness h(optionsFor(lost, true));
+  EXPECT_TRUE(h.consoleHas("level snhop: the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"));
+}
+
+// A fall into the fall-out zone fails the run as the last life lost does, and takes no life:
+// the guide's level recorded falling into its pit restarts as well.
+TEST(EveryLevelChecks, TakeAFallAsAFailRun) {
+  using namespace autopilot;
+  const guide_level::Installed installed;
+  const Route fall = {settle(), stomp(1, 1, {700, 1100}), holdUntil(1, flag("alive", false, 8000)), waitMs(2000)};
+  const Recording rec = record(*guide_level::config(), fall, "failed", guide_level::harnessOptions());
+  ASSERT_TRUE(rec.error.empty()) << rec.error;
+  ASSERT_EQ(rec.endPhase, LevelPhase::phaseFailed);
+  ASSERT_EQ(rec.endSnapshot["level"]["clife"], guide_level::config()->lives) << "the fall took a life";
+  const auto file = std::filesystem::temp_directory_path() / ("guide-fall-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << rec.script.dump();
+  const Problems p = restartProblems(guide_level::config(), file);
+  std::filesystem::remove(file);
+  EXPECT_TRUE(p.empty()) << joined(p);
 }
 
 TEST(EveryLevelChecks, NameALevelWithoutARecordedRun) {

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "levels/level_common.h"
+#include "levels/register_levels.h"
 #include "runtime/level_camera.h"
 #include "runtime/level_defaults.h"
 #include "runtime/level_scene.h"
@@ -229,10 +230,7 @@ game::GameHarness::Options harnessOptions() {
   game::GameHarness::Options o;
   o.assetsRoot = assetsRoot();
   const auto level = config();
-  o.moreScenes = [level](engine::SceneManager& scenes) {
-    scenes.registerScene(level->scene,
-                         [level](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, level); });
-  };
+  o.moreScenes = [level](engine::SceneManager& scenes) { levels::registerLevelScene(scenes, level); };
   return o;
 }
 

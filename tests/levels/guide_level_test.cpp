@@ -137,4 +137,16 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
   fs::remove_all(options.saveFolder);
 }
 
+// A level left out of the transit table has no load scene: one line per route, naming it.
+TEST(TheGuidesLevel, LevelRecordNamesALevelWithoutItsTransitRows) {
+  auto rowless = std::make_shared<game::LevelConfig>(*guide_level::config());
+  rowless->loadScene.clear();
+  std::ostringstream out, err;
+  EXPECT_EQ(level_record::recordLevels({{rowless, guide_level::harnessOptions()}}, fs::temp_directory_path(), out, err), 2);
+  EXPECT_EQ(err.str(),
+            "guide: the clear route was not played: it has no load scene (no transit rows name it)\n"
+            "guide: the fail route was not played: it has no load scene (no transit rows name it)\n");
+  EXPECT_EQ(out.str(), "");
+}
+
 }  // namespace

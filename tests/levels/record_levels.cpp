@@ -29,9 +29,13 @@ int recordLevels(const std::vector<Level>& levels, const std::filesystem::path& 
       // A level whose first clear arms its story may go on through the clear screen's quit.
       const bool quitIntoStory = want == game::LevelPhase::phaseCleared && config->storyHook.used() &&
                                  rec.endScene == config->storyHook.storyScene;
-      if (!rec.error.empty() || (rec.endPhase != want && !wonIntoStory && !quitIntoStory)) {
-        err << config->scene << ": the " << run << " route ended in " << game::phaseName(rec.endPhase) << " "
-            << rec.error << "\n";
+      if (!rec.error.empty()) {
+        err << config->scene << ": the " << run << " route was not played: " << rec.error << "\n";
+        ++failures;
+        continue;
+      }
+      if (rec.endPhase != want && !wonIntoStory && !quitIntoStory) {
+        err << config->scene << ": the " << run << " route ended in " << game::phaseName(rec.endPhase) << "\n";
         ++failures;
         continue;
       }

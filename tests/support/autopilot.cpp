@@ -482,16 +482,20 @@ nlohmann::ordered_json waitFrames(std::int64_t frames) {
 Recording record(const game::LevelConfig& level, const Route& route, const std::string& label,
                  const game::GameHarness::Options& options) {
   Recording out;
+  if (level.loadScene.empty()) {
+    out.error = "it has no load scene (no transit rows name it)";
+    return out;
+  }
   game::GameHarness harness(options);
   harness.enterScene(level.loadScene);
   if (!harness.waitForScene(level.scene, 5000)) {
-    out.error = level.scene + ": not entered from " + level.loadScene;
+    out.error = "it was not entered from its load scene \"" + level.loadScene + "\"";
     return out;
   }
   auto& eng = harness.engine();
   auto* lv = dynamic_cast<game::LevelScene*>(eng.scenes().find(level.scene));
   if (!lv) {
-    out.error = level.scene + ": not a level scene";
+    out.error = "it is not a level scene";
     return out;
   }
   const std::int64_t start = eng.clock().frame();

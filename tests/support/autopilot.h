@@ -190,7 +190,7 @@ struct Recording {
   game::LevelPhase endPhase = game::LevelPhase::phaseLoading;  // the level's last
   std::string endScene;  // the scene the run ended in
   nlohmann::ordered_json endSnapshot;  // the state the script's last snapshot should show
-  std::string error;  // empty when the route was played
+  std::string error;  // why the route was not played ("it has no load scene ..."); empty when it was
 };
 
 // Plays the route through the whole game (the harness, made with `options`) and writes the

@@ -306,6 +306,36 @@ TEST_F(KitAssets, SameSourceSameBytes) {
   EXPECT_NE(a.text().find("\"value\": 0.3"), std::string::npos);
 }
 
+// A warning that does not hold is excused in the source, with the one line that says why; an
+// excuse without its reason, or one that no warning needs, is a warning of its own.
+TEST_F(KitAssets, AWarningIsExcusedOnlyWithItsReason) {
+  const std::string stepUp = "SOLID 1 \"low\" -> SOLID 2 \"high\": a step up";
+  struct Case {
+    const char* what;
+    std::string warning, why;
+    const char* left;  // a part of a warning left, or null for none
+  } cases[] = {
+      {"excused", stepUp, "a lift carries the player up", nullptr},
+      {"no reason", stepUp, "", "needs its reason in one line"},
+      {"two lines", stepUp, "a lift\ncarries it", "needs its reason in one line"},
+      {"nothing to excuse", "SOLID 2 \"high\" -> SOLID 1", "the way down", "matches no warning"},
+  };
+  for (const auto& c : cases) {
+    Map map("steps", root);
+    auto& ground = map.objects("ground");
+    const auto& low = leveldoc::solidGround(ground, 0, 500, 500).name("low");
+    map.hop(low, leveldoc::solidGround(ground, 600, 1000, 200).name("high"));
+    map.excuse(c.warning, c.why);
+    const auto w = map.check();
+    if (!c.left) {
+      EXPECT_TRUE(w.empty()) << c.what << ": " << ::testing::PrintToString(w);
+      continue;
+    }
+    EXPECT_TRUE(std::any_of(w.begin(), w.end(), [&](const std::string& l) { return l.find(c.left) != std::string::npos; }))
+        << c.what << ": " << ::testing::PrintToString(w);
+  }
+}
+
 TEST_F(KitAssets, AuthoringMistakesAreRefused) {
   Map map("bad", root);
   const auto& kit = map.tileset("kit");
@@ -335,7 +365,9 @@ TEST_F(KitAssets, AuthoringMistakesAreRefused) {
 
 // Every registered document loads without a loader message the kit did not foresee: the only
 // ones allowed are about tiles with collision shapes the loader does not read, which the
-// kit's check warns about where they leave a body without elements.
+// kit's check warns about where they leave a body without elements. And the kit's check
+// warns of nothing in it (an enemy walking on air, a step up no jump makes) that its source
+// does not excuse in a line.
 TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
   for (const auto& source : leveldoc::sources()) {
     SCOPED_TRACE(source.name);
@@ -348,6 +380,7 @@ TEST(LeveldocDocuments, EveryRegisteredDocumentLoadsCleanly) {
     ASSERT_TRUE(doc->loaded());
     Map map(source.name, GAME_ASSETS_DIR);
     source.build(map);
+    for (const auto& w : map.check()) ADD_FAILURE() << source.name << ": " << w;
     EXPECT_EQ(doc->spriteCount(), map.sprites().size());
     // Layer offsets shift the sprites of their layer and of the layers nested in it.
     std::map<int, leveldoc::Point> shift;

@@ -648,7 +648,21 @@ std::vector<std::string> Map::check() const {
   for (const Object* o : sprites())
     if (o->hasBody() && o->elementCount() == 0)
       out.push_back(label(o->id(), "") + ": no body: its tile's collision shapes are all of kinds the loader does not read");
+  for (const auto& [warning, why] : excuses_) {
+    const auto excused = [&w = warning](const std::string& line) { return line.rfind(w, 0) == 0; };
+    if (std::none_of(out.begin(), out.end(), excused))
+      out.push_back("the excuse for \"" + warning + "\" matches no warning: take it out");
+    else if (why.empty() || why.find('\n') != std::string::npos)
+      out.push_back("the excuse for \"" + warning + "\" needs its reason in one line");
+    else
+      std::erase_if(out, excused);
+  }
   return out;
+}
+
+Map& Map::excuse(std::string warning, std::string why) {
+  excuses_.emplace_back(std::move(warning), std::move(why));
+  return *this;
 }
 
 json Map::toJson() const {

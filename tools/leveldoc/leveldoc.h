@@ -361,6 +361,11 @@ class Map {
   // the objects: a sprite's name, else "TAG N"), and a warning for every body that would
   // get no element.
   std::vector<std::string> check() const;
+  // A warning of check() that does not hold, with the one line that says why (a floor that
+  // carries the player up where a jump could not): check() leaves out every warning that
+  // begins with `warning`, and warns instead of a reason that is empty or more than a line,
+  // and of an excuse that no warning needs any more.
+  Map& excuse(std::string warning, std::string why);
 
   json toJson() const;
   // Pretty JSON, always the same bytes for the same map.
@@ -383,6 +388,7 @@ class Map {
   std::vector<std::string> pathNames_;
   int nextObjectId_ = 1, nextLayerId_ = 1;
   Course course_;
+  std::vector<std::pair<std::string, std::string>> excuses_;  // warning, why
 };
 
 // --- helpers for the shapes every level needs ------------------------------------------

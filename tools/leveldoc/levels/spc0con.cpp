@@ -219,7 +219,11 @@ void spc0conCourse(Map& map, const Spc0Look& look) {
   map.hop(*islands[4], *floors[36]);
   for (int k = 36; k < 46; ++k) map.hop(*floors[k], *floors[k + 1]);
   map.hop(*floors[46], *islands[5]);
-  if (look.challenge) map.hop(*islands[5], *floors[47]).hop(*floors[47], *goalLedge);
+  if (look.challenge)
+    map.hop(*islands[5], *floors[47])
+        .hop(*floors[47], *goalLedge)
+        .excuse("CAR 176 \"rising\" -> SOLID 10 \"goalledge\": a step up",
+                "no jump: the rising floor carries the player up until the ledge is a short hop, as the clear run rides it");
 }
 
 void spc0con(Map& map) { spc0conCourse(map, Spc0Look{}); }
