@@ -238,6 +238,8 @@ class LevelScene : public engine::Scene {
   // The pose for where the player is now: idle or run on the ground, jump or fall in the air,
   // the run in the run zone; none while hurt or defeated.
   void poseAsItStands();
+  // The pose the last slide started is the one showing.
+  bool slidePoseShows() const;
   engine::Handle<engine::DocumentSprite> collectAt(std::size_t position) const { return collectList[position]; }
 
   std::shared_ptr<const LevelConfig> config_;
@@ -253,6 +255,7 @@ class LevelScene : public engine::Scene {
   engine::TimerRegistry decorTimers_;
   std::map<const engine::DocumentSprite*, engine::TweenId> fades_;
   std::vector<engine::SpriteList> decorLists_;  // one per decor row, fetched after the roster
+  std::string slidePose_;  // the animation the last slide started
   PauseHold pauseHold_;
   // The foot's ground contacts as their events came, one entry per began not yet ended.
   struct FootContact {

@@ -26,8 +26,14 @@ void LevelScene::pose(const PoseCause& cause) {
   switch (cause.kind) {
     case K::hurt:
     case K::defeat:
-    case K::lockedSlide: showPose(cause.animation, true); return;
-    case K::slide: showPose(a.slide, true); return;
+    case K::lockedSlide:
+      slidePose_ = cause.animation;
+      showPose(cause.animation, true);
+      return;
+    case K::slide:
+      slidePose_ = a.slide;
+      showPose(a.slide, true);
+      return;
     case K::runZone:
       // A zone with no entry pose of its own takes the zone's pose, the run.
       if (cause.animation.empty()) return poseAsItStands();
@@ -68,7 +74,16 @@ void LevelScene::poseAsItStands() {
       showPose(a.idle);
   } else if (!st.crateslide && !st.slidecoll) {
     showPose(st.charinjump ? a.jump : a.fall);
+  } else if (!st.charinjump && !slidePoseShows()) {
+    // A slide keeps its own pose in the air; a lock that gave none keeps no jump pose past
+    // the jump's window.
+    showPose(a.fall);
   }
+}
+
+bool LevelScene::slidePoseShows() const {
+  auto p = player().lock();
+  return p && !slidePose_.empty() && p->animationName() == slidePose_;
 }
 
 void LevelScene::releasePose(int direction) {

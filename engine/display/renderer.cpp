@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -25,6 +26,10 @@ void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
 // Textures not named by the tree for this many drawn frames are freed even without a
 // collection request.
 constexpr std::uint64_t kSweepEvery = 600;
+
+// Pixels of a quad's area times its texture's larger side, above which a turned quad is drawn
+// in cells (SDL's software renderer stays exact well below it).
+constexpr double kSafeTriangleLoad = 1 << 27;
 
 }  // namespace
 
@@ -133,6 +138,42 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
     v[i] = {{static_cast<float>(px[i]), static_cast<float>(py[i])}, col, {us[i], vs[i]}};
+  // SDL's software renderer overflows, and reads past the texture, on a turned triangle whose
+  // area in pixels times the texture's size is too large (a big turned overlay), so such a
+  // quad goes in cells small enough, those off the output left out.
+  const bool turned = std::abs(m.b) > 1e-9 || std::abs(m.c) > 1e-9;
+  if (turned && tex) {
+    const double area = std::abs((px[1] - px[0]) * (py[3] - py[0]) - (py[1] - py[0]) * (px[3] - px[0]));
+    const double load = area * std::max(tex->width, tex->height);
+    const int n = static_cast<int>(std::ceil(std::sqrt(load / kSafeTriangleLoad)));
+    if (n > 1) {
+      auto at = [&](double fx, double fy) {
+        SDL_Vertex p;
+        double x = 0, y = 0;
+        m.apply(fx * w, fy * h, x, y);
+        p.position = {static_cast<float>(x), static_cast<float>(y)};
+        p.color = col;
+        p.tex_coord = {static_cast<float>(u0 + (u1 - u0) * fx), static_cast<float>(v0 + (v1 - v0) * fy)};
+        return p;
+      };
+      std::vector<SDL_Vertex> cells;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const double fx0 = double(i) / n, fx1 = double(i + 1) / n, fy0 = double(j) / n, fy1 = double(j + 1) / n;
+          const SDL_Vertex c[4] = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
+          float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
+          for (const auto& q : c) {
+            minX = std::min(minX, q.position.x), maxX = std::max(maxX, q.position.x);
+            minY = std::min(minY, q.position.y), maxY = std::max(maxY, q.position.y);
+          }
+          if (maxX < 0 || minX > outW_ || maxY < 0 || minY > outH_) continue;
+          cells.insert(cells.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+        }
+      if (!cells.empty())
+        SDL_RenderGeometry(sdl_, tex->texture, cells.data(), static_cast<int>(cells.size()), nullptr, 0);
+      return;
+    }
+  }
   // A mirrored quad is split along its other diagonal, so its two triangles are the ones an
   // unmirrored quad would have: SDL's software renderer faults on the first split of a
   // mirrored quad reaching past the output's edges.

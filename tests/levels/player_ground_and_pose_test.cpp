@@ -137,6 +137,66 @@ INSTANTIATE_TEST_SUITE_P(Levels, PausePose,
                                            PausePoseCase{"levelJump5spc4"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+
+// --- the jump's window under a lock ----------------------------------------------------------------
+
+struct LockJumpCase {
+  const char* scene;
+  int direction;  // pressed 100 ms into the jump: -1 over the edge into the lock beyond it
+};
+void PrintTo(const LockJumpCase& c, std::ostream* os) { *os << c.scene << (c.direction < 0 ? "_intoTheLock" : "_away"); }
+
+using JumpAtALock = OnTheLevel<LockJumpCase>;
+
+// A jump near the lowest tunnel's first drop, a direction held 100 ms later. Into the lock
+// beyond the edge the player stops in the air with no pose of the lock's own, so the jump's
+// window ends in the fall as it does on the jump away from it, and the fall stays down to the
+// floor below.
+TEST_P(JumpAtALock, TheJumpsWindowEndsInTheFallWhetherOrNotALockStoppedThePlayer) {
+  const LockJumpCase& c = GetParam();
+  play();
+  auto lock = sprite("SLIDET", 4);
+  ASSERT_TRUE(lock);
+  ASSERT_EQ(lock->fields().str("myName"), "asdf3");
+  const double floor = lock->y() + lock->height() / 2;
+  putPlayer(lock->x() + 150, floor - 45 - 2);
+  ASSERT_GE(runUntil([&] { return lv().crate.canJump > 0; }, 500), 0) << "not on the floor";
+  eng.advanceMs(100);
+  tap(at().jump);
+  const double jumped = eng.clock().nowMs();
+  ASSERT_TRUE(st().charinjump);
+  eng.advanceMs(100);
+  auto button = sheet(c.direction < 0 ? at().left : at().right);
+  eng.input().touch(5, engine::TouchPhase::began, button->x(), button->y());
+  eng.advanceMs(jumped + 530 - eng.clock().nowMs());
+  ASSERT_EQ(st().slidecoll, c.direction < 0) << "the lock";
+  ASSERT_EQ(lv().crate.canJump, 0) << "in the air";
+  EXPECT_EQ(animation(), poses().jump);
+  eng.advanceMs(jumped + 567 - eng.clock().nowMs());
+  EXPECT_EQ(animation(), poses().fall);
+  if (c.direction < 0) {
+    const double x = player()->x();
+    bool falling = true;
+    ASSERT_GE(runUntil(
+                  [&] {
+                    if (lv().crate.canJump > 0) return true;
+                    falling = falling && animation() == poses().fall;
+                    return false;
+                  },
+                  3000),
+              0)
+        << "never landed";
+    EXPECT_TRUE(falling) << "the fall all the way down";
+    EXPECT_GT(player()->y(), floor + 200) << "on the floor below";
+    EXPECT_NEAR(player()->x(), x, 1) << "down along the wall";
+  }
+  eng.input().touch(5, engine::TouchPhase::ended, button->x(), button->y());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, JumpAtALock,
+                         ::testing::Values(LockJumpCase{"levelJump2l2", -1}, LockJumpCase{"levelJump2l2", 1},
+                                           LockJumpCase{"levelJump2l2Chal", -1}, LockJumpCase{"levelJump2l2Chal", 1}),
+                         ::testing::PrintToStringParamName());
 }  // namespace
 
 namespace {

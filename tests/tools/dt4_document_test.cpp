@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/content_settings.h"
+#include "engine/display/content.h"
+#include "levels/dt4/dt4_level.h"
 #include "tests/tools/document_test.h"
 
 namespace {
@@ -108,6 +113,88 @@ TEST_P(Dt4Document, TheSlideEndsOnGroundAndTheFallOutZonesLieUnderEveryPit) {
   EXPECT_NEAR(out1.right, out2.left, 1);
   EXPECT_GE(out2.right, right);
   EXPECT_LT(out2.right, 27000);
+}
+
+// Zoomed out on the fire escape, the camera shows far above and below the player: wherever
+// on the escape the player stands, falls or jumps, every part of the tower it shows is wall,
+// on every screen shape up to 21:9 (the view placed as the level places it).
+TEST_P(Dt4Document, TheTowersWallFillsAllTheZoomedOutCameraShowsOfIt) {
+  constexpr double kZoomedOut = 0.8;  // the level's zoom-out
+  const leveldoc::Reach reach;
+  std::map<std::string, Box> floors;
+  for (const char* tag : {"SOLID", "JUMPLTF"})
+    for (std::size_t k = 1; k <= doc->spritesByTag(tag).size(); ++k)
+      floors[doc->spritesByTag(tag).at(k)->name()] = box(*doc->spritesByTag(tag).at(k));
+  ASSERT_TRUE(floors.count("escape1") && floors.count("escape24") && floors.count("lowest") && floors.count("highroof"));
+  const Box tower{floors["escape1"].left, floors["highroof"].top, floors["escape24"].right, floors["lowest"].top};
+  const double from = at("MORE2", 4)->x(), to = at("MORE2", 5)->x();  // the zoom-out and the zoom-in
+
+  // The wall's cover of each column of the tower, 4 units apart.
+  constexpr double kStep = 4;
+  const auto columns = static_cast<std::size_t>((tower.right - tower.left) / kStep) + 1;
+  std::vector<std::vector<std::pair<double, double>>> wall(columns);
+  for (const auto& s : doc->sprites())
+    if (s->layerName() == "back" && s->tag() == "BGG2") {
+      const Box b = box(*s);
+      for (std::size_t c = 0; c < columns; ++c) {
+        const double x = tower.left + kStep * static_cast<double>(c);
+        if (x >= b.left && x <= b.right) wall[c].push_back({b.top, b.bottom});
+      }
+    }
+
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen px : {Screen{1024, 768}, Screen{2048, 1536}, Screen{1280, 800}, Screen{1280, 740}, Screen{1136, 640},
+                          Screen{2340, 1080}, Screen{2400, 1080}, Screen{2520, 1080}}) {
+    SCOPED_TRACE(std::to_string(px.w) + "x" + std::to_string(px.h));
+    const game::ContentSettings content = game::contentSettingsFor({px.w, px.h});
+    const double cw = content.contentHeight, ch = content.contentWidth;  // across the long side
+    const auto lb = engine::Letterbox::fit(cw, ch, px.w, px.h);
+    // The screen's edges in content units, margins included.
+    const double left = -lb.offsetX / lb.scale, right = (px.w - lb.offsetX) / lb.scale;
+    const double top = -lb.offsetY / lb.scale, bottom = (px.h - lb.offsetY) / lb.scale;
+    std::vector<double> shownTop(columns, 1e9), shownBottom(columns, -1e9);
+    for (double x = from; x <= to; x += 10) {
+      // The player's centre from a jump's height over the highest footing there down to the lowest.
+      double high = 1e9, low = -1e9;
+      for (const auto& [name, f] : floors)
+        if (x >= f.left && x <= f.right && (name == "lowest" || name == "highroof" || name.rfind("escape", 0) == 0)) {
+          high = std::min(high, f.top);
+          low = std::max(low, f.top);
+        }
+      if (low < -1e8) continue;
+      const double highest = high - reach.height / 2 - reach.apex(), lowest = low - reach.height / 2;
+      auto view = [&](double y) {
+        return levels::dt4Place({x, y, kZoomedOut, kZoomedOut, cw, ch, {px.w, px.h}});
+      };
+      const game::ViewPoint up = view(highest), down = view(lowest);
+      const double viewLeft = (left - up.x) / kZoomedOut, viewRight = (right - up.x) / kZoomedOut;
+      for (std::size_t c = 0; c < columns; ++c) {
+        const double cx = tower.left + kStep * static_cast<double>(c);
+        if (cx < viewLeft || cx > viewRight) continue;
+        shownTop[c] = std::min(shownTop[c], (top - up.y) / kZoomedOut);
+        shownBottom[c] = std::max(shownBottom[c], (bottom - down.y) / kZoomedOut);
+      }
+    }
+    int holes = 0;
+    for (std::size_t c = 0; c < columns && holes < 5; ++c) {
+      double need = std::max(shownTop[c], tower.top);
+      const double until = std::min(shownBottom[c], tower.bottom);
+      auto spans = wall[c];
+      std::sort(spans.begin(), spans.end());
+      for (const auto& [t, b] : spans)
+        if (t <= need + 0.01) need = std::max(need, b);
+      if (need < until - 0.01) {
+        double gapEnd = until;
+        for (const auto& [t, b] : spans)
+          if (t > need) gapEnd = std::min(gapEnd, t);
+        ++holes;
+        ADD_FAILURE() << "no wall at x " << tower.left + kStep * static_cast<double>(c) << " from y " << need << " to "
+                      << gapEnd;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Dt4Document, ::testing::Values("dt4b", "dt4bChallenge"));

@@ -33,8 +33,9 @@ TEST_P(Swr2Document, HoldsEverySpriteTheLevelIndexes) {
   auto player = at("MAINCHAR", 1);
   EXPECT_NEAR(player->x(), -4000, 0.01);
   EXPECT_NEAR(player->y(), -840, 0.01);
-  // The band is the water tile about 100 wide, so the level's scale of about 4.9 spans the screen.
-  EXPECT_NEAR(at("HIGH", 5)->width(), 100, 5);
+  // The band is the water tile about 160 wide, so the level's scale of about 4.9 spans a 21:9
+  // screen.
+  EXPECT_NEAR(at("HIGH", 5)->width(), 160, 5);
 }
 
 TEST_P(Swr2Document, BodiesAreWhatTheRulesExpect) {
@@ -56,7 +57,7 @@ TEST_P(Swr2Document, CarriesTheAnimationsTheCodeRuns) {
       {{"MORE", 1, 86}, {"swrdrip"}},
       {{"CHALLENGE", 1, 71}, {"swrdrip"}},
       {{"MORE2", 1, 4}, {"swrbat"}},
-      {{"HIGH", 1, 1}, {"highwater"}},
+      {{"HIGH", 1, 1}, {"highwaterdeep"}},
       {{"LEVELSWITCH", 2, 3}, {"windoverlay"}},
       {{"COLLECT", 1, 3}, {"heartn"}},
   });

@@ -366,10 +366,41 @@ void overlays(const Options& o) {
   t.finish();
 }
 
+// Level 11's splash: the high water deep and wide enough that, turned about the player's feet
+// to any angle the level gives it, its sides and bottom stay off every screen up to 21:9. It
+// turns about its centre, so its surface keeps the plain splash's height over the centre and
+// the space above is clear. A tileset of its own, so the documents of the plain overlays keep
+// their tile numbers.
+constexpr int kDeepW = 920, kDeepH = 720;
+constexpr double kSurfaceOverCentre = 86;
+
+void deepWater(const Options& o) {
+  TilesetWriter t(o, "deepwater");
+  std::vector<int> deep;
+  for (int i = 0; i < 2; ++i)
+    deep.push_back(t.tile(num("highwaterdeep", i), kDeepW, kDeepH, [&](Canvas& c) {
+      const double top = kDeepH / 2.0 - kSurfaceOverCentre;
+      Poly w{{0, static_cast<double>(kDeepH)}};
+      for (int k = 0; k <= kDeepW / 10; ++k) w.push_back({10.0 * k, top + 6 * std::sin(k * 0.8 + i * kPi)});
+      w.push_back({static_cast<double>(kDeepW), static_cast<double>(kDeepH)});
+      c.fill(w, rgb(0x2f9c8a, 130));
+      c.polyline(Poly(w.begin() + 1, w.end() - 1), 3, rgb(0xc8fff0, 180));
+      const double below = kDeepH - top - 26;  // bubbles rise under the surface
+      for (int b = 0; b < 56; ++b) {
+        Rng r(760 + b);
+        const double y = top + 26 + std::fmod(r.range(0, below) - i * 12 + below, below);
+        c.circle({r.range(0, kDeepW), y}, r.range(2, 4), rgb(0xdffff6, 110));
+      }
+    }));
+  t.animation("highwaterdeep", deep, 400);
+  t.finish();
+}
+
 }  // namespace
 
 std::vector<Generator> itemGenerators() {
-  return {{"pickups", coins}, {"hazards", hazards}, {"effects", effects}, {"markers", markers}, {"overlays", overlays}};
+  return {{"pickups", coins},   {"hazards", hazards},   {"effects", effects},
+          {"markers", markers}, {"overlays", overlays}, {"deepwater", deepWater}};
 }
 
 }  // namespace assetgen

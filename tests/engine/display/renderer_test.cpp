@@ -208,4 +208,21 @@ TEST_F(RenderFixture, TheActivityIndicatorShowsInTheLowerRightCornerWhileOn) {
   EXPECT_TRUE(near(r->pixel(20, 20), kBackground)) << "only the corner";
 }
 
+// A big image turned and reaching past the output on every side, as a tilted full-screen
+// overlay does: drawn whole over the output, the margins' corners included (the software
+// renderer once read past such a texture and faulted).
+TEST_F(RenderFixture, ABigTurnedImagePastEveryEdgeIsDrawnOverTheWholeOutput) {
+  assets.solid("images/big.png", 512, 512, kWhite);
+  e.stage().setContentSize(490, 320);
+  useRenderer(1136, 640);
+  auto big = root().make<engine::Image>("images/big.png", 920, 720);
+  big->setPosition(270, 210);
+  big->setRotation(40);
+  r->draw();
+  for (auto [x, y] : {std::pair{1, 1}, {1134, 1}, {1, 638}, {1134, 638}, {568, 320}}) {
+    const auto p = r->pixel(x, y);
+    EXPECT_TRUE(near(p, kWhite)) << "pixel " << x << ", " << y;
+  }
+}
+
 }  // namespace

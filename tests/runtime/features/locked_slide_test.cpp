@@ -115,6 +115,19 @@ TEST_F(LockedSlide, AJumpOnGroundDuringASlideGetsBothImpulses) {
   EXPECT_EQ(count(plays(), "jump.wav"), 1);
 }
 
+// The slide's own pose outlasts the window of a jump taken in it: the window's end shows the
+// fall only where no slide pose plays.
+TEST_F(LockedSlide, TheSlidePoseOutlastsTheWindowOfAJumpTakenInTheSlide) {
+  onSlide();
+  ASSERT_EQ(level().crate.canJump, 1);
+  tap(st().jumpBtn.lock());
+  ASSERT_TRUE(st().charinjump);
+  eng.advanceMs(567);
+  ASSERT_FALSE(st().charinjump);
+  ASSERT_EQ(level().crate.canJump, 0);
+  EXPECT_EQ(animation(), "hslide");
+}
+
 TEST_F(LockedSlide, ABodyContactStartsASlideToo) {
   putPlayer(markerX(7), kAirMarkerY);
   eng.runFrame();

@@ -67,12 +67,11 @@ void dt4Course(Map& map, const Dt4Look& look) {
   for (auto [left, right, top] : {std::tuple{3000.0, 4600.0, kHall}, {7200.0, 10100.0, kRoof}, {13600.0, 15800.0, kLowest},
                                   {19400.0, 22500.0, kHigh}})
     for (double x = left + 64; x < right; x += 128) back.tile("BGG2", frame(town, "wall"), {x, top - 160}).size(130, 322);
-  // The tower the fire escape climbs, drawn along the boards from the arcade to the roof garden.
-  for (double x = kEscape + 64; x < 19300; x += 128) {
-    const double boards = kLowest - (x - kEscape) / 130 * kRise;
-    for (double y = kLowest - 160; y > kHigh - 320; y -= 320)
-      if (y < boards + 480 && y > boards - 640) back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
-  }
+  // The tower the fire escape climbs, its whole face from the ground up to the roof garden:
+  // zoomed out, the camera shows it far above and below the boards the player is on.
+  for (double x = kEscape + 64; x < 19300; x += 128)
+    for (double y = kLowest - 160; y > kHigh - 160; y -= 320)
+      back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
   for (double x : {200.0, 1500.0, 5300.0, 6600.0, 11600.0, 12800.0, 23500.0, 25000.0})
     back.tile("BG2", frame(town, "skyline"), {x, (x < 7000 ? kStreet : x < 13000 ? kLower : kFar) - 128});
   for (Point p : {Point{900, kStreet - 48}, Point{12200, kLower - 48}, Point{24200, kFar - 48}})

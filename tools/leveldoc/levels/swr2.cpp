@@ -271,13 +271,17 @@ void swr2Course(Map& map, const Swr2Look& look) {
   screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380).flipX();
 
   // The high water on screen: 1 the splash, 2 a drop, 3 and 4 spare drops, 5 the band over
-  // the foot of the screen (the level stretches it across), 6 a spare drop.
+  // the foot of the screen (the level stretches it across), 6 a spare drop. The splash is the
+  // deep water, which the triggers' angles never turn far enough to show an edge; the band,
+  // stretched about 4.9 times, spans a 21:9 screen and reaches below the foot of a 4:3 one.
+  // Tiles added last keep the document's other tile numbers.
+  const Tileset& deep = map.tileset("deepwater");
   Layer& high = map.objects("highwater");
-  high.animated("HIGH", overlays, "highwater", {270, 210});
+  high.animated("HIGH", deep, "highwaterdeep", {270, 210});
   high.animated("HIGH", sewer, "swrdrip", {30, 30});
   high.animated("HIGH", sewer, "swrdrip", {120, 30}).hidden();
   high.animated("HIGH", sewer, "swrdrip", {360, 30}).hidden();
-  high.animated("HIGH", overlays, "highwater", {246, 312}).size(100, 24).hidden();
+  high.animated("HIGH", overlays, "highwater", {246, 336}).size(160, 72).hidden();
   high.animated("HIGH", sewer, "swrdrip", {420, 30}).hidden();
 
   buttonSheet(map.objects("buttons"), [&] {
