@@ -963,15 +963,30 @@ Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::str
   return p;
 }
 
-TEST_P(EveryLevel, ItsFarContentLiesBehindTheLevelAndNoOverlayOverItsControls) {
-  GameHarness h(optionsFor(GetParam(), true));
-  h.enterScene(level().scene);
-  ASSERT_TRUE(h.waitForScene(level().scene, 1000));
-  h.advanceMs(500);
-  Problems p = layerProblems(h, level(), "in play");
-  ASSERT_TRUE(tapButton(h, level().buttons.pause));
-  const Problems paused = layerProblems(h, level(), "under the pause menu");
-  p.insert(p.end(), paused.begin(), paused.end());
+// One case for all the levels, the guide's too: each check is a fraction of its level's entry.
+TEST(EveryLevelLayers, FarContentLiesBehindTheLevelAndNoOverlayOverTheControls) {
+  auto levels = levels::allLevelConfigs();
+  levels.push_back(guide_level::config());
+  Problems p;
+  for (const auto& config : levels) {
+    std::optional<guide_level::Installed> guide;
+    if (guide_level::isGuide(*config)) guide.emplace();
+    GameHarness h(optionsFor(config, true));
+    h.enterScene(config->scene);
+    if (!h.waitForScene(config->scene, 1000)) {
+      p.push_back(config->scene + ": not entered");
+      continue;
+    }
+    h.advanceMs(500);
+    const Problems inPlay = layerProblems(h, *config, "in play");
+    p.insert(p.end(), inPlay.begin(), inPlay.end());
+    if (!tapButton(h, config->buttons.pause)) {
+      p.push_back(config->scene + ": no pause button");
+      continue;
+    }
+    const Problems paused = layerProblems(h, *config, "under the pause menu");
+    p.insert(p.end(), paused.begin(), paused.end());
+  }
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
