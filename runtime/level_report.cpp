@@ -65,4 +65,11 @@ PlayerMove LevelInspector::movePlayerTo(const engine::DisplayObject& sprite) {
   return PlayerMove::moved;
 }
 
+std::vector<DrawLayer> LevelInspector::screenLayers() {
+  std::vector<DrawLayer> out;
+  if (auto b = level_.backdrop.lock()) out.push_back({"backdrop", b.get()});
+  if (auto p = level_.pauseOverlay.lock()) out.push_back({"pause", p.get()});
+  return out;
+}
+
 }  // namespace game

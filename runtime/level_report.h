@@ -18,6 +18,8 @@ class LevelInspector : public Inspectable {
   nlohmann::ordered_json describe() override;
   bool movePlayer(double x, double y) override;
   PlayerMove movePlayerTo(const engine::DisplayObject& sprite) override;
+  // Its backdrop ("backdrop") and pause image ("pause").
+  std::vector<DrawLayer> screenLayers() override;
 
  private:
   LevelScene& level_;

@@ -197,6 +197,7 @@ void LevelScene::build(engine::Group& view) {
     }
 
   runRoster();
+  layerTheScreen();
   for (const auto& row : config_->decor) decorLists_.push_back(document_->spritesByTag(std::string(tagName(row.tag))));
 
   state_.enemycoll = false;
@@ -274,6 +275,19 @@ void LevelScene::stop() {
 }
 
 void LevelScene::release() { engine().requestCollect(); }
+
+void LevelScene::layerTheScreen() {
+  // The parallax layers are the level's far content: in front of the backdrop, behind all
+  // that the view scrolls, and under the pause image with the rest of the level.
+  auto& stage = engine().stage();
+  auto& root = stage.root();
+  for (const auto& layer : document_->parallaxLayers())
+    if (auto group = layer->group().lock())
+      root.insertAt(static_cast<std::size_t>(root.indexOf(&stage.scenesLayer())), group);
+  // The HUD, the menus and the banners stand in front of every overlay the document keeps
+  // on screen, whichever order its layers come in.
+  each(buttonList.list, [](DocumentSprite& s, std::size_t) { s.toFront(); });
+}
 
 void LevelScene::removeScreenImages() {
   if (auto b = backdrop.lock()) b->removeSelf();

@@ -204,6 +204,8 @@ class LevelScene : public engine::Scene {
   void wireHud();
   void wirePlayer();
   void buildFeatures();
+  // What the document leaves on the screen, in the order of the screen's layers.
+  void layerTheScreen();
   void removeScreenImages();
   void removeBusListeners();
   // The scene the quit leaves for when no story waits: the return transit, or what the

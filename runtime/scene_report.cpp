@@ -19,6 +19,7 @@ class Forward : public Inspectable {
   nlohmann::ordered_json describe() override { return target_.describe(); }
   bool movePlayer(double x, double y) override { return target_.movePlayer(x, y); }
   PlayerMove movePlayerTo(const engine::DisplayObject& sprite) override { return target_.movePlayerTo(sprite); }
+  std::vector<DrawLayer> screenLayers() override { return target_.screenLayers(); }
 
  private:
   Inspectable& target_;

@@ -2,6 +2,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
+
+#include "runtime/draw_places.h"
 
 namespace engine {
 class DisplayObject;
@@ -38,6 +41,10 @@ class Inspectable {
   virtual bool movePlayer(double x, double y) = 0;
   // The same where the player meets the sprite (placeToMeet).
   virtual PlayerMove movePlayerTo(const engine::DisplayObject& sprite) = 0;
+
+  // What the scene draws on the stage beside its view and its document, by the names
+  // snapshots give those layers (a level's "backdrop" and "pause"; draw_places.h).
+  virtual std::vector<DrawLayer> screenLayers() { return {}; }
 };
 
 struct LevelPoint {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/display/draw_order.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -92,14 +93,12 @@ void Renderer::draw() {
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
-  if (!obj.visible() || obj.removed()) return;
-  const double alpha = parentAlpha * obj.alpha();
-  if (alpha <= 0) return;
-  const Affine m = parent * obj.localTransform();
-  if (obj.isGroup()) {
-    for (const auto& c : static_cast<const Group&>(obj).children()) drawNode(*c, m, alpha);
-    return;
-  }
+  walkDrawOrder(obj, parent, parentAlpha, [this](const DrawTurn& turn) {
+    if (turn.shown) drawPicture(turn.object, turn.transform, turn.alpha);
+  });
+}
+
+void Renderer::drawPicture(const DisplayObject& obj, const Affine& m, double alpha) {
   const Color& tint = obj.tint();
   if (auto* rect = dynamic_cast<const RectShape*>(&obj)) {
     const Color& f = rect->fill();

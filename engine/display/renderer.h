@@ -50,7 +50,9 @@ class Renderer {
   void release();
 
  private:
+  // The tree in the order walkDrawOrder gives (draw_order.h), each shown picture drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
+  void drawPicture(const DisplayObject& obj, const Affine& m, double alpha);
   void drawQuad(const Affine& m, double w, double h, Color c, double alpha, const TextureCache::Texture* tex,
                 const Image::Source* src);
   void drawIndicator();

@@ -164,6 +164,8 @@ void DocumentBuilder::Run::readLayer(const json& layer, const Ctx& outer) {
       if (doc_.parallaxByName(name))
         msgs_.add(desc + ": a second parallax layer of this name; parallaxByName finds the first");
       ctx.parallax = std::make_shared<ParallaxLayer>(name, px, py);
+      // In the map's order among the other layers, until a scene puts it elsewhere.
+      ctx.parallax->group_ = doc_.layer_->make<Group>();
       doc_.parallax_.push_back(ctx.parallax);
     }
   }

@@ -183,7 +183,7 @@ void DocumentBuilder::Run::makeSprite(const json& o, const Ctx& ctx, int id, con
   }
   if (elements.empty() && !tileHasShapes) elements.push_back({physics::ElementDef::rect(w, h), "its box", false});
 
-  doc_.layer_->insert(s);
+  (ctx.parallax ? ctx.parallax->group_ : doc_.layer_)->insert(s);
   doc_.sprites_.push_back(s);
   if (id != 0 && !doc_.byObject_.emplace(id, s).second)
     msgs_.add(desc + ": a second object with this id; joints and paths find the first");

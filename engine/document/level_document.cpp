@@ -75,7 +75,9 @@ const DocumentJoint* LevelDocument::jointByName(const std::string& name) const {
 }
 
 bool LevelDocument::inDocumentLayer(const DisplayObject& obj) const {
-  return layer_ && !removed_ && !obj.removed() && obj.parent() == layer_.get();
+  if (!layer_ || removed_ || obj.removed() || !obj.parent()) return false;
+  if (obj.parent() == layer_.get()) return true;
+  return std::any_of(parallax_.begin(), parallax_.end(), [&](const auto& p) { return obj.parent() == p->group_.get(); });
 }
 
 void LevelDocument::removeBackground() {
@@ -93,7 +95,7 @@ void LevelDocument::setDocumentPaused(bool paused) {
 }
 
 bool LevelDocument::advances(const DocumentSprite& sprite) const {
-  return !removed_ && !sprite.removed() && !(paused_ && sprite.parent() == layer_.get());
+  return !removed_ && !sprite.removed() && !(paused_ && inDocumentLayer(sprite));
 }
 
 void LevelDocument::removeSprite(const Handle<DocumentSprite>& sprite) {
@@ -109,6 +111,8 @@ void LevelDocument::remove() {
     p->removed_ = true;
     p->sprites_.clear();
     p->factors_.clear();
+    if (p->group_) p->group_->removeSelf();
+    p->group_.reset();
   }
   background_.reset();
   if (layer_) layer_->removeSelf();

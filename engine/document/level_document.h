@@ -41,6 +41,8 @@ class SpriteList {
 // A layer of the map with a parallax factor. The game moves its position by a change
 // (the camera's); the layer moves each of its sprites by that change times its factor.
 // A paused layer still records its position but leaves its sprites where they are.
+// Its sprites are drawn in a group of its own, made inside the document's layer in the
+// map's order of layers; a scene may put that group where its far content belongs.
 class ParallaxLayer {
  public:
   ParallaxLayer(std::string name, double fx, double fy) : name_(std::move(name)), fx_(fx), fy_(fy) {}
@@ -57,11 +59,15 @@ class ParallaxLayer {
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   const std::vector<Handle<DocumentSprite>>& sprites() const { return sprites_; }
+  // The group its sprites are drawn in (those no scene took into its view); reads empty
+  // once the document is removed.
+  Handle<Group> group() const { return Handle<Group>(group_); }
 
  private:
   friend class DocumentBuilder;
   friend class LevelDocument;
   std::string name_;
+  std::shared_ptr<Group> group_;
   double fx_ = 1, fy_ = 1;
   double x_ = 0, y_ = 0;
   void catchUp();
@@ -94,7 +100,8 @@ struct DocumentConfig {
 };
 
 // A loaded level document: its sprites in the document's own layer (a group on top of the
-// stage root, never moved by a camera), its paths, parallax layers and joints. It moves
+// stage root, never moved by a camera; a parallax layer's in that layer's group), its paths,
+// parallax layers and joints. It moves
 // paths and animations once per frame through the engine's document frame system.
 class LevelDocument {
  public:
@@ -127,24 +134,25 @@ class LevelDocument {
 
   // The document's own layer; reads empty once the document is removed.
   Handle<Group> layer() const { return Handle<Group>(layer_); }
-  // Whether the sprite is still in the document's own layer (not taken into a view).
+  // Whether the sprite is still the document's own: in its layer or in the group of one of
+  // its parallax layers, wherever a scene put that group (not taken into a view).
   bool inDocumentLayer(const DisplayObject& obj) const;
 
   Handle<RectShape> background() const { return Handle<RectShape>(background_); }
   void removeBackground();
 
-  // Pauses or continues the animations and paths of the sprites still in the document's
-  // own layer, and the parallax layers. A sprite's own hold stays as it was.
+  // Pauses or continues the animations and paths of the sprites still the document's own
+  // (inDocumentLayer), and the parallax layers. A sprite's own hold stays as it was.
   void setDocumentPaused(bool paused);
   bool documentPaused() const { return paused_; }
   // Whether the frames move the sprite's animation and path now: not once the document or
-  // the sprite is removed, nor in the document's own layer while the document is paused.
+  // the sprite is removed, nor while the document is paused if the sprite is still its own.
   bool advances(const DocumentSprite& sprite) const;
 
   // Removes one sprite (its body goes with it); its slot reads empty from now on.
   void removeSprite(const Handle<DocumentSprite>& sprite);
   // Removes the document's own layer with every sprite still in it, its parallax layers
-  // and its frame system. Sprites a scene took into its view stay there, without paths or
+  // with their groups and its frame system. Sprites a scene took into its view stay there, without paths or
   // animations. Removing twice does nothing.
   void remove();
   bool removed() const { return removed_; }

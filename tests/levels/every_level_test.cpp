@@ -20,6 +20,7 @@
 #include "levels/dt2/dt2_level.h"
 #include "levels/register_levels.h"
 #include "map/map_tables.h"
+#include "runtime/draw_places.h"
 #include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
@@ -1039,6 +1040,84 @@ TEST_P(EveryLevel, ItsRecordedClearRunGoesOnAsIfAFingerHeldIntoAPauseHadLiftedTh
                   << (differs.first != paused.end() ? differs.first->dump() : "gone") << ", the lifted one as "
                   << (differs.second != lifted.end() ? differs.second->dump() : "gone");
   EXPECT_EQ(pausedEnd, liftedEnd) << level().scene << ": the paused run ends otherwise";
+}
+
+// --- what is drawn in front of what ------------------------------------------------------------
+
+// Its tag and position, as a snapshot names it.
+std::string spriteName(const engine::LevelDocument& doc, const engine::DocumentSprite& s) {
+  const auto list = doc.spritesByTag(s.tag());
+  for (std::size_t k = 1; k <= list.size(); ++k)
+    if (list.at(k).get() == &s) return s.tag() + " " + std::to_string(k);
+  return s.tag();
+}
+
+// The drawing order the snapshots report: the document's parallax layers are the level's far
+// content, behind every picture of its view and behind its pause image (what the view takes of
+// them is drawn in the view's order); nothing the document keeps fixed on screen lies over
+// the button sheet, the controls, menus and banners. Hidden pictures keep their turn, so
+// an overlay out of sight now is held to where it will show.
+Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::string& when) {
+  auto* lv = levelIn(h, config);
+  const engine::LevelDocument* doc = lv ? lv->document() : nullptr;
+  if (!doc) return {config.scene + ": " + when + ": no level document"};
+  const auto in = h.inspector();
+  const game::DrawPlaces places(h.engine().stage().root(), game::drawLayersOf(*lv, in.get()));
+  long viewFrom = -1, pause = -1;
+  for (const auto& span : places.spans()) {
+    if (span["layer"] == "view" && viewFrom < 0) viewFrom = span["from"].get<long>();
+    if (span["layer"] == "pause") pause = span["from"].get<long>();
+  }
+  Problems p;
+  const std::string n = config.scene + ": " + when + ": ";
+  for (const auto& layer : doc->parallaxLayers())
+    for (const auto& held : layer->sprites()) {
+      const auto s = held.lock();
+      const auto at = s ? places.of(*s) : std::nullopt;
+      if (!at || at->layer == "view") continue;
+      if (at->layer != "parallax" || (viewFrom >= 0 && at->draw > viewFrom) || (pause >= 0 && at->draw > pause))
+        p.push_back(n + spriteName(*doc, *s) + " of parallax layer \"" + layer->name() + "\" is drawn in the " +
+                    (at->layer.empty() ? "stage" : at->layer) + " layer at turn " + std::to_string(at->draw) +
+                    ", the view from turn " + std::to_string(viewFrom) + ", the pause image at " + std::to_string(pause));
+    }
+  long controls = -1;
+  for (const auto& slot : lv->buttonList.list.slots())
+    if (const auto b = slot.lock())
+      if (const auto at = places.of(*b); at && (controls < 0 || at->draw < controls)) controls = at->draw;
+  for (const auto& s : doc->sprites()) {
+    const auto at = places.of(*s);
+    if (!at || at->layer != "document" || s->tag() == "BUTTON" || at->draw < controls) continue;
+    p.push_back(n + spriteName(*doc, *s) + ", fixed on screen, is drawn at turn " + std::to_string(at->draw) +
+                ", over the button sheet from turn " + std::to_string(controls));
+  }
+  return p;
+}
+
+// One case for all the levels, the guide's too: each check is a fraction of its level's entry.
+TEST(EveryLevelLayers, FarContentLiesBehindTheLevelAndNoOverlayOverTheControls) {
+  auto levels = levels::allLevelConfigs();
+  levels.push_back(guide_level::config());
+  Problems p;
+  for (const auto& config : levels) {
+    std::optional<guide_level::Installed> guide;
+    if (guide_level::isGuide(*config)) guide.emplace();
+    GameHarness h(optionsFor(config, true));
+    h.enterScene(config->scene);
+    if (!h.waitForScene(config->scene, 1000)) {
+      p.push_back(config->scene + ": not entered");
+      continue;
+    }
+    h.advanceMs(500);
+    const Problems inPlay = layerProblems(h, *config, "in play");
+    p.insert(p.end(), inPlay.begin(), inPlay.end());
+    if (!tapButton(h, config->buttons.pause)) {
+      p.push_back(config->scene + ": no pause button");
+      continue;
+    }
+    const Problems paused = layerProblems(h, *config, "under the pause menu");
+    p.insert(p.end(), paused.begin(), paused.end());
+  }
+  EXPECT_TRUE(p.empty()) << joined(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),

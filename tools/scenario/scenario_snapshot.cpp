@@ -8,6 +8,7 @@
 #include "engine/document/level_document.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "runtime/draw_places.h"
 #include "runtime/scene_report.h"
 #include "runtime/sprite_tag.h"
 
@@ -25,7 +26,7 @@ bool inside(const engine::DisplayObject& obj, const engine::Group* group) {
 }
 
 ojson sprite(const std::string& tag, int index, const engine::DocumentSprite& s, const engine::LevelDocument& doc,
-             const engine::Group* view) {
+             const engine::Group* view, const game::DrawPlaces& places) {
   // The anchor point: in the view's frame (level coordinates) for a sprite that scrolls with
   // it, in content coordinates for one fixed on screen (the HUD, an overlay).
   double x = 0, y = 0;
@@ -52,6 +53,9 @@ ojson sprite(const std::string& tag, int index, const engine::DocumentSprite& s,
   } else {
     e["body"] = nullptr;
   }
+  const auto place = places.of(s);
+  e["layer"] = place && !place->layer.empty() ? ojson(place->layer) : ojson(nullptr);
+  e["draw"] = place ? ojson(place->draw) : ojson(nullptr);
   return e;
 }
 
@@ -68,7 +72,8 @@ std::string missingPositions(int from, int to) {
                     : std::to_string(from) + " to " + std::to_string(to) + " do not exist";
 }
 
-ojson sprites(const Step& step, game::GameHarness& harness, const std::function<void(const std::string&)>& warn) {
+ojson sprites(const Step& step, game::GameHarness& harness, const game::DrawPlaces& places,
+             const std::function<void(const std::string&)>& warn) {
   ojson out = ojson::array();
   auto in = harness.inspector();
   engine::LevelDocument* doc = in ? in->inspectedDocument() : nullptr;
@@ -90,7 +95,7 @@ ojson sprites(const Step& step, game::GameHarness& harness, const std::function<
            missingPositions(std::max<int>(r.from, static_cast<int>(list.size()) + 1), r.to));
     for (int p = r.from; p <= r.to; ++p) {
       auto s = list.at(static_cast<std::size_t>(p));
-      out.push_back(s ? sprite(r.tag, p, *s, *doc, view) : missing(r.tag, p));
+      out.push_back(s ? sprite(r.tag, p, *s, *doc, view, places) : missing(r.tag, p));
     }
   }
   return out;
@@ -100,7 +105,15 @@ ojson sprites(const Step& step, game::GameHarness& harness, const std::function<
 
 ojson snapshotLine(const Step& step, game::GameHarness& harness, const std::function<void(const std::string&)>& warn) {
   ojson j = harness.snapshot(step.name);
-  if (!step.sprites.empty()) j["sprites"] = sprites(step, harness, warn);
+  if (step.sprites.empty()) return j;
+  std::vector<game::DrawLayer> layers;
+  if (engine::Scene* scene = harness.engine().scenes().currentScene()) {
+    auto in = harness.inspector();
+    layers = game::drawLayersOf(*scene, in.get());
+  }
+  const game::DrawPlaces places(harness.engine().stage().root(), layers);
+  j["sprites"] = sprites(step, harness, places, warn);
+  j["layers"] = places.spans();
   return j;
 }
 

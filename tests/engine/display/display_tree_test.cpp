@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/display/draw_order.h"
 #include "engine/display/stage.h"
 
 namespace {
@@ -64,6 +68,41 @@ TEST(DisplayTree, ThePixelHeightIsTheLongSideEitherWayRound) {
   }
   ASSERT_EQ(stage.imageSuffixes().size(), 1u);
   EXPECT_EQ(stage.imageSuffixes()[0].suffix, "-hd");
+}
+
+// The renderer's walk: every picture once, back to front; one that draws nothing now (hidden,
+// under a hidden group, see-through) keeps its turn; a removed one has none.
+TEST(DisplayTree, TheDrawingOrderGivesEveryPictureItsTurnShownOrNot) {
+  engine::Stage stage;
+  auto& root = stage.root();
+  auto named = [](const std::shared_ptr<engine::DisplayObject>& o, const char* n) {
+    o->setName(n);
+    return o;
+  };
+  named(root.make<RectShape>(1, 1, Color{}), "back");
+  auto hidden = root.make<Group>();
+  hidden->setVisible(false);
+  named(hidden->make<RectShape>(1, 1, Color{}), "under a hidden group");
+  named(root.make<RectShape>(1, 1, Color{}), "clear")->setAlpha(0);
+  auto moved = root.make<Group>();
+  moved->setPosition(10, 20);
+  moved->setAlpha(0.5);
+  named(moved->make<RectShape>(1, 1, Color{}), "removed")->removeSelf();
+  auto front = named(moved->make<engine::Image>("a.png", 4, 4), "front");
+  front->setAnchor(0, 0);
+  front->setPosition(1, 2);
+
+  std::vector<std::string> turns;
+  engine::walkDrawOrder(root, engine::Affine{}, 1.0, [&](const engine::DrawTurn& t) {
+    turns.push_back(t.object.name() + (t.shown ? "" : " (not shown)"));
+    if (&t.object != front.get()) return;
+    double x, y;
+    t.transform.apply(0, 0, x, y);
+    EXPECT_DOUBLE_EQ(x, 11);
+    EXPECT_DOUBLE_EQ(y, 22);
+    EXPECT_DOUBLE_EQ(t.alpha, 0.5);
+  });
+  EXPECT_EQ(turns, (std::vector<std::string>{"back", "under a hidden group (not shown)", "clear (not shown)", "front"}));
 }
 
 }  // namespace

@@ -249,6 +249,37 @@ TEST_F(MotionTest, ParallaxLayerMovesItsSpritesByItsFactor) {
   EXPECT_EQ(hill->x(), 60);
 }
 
+// A parallax layer's sprites are drawn in its own group, which stands in the document's layer
+// where the map has the layer, until a scene puts it where its far content belongs; wherever it
+// stands, the document keeps its sprites as its own: its pause holds them, its removal takes them.
+TEST_F(MotionTest, ParallaxLayerDrawsItsSpritesInItsOwnGroupWhereverAScenePutsIt) {
+  auto layer = doc->parallaxByName("Parallax_1");
+  auto group = layer->group().lock();
+  ASSERT_TRUE(group);
+  auto own = doc->layer().lock();
+  auto hill = sprite("BG2", 1), cloud = sprite("BG2", 2);
+  EXPECT_EQ(hill->parent(), group.get());
+  EXPECT_EQ(cloud->parent(), group.get());
+  EXPECT_EQ(group->parent(), own.get());
+  // The map: actors, then the parallax layer, then the HUD.
+  EXPECT_LT(own->indexOf(sprite("MAINCHAR", 1).get()), own->indexOf(group.get()));
+  EXPECT_LT(own->indexOf(group.get()), own->indexOf(sprite("BUTTON", 1).get()));
+
+  engine.stage().root().insertAt(0, group);
+  EXPECT_TRUE(doc->inDocumentLayer(*hill));
+  doc->setDocumentPaused(true);
+  EXPECT_FALSE(doc->advances(*hill));
+  doc->setDocumentPaused(false);
+  EXPECT_TRUE(doc->advances(*hill));
+  layer->moveBy(100, 40);
+  EXPECT_EQ(hill->x(), 100);
+
+  doc->remove();
+  EXPECT_TRUE(group->removed());
+  EXPECT_TRUE(hill->removed());
+  EXPECT_FALSE(layer->group());
+}
+
 TEST_F(MotionTest, DocumentPauseReachesOnlyWhatIsStillInTheDocumentLayer) {
   auto runner = sprite("MAINCHAR", 1), jumper = sprite("MAINCHAR", 2), walker = sprite("ENEMY", 1);
   auto scene = engine.stage().make<engine::Group>();
