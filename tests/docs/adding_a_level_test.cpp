@@ -3,10 +3,10 @@
 // in their place.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 namespace {
@@ -20,6 +20,23 @@ std::string readFile(const fs::path& relative) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Whether the source declares a function returning a RosterStep ("RosterStep name(").
+bool declaresARosterHelper(const std::string& source) {
+  const std::string type = "RosterStep";
+  for (auto at = source.find(type); at != std::string::npos; at = source.find(type, at + 1)) {
+    std::size_t i = at + type.size();
+    const std::size_t spaces = i;
+    while (i < source.size() && std::isspace(static_cast<unsigned char>(source[i]))) ++i;
+    if (i == spaces) continue;
+    const std::size_t name = i;
+    while (i < source.size() && (std::isalnum(static_cast<unsigned char>(source[i])) || source[i] == '_')) ++i;
+    if (i == name) continue;
+    while (i < source.size() && std::isspace(static_cast<unsigned char>(source[i]))) ++i;
+    if (i < source.size() && source[i] == '(') return true;
+  }
+  return false;
+}
+
 TEST(TheGuidesReference, Level7AndItsTwinUseTheHelpersTheGuideRecommends) {
   for (const char* file : {"levels/dt2/dt2_level.cpp", "levels/dt2/dt2chall_level.cpp"}) {
     SCOPED_TRACE(file);
@@ -28,9 +45,9 @@ TEST(TheGuidesReference, Level7AndItsTwinUseTheHelpersTheGuideRecommends) {
     EXPECT_NE(source.find("#include \"levels/level_common.h\""), std::string::npos);
     EXPECT_NE(source.find("setSceneAndTransits(c, "), std::string::npos) << "the scene and its transits in one call";
     EXPECT_EQ(source.find("levelTransits("), std::string::npos) << "transits set by hand";
-    EXPECT_FALSE(std::regex_search(source, std::regex(R"(RosterStep\s+\w+\s*\()")))
+    EXPECT_FALSE(declaresARosterHelper(source))
         << "a roster helper of its own in place of levels::tagStep and levels::specialStep";
-    EXPECT_FALSE(std::regex_search(source, std::regex(R"((revealKey|guardKey) = ")")))
+    EXPECT_TRUE(source.find("revealKey = \"") == std::string::npos && source.find("guardKey = \"") == std::string::npos)
         << "a handshake key written as a literal in place of game::revealKey and game::firstClearGuardKey";
   }
 }
