@@ -1,8 +1,9 @@
-// Level 10 on its committed documents: the high-water triggers met out of the view, the two
-// keys each opening only its own gate with one sound, the ramp's slide, its stop marker and
-// the flooded floor that ends its coast, enemy 1's bat, a pause that holds enemy 1's every
-// pending step, the narrow head of enemy 10, the screen-fixed drop kept out of sight, and the
-// twin's second gate, one life and its defeat echo.
+// Level 10 on its committed documents: the high-water triggers met out of the view, the
+// splash out to every screen's edges at each trigger's angle, the two keys each opening only
+// its own gate with one sound, the ramp's slide, its stop marker and the flooded floor that
+// ends its coast, enemy 1's bat, a pause that holds enemy 1's every pending step, the narrow
+// head of enemy 10, the screen-fixed drop kept out of sight, and the twin's second gate, one
+// life and its defeat echo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "tests/levels/level_on_its_document.h"
+#include "tests/levels/screen_cover.h"
 
 namespace {
 
@@ -54,6 +56,35 @@ TEST_F(Swr1Level, TheHighWaterTriggersMeetThePlayerOutOfTheView) {
   EXPECT_DOUBLE_EQ(splash->y(), 210);
   EXPECT_DOUBLE_EQ(splash->rotation(), 0);
 }
+
+class Swr1BothScenes : public Swr1Level, public ::testing::WithParamInterface<const char*> {
+ protected:
+  Swr1BothScenes() : Swr1Level(GetParam()) {}
+};
+
+// The splash, placed and turned by the level, leaves no dry strip and shows no corner: on
+// every screen shape up to 21:9 the screen below its top edge lies inside it, at each
+// trigger's angle.
+TEST_P(Swr1BothScenes, TheWaterReachesEveryEdgeOfTheScreen) {
+  using engine::physics::ContactPhase;
+  play();
+  auto splash = sprite("HIGH", 1);
+  const struct {
+    std::size_t trigger;
+    double angle;
+  } turns[] = {{2, 0}, {3, 0}, {4, 18}, {5, 0}, {6, 0}, {7, 0}};
+  level_testing::onEveryScreenShape(eng, [&](const level_testing::ScreenInContent& screen) {
+    for (const auto& t : turns) {
+      contact(sprite("HIGH", 2), 2, 1, ContactPhase::ended);
+      contact(sprite("HIGH", t.trigger), 2, 1);
+      ASSERT_TRUE(splash->visible());
+      ASSERT_DOUBLE_EQ(splash->rotation(), t.angle);
+      EXPECT_LE(level_testing::uncoveredBelowTop(*splash, screen), 0) << "the water at trigger " << t.trigger;
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndTwin, Swr1BothScenes, ::testing::Values("levelJump1swrFx", "levelJump1swrFxChal"));
 
 TEST_F(Swr1Level, EachKeyOpensOnlyItsOwnGateWithOneSound) {
   play();

@@ -5,21 +5,22 @@
 // every screen's edges, the unlock handshake, and the twin's fail test behind its enemy rules.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/content_settings.h"
-#include "engine/display/content.h"
 #include "tests/levels/level_on_its_document.h"
+#include "tests/levels/screen_cover.h"
 
 namespace {
 
 using engine::physics::ContactPhase;
 using game::LevelPhase;
 using level_testing::LevelOnItsDocument;
+using level_testing::onEveryScreenShape;
+using level_testing::ScreenInContent;
+using level_testing::uncoveredBelowTop;
 
 class Swr2Level : public LevelOnItsDocument {
  protected:
@@ -313,31 +314,6 @@ TEST_P(Swr2BothScenes, TheMoversStartAtTheTriggerAloneAndTheTriggerFiresOnce) {
   EXPECT_TRUE(b->pathRunning());
 }
 
-// How far the screen below a sprite's top edge reaches out of the sprite's box, in content
-// units: 0 when the box shows no side, bottom or corner on the screen.
-double uncoveredBelowTop(const engine::DisplayObject& s, double left, double top, double right, double bottom) {
-  const engine::Affine toLocal = s.worldTransform().inverse();
-  std::vector<std::pair<double, double>> screen;
-  for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
-    double lx = 0, ly = 0;
-    toLocal.apply(x, y, lx, ly);
-    screen.push_back({lx, ly});
-  }
-  // The screen in the sprite's own frame, cut along the top edge (y 0), where its box begins.
-  std::vector<std::pair<double, double>> below;
-  for (std::size_t i = 0; i < screen.size(); ++i) {
-    const auto a = screen[i], b = screen[(i + 1) % screen.size()];
-    if (a.second >= 0) below.push_back(a);
-    if ((a.second >= 0) != (b.second >= 0))
-      below.push_back({a.first + a.second / (a.second - b.second) * (b.first - a.first), 0});
-  }
-  double out = 0;
-  for (const auto& [x, y] : below)
-    out = std::max({out, -x * std::abs(s.xScale()), (x - s.width()) * std::abs(s.xScale()),
-                    (y - s.height()) * std::abs(s.yScale())});
-  return out;
-}
-
 // The water and the band, placed and turned by the level, leave no dry strip and show no
 // corner: on every screen shape up to 21:9 the screen below each one's top edge lies inside
 // it, upright and at each trigger's angle.
@@ -348,29 +324,17 @@ TEST_P(Swr2BothScenes, TheWaterAndItsBandReachEveryEdgeOfTheScreen) {
     std::size_t trigger;
     double angle;
   } turns[] = {{1, 0}, {3, 10}, {6, 343}, {8, 326}, {9, 40}};
-  struct Screen {
-    int w, h;
-  };
-  for (const Screen px : {Screen{1024, 768}, Screen{2048, 1536}, Screen{1280, 800}, Screen{1280, 740}, Screen{1136, 640},
-                          Screen{2340, 1080}, Screen{2400, 1080}, Screen{2520, 1080}}) {
-    SCOPED_TRACE(std::to_string(px.w) + "x" + std::to_string(px.h));
-    const game::ContentSettings content = game::contentSettingsFor({px.w, px.h});
-    const double cw = content.contentHeight, ch = content.contentWidth;  // across the long side
-    eng.stage().setPixelSize(px.w, px.h);
-    eng.stage().setContentSize(cw, ch);
-    const auto lb = engine::Letterbox::fit(cw, ch, px.w, px.h);
-    const double left = -lb.offsetX / lb.scale, right = (px.w - lb.offsetX) / lb.scale;
-    const double top = -lb.offsetY / lb.scale, bottom = (px.h - lb.offsetY) / lb.scale;
+  onEveryScreenShape(eng, [&](const ScreenInContent& screen) {
     lv().config().hooks.afterBuild(lv());  // the band laid out for this shape, as the build does
-    EXPECT_LE(uncoveredBelowTop(*band, left, top, right, bottom), 0) << "the band";
+    EXPECT_LE(uncoveredBelowTop(*band, screen), 0) << "the band";
     for (const auto& t : turns) {
       contact("DEFAULTOVER", 1, ContactPhase::ended);
       contact("DEFAULTOVER", t.trigger);
       ASSERT_TRUE(splash->visible());
       ASSERT_DOUBLE_EQ(splash->rotation(), t.angle);
-      EXPECT_LE(uncoveredBelowTop(*splash, left, top, right, bottom), 0) << "the water at " << t.angle << " degrees";
+      EXPECT_LE(uncoveredBelowTop(*splash, screen), 0) << "the water at " << t.angle << " degrees";
     }
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalAndTwin, Swr2BothScenes,

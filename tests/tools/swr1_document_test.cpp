@@ -54,7 +54,7 @@ TEST_P(Swr1Document, CarriesTheAnimationsTheCodeRuns) {
       {{"MORE", 1, 149}, {"swrdrip"}},
       {{"CHALLENGE", 1, 21}, {"swrdrip"}},
       {{"MORE2", 1, 1}, {"swrbat"}},
-      {{"HIGH", 1, 1}, {"highwater"}},
+      {{"HIGH", 1, 1}, {"highwaterdeep"}},
       {{"LS2REMOVE", 1, 1}, {"windoverlay"}},
       {{"COLLECT", 1, 2}, {"heartn"}},
   });

@@ -366,11 +366,11 @@ void overlays(const Options& o) {
   t.finish();
 }
 
-// Level 11's splash: the high water deep and wide enough that, turned about the player's feet
-// to any angle the level gives it, its sides and bottom stay off every screen up to 21:9. It
-// turns about its centre, so its surface keeps the plain splash's height over the centre and
-// the space above is clear. A tileset of its own, so the documents of the plain overlays keep
-// their tile numbers.
+// The splash of levels 10 and 11: the high water deep and wide enough that, turned about the
+// player's feet to any angle those levels give it, its sides and bottom stay off every screen
+// up to 21:9. It turns about its centre, so its surface keeps the plain splash's height over
+// the centre and the space above is clear. A tileset of its own, so the documents of the
+// plain overlays keep their tile numbers.
 constexpr int kDeepW = 920, kDeepH = 720;
 constexpr double kSurfaceOverCentre = 86;
 

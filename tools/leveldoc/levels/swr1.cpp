@@ -206,8 +206,10 @@ void swr1Course(Map& map, const Swr1Look& look) {
   // The high water: 1 the splash (no body); 2 to 7 triggers over the flooded stretch, 4 the
   // sloped one; 8 the slide's stop marker; 9 a drop kept left of every screen (fixed on the
   // screen, it would splash on nothing beside the hearts, as if part of the HUD); 10 hidden.
+  // The splash is the deep water, which the sloped trigger's angle never turns far enough to
+  // show an edge; its tileset, added last, keeps the document's other tile numbers.
   Layer& water = map.objects("highwater");
-  water.animated("HIGH", overlays, "highwater", {270, 210});
+  water.animated("HIGH", map.tileset("deepwater"), "highwaterdeep", {270, 210});
   auto trigger = [&](double left, double right) {
     sensorMarker(water, "HIGH", {left, kGround - 200, right, kGround}).hidden();
   };
