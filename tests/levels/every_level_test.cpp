@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -515,9 +516,74 @@ class PoseWatch : public FrameWatch {
   }
 };
 
+// Watches the far content that the level leaves out of its view (a parallax layer's sprites,
+// drawn fixed on screen): from frame to frame each moves on screen with the view, never
+// against it and never faster, and while the level plays the layer reaches past both edges
+// of the screen, so it never runs out along the course. A held layer is compared when it goes
+// on, with the view's change meanwhile. Sprites on paths of their own are left out.
+class FarContentWatch : public FrameWatch {
+ public:
+  using FrameWatch::FrameWatch;
+
+ private:
+  struct Seen {
+    double x, y;
+  };
+
+  void frameEnded(game::LevelScene& lv) override {
+    const engine::Group* view = lv.sceneView();
+    if (!lv.document() || !view) return;
+    const double width = h_.engine().stage().contentWidth();
+    for (const auto& layer : lv.document()->parallaxLayers()) {
+      const auto group = layer->group().lock();
+      if (!group || layer->paused()) continue;
+      const Seen v{view->x(), view->y()};
+      auto was = views_.find(layer.get());
+      double left = 0, right = 0;
+      bool any = false;
+      for (const auto& held : layer->sprites()) {
+        const auto s = held.lock();
+        if (!s || s->parent() != group.get() || s->hasPath()) continue;
+        const double half = s->width() * std::fabs(s->xScale()) / 2;
+        left = any ? std::min(left, s->x() - half) : s->x() - half;
+        right = any ? std::max(right, s->x() + half) : s->x() + half;
+        any = true;
+        const Seen now{s->x(), s->y()};
+        auto before = sprites_.find(s.get());
+        if (before != sprites_.end() && was != views_.end()) {
+          const double dx = now.x - before->second.x, dy = now.y - before->second.y;
+          const double vx = v.x - was->second.x, vy = v.y - was->second.y;
+          auto along = [](double d, double by) { return d * by >= -1e-6 && std::fabs(d) <= std::fabs(by) + 1e-6; };
+          if (!along(dx, vx) || !along(dy, vy)) {
+            std::ostringstream out;
+            out << "at " << h_.nowMs() << " ms: " << placeOf(lv, *s) << " of parallax layer \"" << layer->name()
+                << "\", left out of the view, moved (" << dx << ", " << dy << ") on screen where the view moved (" << vx
+                << ", " << vy << "): far content moves with the course, slower, never against it";
+            problem_ = out.str();
+            return;
+          }
+        }
+        sprites_[s.get()] = now;
+      }
+      views_[layer.get()] = v;
+      if (any && lv.phase() == LevelPhase::phasePlaying && (left > 0 || right < width)) {
+        std::ostringstream out;
+        out << "at " << h_.nowMs() << " ms: the far content of parallax layer \"" << layer->name() << "\" spans x "
+            << left << " to " << right << " on a screen 0 to " << width << " wide: it runs out along the course";
+        problem_ = out.str();
+        return;
+      }
+    }
+  }
+
+  std::map<const engine::ParallaxLayer*, Seen> views_;
+  std::map<const engine::DisplayObject*, Seen> sprites_;
+};
+
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
 // for exactly the coins it took, never counts a sensor as ground and never reads a type change
 // as a parting; a clear run, the proof that every coin can be had, takes all of those in play.
+// Its far content keeps with the course.
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
@@ -543,10 +609,12 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
   GroundWatch ground(h, *config);
   TypeChangeWatch types(h, *config);
   PoseWatch poses(h, *config);
+  FarContentWatch far(h, *config);
   const bool ran = scenario::run(script, h, {}, out, err) == scenario::kExitOk;
   if (!ground.problem().empty()) p.push_back(n + ": its " + run + " run " + ground.problem());
   if (!types.problem().empty()) p.push_back(n + ": its " + run + " run " + types.problem());
   if (!poses.problem().empty()) p.push_back(n + ": its " + run + " run " + poses.problem());
+  if (!far.problem().empty()) p.push_back(n + ": its " + run + " run " + far.problem());
   if (!ran) return fail("stopped: " + err.str());
   if (want == LevelPhase::phaseCleared && !config->winScenes.empty()) {
     const auto& stories = config->winScenes;
@@ -1198,6 +1266,48 @@ TEST(EveryLevelChecks, NameALevelWhoseTypeChangeReadsAsAParting) {
   const Problems p = runProblems(remade, "clear", LevelPhase::phaseCleared, runFile(*remade, "clear"));
   EXPECT_TRUE(mentions(p, "dt2", "a change of solid's type (static to kinematic) ended the contact of the player's element")) << joined(p);
 }
+
+// Level 7 with its far skyline (BG3, the parallax layer) left out of its view.
+void farSkylineOutOfTheView(LevelConfig& c) {
+  for (auto& step : c.roster)
+    if (step.tag == game::SpriteTag::BG3) step.intoView = false;
+}
+
+struct FarFault {
+  const char* name;
+  std::function<void(LevelConfig&)> change;
+  const char* named;
+};
+
+void PrintTo(const FarFault& f, std::ostream* os) { *os << f.name; }
+
+class EveryLevelFarChecks : public ::testing::TestWithParam<FarFault> {};
+
+TEST_P(EveryLevelFarChecks, NameALevelWhoseFarContentLeavesTheCourse) {
+  const auto level = levelLike("dt2", GetParam().change);
+  const Problems p = runProblems(level, "clear", LevelPhase::phaseCleared, runFile(*level, "clear"));
+  EXPECT_TRUE(mentions(p, "dt2", GetParam().named)) << joined(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EveryLevelFarChecks,
+    ::testing::Values(
+        // Its factor (-0.7) takes the view's scrolling back, which a layer fixed on screen does
+        // not have: the skyline runs against the course.
+        FarFault{"againstTheCourse", farSkylineOutOfTheView,
+                 "BG3 1 of parallax layer \"Parallax_1\", left out of the view, moved"},
+        // Held still by the camera, with one block of its sixteen left: too narrow for the screen.
+        FarFault{"runningOut",
+                 [](LevelConfig& c) {
+                   farSkylineOutOfTheView(c);
+                   c.camera.moveParallax = false;
+                   c.hooks.afterBuild = [](game::LevelScene& lv) {
+                     const auto far = lv.document()->spritesByTag("BG3");
+                     for (std::size_t k = 2; k <= far.size(); ++k) lv.document()->removeSprite(far[k]);
+                   };
+                 },
+                 "the far content of parallax layer \"Parallax_1\" spans x"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EveryLevelChecks, NameWhatALevelLeavesBehind) {
   const auto leaky = levelLike("leaky", [](LevelConfig& c) {

@@ -2,10 +2,12 @@
 // order (`layer`, `draw` and the `layers` spans) at moments of the recorded runs: the far
 // city of level 8 that stood in front of its yard and over its failed screen, the space
 // decor that kept its colour over the menus, the wind of level 3's second part over the
-// buttons and the failed banner.
+// buttons and the failed banner. And, read off its places on screen, the far content left
+// out of the view, which drifted against the course.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,17 +21,34 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+json recordedRun(const std::string& runFile) {
+  std::ifstream in(level_testing::scenarioFile(runFile));
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+// The lines the steps' snapshots print.
+std::vector<json> printed(const json& steps) {
+  const scenario::Script script = scenario::parse(steps.dump());
+  EXPECT_TRUE(script.ok()) << script.error;
+  game::GameHarness h;
+  std::ostringstream out, err;
+  EXPECT_EQ(scenario::run(script, h, {}, out, err), scenario::kExitOk) << err.str();
+  std::vector<json> lines;
+  std::istringstream text(out.str());
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty()) lines.push_back(json::parse(line));
+  return lines;
+}
+
 // The level part of a recorded run up to `atMs` of waiting (to its end, its last snapshot
 // dropped, when 0), with the pause menu taken there when `paused`, and a snapshot naming
 // `sprites`: the line it prints.
 json lineAt(const std::string& runFile, double atMs, bool paused, const json& sprites) {
-  std::ifstream in(level_testing::scenarioFile(runFile));
-  std::stringstream text;
-  text << in.rdbuf();
-  const json run = json::parse(text.str());
   json steps = json::array();
   double at = 0;
-  for (const auto& s : run) {
+  for (const auto& s : recordedRun(runFile)) {
     if (s.contains("snapshot")) continue;
     if (atMs > 0 && s.contains("wait") && at + s["wait"].get<double>() >= atMs) {
       steps.push_back({{"wait", atMs - at}});
@@ -40,12 +59,46 @@ json lineAt(const std::string& runFile, double atMs, bool paused, const json& sp
   }
   if (paused) steps.push_back({{"tap", {{"tag", "BUTTON"}, {"index", 10}}}, {"id", 9}});
   steps.push_back({{"snapshot", "look"}, {"sprites", sprites}});
-  const scenario::Script script = scenario::parse(steps.dump());
-  EXPECT_TRUE(script.ok()) << script.error;
-  game::GameHarness h;
-  std::ostringstream out, err;
-  EXPECT_EQ(scenario::run(script, h, {}, out, err), scenario::kExitOk) << err.str();
-  return out.str().empty() ? json() : json::parse(out.str());
+  const auto lines = printed(steps);
+  return lines.empty() ? json() : lines.back();
+}
+
+// The whole of a recorded run (its own snapshots dropped) with a snapshot naming `sprites`
+// after `startMs` of waiting in the level, one halfway through its waits in the level and one
+// at its end: the three lines.
+std::vector<json> startMiddleAndEnd(const std::string& runFile, double startMs, const json& sprites) {
+  const json run = recordedRun(runFile);
+  double length = 0;
+  bool inLevel = false;
+  for (const auto& s : run) {
+    inLevel = inLevel || s.contains("waitFor");
+    if (inLevel && s.contains("wait")) length += s["wait"].get<double>();
+  }
+  const json snapshot = {{"snapshot", "look"}, {"sprites", sprites}};
+  std::vector<double> moments = {startMs, length / 2};
+  json steps = json::array();
+  double at = 0;
+  inLevel = false;
+  for (const auto& s : run) {
+    if (s.contains("snapshot")) continue;
+    inLevel = inLevel || s.contains("waitFor");
+    if (!inLevel || !s.contains("wait")) {
+      steps.push_back(s);
+      continue;
+    }
+    double left = s["wait"].get<double>();
+    while (!moments.empty() && at + left >= moments.front()) {
+      steps.push_back({{"wait", moments.front() - at}});
+      steps.push_back(snapshot);
+      left -= moments.front() - at;
+      at = moments.front();
+      moments.erase(moments.begin());
+    }
+    steps.push_back({{"wait", left}});
+    at += left;
+  }
+  steps.push_back(snapshot);
+  return printed(steps);
 }
 
 // The first turn of a layer, -1 when the frame has none.
@@ -166,5 +219,58 @@ INSTANTIATE_TEST_SUITE_P(
         // The failed screen: restart, quit and the banner.
         Overlay{"mallp2", "mallp2-fail.json", 0, {13, 15, 24}}, Overlay{"mallp2Chal", "mallp2Chal-fail.json", 0, {13, 15, 24}}),
     [](const auto& info) { return std::string(info.param.scene) + "_" + (info.param.atMs ? "inPlay" : "failed"); });
+
+struct FarPace {
+  const char* scene;
+  const char* farTag;
+  int far;  // sprites of the parallax layer, all of that tag
+};
+
+void PrintTo(const FarPace& c, std::ostream* os) { *os << c.scene; }
+
+class FarContentPace : public ::testing::TestWithParam<FarPace> {};
+
+// The far content that the level leaves out of its view drifts with the course at 0.3 of
+// its pace, the way the levels that scroll theirs show it, and keeps its height on screen:
+// from the start of the clear run to its middle and on to its end. Drawn fixed on screen, it
+// has no bodies, which would stand somewhere else in the level.
+TEST_P(FarContentPace, DriftsWithTheCourseAtAThirdOfItsPaceAndKeepsItsHeight) {
+  const FarPace& c = GetParam();
+  const auto lines = startMiddleAndEnd(std::string(c.scene) + "-clear.json", 1500,
+                                       json::array({{{"tag", c.farTag}, {"from", 1}, {"to", c.far}}}));
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& line : lines) {
+    ASSERT_EQ(line["scene"], c.scene);
+    const auto far = named(line, c.farTag);
+    ASSERT_EQ(far.size(), static_cast<std::size_t>(c.far));
+    for (const auto& s : far) {
+      EXPECT_EQ(s["layer"], "parallax") << s.dump();
+      EXPECT_TRUE(s["body"].is_null()) << s.dump();
+    }
+  }
+  const char* stretch[] = {"from its start to its middle", "from its middle to its end"};
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    const json &a = lines[k], &b = lines[k + 1];
+    const double course = b["level"]["camera"]["x"].get<double>() - a["level"]["camera"]["x"].get<double>();
+    ASSERT_GT(std::fabs(course), 500) << stretch[k] << ": the course hardly moved";
+    const auto before = named(a, c.farTag), after = named(b, c.farTag);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const double dx = after[i]["x"].get<double>() - before[i]["x"].get<double>();
+      const double dy = after[i]["y"].get<double>() - before[i]["y"].get<double>();
+      if (std::fabs(dx - 0.3 * course) > 0.05 || std::fabs(dy) > 0.01) {
+        ADD_FAILURE() << stretch[k] << ", the course moving " << course << " across: " << c.farTag << " " << i + 1
+                      << " moved (" << dx << ", " << dy << ") on screen, where (" << 0.3 * course << ", 0) keeps with it";
+        break;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FarContentPace,
+                         ::testing::Values(FarPace{"constr", "BG3", 16}, FarPace{"constr2", "BG3", 18},
+                                           FarPace{"sky2", "BGG3", 20}, FarPace{"levelJump2spc1fx", "BGG3", 9},
+                                           FarPace{"levelJump6spc5", "BGG3", 9}, FarPace{"mallp2", "BGG2", 14},
+                                           FarPace{"levelJump2l2", "BGG3", 24}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

@@ -45,8 +45,9 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   const Tileset& hud = map.tileset("hud");
 
   // --- at the back: a far skyline drifting at 0.3 of the course's pace, at a fixed height on
-  // screen (its y is a screen height).
-  Layer& far = map.objects("Parallax_1").parallax(-0.7, -1);
+  // screen (its y is a screen height). The level leaves this layer out of its view, where a
+  // factor is the pace on screen.
+  Layer& far = map.objects("Parallax_1").parallax(0.3, 0);
   for (int i = 0; i < 16; ++i)
     far.tile("BG3", frame(town, "skyline"), {-300 + 560.0 * i, 190 + (i % 3) * 22.0}).scale(1.4 + (i % 2) * 0.25);
 

@@ -61,8 +61,9 @@ void sky2Course(Map& map, const Sky2Look& look) {
   const Tileset& hud = map.tileset("hud");
 
   // --- at the back: big clouds drifting at 0.3 of the course's pace, at a fixed height on
-  // screen (the level moves this layer by the view's change).
-  Layer& far = map.objects("Parallax_1").parallax(-0.7, -1);
+  // screen (the level moves this layer by the view's change and leaves it out of its view,
+  // where a factor is the pace on screen).
+  Layer& far = map.objects("Parallax_1").parallax(0.3, 0);
   for (int i = 0; i < 20; ++i)
     far.tile("BGG3", frame(sky, i % 2 ? "cloudbig" : "cloudsmall"), {-6400 + 700.0 * i, 70 + (i % 3) * 45.0})
         .scale(1.2 + (i % 3) * 0.3);

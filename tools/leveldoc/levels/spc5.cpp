@@ -41,8 +41,9 @@ void spc5Course(Map& map, const Spc5Look& look) {
   const Tileset& overlays = map.tileset("overlays");
   const Tileset& hud = map.tileset("hud");
 
-  // --- far away: planets at 0.3 of the course's pace, at a fixed height on screen.
-  Layer& far = map.objects("Parallax_1").parallax(-0.7, -1);
+  // --- far away: planets at 0.3 of the course's pace, at a fixed height on screen. The level
+  // leaves this layer out of its view, where a factor is the pace on screen.
+  Layer& far = map.objects("Parallax_1").parallax(0.3, 0);
   for (int i = 0; i < 9; ++i) far.tile("BGG3", frame(space, i % 3 ? "stars" : "planet"), {-200 + 640.0 * i, 90 + (i % 2) * 60.0});
 
   // Thirty-two sprites drifting on their paths behind the course: star fields, with twinkling

@@ -50,8 +50,9 @@ void swr2Course(Map& map, const Swr2Look& look) {
   const Tileset& overlays = map.tileset("overlays");
   const Tileset& hud = map.tileset("hud");
 
-  // --- at the back: far arches at 0.3 of the course's pace, at a fixed height on screen.
-  Layer& far = map.objects("Parallax_2").parallax(-0.7, -1);
+  // --- at the back: far arches at 0.3 of the course's pace, at a fixed height on screen. The
+  // level leaves this layer out of its view, where a factor is the pace on screen.
+  Layer& far = map.objects("Parallax_2").parallax(0.3, 0);
   for (int i = 0; i < 24; ++i) far.tile("BGG3", frame(sewer, "arch"), {-6000 + 620.0 * i, 200 + (i % 2) * 30.0}).scale(1.5);
 
   // Arches and pipes along the four tunnels, standing on their floors.
