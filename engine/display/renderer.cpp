@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -120,25 +121,140 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
   if (*std::max_element(px, px + 4) < 0 || *std::min_element(px, px + 4) > outW_ ||
       *std::max_element(py, py + 4) < 0 || *std::min_element(py, py + 4) > outH_)
     return;
+  if (!std::isfinite(px[0] + px[1] + px[2] + px[3] + py[0] + py[1] + py[2] + py[3])) return;
 
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  if (tex && src && src->w > 0 && src->h > 0 && tex->width > 0 && tex->height > 0) {
-    u0 = static_cast<float>(src->x * tex->density / tex->width);
-    v0 = static_cast<float>(src->y * tex->density / tex->height);
-    u1 = static_cast<float>((src->x + src->w) * tex->density / tex->width);
-    v1 = static_cast<float>((src->y + src->h) * tex->density / tex->height);
+  // The source in texture pixels: the whole file, or the sheet's frame.
+  double sx = 0, sy = 0, sw = 1, sh = 1;
+  if (tex && tex->width > 0 && tex->height > 0) {
+    sw = tex->width;
+    sh = tex->height;
+    if (src && src->w > 0 && src->h > 0) {
+      sx = src->x * tex->density;
+      sy = src->y * tex->density;
+      sw = src->w * tex->density;
+      sh = src->h * tex->density;
+    }
   }
-  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i)
-    v[i] = {{static_cast<float>(px[i]), static_cast<float>(py[i])}, col, {us[i], vs[i]}};
-  // A mirrored quad is split along its other diagonal, so its two triangles are the ones an
-  // unmirrored quad would have: SDL's software renderer faults on the first split of a
-  // mirrored quad reaching past the output's edges.
-  static const int forward[6] = {0, 1, 2, 0, 2, 3}, mirrored[6] = {1, 0, 3, 1, 3, 2};
-  const double cross = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-  SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, v, 4, cross < 0 ? mirrored : forward, 6);
+  // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer.
+  if (m.b == 0 && m.c == 0 && px[1] > px[0] && py[3] > py[0] &&
+      drawRect(px[0], py[0], px[1], py[3], col, tex, sx, sy, sw, sh))
+    return;
+  drawClipped(px, py, col, tex, sx, sy, sw, sh);
+}
+
+bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
+                        double sx, double sy, double sw, double sh) {
+  if (!tex) {
+    const SDL_FRect d{static_cast<float>(std::max(x0, 0.0)), static_cast<float>(std::max(y0, 0.0)),
+                      static_cast<float>(std::min(x1, double(outW_)) - std::max(x0, 0.0)),
+                      static_cast<float>(std::min(y1, double(outH_)) - std::max(y0, 0.0))};
+    SDL_SetRenderDrawColor(sdl_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(sdl_, &d);
+    return true;
+  }
+  // What reaches past the output is cut off at whole texels, so the texels left keep the
+  // places they had: no texel moves, however far the image reaches.
+  auto cut = [](double& lo, double& hi, double& s, double& n, double limit) {
+    const double perTexel = (hi - lo) / n;
+    if (lo < 0) {
+      const double k = std::floor(-lo / perTexel);
+      lo += k * perTexel;
+      s += k;
+      n -= k;
+    }
+    if (hi > limit) {
+      const double k = std::floor((hi - limit) / perTexel);
+      hi -= k * perTexel;
+      n -= k;
+    }
+  };
+  cut(x0, x1, sx, sw, outW_);
+  cut(y0, y1, sy, sh, outH_);
+  // Texels larger than the output itself: SDL would scale them through a surface of their
+  // size, so such an image goes the clipped way.
+  if (x0 < -outW_ || y0 < -outH_ || x1 > 2.0 * outW_ || y1 > 2.0 * outH_) return false;
+  const SDL_Rect s{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                   static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+  if (s.w <= 0 || s.h <= 0) return true;
+  const SDL_FRect d{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                    static_cast<float>(y1 - y0)};
+  SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex->texture, col.a);
+  SDL_RenderCopyF(sdl_, tex->texture, &s, &d);
+  return true;
+}
+
+namespace {
+
+struct Corner {
+  double x, y, u, v;
+};
+
+// A convex polygon of at most a quad's four corners and one more per cut.
+struct Polygon {
+  std::array<Corner, 12> at{};
+  int n = 0;
+};
+
+// The part of `in` on the kept side of x = limit (axis 0) or y = limit (axis 1).
+Polygon cutAt(const Polygon& in, int axis, double limit, bool keepBelow) {
+  Polygon out;
+  auto value = [axis](const Corner& p) { return axis == 0 ? p.x : p.y; };
+  auto kept = [&](const Corner& p) { return keepBelow ? value(p) <= limit : value(p) >= limit; };
+  for (int i = 0; i < in.n; ++i) {
+    const Corner& a = in.at[i];
+    const Corner& b = in.at[(i + 1) % in.n];
+    const bool ka = kept(a), kb = kept(b);
+    if (ka) out.at[out.n++] = a;
+    if (ka != kb) {
+      const double t = (limit - value(a)) / (value(b) - value(a));
+      out.at[out.n++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.u + t * (b.u - a.u), a.v + t * (b.v - a.v)};
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void Renderer::drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex,
+                           double sx, double sy, double sw, double sh) {
+  // SDL's software rasteriser takes only what lies on its output: it computes in 32-bit
+  // integers, which coordinates far off the edges overflow. Its texture lookup multiplies
+  // a triangle's doubled area (in half pixels) by a texel coordinate, also in 32 bits, so
+  // a textured quad also goes in bands low enough to keep that product in range.
+  const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
+  Polygon quad;
+  quad.n = 4;
+  const double us[4] = {sx, sx + sw, sx + sw, sx}, vs[4] = {sy, sy, sy + sh, sy + sh};
+  for (int i = 0; i < 4; ++i) quad.at[i] = {px[i], py[i], us[i] / tw, vs[i] / th};
+  Polygon shown = cutAt(cutAt(cutAt(cutAt(quad, 0, 0, false), 0, outW_, true), 1, 0, false), 1, outH_, true);
+  if (shown.n < 3) return;
+  double top = outH_, bottom = 0;
+  for (int i = 0; i < shown.n; ++i) {
+    top = std::min(top, shown.at[i].y);
+    bottom = std::max(bottom, shown.at[i].y);
+  }
+  double band = bottom - top + 1;
+  if (tex) {
+    constexpr double kProductLimit = 1 << 30;  // half of what a signed 32-bit integer holds
+    band = std::max(1.0, std::floor(kProductLimit / (4.0 * 4.0 * std::max(1, outW_) * std::max(tw, th))));
+  }
+  vertices_.clear();
+  for (double y = top; y < bottom; y += band) {
+    const Polygon piece = bottom - top <= band ? shown : cutAt(cutAt(shown, 1, y, false), 1, y + band, true);
+    for (int i = 1; i + 1 < piece.n; ++i)
+      for (int k : {0, i, i + 1}) {
+        const Corner& p = piece.at[k];
+        vertices_.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, col,
+                             {static_cast<float>(p.u), static_cast<float>(p.v)}});
+      }
+  }
+  // Separate triangles, no shared corners: SDL would take two that make an upright
+  // rectangle for a copy, which for a mirrored one goes through its faulting flip.
+  if (!vertices_.empty())
+    SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
 }
 
 void Renderer::drawIndicator() {

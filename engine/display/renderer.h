@@ -2,12 +2,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/content.h"
 #include "engine/display/display_object.h"
 #include "engine/display/texture_cache.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -53,6 +56,10 @@ class Renderer {
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   void drawQuad(const Affine& m, double w, double h, Color c, double alpha, const TextureCache::Texture* tex,
                 const Image::Source* src);
+  bool drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
+                double sx, double sy, double sw, double sh);
+  void drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
+                   double sy, double sw, double sh);
   void drawIndicator();
 
   Engine& engine_;
@@ -63,6 +70,7 @@ class Renderer {
   int outW_ = 0, outH_ = 0;
   double scale_ = 1;
   std::uint64_t draws_ = 0;
+  std::vector<SDL_Vertex> vertices_;  // kept between quads
 };
 
 // Draws into a memory surface with SDL's software renderer: screenshots and tests, with
