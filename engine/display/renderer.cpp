@@ -140,7 +140,79 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
   if (m.b == 0 && m.c == 0 && px[1] > px[0] && py[3] > py[0] &&
       drawRect(px[0], py[0], px[1], py[3], col, tex, sx, sy, sw, sh))
     return;
+  if (tex && drawTexelBands(m, w, h, col, tex, sx, sy, sw, sh)) return;
   drawClipped(px, py, col, tex, sx, sy, sw, sh);
+}
+
+namespace {
+
+// SDL's software rasteriser looks a texel up by multiplying a triangle's doubled area (in
+// half pixels, so four times its parallelogram's area in pixels) by a corner's texel
+// coordinate in a signed 32-bit integer. Half of that range is kept as a margin.
+constexpr double kLookupLimit = 1 << 30;
+
+// The largest parallelogram, in square pixels, that a triangle of a texture this size may span.
+double largestSpan(const TextureCache::Texture& tex) {
+  return kLookupLimit / (4.0 * std::max({1, tex.width, tex.height}));
+}
+
+}  // namespace
+
+bool Renderer::drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex,
+                              double sx, double sy, double sw, double sh) {
+  // In texel space (the file's pixels) the visible part is cut at whole texels: a corner
+  // SDL is given then has a whole texel coordinate, which it takes exactly, so no texel
+  // moves however much of the image lies off the output.
+  const Affine toScreen = m * Affine{w / sw, 0, 0, h / sh, -sx * w / sw, -sy * h / sh};
+  if (!toScreen.invertible()) return true;
+  const Affine toTexels = toScreen.inverse();
+  double a0 = HUGE_VAL, a1 = -HUGE_VAL, b0 = HUGE_VAL, b1 = -HUGE_VAL;
+  // The output and two pixels round it, so that SDL's rounding of corners loses no pixel of it.
+  for (auto [x, y] : {std::pair{-2, -2}, {outW_ + 2, -2}, {outW_ + 2, outH_ + 2}, {-2, outH_ + 2}}) {
+    double tx, ty;
+    toTexels.apply(x, y, tx, ty);
+    a0 = std::min(a0, tx), a1 = std::max(a1, tx), b0 = std::min(b0, ty), b1 = std::max(b1, ty);
+  }
+  const double x0 = std::max(sx, std::floor(a0)), x1 = std::min(sx + sw, std::ceil(a1));
+  const double y0 = std::max(sy, std::floor(b0)), y1 = std::min(sy + sh, std::ceil(b1));
+  if (x0 >= x1 || y0 >= y1) return true;
+  // Texels larger than the output leave corners far off it: those go the clipped way.
+  const double guard = 2.0 * (outW_ + outH_);
+  for (auto [tx, ty] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    double x, y;
+    toScreen.apply(tx, ty, x, y);
+    if (x < -guard || y < -guard || x > outW_ + guard || y > outH_ + guard) return false;
+  }
+  // Tiles of whole rows where they fit, else of a row's few texels.
+  const double texelArea = std::fabs(toScreen.det());
+  double rows = std::floor(largestSpan(*tex) / (texelArea * (x1 - x0))), columns = x1 - x0;
+  if (rows < 1) {
+    rows = 1;
+    columns = std::floor(largestSpan(*tex) / texelArea);
+    if (columns < 1) return false;
+  }
+  // A little inside each texel, so that SDL's truncation lands on the texel meant; SDL
+  // refuses geometry whose texture coordinates leave 0 to 1.
+  constexpr double kInside = 1.0 / 64;
+  const double tw = tex->width, th = tex->height;
+  vertices_.clear();
+  for (double r0 = y0; r0 < y1; r0 += rows)
+    for (double c0 = x0; c0 < x1; c0 += columns) {
+      const double r1 = std::min(r0 + rows, y1), c1 = std::min(c0 + columns, x1);
+      const double cu[4] = {c0, c1, c1, c0}, cv[4] = {r0, r0, r1, r1};
+      SDL_Vertex corner[4];
+      for (int i = 0; i < 4; ++i) {
+        double x, y;
+        toScreen.apply(cu[i], cv[i], x, y);
+        corner[i] = {{static_cast<float>(x), static_cast<float>(y)}, col,
+                     {static_cast<float>(std::min(1.0, (cu[i] + kInside) / tw)),
+                      static_cast<float>(std::min(1.0, (cv[i] + kInside) / th))}};
+      }
+      addTriangle(corner[0], corner[1], corner[2]);
+      addTriangle(corner[0], corner[2], corner[3]);
+    }
+  submitTriangles(tex);
+  return true;
 }
 
 bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
@@ -171,9 +243,10 @@ bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color co
   };
   cut(x0, x1, sx, sw, outW_);
   cut(y0, y1, sy, sh, outH_);
-  // Texels larger than the output itself: SDL would scale them through a surface of their
-  // size, so such an image goes the clipped way.
-  if (x0 < -outW_ || y0 < -outH_ || x1 > 2.0 * outW_ || y1 > 2.0 * outH_) return false;
+  // SDL scales what reaches past the output through a surface of its size, so large texels
+  // go the way of triangles.
+  constexpr double kOvershoot = 64;
+  if (x0 < -kOvershoot || y0 < -kOvershoot || x1 > outW_ + kOvershoot || y1 > outH_ + kOvershoot) return false;
   const SDL_Rect s{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
                    static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
   if (s.w <= 0 || s.h <= 0) return true;
@@ -219,10 +292,10 @@ Polygon cutAt(const Polygon& in, int axis, double limit, bool keepBelow) {
 
 void Renderer::drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex,
                            double sx, double sy, double sw, double sh) {
-  // SDL's software rasteriser takes only what lies on its output: it computes in 32-bit
-  // integers, which coordinates far off the edges overflow. Its texture lookup multiplies
-  // a triangle's doubled area (in half pixels) by a texel coordinate, also in 32 bits, so
-  // a textured quad also goes in bands low enough to keep that product in range.
+  // Cut to the output itself, since SDL's software rasteriser computes in 32-bit integers,
+  // which coordinates far off the edges overflow; a textured quad also in bands low enough
+  // for its texture lookup. Corners cut off mid-texel may show their texels up to one
+  // texel away, so only texels larger than the output come here.
   const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
   Polygon quad;
   quad.n = 4;
@@ -235,23 +308,29 @@ void Renderer::drawClipped(const double* px, const double* py, SDL_Color col, co
     top = std::min(top, shown.at[i].y);
     bottom = std::max(bottom, shown.at[i].y);
   }
-  double band = bottom - top + 1;
-  if (tex) {
-    constexpr double kProductLimit = 1 << 30;  // half of what a signed 32-bit integer holds
-    band = std::max(1.0, std::floor(kProductLimit / (4.0 * 4.0 * std::max(1, outW_) * std::max(tw, th))));
-  }
+  // A band's triangles span at most its width times its height.
+  const double band = tex ? std::max(1.0, std::floor(largestSpan(*tex) / std::max(1, outW_))) : bottom - top + 1;
   vertices_.clear();
   for (double y = top; y < bottom; y += band) {
     const Polygon piece = bottom - top <= band ? shown : cutAt(cutAt(shown, 1, y, false), 1, y + band, true);
-    for (int i = 1; i + 1 < piece.n; ++i)
-      for (int k : {0, i, i + 1}) {
-        const Corner& p = piece.at[k];
-        vertices_.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, col,
-                             {static_cast<float>(p.u), static_cast<float>(p.v)}});
-      }
+    auto vertex = [&](const Corner& p) {
+      return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, col,
+                        {static_cast<float>(std::clamp(p.u, 0.0, 1.0)), static_cast<float>(std::clamp(p.v, 0.0, 1.0))}};
+    };
+    for (int i = 1; i + 1 < piece.n; ++i) addTriangle(vertex(piece.at[0]), vertex(piece.at[i]), vertex(piece.at[i + 1]));
   }
-  // Separate triangles, no shared corners: SDL would take two that make an upright
-  // rectangle for a copy, which for a mirrored one goes through its faulting flip.
+  submitTriangles(tex);
+}
+
+void Renderer::addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  // SDL takes two triangles in a row that make an upright rectangle (however mirrored or
+  // turned) for a copy, which for a mirrored or turned one goes through a flip that faults
+  // or draws garbage past the output's edges. A flat triangle after each, which it skips,
+  // keeps any two apart.
+  for (const SDL_Vertex* v : {&a, &b, &c, &c, &c, &c}) vertices_.push_back(*v);
+}
+
+void Renderer::submitTriangles(const TextureCache::Texture* tex) {
   if (!vertices_.empty())
     SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        nullptr, 0);

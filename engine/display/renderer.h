@@ -58,6 +58,10 @@ class Renderer {
                 const Image::Source* src);
   bool drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
                 double sx, double sy, double sw, double sh);
+  bool drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex, double sx,
+                      double sy, double sw, double sh);
+  void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+  void submitTriangles(const TextureCache::Texture* tex);
   void drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
                    double sy, double sw, double sh);
   void drawIndicator();

@@ -209,3 +209,99 @@ TEST_F(RenderFixture, TheActivityIndicatorShowsInTheLowerRightCornerWhileOn) {
 }
 
 }  // namespace
+
+// --- quads at the output's edges and beyond ------------------------------------------
+
+// Where a point lies from a convex quad's edges, in pixels: positive inside.
+double insideBy(const double (&qx)[4], const double (&qy)[4], double x, double y) {
+  double orientation = (qx[1] - qx[0]) * (qy[2] - qy[0]) - (qy[1] - qy[0]) * (qx[2] - qx[0]);
+  double least = HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const double ex = qx[j] - qx[i], ey = qy[j] - qy[i], len = std::hypot(ex, ey);
+    if (len == 0) return -HUGE_VAL;
+    least = std::min(least, (orientation > 0 ? 1 : -1) * (ex * (y - qy[i]) - ey * (x - qx[i])) / len);
+  }
+  return least;
+}
+
+struct HostileQuad {
+  const char* what;
+  double x, y, scale, rotation;
+  double xMirror = 1, yMirror = 1;
+};
+
+// Each quad is drawn alone and every sampled pixel is held to the exact picture: red left of
+// the image's middle, blue right of it, background outside, each more than a pixel from an
+// edge (and a texel from the middle). A quad that brought SDL's software rasteriser down ends the test binary.
+TEST_F(RenderFixture, HostileQuadsDrawWhereTheirTransformsPutThemAtEverySize) {
+  // Large enough a file that SDL's texture lookup overflowed for quads spanning the screen.
+  assets.write("images/big-halves.png", 1024, 512, [](int x, int) { return x < 512 ? kRed : kBlue; });
+  std::vector<HostileQuad> quads = {
+      {"in the middle", 50, 25, 1, 0},
+      {"in the middle, mirrored", 50, 25, 1, 0, -1},
+      {"tiny", 50, 25, 0.01, 0},
+      {"tiny and turned", 50, 25, 0.02, 33},
+      {"huge", 50, 25, 300, 0},
+      {"huge and turned", 47, 22, 300, 30},
+      {"huge, mirrored in x", 47, 22, 300, 0, -1},
+      {"huge, mirrored in y and turned", 47, 22, 300, 100, 1, -1},
+      {"far off the left", -1e7, 25, 1, 0},
+      {"far off the right", 1e7, 25, 1, 0},
+      {"far off the top", 50, -1e7, 1, 0},
+      {"far off the bottom", 50, 1e7, 1, 0},
+      {"far off and reaching in", -3000, 25, 320, 0},
+      {"far off, reaching in turned", -3000, 25, 320, 2},
+      // The water of level 11 at 1920 by 1080, turned to 343 degrees past the bottom edge.
+      {"spanning the screen, turned, past the bottom", 55, 30, 3.7, 343},
+  };
+  const double edges[8][2] = {{0, 25}, {100, 25}, {50, 0}, {50, 50}, {0, 0}, {100, 0}, {0, 50}, {100, 50}};
+  for (const auto& e : edges) {
+    quads.push_back({"across an edge or corner", e[0], e[1], 3, 0});
+    quads.push_back({"across an edge or corner, mirrored in x", e[0], e[1], 3, 0, -1});
+    quads.push_back({"across an edge or corner, mirrored in y", e[0], e[1], 3, 0, 1, -1});
+    quads.push_back({"across an edge or corner, mirrored both ways", e[0], e[1], 3, 0, -1, -1});
+  }
+  for (int deg = 0; deg < 360; deg += 30) {
+    quads.push_back({"turning over a corner", 0, 0, 4, double(deg)});
+    quads.push_back({"turning, mirrored, over the screen", 50, 25, 8, double(deg), -1});
+  }
+  for (auto [w, h] : {std::pair{200, 100}, {1920, 1080}, {2400, 1080}}) {
+    useRenderer(w, h);
+    const auto lb = r->letterbox();
+    const engine::Affine screen = engine::Affine::translate(lb.offsetX, lb.offsetY) * engine::Affine::scale(lb.scale, lb.scale);
+    const int step = std::max(1, w / 100);
+    for (const auto& q : quads) {
+      SCOPED_TRACE(std::string(q.what) + " at " + std::to_string(w) + "x" + std::to_string(h) + ", turned " +
+                   std::to_string(q.rotation));
+      auto img = root().make<engine::Image>("big-halves.png", 20, 10);
+      img->setPosition(q.x, q.y);
+      img->setScale(q.scale * q.xMirror, q.scale * q.yMirror);
+      img->setRotation(q.rotation);
+      r->draw();
+      const engine::Affine m = screen * img->localTransform();
+      // Copies are scaled smoothly: red and blue blend over a texel on either side.
+      const double texel = std::hypot(m.a, m.b) * 20 / 1024;
+      double qx[4], qy[4], lx[4], ly[4];  // the quad, and its left half
+      const double cx[4] = {0, 20, 20, 0}, cy[4] = {0, 0, 10, 10}, hx[4] = {0, 10, 10, 0};
+      for (int i = 0; i < 4; ++i) {
+        m.apply(cx[i], cy[i], qx[i], qy[i]);
+        m.apply(hx[i], cy[i], lx[i], ly[i]);
+      }
+      int wrong = 0;
+      std::string first;
+      for (int y = step / 2; y < h; y += step)
+        for (int x = step / 2; x < w; x += step) {
+          const double in = insideBy(qx, qy, x + 0.5, y + 0.5);
+          if (std::fabs(in) <= 1.5) continue;
+          const double left = insideBy(lx, ly, x + 0.5, y + 0.5);
+          if (in > 0 && std::fabs(left) <= 1.5 + texel) continue;
+          const Rgb want = in < 0 ? kBackground : left > 0 ? kRed : kBlue;
+          auto got = near(r->pixel(x, y), want);
+          if (!got && wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + got.message();
+        }
+      EXPECT_EQ(wrong, 0) << "first at " << first;
+      img->removeSelf();
+    }
+  }
+}
