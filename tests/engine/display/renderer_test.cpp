@@ -192,20 +192,27 @@ TEST_F(RenderFixture, AScreenshotSavesWhatWasDrawn) {
   SDL_FreeSurface(s);
 }
 
-TEST_F(RenderFixture, TheActivityIndicatorShowsInTheLowerRightCornerWhileOn) {
-  auto litPixels = [&] {
-    int lit = 0;
-    for (int y = 50; y < 100; ++y)
-      for (int x = 150; x < 200; ++x)
-        if (r->pixel(x, y).r > 0) ++lit;
-    return lit;
-  };
-  r->draw();
-  EXPECT_EQ(litPixels(), 0);
-  e.setActivityIndicator(true);
-  r->draw();
-  EXPECT_GT(litPixels(), 20);
-  EXPECT_TRUE(near(r->pixel(20, 20), kBackground)) << "only the corner";
+TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheCentreWhileOnClearOfTheCornersAndEdges) {
+  e.stage().setContentSize(490, 320);
+  for (auto [w, h] : {std::pair{1136, 640}, {1024, 768}, {2400, 1080}}) {
+    useRenderer(w, h);
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (r->pixel(x, y).r > 0) ++n;
+      return n;
+    };
+    r->draw();
+    EXPECT_EQ(lit(0, 0, w, h), 0);
+    e.setActivityIndicator(true);
+    r->draw();
+    // The ring spans about 23 content units; the middle third of each side holds it all.
+    const int all = lit(0, 0, w, h);
+    EXPECT_GT(all, 20) << w << "x" << h;
+    EXPECT_EQ(lit(w / 3, h / 3, w - w / 3, h - h / 3), all) << w << "x" << h << ": only around the centre";
+    e.setActivityIndicator(false);
+  }
 }
 
 }  // namespace
