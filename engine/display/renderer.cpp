@@ -31,10 +31,12 @@ constexpr std::uint64_t kSweepEvery = 600;
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
   collectHook_ = engine_.onCollect([this] { sweepTextures(); });
+  fadeHook_ = engine_.scenes().onFadeStart([this] { keepPicture(); });
 }
 
 Renderer::~Renderer() {
   engine_.removeCollectHook(collectHook_);
+  engine_.scenes().removeFadeStartHook(fadeHook_);
   release();
 }
 
@@ -45,6 +47,8 @@ void Renderer::attach(SDL_Renderer* r) {
 }
 
 void Renderer::release() {
+  if (left_) SDL_DestroyTexture(left_);
+  left_ = nullptr;
   cache_.reset();  // textures go before their renderer
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -77,14 +81,44 @@ void Renderer::sweepTextures() {
 void Renderer::draw() {
   if (!sdl_) return;
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  const SceneManager& scenes = engine_.scenes();
+  if (scenes.showingLeftPicture() && leftKept_ && leftW_ == outW_ && leftH_ == outH_)
+    SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
+  else
+    drawPicture();
+  // A fade darkens the whole picture as one: backdrop, level, overlays and HUD alike.
+  if (const double cover = scenes.fadeCover(); cover > 0) {
+    SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), toByte(cover));
+    SDL_RenderFillRect(sdl_, nullptr);
+  }
+  if (engine_.activityIndicator()) drawIndicator();
+  if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::drawPicture() {
   const Letterbox lb = letterbox();
   scale_ = lb.scale;
   SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
   SDL_RenderClear(sdl_);
   const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
   drawNode(engine_.stage().root(), screen, 1.0);
-  if (engine_.activityIndicator()) drawIndicator();
-  if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::keepPicture() {
+  // Only a renderer that is drawing keeps one: tools that never draw pay nothing.
+  leftKept_ = false;
+  if (!sdl_ || draws_ == 0) return;
+  SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  if (!left_ || leftW_ != outW_ || leftH_ != outH_) {
+    if (left_) SDL_DestroyTexture(left_);
+    left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+    leftW_ = outW_;
+    leftH_ = outH_;
+  }
+  if (!left_ || SDL_SetRenderTarget(sdl_, left_) != 0) return;
+  drawPicture();
+  SDL_SetRenderTarget(sdl_, nullptr);
+  leftKept_ = true;
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha) {

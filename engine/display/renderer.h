@@ -12,6 +12,7 @@ struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -53,6 +54,10 @@ class Renderer {
   void release();
 
  private:
+  // Clears to the background and draws the tree.
+  void drawPicture();
+  // Keeps the picture a fade leaves, which its first half darkens.
+  void keepPicture();
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   void drawQuad(const Affine& m, double w, double h, Color c, double alpha, const TextureCache::Texture* tex,
                 const Image::Source* src);
@@ -69,7 +74,10 @@ class Renderer {
   Engine& engine_;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<TextureCache> cache_;
-  std::uint64_t collectHook_ = 0;
+  std::uint64_t collectHook_ = 0, fadeHook_ = 0;
+  SDL_Texture* left_ = nullptr;  // the picture a fade leaves
+  int leftW_ = 0, leftH_ = 0;
+  bool leftKept_ = false;
   Color background_{0, 0, 0, 1};
   int outW_ = 0, outH_ = 0;
   double scale_ = 1;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/engine.h"
 #include "tests/engine/display/image_files.h"
@@ -213,6 +214,62 @@ TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheCentreWhileOnClearOfTheCorne
     EXPECT_EQ(lit(w / 3, h / 3, w - w / 3, h - h / 3), all) << w << "x" << h << ": only around the centre";
     e.setActivityIndicator(false);
   }
+}
+
+// A scene that puts one square in its view and, like a level's backdrop, one on the stage.
+class SquareScene : public engine::Scene {
+ public:
+  SquareScene(engine::Engine& e, Color viewColour, std::optional<Color> stageColour)
+      : Scene(e), view_(viewColour), stage_(stageColour) {}
+  void prepare() override {
+    if (stage_) {
+      stageSquare_ = engine().stage().make<engine::RectShape>(20, 20, *stage_);
+      stageSquare_->setPosition(75, 25);
+    }
+  }
+  void build(engine::Group& view) override { view.make<engine::RectShape>(20, 20, view_)->setPosition(25, 25); }
+  ~SquareScene() override {
+    if (stageSquare_) stageSquare_->removeSelf();
+  }
+
+ private:
+  Color view_;
+  std::optional<Color> stage_;
+  std::shared_ptr<engine::RectShape> stageSquare_;
+};
+
+// A fade darkens the whole picture as one, what lies on the stage (a backdrop, a HUD) with
+// the views: the picture left goes down to black, then the entered one comes up out of it,
+// so nothing of the entered scene shows at full strength as its fade begins.
+TEST_F(RenderFixture, AFadeDarkensTheWholePictureLeftThenTheOneEntered) {
+  e.scenes().registerScene("left", [](engine::Engine& en) { return std::make_unique<SquareScene>(en, Color{1, 1, 1, 1}, std::nullopt); });
+  e.scenes().registerScene("entered", [](engine::Engine& en) {
+    return std::make_unique<SquareScene>(en, Color{0, 1, 0, 1}, Color{1, 0, 0, 1});
+  });
+  e.scenes().gotoScene("left");
+  e.endOfEvent();
+  r->draw();
+  e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  r->draw();
+  EXPECT_TRUE(near(at(25, 25), kWhite, 10)) << "the picture left, at the fade's start";
+  EXPECT_TRUE(near(at(75, 25), kBackground)) << "nothing of the scene entered";
+  e.runFrames(15);  // a quarter through
+  r->draw();
+  EXPECT_TRUE(near(at(25, 25), {128, 128, 128}, 10));
+  EXPECT_TRUE(near(at(75, 25), kBackground));
+  e.runFrames(16);  // just past the middle
+  r->draw();
+  EXPECT_LT(at(25, 25).r, 20) << "the left scene's view is gone";
+  EXPECT_LT(at(25, 25).g, 20) << "the entered scene's view comes up from black";
+  EXPECT_LT(at(75, 25).r, 20) << "and its stage square with it";
+  e.runFrames(14);  // three quarters
+  r->draw();
+  EXPECT_TRUE(near(at(75, 25), {128, 0, 0}, 10));
+  e.runFrames(20);
+  r->draw();
+  EXPECT_TRUE(near(at(75, 25), kRed));
+  EXPECT_TRUE(near(at(25, 25), kGreen));
 }
 
 }  // namespace
