@@ -142,8 +142,14 @@ void LevelScene::prepare() {
   if (!config_->backdrop.file.empty()) {
     auto img = stage.make<engine::Image>(config_->backdrop.file, w, h);
     img->setAnchor(0, 0);
-    img->setPosition(config_->backdrop.x, config_->backdrop.y);
-    img->setXScale(config_->backdrop.xScale);
+    // Where the screen shows more than the backdrop's place covers (screens wider than
+    // 16:9), it reaches out to the screen's edges.
+    const auto& b = config_->backdrop;
+    const engine::Stage::Area shown = stage.shownArea();
+    const double left = std::min(b.x, shown.left), right = std::max(b.x + w * b.xScale, shown.right);
+    const double top = std::min(b.y, shown.top), bottom = std::max(b.y + h, shown.bottom);
+    img->setPosition(left, top);
+    img->setScale((right - left) / w, (bottom - top) / h);
     img->toBack();
     backdrop = img;
   }

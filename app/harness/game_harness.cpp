@@ -232,6 +232,12 @@ bool GameHarness::screenshot(const fs::path& file) {
   return renderer_->savePng(file.string());
 }
 
+bool GameHarness::draw() {
+  if (!renderer_ || !renderer_->ok()) return false;
+  renderer_->draw();
+  return true;
+}
+
 std::optional<int> GameHarness::ended() const { return engine_->exitRequested(); }
 
 bool GameHarness::consoleHas(const std::string& text) const {

@@ -113,6 +113,10 @@ class GameHarness {
   // Draws the current frame and writes it as PNG, making the file's folder if its parent
   // exists; false (with a console line) on failure.
   bool screenshot(const std::filesystem::path& file);
+  // Draws the current frame, written nowhere; false without a renderer.
+  bool draw();
+  // The off-screen renderer the screenshots come from (null when it could not be made).
+  engine::OffscreenRenderer* renderer() { return renderer_.get(); }
 
   // The exit code the game asked to end with (a document it cannot go on without did not
   // load); empty while it plays on. Frames a caller runs after it still run; the program

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -28,18 +29,16 @@ void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
 // collection request.
 constexpr std::uint64_t kSweepEvery = 600;
 
-// Pixels of a quad's area times its texture's larger side, above which a turned quad is drawn
-// in cells (SDL's software renderer stays exact well below it).
-constexpr double kSafeTriangleLoad = 1 << 27;
-
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
   collectHook_ = engine_.onCollect([this] { sweepTextures(); });
+  fadeHook_ = engine_.scenes().onFadeStart([this] { keepPicture(); });
 }
 
 Renderer::~Renderer() {
   engine_.removeCollectHook(collectHook_);
+  engine_.scenes().removeFadeStartHook(fadeHook_);
   release();
 }
 
@@ -50,6 +49,8 @@ void Renderer::attach(SDL_Renderer* r) {
 }
 
 void Renderer::release() {
+  if (left_) SDL_DestroyTexture(left_);
+  left_ = nullptr;
   cache_.reset();  // textures go before their renderer
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -82,23 +83,53 @@ void Renderer::sweepTextures() {
 void Renderer::draw() {
   if (!sdl_) return;
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  const SceneManager& scenes = engine_.scenes();
+  if (scenes.showingLeftPicture() && leftKept_ && leftW_ == outW_ && leftH_ == outH_)
+    SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
+  else
+    drawPicture();
+  // A fade darkens the whole picture as one: backdrop, level, overlays and HUD alike.
+  if (const double cover = scenes.fadeCover(); cover > 0) {
+    SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), toByte(cover));
+    SDL_RenderFillRect(sdl_, nullptr);
+  }
+  if (engine_.activityIndicator()) drawIndicator();
+  if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::drawPicture() {
   const Letterbox lb = letterbox();
   scale_ = lb.scale;
   SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
   SDL_RenderClear(sdl_);
   const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
   drawNode(engine_.stage().root(), screen, 1.0);
-  if (engine_.activityIndicator()) drawIndicator();
-  if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::keepPicture() {
+  // Only a renderer that is drawing keeps one: tools that never draw pay nothing.
+  leftKept_ = false;
+  if (!sdl_ || draws_ == 0) return;
+  SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  if (!left_ || leftW_ != outW_ || leftH_ != outH_) {
+    if (left_) SDL_DestroyTexture(left_);
+    left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+    leftW_ = outW_;
+    leftH_ = outH_;
+  }
+  if (!left_ || SDL_SetRenderTarget(sdl_, left_) != 0) return;
+  drawPicture();
+  SDL_SetRenderTarget(sdl_, nullptr);
+  leftKept_ = true;
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   walkDrawOrder(obj, parent, parentAlpha, [this](const DrawTurn& turn) {
-    if (turn.shown) drawPicture(turn.object, turn.transform, turn.alpha);
+    if (turn.shown) drawObject(turn.object, turn.transform, turn.alpha);
   });
 }
 
-void Renderer::drawPicture(const DisplayObject& obj, const Affine& m, double alpha) {
+void Renderer::drawObject(const DisplayObject& obj, const Affine& m, double alpha) {
   const Color& tint = obj.tint();
   if (auto* rect = dynamic_cast<const RectShape*>(&obj)) {
     const Color& f = rect->fill();
@@ -124,68 +155,227 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
   if (*std::max_element(px, px + 4) < 0 || *std::min_element(px, px + 4) > outW_ ||
       *std::max_element(py, py + 4) < 0 || *std::min_element(py, py + 4) > outH_)
     return;
+  if (!std::isfinite(px[0] + px[1] + px[2] + px[3] + py[0] + py[1] + py[2] + py[3])) return;
 
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  if (tex && src && src->w > 0 && src->h > 0 && tex->width > 0 && tex->height > 0) {
-    u0 = static_cast<float>(src->x * tex->density / tex->width);
-    v0 = static_cast<float>(src->y * tex->density / tex->height);
-    u1 = static_cast<float>((src->x + src->w) * tex->density / tex->width);
-    v1 = static_cast<float>((src->y + src->h) * tex->density / tex->height);
-  }
-  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-  const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i)
-    v[i] = {{static_cast<float>(px[i]), static_cast<float>(py[i])}, col, {us[i], vs[i]}};
-  // SDL's software renderer overflows, and reads past the texture, on a turned triangle whose
-  // area in pixels times the texture's size is too large (a big turned overlay), so such a
-  // quad goes in cells small enough, those off the output left out.
-  const bool turned = std::abs(m.b) > 1e-9 || std::abs(m.c) > 1e-9;
-  if (turned && tex) {
-    const double area = std::abs((px[1] - px[0]) * (py[3] - py[0]) - (py[1] - py[0]) * (px[3] - px[0]));
-    const double load = area * std::max(tex->width, tex->height);
-    const int n = static_cast<int>(std::ceil(std::sqrt(load / kSafeTriangleLoad)));
-    if (n > 1) {
-      auto at = [&](double fx, double fy) {
-        SDL_Vertex p;
-        double x = 0, y = 0;
-        m.apply(fx * w, fy * h, x, y);
-        p.position = {static_cast<float>(x), static_cast<float>(y)};
-        p.color = col;
-        p.tex_coord = {static_cast<float>(u0 + (u1 - u0) * fx), static_cast<float>(v0 + (v1 - v0) * fy)};
-        return p;
-      };
-      std::vector<SDL_Vertex> cells;
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-          const double fx0 = double(i) / n, fx1 = double(i + 1) / n, fy0 = double(j) / n, fy1 = double(j + 1) / n;
-          const SDL_Vertex c[4] = {at(fx0, fy0), at(fx1, fy0), at(fx1, fy1), at(fx0, fy1)};
-          float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
-          for (const auto& q : c) {
-            minX = std::min(minX, q.position.x), maxX = std::max(maxX, q.position.x);
-            minY = std::min(minY, q.position.y), maxY = std::max(maxY, q.position.y);
-          }
-          if (maxX < 0 || minX > outW_ || maxY < 0 || minY > outH_) continue;
-          cells.insert(cells.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
-        }
-      if (!cells.empty())
-        SDL_RenderGeometry(sdl_, tex->texture, cells.data(), static_cast<int>(cells.size()), nullptr, 0);
-      return;
+  // The source in texture pixels: the whole file, or the sheet's frame.
+  double sx = 0, sy = 0, sw = 1, sh = 1;
+  if (tex && tex->width > 0 && tex->height > 0) {
+    sw = tex->width;
+    sh = tex->height;
+    if (src && src->w > 0 && src->h > 0) {
+      sx = src->x * tex->density;
+      sy = src->y * tex->density;
+      sw = src->w * tex->density;
+      sh = src->h * tex->density;
     }
   }
-  // A mirrored quad is split along its other diagonal, so its two triangles are the ones an
-  // unmirrored quad would have: SDL's software renderer faults on the first split of a
-  // mirrored quad reaching past the output's edges.
-  static const int forward[6] = {0, 1, 2, 0, 2, 3}, mirrored[6] = {1, 0, 3, 1, 3, 2};
-  const double cross = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-  SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, v, 4, cross < 0 ? mirrored : forward, 6);
+  const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
+  // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer.
+  if (m.b == 0 && m.c == 0 && px[1] > px[0] && py[3] > py[0] &&
+      drawRect(px[0], py[0], px[1], py[3], col, tex, sx, sy, sw, sh))
+    return;
+  if (tex && drawTexelBands(m, w, h, col, tex, sx, sy, sw, sh)) return;
+  drawClipped(px, py, col, tex, sx, sy, sw, sh);
+}
+
+namespace {
+
+// SDL's software rasteriser looks a texel up by multiplying a triangle's doubled area (in
+// half pixels, so four times its parallelogram's area in pixels) by a corner's texel
+// coordinate in a signed 32-bit integer. Half of that range is kept as a margin.
+constexpr double kLookupLimit = 1 << 30;
+
+// The largest parallelogram, in square pixels, that a triangle of a texture this size may span.
+double largestSpan(const TextureCache::Texture& tex) {
+  return kLookupLimit / (4.0 * std::max({1, tex.width, tex.height}));
+}
+
+}  // namespace
+
+bool Renderer::drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex,
+                              double sx, double sy, double sw, double sh) {
+  // In texel space (the file's pixels) the visible part is cut at whole texels: a corner
+  // SDL is given then has a whole texel coordinate, which it takes exactly, so no texel
+  // moves however much of the image lies off the output.
+  const Affine toScreen = m * Affine{w / sw, 0, 0, h / sh, -sx * w / sw, -sy * h / sh};
+  if (!toScreen.invertible()) return true;
+  const Affine toTexels = toScreen.inverse();
+  double a0 = HUGE_VAL, a1 = -HUGE_VAL, b0 = HUGE_VAL, b1 = -HUGE_VAL;
+  // The output and two pixels round it, so that SDL's rounding of corners loses no pixel of it.
+  for (auto [x, y] : {std::pair{-2, -2}, {outW_ + 2, -2}, {outW_ + 2, outH_ + 2}, {-2, outH_ + 2}}) {
+    double tx, ty;
+    toTexels.apply(x, y, tx, ty);
+    a0 = std::min(a0, tx), a1 = std::max(a1, tx), b0 = std::min(b0, ty), b1 = std::max(b1, ty);
+  }
+  const double x0 = std::max(sx, std::floor(a0)), x1 = std::min(sx + sw, std::ceil(a1));
+  const double y0 = std::max(sy, std::floor(b0)), y1 = std::min(sy + sh, std::ceil(b1));
+  if (x0 >= x1 || y0 >= y1) return true;
+  // Texels larger than the output leave corners far off it: those go the clipped way.
+  const double guard = 2.0 * (outW_ + outH_);
+  for (auto [tx, ty] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    double x, y;
+    toScreen.apply(tx, ty, x, y);
+    if (x < -guard || y < -guard || x > outW_ + guard || y > outH_ + guard) return false;
+  }
+  // Tiles of whole rows where they fit, else of a row's few texels.
+  const double texelArea = std::fabs(toScreen.det());
+  double rows = std::floor(largestSpan(*tex) / (texelArea * (x1 - x0))), columns = x1 - x0;
+  if (rows < 1) {
+    rows = 1;
+    columns = std::floor(largestSpan(*tex) / texelArea);
+    if (columns < 1) return false;
+  }
+  // A little inside each texel, so that SDL's truncation lands on the texel meant; SDL
+  // refuses geometry whose texture coordinates leave 0 to 1.
+  constexpr double kInside = 1.0 / 64;
+  const double tw = tex->width, th = tex->height;
+  vertices_.clear();
+  for (double r0 = y0; r0 < y1; r0 += rows)
+    for (double c0 = x0; c0 < x1; c0 += columns) {
+      const double r1 = std::min(r0 + rows, y1), c1 = std::min(c0 + columns, x1);
+      const double cu[4] = {c0, c1, c1, c0}, cv[4] = {r0, r0, r1, r1};
+      SDL_Vertex corner[4];
+      for (int i = 0; i < 4; ++i) {
+        double x, y;
+        toScreen.apply(cu[i], cv[i], x, y);
+        corner[i] = {{static_cast<float>(x), static_cast<float>(y)}, col,
+                     {static_cast<float>(std::min(1.0, (cu[i] + kInside) / tw)),
+                      static_cast<float>(std::min(1.0, (cv[i] + kInside) / th))}};
+      }
+      addTriangle(corner[0], corner[1], corner[2]);
+      addTriangle(corner[0], corner[2], corner[3]);
+    }
+  submitTriangles(tex);
+  return true;
+}
+
+bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
+                        double sx, double sy, double sw, double sh) {
+  if (!tex) {
+    const SDL_FRect d{static_cast<float>(std::max(x0, 0.0)), static_cast<float>(std::max(y0, 0.0)),
+                      static_cast<float>(std::min(x1, double(outW_)) - std::max(x0, 0.0)),
+                      static_cast<float>(std::min(y1, double(outH_)) - std::max(y0, 0.0))};
+    SDL_SetRenderDrawColor(sdl_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(sdl_, &d);
+    return true;
+  }
+  // What reaches past the output is cut off at whole texels, so the texels left keep the
+  // places they had: no texel moves, however far the image reaches.
+  auto cut = [](double& lo, double& hi, double& s, double& n, double limit) {
+    const double perTexel = (hi - lo) / n;
+    if (lo < 0) {
+      const double k = std::floor(-lo / perTexel);
+      lo += k * perTexel;
+      s += k;
+      n -= k;
+    }
+    if (hi > limit) {
+      const double k = std::floor((hi - limit) / perTexel);
+      hi -= k * perTexel;
+      n -= k;
+    }
+  };
+  cut(x0, x1, sx, sw, outW_);
+  cut(y0, y1, sy, sh, outH_);
+  // SDL scales what reaches past the output through a surface of its size, so large texels
+  // go the way of triangles.
+  constexpr double kOvershoot = 64;
+  if (x0 < -kOvershoot || y0 < -kOvershoot || x1 > outW_ + kOvershoot || y1 > outH_ + kOvershoot) return false;
+  const SDL_Rect s{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                   static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+  if (s.w <= 0 || s.h <= 0) return true;
+  const SDL_FRect d{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                    static_cast<float>(y1 - y0)};
+  SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex->texture, col.a);
+  SDL_RenderCopyF(sdl_, tex->texture, &s, &d);
+  return true;
+}
+
+namespace {
+
+struct Corner {
+  double x, y, u, v;
+};
+
+// A convex polygon of at most a quad's four corners and one more per cut.
+struct Polygon {
+  std::array<Corner, 12> at{};
+  int n = 0;
+};
+
+// The part of `in` on the kept side of x = limit (axis 0) or y = limit (axis 1).
+Polygon cutAt(const Polygon& in, int axis, double limit, bool keepBelow) {
+  Polygon out;
+  auto value = [axis](const Corner& p) { return axis == 0 ? p.x : p.y; };
+  auto kept = [&](const Corner& p) { return keepBelow ? value(p) <= limit : value(p) >= limit; };
+  for (int i = 0; i < in.n; ++i) {
+    const Corner& a = in.at[i];
+    const Corner& b = in.at[(i + 1) % in.n];
+    const bool ka = kept(a), kb = kept(b);
+    if (ka) out.at[out.n++] = a;
+    if (ka != kb) {
+      const double t = (limit - value(a)) / (value(b) - value(a));
+      out.at[out.n++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.u + t * (b.u - a.u), a.v + t * (b.v - a.v)};
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void Renderer::drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex,
+                           double sx, double sy, double sw, double sh) {
+  // Cut to the output itself, since SDL's software rasteriser computes in 32-bit integers,
+  // which coordinates far off the edges overflow; a textured quad also in bands low enough
+  // for its texture lookup. Corners cut off mid-texel may show their texels up to one
+  // texel away, so only texels larger than the output come here.
+  const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
+  Polygon quad;
+  quad.n = 4;
+  const double us[4] = {sx, sx + sw, sx + sw, sx}, vs[4] = {sy, sy, sy + sh, sy + sh};
+  for (int i = 0; i < 4; ++i) quad.at[i] = {px[i], py[i], us[i] / tw, vs[i] / th};
+  Polygon shown = cutAt(cutAt(cutAt(cutAt(quad, 0, 0, false), 0, outW_, true), 1, 0, false), 1, outH_, true);
+  if (shown.n < 3) return;
+  double top = outH_, bottom = 0;
+  for (int i = 0; i < shown.n; ++i) {
+    top = std::min(top, shown.at[i].y);
+    bottom = std::max(bottom, shown.at[i].y);
+  }
+  // A band's triangles span at most its width times its height.
+  const double band = tex ? std::max(1.0, std::floor(largestSpan(*tex) / std::max(1, outW_))) : bottom - top + 1;
+  vertices_.clear();
+  for (double y = top; y < bottom; y += band) {
+    const Polygon piece = bottom - top <= band ? shown : cutAt(cutAt(shown, 1, y, false), 1, y + band, true);
+    auto vertex = [&](const Corner& p) {
+      return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, col,
+                        {static_cast<float>(std::clamp(p.u, 0.0, 1.0)), static_cast<float>(std::clamp(p.v, 0.0, 1.0))}};
+    };
+    for (int i = 1; i + 1 < piece.n; ++i) addTriangle(vertex(piece.at[0]), vertex(piece.at[i]), vertex(piece.at[i + 1]));
+  }
+  submitTriangles(tex);
+}
+
+void Renderer::addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  // SDL takes two triangles in a row that make an upright rectangle (however mirrored or
+  // turned) for a copy, which for a mirrored or turned one goes through a flip that faults
+  // or draws garbage past the output's edges. A flat triangle after each, which it skips,
+  // keeps any two apart.
+  for (const SDL_Vertex* v : {&a, &b, &c, &c, &c, &c}) vertices_.push_back(*v);
+}
+
+void Renderer::submitTriangles(const TextureCache::Texture* tex) {
+  if (!vertices_.empty())
+    SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
 }
 
 void Renderer::drawIndicator() {
-  // Eight dots in a ring in the lower right corner, the bright one going round.
+  // Eight dots in a ring at the screen's centre, the bright one going round: the corners and
+  // edges hold the controls and banners.
   const double unit = std::max(1.0, scale_);
   const double radius = 9 * unit, dot = 2.5 * unit;
-  const double cx = outW_ - 2 * radius, cy = outH_ - 2 * radius;
+  const double cx = outW_ / 2.0, cy = outH_ / 2.0;
   const int lead = static_cast<int>((engine_.clock().frame() / 5) % 8);
   for (int i = 0; i < 8; ++i) {
     const double angle = i * M_PI / 4;

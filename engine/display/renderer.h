@@ -2,13 +2,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/content.h"
 #include "engine/display/display_object.h"
 #include "engine/display/texture_cache.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -50,21 +54,37 @@ class Renderer {
   void release();
 
  private:
-  // The tree in the order walkDrawOrder gives (draw_order.h), each shown picture drawn.
+  // Clears to the background and draws the tree.
+  void drawPicture();
+  // Keeps the picture a fade leaves, which its first half darkens.
+  void keepPicture();
+  // The tree in the order walkDrawOrder gives (draw_order.h), each shown object drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
-  void drawPicture(const DisplayObject& obj, const Affine& m, double alpha);
+  void drawObject(const DisplayObject& obj, const Affine& m, double alpha);
   void drawQuad(const Affine& m, double w, double h, Color c, double alpha, const TextureCache::Texture* tex,
                 const Image::Source* src);
+  bool drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
+                double sx, double sy, double sw, double sh);
+  bool drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex, double sx,
+                      double sy, double sw, double sh);
+  void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+  void submitTriangles(const TextureCache::Texture* tex);
+  void drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
+                   double sy, double sw, double sh);
   void drawIndicator();
 
   Engine& engine_;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<TextureCache> cache_;
-  std::uint64_t collectHook_ = 0;
+  std::uint64_t collectHook_ = 0, fadeHook_ = 0;
+  SDL_Texture* left_ = nullptr;  // the picture a fade leaves
+  int leftW_ = 0, leftH_ = 0;
+  bool leftKept_ = false;
   Color background_{0, 0, 0, 1};
   int outW_ = 0, outH_ = 0;
   double scale_ = 1;
   std::uint64_t draws_ = 0;
+  std::vector<SDL_Vertex> vertices_;  // kept between quads
 };
 
 // Draws into a memory surface with SDL's software renderer: screenshots and tests, with

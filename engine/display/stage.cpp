@@ -11,6 +11,12 @@ double Stage::contentScale() const {
   return std::min(pixelHeight() / contentW_, pixelWidth() / contentH_);
 }
 
+Stage::Area Stage::shownArea() const {
+  const Letterbox lb = Letterbox::fit(contentW_, contentH_, pixelHeight(), pixelWidth());
+  return {-lb.offsetX / lb.scale, -lb.offsetY / lb.scale, (pixelHeight() - lb.offsetX) / lb.scale,
+          (pixelWidth() - lb.offsetY) / lb.scale};
+}
+
 void Stage::applyContentSettings(const ContentSettings& s) {
   setContentSize(s.width, s.height);
   suffixes_ = s.imageSuffixes;

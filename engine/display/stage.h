@@ -36,6 +36,11 @@ class Stage {
   // Device pixels per content unit under letterbox scaling, the content area lying
   // across the long side.
   double contentScale() const;
+  // The part of content space the screen shows, margins included.
+  struct Area {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+  Area shownArea() const;
 
   template <class T, class... A>
   std::shared_ptr<T> make(A&&... args) {

@@ -33,6 +33,12 @@ void SceneManager::expect(const std::string& name) {
   for (const auto& sound : it->second.sounds) engine_.audio().loadAhead(sound);
 }
 
+SceneManager::HookId SceneManager::onFadeStart(std::function<void()> hook) {
+  const HookId id = nextHook_++;
+  fadeStartHooks_[id] = std::move(hook);
+  return id;
+}
+
 void SceneManager::removeScene(const std::string& name) { requests_.push_back(Request{true, name, Effect::none, 0}); }
 
 Scene* SceneManager::currentScene() const { return find(current_); }
@@ -83,6 +89,9 @@ void SceneManager::enter(const Request& r) {
   if (r.name == current_ && !fade_.active) return;
   // A new entry while a fade runs: the running one is completed at once first.
   if (fade_.active) finishFade();
+  const bool fading = r.effect == Effect::fade && r.ms > 0;
+  if (fading)
+    for (const auto& [id, hook] : fadeStartHooks_) hook();
 
   Scene* next = find(r.name);
   if (!next) {
@@ -110,7 +119,7 @@ void SceneManager::enter(const Request& r) {
   current_ = r.name;
   const bool removeFrom = r.removeLeft && !from.empty() && from != r.name;
 
-  if (r.effect == Effect::fade && r.ms > 0) {
+  if (fading) {
     fade_ = Fade{};
     fade_.active = true;
     fade_.from = from;
@@ -118,7 +127,7 @@ void SceneManager::enter(const Request& r) {
     fade_.removeFrom = removeFrom;
     fade_.begin = engine_.clock().nowUs();
     fade_.half = msToUs(r.ms / 2);
-    next->view_->setAlpha(0);
+    next->view_->setAlpha(1);
     next->view_->setVisible(true);
     if (Scene* old = find(from)) old->view_->setAlpha(1);
     update();
@@ -150,20 +159,15 @@ void SceneManager::update() {
   if (!fade_.active || fade_.held) return;
   TimeUs t = Clock::usOfFrame(engine_.clock().frame() - fade_.heldFrames) - fade_.begin;
   Scene* old = find(fade_.from);
-  Scene* next = find(fade_.to);
   if (t < fade_.half) {
-    double f = fade_.half > 0 ? static_cast<double>(t) / static_cast<double>(fade_.half) : 1;
-    if (old) old->view_->setAlpha(1 - f);
-    if (next) next->view_->setAlpha(0);
+    fade_.leaving = true;
+    fade_.cover = fade_.half > 0 ? static_cast<double>(t) / static_cast<double>(fade_.half) : 1;
     return;
   }
-  if (old) {
-    old->view_->setVisible(false);
-    old->view_->setAlpha(1);
-  }
+  fade_.leaving = false;
+  if (old) old->view_->setVisible(false);
   if (t < 2 * fade_.half) {
-    double f = static_cast<double>(t - fade_.half) / static_cast<double>(fade_.half);
-    if (next) next->view_->setAlpha(f);
+    fade_.cover = 1 - static_cast<double>(t - fade_.half) / static_cast<double>(fade_.half);
     return;
   }
   finishFade();

@@ -51,6 +51,16 @@ class SceneManager {
   Scene* find(const std::string& name) const;
   std::vector<std::string> loaded() const;
   bool transitioning() const { return fade_.active; }
+  // A fade covers the whole picture: in its first half the picture as it stood before the
+  // entry darkens to black, in its second half the entered scene's comes up out of it. How
+  // dark the screen is (0 to 1), and whether the picture from before the entry is shown.
+  double fadeCover() const { return fade_.active ? fade_.cover : 0; }
+  bool showingLeftPicture() const { return fade_.active && fade_.leaving; }
+  // Called when a fade begins, before anything of the entry happens, so a renderer can keep
+  // the picture it is leaving.
+  using HookId = std::uint64_t;
+  HookId onFadeStart(std::function<void()> hook);
+  void removeFadeStartHook(HookId id) { fadeStartHooks_.erase(id); }
   // Ends a running fade at once: the scene it leads to runs its start step now.
   void finishTransition() { finishFade(); }
   // Holds a running fade into `name` where it stands: it takes no step until continueFade,
@@ -83,6 +93,8 @@ class SceneManager {
     std::int64_t heldFrames = 0, heldSince = 0;
     bool held = false;
     bool removeFrom = false;
+    bool leaving = false;
+    double cover = 0;
   };
   void enter(const Request& r);
   void finishFade();
@@ -96,6 +108,8 @@ class SceneManager {
   std::string current_;
   Fade fade_;
   bool processing_ = false;
+  std::map<HookId, std::function<void()>> fadeStartHooks_;
+  HookId nextHook_ = 1;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // level_screenshots [--out DIR] [scene...]: for every registered level (or those named),
 // replays its recorded clear run tests/scenarios/<scene>-clear.json through the whole game at
-// 1024x768 and at 1136x640 and writes <scene>-<W>x<H>-play.png, the frame its configuration's
+// 1024x768, 1136x640 and 2400x1080 (a 20:9 phone) and writes <scene>-<W>x<H>-play.png, the frame its configuration's
 // playShotMs into the run, and <scene>-<W>x<H>-clear.png, the clear screen (before the run
 // taps out of it, if it does) or, for a level won into a story (LevelConfig::winScenes), the
 // story's first frame once its fade is over. DIR defaults to docs/screenshots.
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     }
     const bool intoStory = !config->winScenes.empty();
     const scenario::Script script = scenario::parse(withShots(run, config->playShotMs, !intoStory).dump());
-    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1136, 640}}) {
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1136, 640}, std::pair{2400, 1080}}) {
       game::GameHarness::Options o;
       o.screenWidth = w;
       o.screenHeight = h;

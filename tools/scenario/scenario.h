@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -64,6 +65,8 @@ Script parse(std::string_view text);
 struct RunOptions {
   // With a snapshot step the frame is written here too; "{label}" stands for the label.
   std::string screenshotPattern;
+  // Called after each snapshot step with its label (a test that draws without writing).
+  std::function<void(const std::string&)> atSnapshot;
 };
 
 // Why the script cannot run with these options, naming the step; empty when it can. Beside

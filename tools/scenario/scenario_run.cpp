@@ -79,6 +79,7 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
             return kExitError;
           }
         }
+        if (options.atSnapshot) options.atSnapshot(step.name);
         break;
       }
       case Step::Kind::enter:

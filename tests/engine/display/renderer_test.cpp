@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/engine.h"
 #include "tests/engine/display/image_files.h"
@@ -192,20 +193,83 @@ TEST_F(RenderFixture, AScreenshotSavesWhatWasDrawn) {
   SDL_FreeSurface(s);
 }
 
-TEST_F(RenderFixture, TheActivityIndicatorShowsInTheLowerRightCornerWhileOn) {
-  auto litPixels = [&] {
-    int lit = 0;
-    for (int y = 50; y < 100; ++y)
-      for (int x = 150; x < 200; ++x)
-        if (r->pixel(x, y).r > 0) ++lit;
-    return lit;
-  };
+TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheCentreWhileOnClearOfTheCornersAndEdges) {
+  e.stage().setContentSize(490, 320);
+  for (auto [w, h] : {std::pair{1136, 640}, {1024, 768}, {2400, 1080}}) {
+    useRenderer(w, h);
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (r->pixel(x, y).r > 0) ++n;
+      return n;
+    };
+    r->draw();
+    EXPECT_EQ(lit(0, 0, w, h), 0);
+    e.setActivityIndicator(true);
+    r->draw();
+    // The ring spans about 23 content units; the middle third of each side holds it all.
+    const int all = lit(0, 0, w, h);
+    EXPECT_GT(all, 20) << w << "x" << h;
+    EXPECT_EQ(lit(w / 3, h / 3, w - w / 3, h - h / 3), all) << w << "x" << h << ": only around the centre";
+    e.setActivityIndicator(false);
+  }
+}
+
+// A scene that puts one square in its view and, like a level's backdrop, one on the stage.
+class SquareScene : public engine::Scene {
+ public:
+  SquareScene(engine::Engine& e, Color viewColour, std::optional<Color> stageColour)
+      : Scene(e), view_(viewColour), stage_(stageColour) {}
+  void prepare() override {
+    if (stage_) {
+      stageSquare_ = engine().stage().make<engine::RectShape>(20, 20, *stage_);
+      stageSquare_->setPosition(75, 25);
+    }
+  }
+  void build(engine::Group& view) override { view.make<engine::RectShape>(20, 20, view_)->setPosition(25, 25); }
+  ~SquareScene() override {
+    if (stageSquare_) stageSquare_->removeSelf();
+  }
+
+ private:
+  Color view_;
+  std::optional<Color> stage_;
+  std::shared_ptr<engine::RectShape> stageSquare_;
+};
+
+// A fade darkens the whole picture as one, what lies on the stage (a backdrop, a HUD) with
+// the views: the picture left goes down to black, then the entered one comes up out of it,
+// so nothing of the entered scene shows at full strength as its fade begins.
+TEST_F(RenderFixture, AFadeDarkensTheWholePictureLeftThenTheOneEntered) {
+  e.scenes().registerScene("left", [](engine::Engine& en) { return std::make_unique<SquareScene>(en, Color{1, 1, 1, 1}, std::nullopt); });
+  e.scenes().registerScene("entered", [](engine::Engine& en) {
+    return std::make_unique<SquareScene>(en, Color{0, 1, 0, 1}, Color{1, 0, 0, 1});
+  });
+  e.scenes().gotoScene("left");
+  e.endOfEvent();
   r->draw();
-  EXPECT_EQ(litPixels(), 0);
-  e.setActivityIndicator(true);
+  e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
+  e.endOfEvent();
   r->draw();
-  EXPECT_GT(litPixels(), 20);
-  EXPECT_TRUE(near(r->pixel(20, 20), kBackground)) << "only the corner";
+  EXPECT_TRUE(near(at(25, 25), kWhite, 10)) << "the picture left, at the fade's start";
+  EXPECT_TRUE(near(at(75, 25), kBackground)) << "nothing of the scene entered";
+  e.runFrames(15);  // a quarter through
+  r->draw();
+  EXPECT_TRUE(near(at(25, 25), {128, 128, 128}, 10));
+  EXPECT_TRUE(near(at(75, 25), kBackground));
+  e.runFrames(16);  // just past the middle
+  r->draw();
+  EXPECT_LT(at(25, 25).r, 20) << "the left scene's view is gone";
+  EXPECT_LT(at(25, 25).g, 20) << "the entered scene's view comes up from black";
+  EXPECT_LT(at(75, 25).r, 20) << "and its stage square with it";
+  e.runFrames(14);  // three quarters
+  r->draw();
+  EXPECT_TRUE(near(at(75, 25), {128, 0, 0}, 10));
+  e.runFrames(20);
+  r->draw();
+  EXPECT_TRUE(near(at(75, 25), kRed));
+  EXPECT_TRUE(near(at(25, 25), kGreen));
 }
 
 // A big image turned and reaching past the output on every side, as a tilted full-screen
@@ -226,3 +290,99 @@ TEST_F(RenderFixture, ABigTurnedImagePastEveryEdgeIsDrawnOverTheWholeOutput) {
 }
 
 }  // namespace
+
+// --- quads at the output's edges and beyond ------------------------------------------
+
+// Where a point lies from a convex quad's edges, in pixels: positive inside.
+double insideBy(const double (&qx)[4], const double (&qy)[4], double x, double y) {
+  double orientation = (qx[1] - qx[0]) * (qy[2] - qy[0]) - (qy[1] - qy[0]) * (qx[2] - qx[0]);
+  double least = HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const double ex = qx[j] - qx[i], ey = qy[j] - qy[i], len = std::hypot(ex, ey);
+    if (len == 0) return -HUGE_VAL;
+    least = std::min(least, (orientation > 0 ? 1 : -1) * (ex * (y - qy[i]) - ey * (x - qx[i])) / len);
+  }
+  return least;
+}
+
+struct HostileQuad {
+  const char* what;
+  double x, y, scale, rotation;
+  double xMirror = 1, yMirror = 1;
+};
+
+// Each quad is drawn alone and every sampled pixel is held to the exact picture: red left of
+// the image's middle, blue right of it, background outside, each more than a pixel from an
+// edge (and a texel from the middle). A quad that brought SDL's software rasteriser down ends the test binary.
+TEST_F(RenderFixture, HostileQuadsDrawWhereTheirTransformsPutThemAtEverySize) {
+  // Large enough a file that SDL's texture lookup overflowed for quads spanning the screen.
+  assets.write("images/big-halves.png", 1024, 512, [](int x, int) { return x < 512 ? kRed : kBlue; });
+  std::vector<HostileQuad> quads = {
+      {"in the middle", 50, 25, 1, 0},
+      {"in the middle, mirrored", 50, 25, 1, 0, -1},
+      {"tiny", 50, 25, 0.01, 0},
+      {"tiny and turned", 50, 25, 0.02, 33},
+      {"huge", 50, 25, 300, 0},
+      {"huge and turned", 47, 22, 300, 30},
+      {"huge, mirrored in x", 47, 22, 300, 0, -1},
+      {"huge, mirrored in y and turned", 47, 22, 300, 100, 1, -1},
+      {"far off the left", -1e7, 25, 1, 0},
+      {"far off the right", 1e7, 25, 1, 0},
+      {"far off the top", 50, -1e7, 1, 0},
+      {"far off the bottom", 50, 1e7, 1, 0},
+      {"far off and reaching in", -3000, 25, 320, 0},
+      {"far off, reaching in turned", -3000, 25, 320, 2},
+      // The water of level 11 at 1920 by 1080, turned to 343 degrees past the bottom edge.
+      {"spanning the screen, turned, past the bottom", 55, 30, 3.7, 343},
+  };
+  const double edges[8][2] = {{0, 25}, {100, 25}, {50, 0}, {50, 50}, {0, 0}, {100, 0}, {0, 50}, {100, 50}};
+  for (const auto& e : edges) {
+    quads.push_back({"across an edge or corner", e[0], e[1], 3, 0});
+    quads.push_back({"across an edge or corner, mirrored in x", e[0], e[1], 3, 0, -1});
+    quads.push_back({"across an edge or corner, mirrored in y", e[0], e[1], 3, 0, 1, -1});
+    quads.push_back({"across an edge or corner, mirrored both ways", e[0], e[1], 3, 0, -1, -1});
+  }
+  for (int deg = 0; deg < 360; deg += 30) {
+    quads.push_back({"turning over a corner", 0, 0, 4, double(deg)});
+    quads.push_back({"turning, mirrored, over the screen", 50, 25, 8, double(deg), -1});
+  }
+  for (auto [w, h] : {std::pair{200, 100}, {1920, 1080}, {2400, 1080}}) {
+    useRenderer(w, h);
+    const auto lb = r->letterbox();
+    const engine::Affine screen = engine::Affine::translate(lb.offsetX, lb.offsetY) * engine::Affine::scale(lb.scale, lb.scale);
+    const int step = std::max(1, w / 100);
+    for (const auto& q : quads) {
+      SCOPED_TRACE(std::string(q.what) + " at " + std::to_string(w) + "x" + std::to_string(h) + ", turned " +
+                   std::to_string(q.rotation));
+      auto img = root().make<engine::Image>("big-halves.png", 20, 10);
+      img->setPosition(q.x, q.y);
+      img->setScale(q.scale * q.xMirror, q.scale * q.yMirror);
+      img->setRotation(q.rotation);
+      r->draw();
+      const engine::Affine m = screen * img->localTransform();
+      // Copies are scaled smoothly: red and blue blend over a texel on either side.
+      const double texel = std::hypot(m.a, m.b) * 20 / 1024;
+      double qx[4], qy[4], lx[4], ly[4];  // the quad, and its left half
+      const double cx[4] = {0, 20, 20, 0}, cy[4] = {0, 0, 10, 10}, hx[4] = {0, 10, 10, 0};
+      for (int i = 0; i < 4; ++i) {
+        m.apply(cx[i], cy[i], qx[i], qy[i]);
+        m.apply(hx[i], cy[i], lx[i], ly[i]);
+      }
+      int wrong = 0;
+      std::string first;
+      for (int y = step / 2; y < h; y += step)
+        for (int x = step / 2; x < w; x += step) {
+          const double in = insideBy(qx, qy, x + 0.5, y + 0.5);
+          if (std::fabs(in) <= 1.5) continue;
+          const double left = insideBy(lx, ly, x + 0.5, y + 0.5);
+          if (in > 0 && std::fabs(left) <= 1.5 + texel) continue;
+          const Rgb want = in < 0 ? kBackground : left > 0 ? kRed : kBlue;
+          auto got = near(r->pixel(x, y), want);
+          if (!got && wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + got.message();
+        }
+      EXPECT_EQ(wrong, 0) << "first at " << first;
+      img->removeSelf();
+    }
+  }
+}

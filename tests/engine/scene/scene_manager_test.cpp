@@ -61,18 +61,23 @@ TEST_F(SceneFixture, EntryRunsPrepareBuildThenOldStopThenStartWhenTheFadeEnds) {
   EXPECT_EQ(journal.back(), "b.start@60");
 }
 
-TEST_F(SceneFixture, FadeCoversTheViewsHalfOutHalfIn) {
+// The views keep their alpha: the whole picture darkens, the one left, then the one entered.
+TEST_F(SceneFixture, FadeCoversTheWholePictureHalfOutHalfIn) {
   fadeFromAIntoB();
   auto a = sm().find("a")->view().lock();
   auto b = sm().find("b")->view().lock();
   e.advanceMs(250);
-  EXPECT_NEAR(a->alpha(), 0.5, 0.02);
+  EXPECT_NEAR(sm().fadeCover(), 0.5, 0.02);
+  EXPECT_TRUE(sm().showingLeftPicture());
   EXPECT_TRUE(a->visible());
   e.advanceMs(500);
   EXPECT_FALSE(a->visible());
-  EXPECT_NEAR(b->alpha(), 0.5, 0.02);
-  e.advanceMs(250);
+  EXPECT_FALSE(sm().showingLeftPicture());
+  EXPECT_NEAR(sm().fadeCover(), 0.5, 0.02);
+  EXPECT_DOUBLE_EQ(a->alpha(), 1);
   EXPECT_DOUBLE_EQ(b->alpha(), 1);
+  e.advanceMs(250);
+  EXPECT_DOUBLE_EQ(sm().fadeCover(), 0);
 }
 
 // A held fade stands where it was, views and all, and ends exactly as many frames late as the
@@ -84,14 +89,14 @@ TEST_F(SceneFixture, AHeldFadeStandsAndEndsAsLateAsTheHoldLasted) {
   e.runFrames(40);
   EXPECT_FALSE(sm().holdFadeInto("a"));
   ASSERT_TRUE(sm().holdFadeInto("b"));
-  const double alpha = b->alpha();
+  const double cover = sm().fadeCover();
   e.runFrames(37);
-  EXPECT_EQ(b->alpha(), alpha);
+  EXPECT_EQ(sm().fadeCover(), cover);
   EXPECT_FALSE(a->visible());
   EXPECT_TRUE(sm().transitioning());
   sm().continueFade();
   e.runFrames(1);
-  EXPECT_GT(b->alpha(), alpha);
+  EXPECT_LT(sm().fadeCover(), cover);
   ASSERT_TRUE(sm().holdFadeInto("b"));
   e.runFrames(5);
   sm().continueFade();
