@@ -30,8 +30,9 @@ void title(Map& map) {
 
   // --- the intro's space: the earth low on the screen and a satellite drifting over it ----
   Layer& sky = map.objects("space");
-  // Tall enough that the earth's rim sits about two thirds down every screen.
-  sky.rect("BG3", {1142, 43}, 700, 620).image("images/earth3bxs.png");
+  // Tall enough that the earth's rim sits about two thirds down every screen, and wide enough
+  // for a 21:9 one.
+  sky.rect("BG3", {1142, 24}, 770, 682).image("images/earth3bxs.png");
   Object& orbit = sky.path("satelliteorbit", {{860, 20}, {1460, 70}}, 48.0);
   sky.tile("CAR", frame(space, "satellite"), {860, 20})
       .scale(0.55)
@@ -82,7 +83,7 @@ void title(Map& map) {
 
   // --- JUMPLTF: the title art, all faded in by the intro ---------------------------------
   Layer& art = map.objects("titleart");
-  art.rect("JUMPLTF", {1142, 171}, 700, 400).image("images/skybg1024u2.png");  // the evening city
+  art.rect("JUMPLTF", {1142, 171}, 770, 440).image("images/skybg1024u2.png");  // the evening city
   art.tile("JUMPLTF", frame(menu, "titlelogo"), {990, 165}).size(190, 65);
   art.tile("JUMPLTF", frame(menu, "titlelogo_alt"), {990, 165}).size(190, 65);
   art.animated("JUMPLTF", player, "hjump", {1235, 30}).size(27, 78);  // the runner above the buttons
@@ -101,7 +102,7 @@ void title(Map& map) {
 
   // --- MORE2: the still title the skip shows, a copy of the finished art ------------------
   Layer& still = map.objects("stilltitle");
-  still.rect("MORE2", {1142, 171}, 700, 400).image("images/skybg1024u2.png");
+  still.rect("MORE2", {1142, 171}, 770, 440).image("images/skybg1024u2.png");
   still.tile("MORE2", frame(menu, "titlelogo"), {990, 165}).size(190, 65);
   still.tile("MORE2", frame(menu, "titlelogo_alt"), {990, 165}).size(190, 65);
   still.animated("MORE2", player, "hjump", {1235, 30}).size(27, 78);

@@ -1,0 +1,38 @@
+// The title's pictures reach both side edges of every screen from 4:3 to 21:9: through its
+// intro and once it stands finished, no strip of the black behind them shows.
+#include <gtest/gtest.h>
+
+#include "app/harness/game_harness.h"
+#include "engine/display/renderer.h"
+
+namespace {
+
+// Rows of the screen's outermost columns at which nothing was drawn.
+int bareEdgeRows(game::GameHarness& h, int width, int height) {
+  EXPECT_TRUE(h.draw());
+  auto* r = h.renderer();
+  int bare = 0;
+  for (int y = 0; y < height; y += 20)
+    for (int x : {0, width - 1}) {
+      const auto p = r->pixel(x, y);
+      if (p.r == 0 && p.g == 0 && p.b == 0) ++bare;
+    }
+  return bare;
+}
+
+TEST(TitleCover, ItsPicturesReachBothSideEdgesOfEveryScreenShape) {
+  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2048, 1536}, {1920, 1080}, {2340, 1080}, {2400, 1080},
+                      {2520, 1080}}) {
+    game::GameHarness::Options o;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    game::GameHarness harness(o);
+    harness.advanceMs(2500);  // the intro's space, the earth low on the screen
+    ASSERT_EQ(harness.currentScene(), "titlescreen");
+    EXPECT_EQ(bareEdgeRows(harness, w, h), 0) << "the intro at " << w << "x" << h;
+    harness.advanceMs(20000);  // the finished title
+    EXPECT_EQ(bareEdgeRows(harness, w, h), 0) << "the finished title at " << w << "x" << h;
+  }
+}
+
+}  // namespace
