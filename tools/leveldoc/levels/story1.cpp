@@ -37,7 +37,7 @@ void story1(Map& map) {
 
   // --- SWRBG: the street, a strange planet, lamp and crowd, birds, a sign, a house ----------
   Layer& town = map.objects("town");
-  town.tile("SWRBG", frame(street, "floor512"), {kMidX, 262}).size(620, 76);
+  town.tile("SWRBG", frame(street, "floor512"), {kMidX, 262}).size(kSceneryWidth, 76);
   town.tile("SWRBG", frame(space, "planet"), {1520, 45}).scale(0.5);
   town.tile("SWRBG", frame(street, "lamp"), {1010, 180});
   town.animated("SWRBG", life, "crowd1", {1215, 190});
