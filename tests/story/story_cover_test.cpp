@@ -43,7 +43,7 @@ TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimel
       o.screenHeight = h;
       game::GameHarness harness(o);
       harness.runFrames(60);
-      // A fresh game per story: one story entered over another would draw the first's leftovers.
+      // A fresh game per story, as each is entered from the title or a level.
       harness.engine().scenes().gotoScene(story, engine::Effect::fade, 1000);
       harness.engine().endOfEvent();
       const double t0 = harness.nowMs();
