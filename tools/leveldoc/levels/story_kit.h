@@ -17,7 +17,8 @@ constexpr double kHeroX = 1107, kHeroY = 180;
 constexpr double kSceneryWidth = 900;
 
 
-// A loose image stretched over the whole picture, to both sides of the widest screen.
+// A loose image stretched over the whole picture, to both sides of the widest screen and
+// `margin` above and below it.
 inline Object& backdrop(Layer& layer, const std::string& tag, const std::string& image, double margin = 60) {
   return layer.rect(tag, {kMidX, kMidY}, kSceneryWidth, kBottom - kTop + 2 * margin).image(image);
 }
