@@ -13,9 +13,8 @@ constexpr double kLeft = 880, kRight = 1390, kTop = -10, kBottom = 300;
 constexpr double kMidX = (kLeft + kRight) / 2, kMidY = (kTop + kBottom) / 2;
 constexpr double kHeroX = 1107, kHeroY = 180;
 // How wide the screen-wide scenery (sky, ground) is: a 21:9 screen shows about 746 units
-// around kMidX; the rest is room for the stories' view moves.
+// around kMidX; the rest is slack.
 constexpr double kSceneryWidth = 900;
-
 
 // A loose image stretched over the whole picture, to both sides of the widest screen and
 // `margin` above and below it.
