@@ -68,9 +68,9 @@ inline void closingStory(Map& map, bool withGold) {
   Layer& fireworks = map.objects("fireworks");
   fireworks.tile("DEFAULTOVER", frame(effects, "starflash_2"), {1000, 50}).scale(1.6);
   // SLIDET: the bright sky of the end and its clouds; the ground that sinks away.
-  fireworks.rect("SLIDET", {kMidX, kMidY}, kRight - kLeft + 120, kBottom - kTop + 120).image("images/abovesky1h.png");
+  fireworks.rect("SLIDET", {kMidX, kMidY}, kSceneryWidth, kBottom - kTop + 120).image("images/abovesky1h.png");
   fireworks.tile("SLIDET", frame(sky, "cloudbig"), {1250, 250}).scale(1.3);
-  fireworks.tile("SLIDET", frame(space, "floor512"), {kMidX, 266}).size(620, 76);
+  fireworks.tile("SLIDET", frame(space, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
 
   // ENEMY: they rise out of the clouds to cheer (all start below the picture).
   Layer& cheer = map.objects("cheer");

@@ -33,11 +33,12 @@ void story1(Map& map) {
   backdrop(back, "BG3", "images/earth3bxs.png");
   back.tile("DEFAULT_TAG", frame(space, "stars"), {1000, 60}).scale(0.8);
   back.tile("DEFAULT_TAG", frame(space, "stars"), {1300, 170}).scale(0.8);
-  back.rect("BG2", {kMidX, kMidY}, 250, 190).image("images/skybg1024u2.png");
+  // Zoomed 2.5 times by the story, so then as wide as the other scenery.
+  back.rect("BG2", {kMidX, kMidY}, kSceneryWidth / 2.5, 190).image("images/skybg1024u2.png");
 
   // --- SWRBG: the street, a strange planet, lamp and crowd, birds, a sign, a house ----------
   Layer& town = map.objects("town");
-  town.tile("SWRBG", frame(street, "floor512"), {kMidX, 262}).size(620, 76);
+  town.tile("SWRBG", frame(street, "floor512"), {kMidX, 262}).size(kSceneryWidth, 76);
   town.tile("SWRBG", frame(space, "planet"), {1520, 45}).scale(0.5);
   town.tile("SWRBG", frame(street, "lamp"), {1010, 180});
   town.animated("SWRBG", life, "crowd1", {1215, 190});

@@ -21,7 +21,7 @@ void story2(Map& map) {
 
   Layer& back = map.objects("night");
   // Only the starry top of the picture shows: the earth's rim lies below the street.
-  back.rect("BG3", {kMidX, 330}, 700, 900).image("images/earth3bxs.png");
+  back.rect("BG3", {kMidX, 330}, kSceneryWidth, 900).image("images/earth3bxs.png");
   for (int k = 0; k < 3; ++k) back.tile("BG2", frame(town, "skyline"), {960 + 190.0 * k, 150 + 14.0 * (k % 2)});
   back.tile("DEFAULT_TAG", frame(town, "watertower"), {1330, 180});
 
@@ -38,7 +38,7 @@ void story2(Map& map) {
   Layer& road = map.objects("road");
   road.animated("CAR", life, "carwhtu", {945, 250}).scale(0.5);
   road.animated("CAR", life, "carbl", {1330, 252}).scale(0.5).flipX();
-  road.tile("SOLID", frame(town, "floor512"), {kMidX, 266}).size(620, 76);
+  road.tile("SOLID", frame(town, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
 
   Layer& chase = map.objects("chase");
   chase.animated("SWRBG", boss, "bossRunNormal", {1330, 150}).scale(0.75).flipX();

@@ -30,7 +30,7 @@ void story3(Map& map) {
   Layer& ground = map.objects("ground");
   ground.animated("CAR", life, "carwhtu", {960, 248}).scale(0.5);
   ground.animated("CAR", life, "carbl", {1350, 250}).scale(0.5).flipX();
-  ground.tile("SOLID", frame(site, "floor512"), {kMidX, 266}).size(620, 76);
+  ground.tile("SOLID", frame(site, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
 
   Layer& work = map.objects("work");
   work.tile("SWRBG", frame(site, "mover"), {700, 60}).scale(1.4);

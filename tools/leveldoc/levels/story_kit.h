@@ -12,10 +12,14 @@ namespace leveldoc::levels::storykit {
 constexpr double kLeft = 880, kRight = 1390, kTop = -10, kBottom = 300;
 constexpr double kMidX = (kLeft + kRight) / 2, kMidY = (kTop + kBottom) / 2;
 constexpr double kHeroX = 1107, kHeroY = 180;
+// How wide the screen-wide scenery (sky, ground) is: a 21:9 screen shows about 746 units
+// around kMidX; the rest is slack.
+constexpr double kSceneryWidth = 900;
 
-// A loose image stretched over the whole picture, with some margin for camera shapes.
+// A loose image stretched over the whole picture, to both sides of the widest screen and
+// `margin` above and below it.
 inline Object& backdrop(Layer& layer, const std::string& tag, const std::string& image, double margin = 60) {
-  return layer.rect(tag, {kMidX, kMidY}, kRight - kLeft + 2 * margin, kBottom - kTop + 2 * margin).image(image);
+  return layer.rect(tag, {kMidX, kMidY}, kSceneryWidth, kBottom - kTop + 2 * margin).image(image);
 }
 
 // BUTTON 1 to 7: a story uses only the seventh, its skip button, which the code places and

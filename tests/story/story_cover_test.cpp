@@ -1,0 +1,59 @@
+// Every story's scenery reaches both side edges of every screen from 4:3 to 21:9, from the
+// start of its timeline to its end: no strip of the black behind it shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/harness/game_harness.h"
+#include "engine/display/renderer.h"
+#include "engine/engine.h"
+
+namespace {
+
+// Rows of the screen's outermost columns at which nothing was drawn.
+int bareEdgeRows(game::GameHarness& h, int width, int height) {
+  EXPECT_TRUE(h.draw());
+  auto* r = h.renderer();
+  int bare = 0;
+  for (int y = 0; y < height; y += 20)
+    for (int x : {0, width - 1}) {
+      const auto p = r->pixel(x, y);
+      if (p.r == 0 && p.g == 0 && p.b == 0) ++bare;
+    }
+  return bare;
+}
+
+TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimeline) {
+  // Moments after entry: early, middle and late in each timeline, past the fade in.
+  const std::vector<std::pair<std::string, std::vector<double>>> stories = {
+      {"story1", {3000, 20000, 45000, 64000, 90000, 120000}},
+      {"story2dt", {3000, 9000, 14000}},
+      {"story3constr", {3000, 9000, 17000}},
+      {"story4ao", {3000, 12000, 22000}},
+      {"story5finalbegin", {3000, 30000, 57000, 90000, 120000, 140000}},
+      {"story5final", {3000, 30000, 57000, 90000, 120000, 140000}},
+  };
+  // Coverage depends on the shape only: 4:3, 16:9 and 21:9, the widest.
+  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2520, 1080}}) {
+    for (const auto& [story, moments] : stories) {
+      game::GameHarness::Options o;
+      o.screenWidth = w;
+      o.screenHeight = h;
+      game::GameHarness harness(o);
+      harness.runFrames(60);
+      // A fresh game per story, as each is entered from the title or a level.
+      harness.engine().scenes().gotoScene(story, engine::Effect::fade, 1000);
+      harness.engine().endOfEvent();
+      const double t0 = harness.nowMs();
+      for (double ms : moments) {
+        harness.advanceMs(t0 + ms - harness.nowMs());
+        ASSERT_EQ(harness.currentScene(), story);
+        EXPECT_EQ(bareEdgeRows(harness, w, h), 0) << story << " at " << ms << " ms on " << w << "x" << h;
+      }
+    }
+  }
+}
+
+}  // namespace
