@@ -8,22 +8,12 @@
 
 #include "app/harness/game_harness.h"
 #include "engine/display/renderer.h"
+#include "tests/support/screen_edges.h"
 #include "engine/engine.h"
 
 namespace {
 
-// Rows of the screen's outermost columns at which nothing was drawn.
-int bareEdgeRows(game::GameHarness& h, int width, int height) {
-  EXPECT_TRUE(h.draw());
-  auto* r = h.renderer();
-  int bare = 0;
-  for (int y = 0; y < height; y += 20)
-    for (int x : {0, width - 1}) {
-      const auto p = r->pixel(x, y);
-      if (p.r == 0 && p.g == 0 && p.b == 0) ++bare;
-    }
-  return bare;
-}
+using screen_edges::bareEdgeRows;
 
 TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimeline) {
   // Moments after entry: early, middle and late in each timeline, past the fade in.
