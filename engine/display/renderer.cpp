@@ -118,7 +118,7 @@ void Renderer::draw() {
     SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), toByte(cover));
     SDL_RenderFillRect(sdl_, nullptr);
   }
-  indicatorDrawn_ = false;
+  underKept_ = false;
   if (engine_.activityIndicator()) {
     keepUnderIndicator();
     drawIndicator();
@@ -139,6 +139,7 @@ void Renderer::drawPicture() {
 
 void Renderer::keepPicture() {
   dropLeftPicture();
+  targetsLost_ = false;  // a copy made from here on holds what it should
   // Only a renderer that has drawn keeps one: tools that never draw pay nothing.
   if (!sdl_ || draws_ == 0) return;
   int w = 0, h = 0;
@@ -160,7 +161,7 @@ bool Renderer::copyDrawnFrame() {
   }
   const bool read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
   // The indicator is drawn live over the fade: what it covered goes back under it.
-  if (read && indicatorDrawn_)
+  if (read && underKept_)
     for (int row = 0; row < underH_; ++row)
       SDL_memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(underY_ + row) * pitch + underX_ * 4,
                  underIndicator_.data() + static_cast<std::ptrdiff_t>(row) * underW_, underW_ * 4);
@@ -467,7 +468,7 @@ void Renderer::keepUnderIndicator() {
   if (!outputReadable_ || !indicatorBounds(underX_, underY_, underW_, underH_)) return;
   underIndicator_.resize(static_cast<std::size_t>(underW_) * static_cast<std::size_t>(underH_));
   const SDL_Rect r{underX_, underY_, underW_, underH_};
-  indicatorDrawn_ =
+  underKept_ =
       SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_ARGB8888, underIndicator_.data(), underW_ * 4) == 0;
 }
 

@@ -94,10 +94,10 @@ class Renderer {
   // The software renderer's output keeps its pixels after it is shown; a GPU's does not.
   bool outputReadable_ = false;
   std::int64_t drawnFrame_ = 0;  // the clock's frame at the last draw
-  // The pixels the indicator covered in the last frame, when it was drawn there.
+  // What the indicator covered in the last frame (underKept_: it was drawn and read there).
   std::vector<std::uint32_t> underIndicator_;
   int underX_ = 0, underY_ = 0, underW_ = 0, underH_ = 0;
-  bool indicatorDrawn_ = false;
+  bool underKept_ = false;
   std::atomic<bool> targetsLost_{false};  // set from SDL's event watch
   std::uint64_t pictureDraws_ = 0;
   Color background_{0, 0, 0, 1};
