@@ -37,6 +37,11 @@ long interruptions() {
   return u.ru_nivcsw + u.ru_majflt;
 }
 
+game::GameHarness::Options quietHarness(game::GameHarness::Options options) {
+  options.onConsole = [](const std::string&) {};
+  return options;
+}
+
 }  // namespace
 
 double mean(const std::vector<double>& v) {
@@ -67,9 +72,7 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
     cost.error = script.error;
     return cost;
   }
-  game::GameHarness::Options options;
-  options.onConsole = [](const std::string&) {};
-  game::GameHarness harness(options);
+  game::GameHarness harness(quietHarness({}));
   engine::Engine& eng = harness.engine();
   // The screen across its long side, as the harness and the device draw it.
   engine::OffscreenRenderer renderer(eng, eng.stage().pixelHeight(), eng.stage().pixelWidth());
@@ -145,6 +148,60 @@ FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesyst
     cost.gameContacts = gameContacts / static_cast<double>(cost.simulationUs.size());
     cost.bareContacts = bareContacts / static_cast<double>(cost.simulationUs.size());
   }
+  return cost;
+}
+
+FadeStartCost measureFadeStart(const BenchLevel& level, const std::filesystem::path& scenarios, int width, int height) {
+  FadeStartCost cost;
+  cost.width = width;
+  cost.height = height;
+  const scenario::Script script = readScript(scenarios / level.scenario);
+  if (!script.ok()) {
+    cost.error = script.error;
+    return cost;
+  }
+  game::GameHarness::Options options;
+  options.screenWidth = width;
+  options.screenHeight = height;
+  game::GameHarness harness(quietHarness(options));
+  engine::Engine& eng = harness.engine();
+  engine::OffscreenRenderer renderer(eng, width, height);
+  auto draw = [&] {
+    const auto t0 = Clock::now();
+    renderer.draw();
+    SDL_RenderFlush(renderer.sdl());
+    return usSince(t0);
+  };
+  PlayHooks hooks;
+  hooks.instant = [](const std::function<void()>& step) { step(); };
+  hooks.frame = [&] { eng.runFrame(); };
+  hooks.enough = [] { return false; };
+  if (std::string why = playScript(script, harness, hooks); !why.empty()) {
+    cost.error = why;
+    return cost;
+  }
+  const auto quit = harness.centreOf("BUTTON", 15);
+  if (harness.currentScene() != level.scene || !quit) {
+    cost.error = "no quit button in " + level.scene + " after its clear";
+    return cost;
+  }
+  draw();  // loads the level's textures, as its fade-in does in the game
+  harness.touch(engine::TouchPhase::began, *quit);
+  harness.touch(engine::TouchPhase::ended, *quit);
+  auto& scenes = eng.scenes();
+  for (int frame = 0; frame < 600; ++frame) {
+    const auto t0 = Clock::now();
+    eng.runFrame();
+    const double simulation = usSince(t0);
+    const double drawing = draw();
+    if (scenes.current() != level.scene && scenes.transitioning()) {
+      cost.simulationUs = simulation;
+      cost.drawingUs = drawing;
+      return cost;
+    }
+    cost.drawnUs.push_back(drawing);
+  }
+  cost.error = "no fade out of " + level.scene + " within 10 s of its quit";
   return cost;
 }
 

@@ -29,6 +29,18 @@ struct FrameCost {
 // out (drawingUs stays empty): for profiling the simulation.
 FrameCost measureFrames(const BenchLevel& level, int frames, const std::filesystem::path& scenarios, bool draw = true);
 
+// The frame in which a fade begins, drawn: the level played undrawn through its clear, then
+// quit through its result menu's quit button and drawn frame by frame from there, as the
+// game draws it, until the fade into its return transit has begun. Microseconds.
+struct FadeStartCost {
+  int width = 0, height = 0;  // the output drawn into
+  double simulationUs = 0;    // the frame that begins the fade, its entry included
+  double drawingUs = 0;       // and drawing it
+  std::vector<double> drawnUs;  // drawing each frame from the quit until that one
+  std::string error;
+};
+FadeStartCost measureFadeStart(const BenchLevel& level, const std::filesystem::path& scenarios, int width, int height);
+
 double mean(const std::vector<double>& v);
 // The p-th percentile (0..100), nearest rank.
 double percentile(std::vector<double> v, double p);

@@ -51,6 +51,7 @@ Settings settings;
 // --- what the runs found ---------------------------------------------------------------------------
 
 std::map<std::string, bench::FrameCost> frameCosts, undrawnCosts, loadedCosts;
+std::map<std::string, std::vector<bench::FadeStartCost>> fadeStartCosts;
 struct DiskFigures {
   double mb = 0, seconds = 0;
 };
@@ -113,6 +114,30 @@ void frameBenchmark(benchmark::State& state, const bench::BenchLevel& level) {
         undrawnCosts[level.scene] = std::move(c);
       }
     }
+  }
+}
+
+// The frame in which the fade out of a level begins, drawn, at a small and a big screen: the
+// picture the fade leaves is the one already drawn. Drawn frame by frame from the quit on, so
+// only two levels: the one with the most drawn figures below and level 11's big turned water.
+const char* const kFadeLevels[] = {"dt2", "levelJump2l2"};
+const std::pair<int, int> kFadeSizes[] = {{1136, 640}, {2400, 1080}};
+
+void fadeStartBenchmark(benchmark::State& state, const bench::BenchLevel& level) {
+  for (auto _ : state) {
+    std::vector<bench::FadeStartCost> costs;
+    for (auto [w, h] : kFadeSizes) {
+      bench::FadeStartCost c = bench::measureFadeStart(level, BENCH_SCENARIOS_DIR, w, h);
+      if (!c.error.empty()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+      }
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      state.counters["fade_frame_us_" + size] = c.simulationUs + c.drawingUs;
+      costs.push_back(std::move(c));
+    }
+    state.SetIterationTime((costs.front().simulationUs + costs.front().drawingUs) / 1e6);
+    fadeStartCosts[level.scene] = std::move(costs);
   }
 }
 
@@ -354,6 +379,12 @@ void buildTable() {
       const double gameMedian = bench::percentile(c.simulationUs, 50), bareMedian = bench::percentile(c.bareStepUs, 50);
       if (bareMedian > 0) row(what + " game / bare Box2D, medians", fixed(gameMedian / bareMedian, 2) + "x");
     }
+    for (const auto& c : fadeStartCosts[s]) {
+      const std::string what = "frame " + s + " fade's first frame at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+      row(what + ": simulation + drawing", ms(c.simulationUs / 1000) + " + " + ms(c.drawingUs / 1000));
+      row(what + ": drawing the frames before it, mean (" + std::to_string(c.drawnUs.size()) + ")",
+          ms(bench::mean(c.drawnUs) / 1000));
+    }
     auto loaded = loadedCosts.find(s);
     if (loaded != loadedCosts.end()) {
       const auto& c = loaded->second;
@@ -522,6 +553,14 @@ int main(int argc, char** argv) {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
+  // The fade follows the clear, which a play cut short (--frames, --smoke) never reaches.
+  if (wants("frame") && settings.draw && settings.frames == 0)
+    for (const auto& level : bench::levelTable())
+      if (std::find(std::begin(kFadeLevels), std::end(kFadeLevels), level.scene) != std::end(kFadeLevels))
+        benchmark::RegisterBenchmark((std::string("frame-fade/") + level.scene).c_str(), fadeStartBenchmark, level)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
   if (wants("frame") && settings.diskLoad)
     for (const auto& level : bench::levelTable())
       benchmark::RegisterBenchmark((std::string("frame-disk-loaded/") + level.scene).c_str(), loadedFrameBenchmark, level)

@@ -29,6 +29,18 @@ void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
 // collection request.
 constexpr std::uint64_t kSweepEvery = 600;
 
+// A frame drawn this few frames before a fade begins is the picture the fade leaves: a window
+// that falls behind runs a few frames between two draws.
+constexpr std::int64_t kFreshFrames = 6;
+
+// A reset loses what render targets held (a device reset every texture): a copy kept of the
+// picture left is gone. Called on the thread that pushes the event.
+int SDLCALL watchResets(void* renderer, SDL_Event* ev) {
+  if (ev->type == SDL_RENDER_TARGETS_RESET || ev->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<std::atomic<bool>*>(renderer)->store(true);
+  return 0;
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
@@ -45,12 +57,16 @@ Renderer::~Renderer() {
 void Renderer::attach(SDL_Renderer* r) {
   sdl_ = r;
   cache_ = std::make_unique<TextureCache>(r, engine_.assetsRoot().string());
-  if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  if (!r) return;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  outputReadable_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_AddEventWatch(watchResets, &targetsLost_);
 }
 
 void Renderer::release() {
-  if (left_) SDL_DestroyTexture(left_);
-  left_ = nullptr;
+  if (sdl_) SDL_DelEventWatch(watchResets, &targetsLost_);
+  dropLeftPicture();
   cache_.reset();  // textures go before their renderer
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -84,16 +100,30 @@ void Renderer::draw() {
   if (!sdl_) return;
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
   const SceneManager& scenes = engine_.scenes();
-  if (scenes.showingLeftPicture() && leftKept_ && leftW_ == outW_ && leftH_ == outH_)
-    SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
-  else
+  if (targetsLost_.exchange(false) || !scenes.showingLeftPicture() || leftW_ != outW_ || leftH_ != outH_)
+    dropLeftPicture();
+  if (scenes.showingLeftPicture()) {
+    scale_ = letterbox().scale;
+    // Without a copy that fits the output the fade's first half is black: never the scene entered.
+    SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
+    if (left_)
+      SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
+    else
+      SDL_RenderClear(sdl_);
+  } else {
     drawPicture();
+  }
   // A fade darkens the whole picture as one: backdrop, level, overlays and HUD alike.
   if (const double cover = scenes.fadeCover(); cover > 0) {
     SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), toByte(cover));
     SDL_RenderFillRect(sdl_, nullptr);
   }
-  if (engine_.activityIndicator()) drawIndicator();
+  underKept_ = false;
+  if (engine_.activityIndicator()) {
+    keepUnderIndicator();
+    drawIndicator();
+  }
+  drawnFrame_ = engine_.clock().frame();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
 }
 
@@ -104,23 +134,66 @@ void Renderer::drawPicture() {
   SDL_RenderClear(sdl_);
   const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
   drawNode(engine_.stage().root(), screen, 1.0);
+  ++pictureDraws_;
 }
 
 void Renderer::keepPicture() {
-  // Only a renderer that is drawing keeps one: tools that never draw pay nothing.
-  leftKept_ = false;
+  dropLeftPicture();
+  targetsLost_ = false;  // a copy made from here on holds what it should
+  // Only a renderer that has drawn keeps one: tools that never draw pay nothing.
   if (!sdl_ || draws_ == 0) return;
-  SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
-  if (!left_ || leftW_ != outW_ || leftH_ != outH_) {
-    if (left_) SDL_DestroyTexture(left_);
-    left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-    leftW_ = outW_;
-    leftH_ = outH_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  const bool fresh = engine_.clock().frame() - drawnFrame_ <= kFreshFrames && w == outW_ && h == outH_;
+  if (outputReadable_ && fresh && copyDrawnFrame()) return;
+  // A GPU's frame is gone once shown, and a renderer that draws now and then holds an old
+  // one: the scene left is drawn into a target as it stands.
+  drawLeftScene();
+}
+
+bool Renderer::copyDrawnFrame() {
+  left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!left_ || SDL_LockTexture(left_, nullptr, &pixels, &pitch) != 0) {
+    dropLeftPicture();
+    return false;
   }
-  if (!left_ || SDL_SetRenderTarget(sdl_, left_) != 0) return;
+  const bool read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  // The indicator is drawn live over the fade: what it covered goes back under it.
+  if (read && underKept_)
+    for (int row = 0; row < underH_; ++row)
+      SDL_memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(underY_ + row) * pitch + underX_ * 4,
+                 underIndicator_.data() + static_cast<std::ptrdiff_t>(row) * underW_, underW_ * 4);
+  SDL_UnlockTexture(left_);
+  if (!read) {
+    dropLeftPicture();
+    return false;
+  }
+  SDL_SetTextureBlendMode(left_, SDL_BLENDMODE_NONE);
+  leftW_ = outW_;
+  leftH_ = outH_;
+  return true;
+}
+
+void Renderer::drawLeftScene() {
+  SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+  if (!left_ || SDL_SetRenderTarget(sdl_, left_) != 0) {
+    dropLeftPicture();
+    return;
+  }
   drawPicture();
   SDL_SetRenderTarget(sdl_, nullptr);
-  leftKept_ = true;
+  SDL_SetTextureBlendMode(left_, SDL_BLENDMODE_NONE);
+  leftW_ = outW_;
+  leftH_ = outH_;
+}
+
+void Renderer::dropLeftPicture() {
+  if (left_) SDL_DestroyTexture(left_);
+  left_ = nullptr;
+  leftW_ = leftH_ = 0;
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
@@ -370,11 +443,40 @@ void Renderer::submitTriangles(const TextureCache::Texture* tex) {
                        nullptr, 0);
 }
 
+namespace {
+
+// Eight dots in a ring at the screen's centre, each this many pixels per unit of scale.
+constexpr double kIndicatorRadius = 9, kIndicatorDot = 2.5;
+
+}  // namespace
+
+bool Renderer::indicatorBounds(int& x, int& y, int& w, int& h) const {
+  const double reach = (kIndicatorRadius + kIndicatorDot) * std::max(1.0, scale_) + 1;
+  const int x0 = std::max(0, static_cast<int>(std::floor(outW_ / 2.0 - reach)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(outH_ / 2.0 - reach)));
+  const int x1 = std::min(outW_, static_cast<int>(std::ceil(outW_ / 2.0 + reach)));
+  const int y1 = std::min(outH_, static_cast<int>(std::ceil(outH_ / 2.0 + reach)));
+  x = x0;
+  y = y0;
+  w = x1 - x0;
+  h = y1 - y0;
+  return w > 0 && h > 0;
+}
+
+void Renderer::keepUnderIndicator() {
+  // Only where the drawn frame can be read back, which is where a fade takes its copy from.
+  if (!outputReadable_ || !indicatorBounds(underX_, underY_, underW_, underH_)) return;
+  underIndicator_.resize(static_cast<std::size_t>(underW_) * static_cast<std::size_t>(underH_));
+  const SDL_Rect r{underX_, underY_, underW_, underH_};
+  underKept_ =
+      SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_ARGB8888, underIndicator_.data(), underW_ * 4) == 0;
+}
+
 void Renderer::drawIndicator() {
   // Eight dots in a ring at the screen's centre, the bright one going round: the corners and
   // edges hold the controls and banners.
   const double unit = std::max(1.0, scale_);
-  const double radius = 9 * unit, dot = 2.5 * unit;
+  const double radius = kIndicatorRadius * unit, dot = kIndicatorDot * unit;
   const double cx = outW_ / 2.0, cy = outH_ / 2.0;
   const int lead = static_cast<int>((engine_.clock().frame() / 5) % 8);
   for (int i = 0; i < 8; ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,11 @@ class Renderer {
   void sweepTextures();
 
   SDL_Renderer* sdl() const { return sdl_; }
+  // How often the tree has been drawn; a fade's first half shows the frame already drawn
+  // and draws no tree of its own.
+  std::uint64_t pictureDraws() const { return pictureDraws_; }
+  // Whether the copy of the picture a fade leaves is held (only through the fade's first half).
+  bool holdsLeftPicture() const { return left_ != nullptr; }
 
  protected:
   explicit Renderer(Engine& engine);
@@ -58,6 +64,12 @@ class Renderer {
   void drawPicture();
   // Keeps the picture a fade leaves, which its first half darkens.
   void keepPicture();
+  bool copyDrawnFrame();
+  void drawLeftScene();
+  void dropLeftPicture();
+  // What the indicator covers, clipped to the output.
+  bool indicatorBounds(int& x, int& y, int& w, int& h) const;
+  void keepUnderIndicator();
   // The tree in the order walkDrawOrder gives (draw_order.h), each shown object drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   void drawObject(const DisplayObject& obj, const Affine& m, double alpha);
@@ -79,7 +91,15 @@ class Renderer {
   std::uint64_t collectHook_ = 0, fadeHook_ = 0;
   SDL_Texture* left_ = nullptr;  // the picture a fade leaves
   int leftW_ = 0, leftH_ = 0;
-  bool leftKept_ = false;
+  // The software renderer's output keeps its pixels after it is shown; a GPU's does not.
+  bool outputReadable_ = false;
+  std::int64_t drawnFrame_ = 0;  // the clock's frame at the last draw
+  // What the indicator covered in the last frame (underKept_: it was drawn and read there).
+  std::vector<std::uint32_t> underIndicator_;
+  int underX_ = 0, underY_ = 0, underW_ = 0, underH_ = 0;
+  bool underKept_ = false;
+  std::atomic<bool> targetsLost_{false};  // set from SDL's event watch
+  std::uint64_t pictureDraws_ = 0;
   Color background_{0, 0, 0, 1};
   int outW_ = 0, outH_ = 0;
   double scale_ = 1;

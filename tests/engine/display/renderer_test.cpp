@@ -4,7 +4,10 @@
 
 #include "engine/core/log.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "engine/engine.h"
@@ -241,11 +244,17 @@ class SquareScene : public engine::Scene {
 // A fade darkens the whole picture as one, what lies on the stage (a backdrop, a HUD) with
 // the views: the picture left goes down to black, then the entered one comes up out of it,
 // so nothing of the entered scene shows at full strength as its fade begins.
-TEST_F(RenderFixture, AFadeDarkensTheWholePictureLeftThenTheOneEntered) {
+// "left": a white square in its view at (25, 25); "entered": a green one there and a red one
+// on the stage at (75, 25).
+void registerSquareScenes(engine::Engine& e) {
   e.scenes().registerScene("left", [](engine::Engine& en) { return std::make_unique<SquareScene>(en, Color{1, 1, 1, 1}, std::nullopt); });
   e.scenes().registerScene("entered", [](engine::Engine& en) {
     return std::make_unique<SquareScene>(en, Color{0, 1, 0, 1}, Color{1, 0, 0, 1});
   });
+}
+
+TEST_F(RenderFixture, AFadeDarkensTheWholePictureLeftThenTheOneEntered) {
+  registerSquareScenes(e);
   e.scenes().gotoScene("left");
   e.endOfEvent();
   r->draw();
@@ -286,6 +295,125 @@ TEST_F(RenderFixture, ABigTurnedImagePastEveryEdgeIsDrawnOverTheWholeOutput) {
   for (auto [x, y] : {std::pair{1, 1}, {1134, 1}, {1, 638}, {1134, 638}, {568, 320}}) {
     const auto p = r->pixel(x, y);
     EXPECT_TRUE(near(p, kWhite)) << "pixel " << x << ", " << y;
+  }
+}
+
+// The fade's first half shows the frame already drawn: the tree is not drawn again for it,
+// and the copy goes once the picture left is no longer shown.
+TEST_F(RenderFixture, AFadeTakesThePictureLeftFromTheFrameAlreadyDrawnAndLetsItGo) {
+  registerSquareScenes(e);
+  e.scenes().gotoScene("left");
+  e.endOfEvent();
+  r->draw();
+  const std::uint64_t drawn = r->pictureDraws();
+  e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  for (int frame = 0; e.scenes().showingLeftPicture(); ++frame) {
+    r->draw();
+    EXPECT_EQ(at(25, 25).r, at(25, 25).g) << "frame " << frame << ": the white square left, darkening";
+    EXPECT_GT(at(25, 25).r, 5) << "frame " << frame;
+    e.runFrame();
+  }
+  EXPECT_EQ(r->pictureDraws(), drawn) << "the first half drew the tree";
+  r->draw();
+  EXPECT_FALSE(r->holdsLeftPicture()) << "the copy outlived the first half";
+  e.runFrames(40);
+  r->draw();
+  EXPECT_FALSE(e.scenes().transitioning());
+  EXPECT_FALSE(r->holdsLeftPicture());
+  EXPECT_TRUE(near(at(75, 25), kRed));
+}
+
+// The indicator is drawn live over the fade, so the copy holds what lay under it, not the
+// dots of the frame it was taken from.
+TEST_F(RenderFixture, ThePictureAFadeLeavesHoldsNoIndicatorDots) {
+  registerSquareScenes(e);
+  e.scenes().gotoScene("left");
+  e.endOfEvent();
+  e.setActivityIndicator(true);
+  r->draw();
+  e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  e.setActivityIndicator(false);
+  r->draw();
+  int lit = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (const auto p = r->pixel(x, y); p.r > 0 && p.g > 0 && !near(p, kWhite, 10)) ++lit;
+  EXPECT_EQ(lit, 0) << "grey dots in the picture left";
+  EXPECT_TRUE(near(at(25, 25), kWhite, 10));
+}
+
+// Where no copy of the picture left can be had, the first half is black: never the scene
+// entered at full strength. Drawn through a software window (the dummy video driver), whose
+// size can change.
+struct WindowFadeFixture : ::testing::Test {
+  engine::Engine e;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<engine::WindowRenderer> r;
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    window = SDL_CreateWindow("fade", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    r = std::make_unique<engine::WindowRenderer>(e, window);
+    ASSERT_TRUE(r->ok());
+    e.stage().setContentSize(100, 50);
+    registerSquareScenes(e);
+  }
+  void TearDown() override {
+    r.reset();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  OffscreenRenderer::Pixel at(double x, double y) {
+    double px, py;
+    r->letterbox().toPixels(x, y, px, py);
+    Uint32 v = 0;
+    const SDL_Rect one{static_cast<int>(px), static_cast<int>(py), 1, 1};
+    SDL_RenderReadPixels(r->sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255};
+  }
+  void reset(Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+    SDL_FlushEvent(type);
+  }
+};
+
+TEST_F(WindowFadeFixture, WithoutACopyOfThePictureLeftTheFirstHalfIsBlack) {
+  struct Case {
+    const char* name;
+    bool drawnBefore;
+    std::function<void(WindowFadeFixture&)> inFirstHalf;
+  };
+  const Case cases[] = {
+      {"nothing drawn before the fade", false, nullptr},
+      {"the window resized", true, [](WindowFadeFixture& f) { SDL_SetWindowSize(f.window, 240, 100); }},
+      {"the window turned", true, [](WindowFadeFixture& f) { SDL_SetWindowSize(f.window, 100, 200); }},
+      {"render targets reset", true, [](WindowFadeFixture& f) { f.reset(SDL_RENDER_TARGETS_RESET); }},
+      {"render device reset", true, [](WindowFadeFixture& f) { f.reset(SDL_RENDER_DEVICE_RESET); }},
+  };
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(window, 200, 100);
+    e.scenes().gotoScene("left");
+    e.endOfEvent();
+    if (c.drawnBefore) r->draw();
+    e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
+    e.endOfEvent();
+    if (c.inFirstHalf) c.inFirstHalf(*this);
+    for (int frame = 0; frame < 30; frame += 14) {
+      ASSERT_TRUE(e.scenes().showingLeftPicture()) << c.name;
+      r->draw();
+      EXPECT_TRUE(near(at(75, 25), kBackground)) << c.name << ", frame " << frame << ": where the stage square is";
+      EXPECT_TRUE(near(at(25, 25), kBackground)) << c.name << ", frame " << frame << ": where the views' squares are";
+      e.runFrames(14);
+    }
+    e.scenes().finishTransition();
+    e.scenes().removeScene("left");
+    e.scenes().gotoScene("left");
+    e.scenes().removeScene("entered");
+    e.endOfEvent();
   }
 }
 
