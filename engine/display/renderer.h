@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   bool ok() const { return sdl_ != nullptr; }
+  // SDL draws on a GPU: each quad is handed over whole. Otherwise its software rasteriser
+  // draws, and each quad is cut to what that rasteriser takes safely and exactly.
+  bool accelerated() const { return accelerated_; }
   // Clears to the background, draws the tree, then the activity indicator when it is on.
   void draw();
   void setBackground(Color c) { background_ = c; }
@@ -46,6 +50,8 @@ class Renderer {
   void sweepTextures();
 
   SDL_Renderer* sdl() const { return sdl_; }
+  // The vertices the last draw handed to SDL as triangles (copies and rectangles not counted).
+  std::size_t verticesHanded() const { return verticesHanded_; }
 
  protected:
   explicit Renderer(Engine& engine);
@@ -67,10 +73,12 @@ class Renderer {
                 double sx, double sy, double sw, double sh);
   bool drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex, double sx,
                       double sy, double sw, double sh);
-  void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+  void addTriangle(SDL_Vertex a, SDL_Vertex b, SDL_Vertex c);
   void submitTriangles(const TextureCache::Texture* tex);
   void drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
                    double sy, double sw, double sh);
+  void drawWhole(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
+                 double sy, double sw, double sh);
   void drawIndicator();
 
   Engine& engine_;
@@ -84,6 +92,8 @@ class Renderer {
   int outW_ = 0, outH_ = 0;
   double scale_ = 1;
   std::uint64_t draws_ = 0;
+  bool accelerated_ = false;
+  std::size_t verticesHanded_ = 0;
   std::vector<SDL_Vertex> vertices_;  // kept between quads
 };
 
@@ -112,11 +122,10 @@ class WindowRenderer : public Renderer {
   WindowRenderer(Engine& engine, SDL_Window* window);
   ~WindowRenderer() override;
   void present();
-  bool accelerated() const { return accelerated_; }
   bool vsync() const { return vsync_; }
 
  private:
-  bool accelerated_ = false, vsync_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace engine

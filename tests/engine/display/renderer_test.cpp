@@ -4,7 +4,10 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <optional>
 
 #include "engine/engine.h"
@@ -383,6 +386,226 @@ TEST_F(RenderFixture, HostileQuadsDrawWhereTheirTransformsPutThemAtEverySize) {
         }
       EXPECT_EQ(wrong, 0) << "first at " << first;
       img->removeSelf();
+    }
+  }
+}
+
+// --- one picture, whichever way a quad is drawn -----------------------------------------
+
+namespace {
+
+// The game's content (480 by 320 units) on the screens the pictures are held at.
+constexpr std::pair<int, int> kScreens[] = {{1024, 768}, {1136, 640}, {2400, 1080}};
+
+// 16 by 8 texels, each its own colour: column in red, row in green.
+constexpr int kColumns = 16, kRows = 8;
+Rgb texelColour(int column, int row) {
+  return {static_cast<std::uint8_t>(40 + 12 * column), static_cast<std::uint8_t>(40 + 20 * row), 200};
+}
+
+struct QuadFixture : RenderFixture {
+  void SetUp() override {
+    RenderFixture::SetUp();
+    e.stage().setContentSize(480, 320);
+    assets.write("images/texels.png", kColumns, kRows, [](int x, int y) { return texelColour(x, y); });
+    assets.solid("images/solid.png", 4, 4, kWhite);
+  }
+  engine::Affine screen() const {
+    const auto lb = r->letterbox();
+    return engine::Affine::translate(lb.offsetX, lb.offsetY) * engine::Affine::scale(lb.scale, lb.scale);
+  }
+  // Of the pixels more than a pixel inside the quad, how many show no texel of `texels.png`
+  // that its transform puts within `slack` pixels of their centre (so a texel may land that
+  // far away, but no colour is blended and none jumps further).
+  int pixelsOffTheirTexels(const engine::DisplayObject& img, double slack, std::string& first) {
+    const engine::Affine m = screen() * img.localTransform(), back = m.inverse();
+    const double w = img.width(), h = img.height();
+    double qx[4], qy[4];
+    const double cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+    for (int i = 0; i < 4; ++i) m.apply(cx[i], cy[i], qx[i], qy[i]);
+    const int outW = r->outputWidth(), outH = r->outputHeight();
+    const int x0 = std::max(0, int(std::floor(*std::min_element(qx, qx + 4)))), x1 = std::min(outW, int(std::ceil(*std::max_element(qx, qx + 4))));
+    const int y0 = std::max(0, int(std::floor(*std::min_element(qy, qy + 4)))), y1 = std::min(outH, int(std::ceil(*std::max_element(qy, qy + 4))));
+    int off = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        if (insideBy(qx, qy, x + 0.5, y + 0.5) <= 1) continue;
+        const auto p = r->pixel(x, y);
+        bool near = false;
+        for (double dy = -slack; dy <= slack && !near; dy += 0.5)
+          for (double dx = -slack; dx <= slack && !near; dx += 0.5) {
+            double lx, ly;
+            back.apply(x + 0.5 + dx, y + 0.5 + dy, lx, ly);
+            const int column = std::clamp(int(std::floor(lx / w * kColumns)), 0, kColumns - 1);
+            const int row = std::clamp(int(std::floor(ly / h * kRows)), 0, kRows - 1);
+            const Rgb want = texelColour(column, row);
+            near = std::abs(p.r - want.r) <= 2 && std::abs(p.g - want.g) <= 2 && std::abs(p.b - want.b) <= 2;
+          }
+        if (!near && off++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is (" + std::to_string(p.r) + "," +
+                  std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+      }
+    return off;
+  }
+};
+
+struct Facing {
+  const char* what;
+  double rotation, xScale, yScale;
+};
+constexpr Facing kFacings[] = {
+    {"upright", 0, 1, 1},          {"mirrored", 0, -1, 1},         {"upside down", 0, 1, -1},
+    {"turned 180", 180, 1, 1},     {"turned 90", 90, 1, 1},        {"turned 30", 30, 1, 1},
+    {"turned 343, mirrored", 343, -1, 1}, {"turned 360", 360, 1, 1}, {"turned -720", -720, 1, 1},
+};
+
+}  // namespace
+
+// Every path samples alike (no texel blended on one path and not another) and puts each
+// texel where the transform puts it, within a pixel: upright, mirrored or turned, small
+// texels or large ones (those past 64 pixels are drawn as triangles even upright), in the
+// middle or cut at an edge of the output at several places as it would scroll out.
+TEST_F(QuadFixture, EveryFacingPutsItsTexelsWhereItsTransformDoesWholeOrCutAtAnEdge) {
+  struct Size {
+    const char* what;
+    double w, h;
+  };
+  const Size sizes[] = {{"small texels", 8, 4}, {"large texels", 160, 80}};
+  for (auto [w, h] : kScreens) {
+    useRenderer(w, h);
+    const auto lb = r->letterbox();
+    // The output's edges in content units.
+    const double left = -lb.offsetX / lb.scale, right = (w - lb.offsetX) / lb.scale;
+    const double top = -lb.offsetY / lb.scale, bottom = (h - lb.offsetY) / lb.scale;
+    for (const Size& size : sizes)
+      for (const Facing& f : kFacings) {
+        const double reach = std::max(size.w, size.h);  // the centre this far past an edge still shows a part
+        struct Place {
+          const char* what;
+          double x, y;
+        };
+        const Place places[] = {{"in the middle", 240, 160},
+                                {"cut at the left, mostly off", left - 0.37 * reach, 160},
+                                {"cut at the left, half off", left - 0.013, 160},
+                                {"cut at the left, a little off", left + 0.29 * reach, 160},
+                                {"cut at the right", right + 0.21 * reach, 160},
+                                {"cut at the top", 240, top - 0.17 * size.h},
+                                {"cut at the bottom", 240, bottom + 0.31 * size.h}};
+        for (const Place& at : places) {
+          SCOPED_TRACE(std::string(f.what) + ", " + size.what + ", " + at.what + " at " + std::to_string(w) + "x" +
+                       std::to_string(h));
+          auto img = root().make<engine::Image>("texels.png", size.w, size.h);
+          img->setPosition(at.x, at.y);
+          img->setScale(f.xScale, f.yScale);
+          img->setRotation(f.rotation);
+          r->draw();
+          // SDL puts a triangle's corners on whole pixels, which moves a slanted edge's
+          // texels up to half a pixel more.
+          const bool slanted = std::fmod(f.rotation, 90) != 0;
+          std::string first;
+          EXPECT_EQ(pixelsOffTheirTexels(*img, slanted ? 1.5 : 1, first), 0) << "first " << first;
+          img->removeSelf();
+        }
+      }
+  }
+}
+
+// A turn by whole rounds is no turn: the picture is the upright one, pixel for pixel.
+TEST_F(QuadFixture, ATurnByWholeRoundsDrawsTheUprightPicture) {
+  for (auto [w, h] : kScreens) {
+    useRenderer(w, h);
+    auto img = root().make<engine::Image>("texels.png", 37.3, 18.9);
+    img->setPosition(101.7, 93.2);
+    auto picture = [&] {
+      r->draw();
+      std::vector<OffscreenRenderer::Pixel> out;
+      for (int y = 0; y < h; y += 1)
+        for (int x = 0; x < w; x += 1) out.push_back(r->pixel(x, y));
+      return out;
+    };
+    const auto upright = picture();
+    for (double turn : {360.0, -360.0, 720.0, 1080.0}) {
+      img->setRotation(turn);
+      EXPECT_TRUE(picture() == upright) << "turned " << turn << " at " << w << "x" << h;
+    }
+    img->removeSelf();
+  }
+}
+
+// An upright quad covers the pixels whose centres lie inside its edges, each edge rounded
+// on its own as a turned quad's are: a row of 32-unit tiles (68.27 pixels at 1024x768)
+// has no gap, and a quad reaching past the output or just short of its last pixel's
+// centre covers the last column and row.
+TEST_F(QuadFixture, UprightQuadsCoverThePixelsTheirEdgesCoverAsTurnedOnesDo) {
+  struct Kind {
+    const char* what;
+    const char* file;  // none: a rectangle
+    double rotation, xScale;
+  };
+  const Kind kinds[] = {{"rectangle", nullptr, 0, 1},    {"rectangle, turned 180", nullptr, 180, 1},
+                        {"image", "solid.png", 0, 1},    {"image, mirrored", "solid.png", 0, -1},
+                        {"image, turned 180", "solid.png", 180, 1}, {"large texels", "texels.png", 0, 1}};
+  auto make = [&](const Kind& k, double w, double h) -> std::shared_ptr<engine::DisplayObject> {
+    std::shared_ptr<engine::DisplayObject> o;
+    if (k.file)
+      o = root().make<engine::Image>(k.file, w, h);
+    else
+      o = root().make<engine::RectShape>(w, h, Color{1, 1, 1, 1});
+    o->setRotation(k.rotation);
+    o->setXScale(k.xScale);
+    return o;
+  };
+  int w = 0, h = 0;
+  // Outside the output counts as left out, so that an edge there asks for nothing.
+  auto covered = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && r->pixel(x, y) != OffscreenRenderer::Pixel{0, 0, 0, 255};
+  };
+  for (auto screenSize : kScreens) {
+    std::tie(w, h) = screenSize;
+    useRenderer(w, h);
+    const auto lb = r->letterbox();
+    auto toContentX = [&](double px) { return (px - lb.offsetX) / lb.scale; };
+    auto toContentY = [&](double py) { return (py - lb.offsetY) / lb.scale; };
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(k.what) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      // A row of tiles: every pixel from the first tile's rounded left edge to the last one's
+      // rounded right edge, and none beside.
+      std::vector<std::shared_ptr<engine::DisplayObject>> row;
+      for (int i = 0; i < 15; ++i) {
+        row.push_back(make(k, 32, 32));
+        row.back()->setPosition(16 + 32 * i, 160);
+      }
+      r->draw();
+      double x0, y0, x1, y1;
+      screen().apply(0, 144, x0, y0);
+      screen().apply(480, 176, x1, y1);
+      const int l = int(std::floor(x0 + 0.5)), rr = int(std::floor(x1 + 0.5));
+      const int t = int(std::floor(y0 + 0.5)), b = int(std::floor(y1 + 0.5));
+      int wrong = 0;
+      std::string first;
+      for (int y : {t - 1, t, (t + b) / 2, b - 1, b})
+        for (int x = std::max(0, l - 2); x < std::min(w, rr + 2); ++x)
+          if (covered(x, y) != (x >= std::max(l, 0) && x < std::min(rr, w) && y >= t && y < b) && wrong++ == 0)
+            first = std::to_string(x) + ", " + std::to_string(y);
+      for (int x : {l - 1, l, (l + rr) / 2, rr - 1, rr})
+        for (int y = t - 2; y < b + 2; ++y)
+          if (covered(x, y) != (x >= std::max(l, 0) && x < std::min(rr, w) && y >= t && y < b) && wrong++ == 0)
+            first = std::to_string(x) + ", " + std::to_string(y);
+      EXPECT_EQ(wrong, 0) << "the row of tiles, first at " << first;
+      for (auto& o : row) o->removeSelf();
+
+      // Past every edge, and just short of the last pixels' centres (its edges 0.4 pixels
+      // into the last column and row).
+      for (double past : {37.6, -0.4}) {
+        auto big = make(k, toContentX(w + past) - toContentX(-past), toContentY(h + past) - toContentY(-past));
+        big->setPosition((toContentX(w + past) + toContentX(-past)) / 2, (toContentY(h + past) + toContentY(-past)) / 2);
+        r->draw();
+        int missing = 0;
+        for (int x = 0; x < w; ++x) missing += !covered(x, 0) + !covered(x, h - 1);
+        for (int y = 0; y < h; ++y) missing += !covered(0, y) + !covered(w - 1, y);
+        EXPECT_EQ(missing, 0) << "pixels of the output's outer columns and rows left out, edges " << past << " past";
+        big->removeSelf();
+      }
     }
   }
 }
