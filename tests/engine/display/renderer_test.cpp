@@ -609,3 +609,99 @@ TEST_F(QuadFixture, UprightQuadsCoverThePixelsTheirEdgesCoverAsTurnedOnesDo) {
     }
   }
 }
+
+// --- on a GPU ---------------------------------------------------------------------------
+
+namespace {
+
+// A hidden window on SDL's offscreen video driver, whose OpenGL renderer is accelerated
+// (on Mesa's llvmpipe where the machine has no GPU): the GPU's path with no display.
+// Content and output are both 320 by 200, so a unit is a pixel.
+struct GpuFixture : ::testing::Test {
+  display_test::AssetsFolder assets;
+  engine::Engine e;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<engine::WindowRenderer> r;
+  bool videoUp = false;
+  void SetUp() override {
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    const std::string before = was ? was : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (before.empty())
+      unsetenv("SDL_VIDEODRIVER");
+    else
+      setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    if (!videoUp || std::string(SDL_GetCurrentVideoDriver()) != "offscreen") GTEST_SKIP() << "no offscreen video driver";
+    window = SDL_CreateWindow("gpu", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+    if (!window) GTEST_SKIP() << "no window: " << SDL_GetError();
+    r = std::make_unique<engine::WindowRenderer>(e, window);
+    if (!r->ok() || !r->accelerated()) GTEST_SKIP() << "no accelerated renderer";
+    e.stage().setContentSize(320, 200);
+    r->setAssetsRoot(assets.root());
+  }
+  void TearDown() override {
+    r.reset();
+    if (window) SDL_DestroyWindow(window);
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::vector<Uint32> picture() {
+    std::vector<Uint32> px(320 * 200);
+    SDL_RenderReadPixels(r->sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 320 * 4);
+    return px;
+  }
+};
+
+}  // namespace
+
+// However turned, mirrored, large or cut by the output's edges, a quad goes over whole.
+TEST_F(GpuFixture, EachQuadGoesOverWhole) {
+  assets.write("images/big-halves.png", 1024, 512, [](int x, int) { return x < 512 ? kRed : kBlue; });
+  const HostileQuad quads[] = {
+      {"in the middle", 160, 100, 1, 0},
+      {"mirrored, across the left edge", 0, 100, 3, 0, -1},
+      {"turned, across a corner", 0, 0, 4, 30},
+      {"huge, turned, past every edge", 150, 90, 300, 30},
+      {"large texels, upright, past every edge", 150, 90, 3000, 0},
+      {"far off, reaching in turned", -3000, 100, 320, 2},
+  };
+  for (const auto& q : quads) {
+    SCOPED_TRACE(q.what);
+    auto img = e.stage().root().make<engine::Image>("big-halves.png", 20, 10);
+    img->setPosition(q.x, q.y);
+    img->setScale(q.scale * q.xMirror, q.scale * q.yMirror);
+    img->setRotation(q.rotation);
+    auto rect = e.stage().root().make<engine::RectShape>(20, 10, Color{0, 1, 0, 1});
+    rect->setPosition(q.x, q.y);
+    rect->setScale(q.scale * q.xMirror, q.scale * q.yMirror);
+    rect->setRotation(q.rotation);
+    r->draw();
+    EXPECT_EQ(r->verticesHanded(), 8u) << "two quads of four corners";
+    img->removeSelf();
+    rect->removeSelf();
+  }
+}
+
+// The GPU filters every path alike: a mirrored image is the upright one mirrored, its
+// blended texels and all.
+TEST_F(GpuFixture, AMirroredImageIsTheUprightOneMirrored) {
+  assets.write("images/stripes.png", 8, 4, [](int x, int) { return x % 2 ? kWhite : Rgb{0, 0, 0}; });
+  auto upright = e.stage().root().make<engine::Image>("stripes.png", 64, 32);
+  upright->setPosition(100, 50);  // pixels 68 to 132 across
+  auto mirrored = e.stage().root().make<engine::Image>("stripes.png", 64, 32);
+  mirrored->setPosition(220, 50);  // 188 to 252
+  mirrored->setXScale(-1);
+  e.stage().root().make<engine::RectShape>(320, 200, Color{1, 0, 0, 1})->toBack();  // red behind: no black from a gap
+  r->draw();
+  const auto px = picture();
+  int blended = 0, different = 0;
+  for (int y = 36; y < 64; ++y)
+    for (int i = 0; i < 64; ++i) {
+      const Uint32 a = px[y * 320 + 68 + i], b = px[y * 320 + 252 - 1 - i];
+      const int ga = (a >> 8) & 255, gb = (b >> 8) & 255;
+      blended += ga > 16 && ga < 240;
+      different += std::abs(ga - gb) > 3 || (a >> 16 & 255) != (b >> 16 & 255);
+    }
+  EXPECT_GT(blended, 0) << "the GPU filters the texels";
+  EXPECT_EQ(different, 0);
+}
