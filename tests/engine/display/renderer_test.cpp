@@ -10,6 +10,7 @@
 #include <tuple>
 #include <optional>
 
+#include "bench/gpu_window.h"
 #include "engine/engine.h"
 #include "tests/engine/display/image_files.h"
 
@@ -614,36 +615,24 @@ TEST_F(QuadFixture, UprightQuadsCoverThePixelsTheirEdgesCoverAsTurnedOnesDo) {
 
 namespace {
 
-// A hidden window on SDL's offscreen video driver, whose OpenGL renderer is accelerated
-// (on Mesa's llvmpipe where the machine has no GPU): the GPU's path with no display.
-// Content and output are both 320 by 200, so a unit is a pixel.
+// The GPU's path (bench/gpu_window.h). Content and output are both 320 by 200, so a unit is
+// a pixel.
 struct GpuFixture : ::testing::Test {
   display_test::AssetsFolder assets;
   engine::Engine e;
-  SDL_Window* window = nullptr;
+  std::unique_ptr<bench::GpuWindow> gpu;
   std::unique_ptr<engine::WindowRenderer> r;
-  bool videoUp = false;
   void SetUp() override {
-    const char* was = std::getenv("SDL_VIDEODRIVER");
-    const std::string before = was ? was : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (before.empty())
-      unsetenv("SDL_VIDEODRIVER");
-    else
-      setenv("SDL_VIDEODRIVER", before.c_str(), 1);
-    if (!videoUp || std::string(SDL_GetCurrentVideoDriver()) != "offscreen") GTEST_SKIP() << "no offscreen video driver";
-    window = SDL_CreateWindow("gpu", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << "no window: " << SDL_GetError();
-    r = std::make_unique<engine::WindowRenderer>(e, window);
+    gpu = std::make_unique<bench::GpuWindow>(320, 200);
+    if (!gpu->window) GTEST_SKIP() << "no window on the offscreen video driver: " << SDL_GetError();
+    r = std::make_unique<engine::WindowRenderer>(e, gpu->window);
     if (!r->ok() || !r->accelerated()) GTEST_SKIP() << "no accelerated renderer";
     e.stage().setContentSize(320, 200);
     r->setAssetsRoot(assets.root());
   }
   void TearDown() override {
-    r.reset();
-    if (window) SDL_DestroyWindow(window);
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    r.reset();  // before its window
+    gpu.reset();
   }
   std::vector<Uint32> picture() {
     std::vector<Uint32> px(320 * 200);
