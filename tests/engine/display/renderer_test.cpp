@@ -365,7 +365,7 @@ TEST_F(RenderFixture, HostileQuadsDrawWhereTheirTransformsPutThemAtEverySize) {
       img->setRotation(q.rotation);
       r->draw();
       const engine::Affine m = screen * img->localTransform();
-      // Copies are scaled smoothly: red and blue blend over a texel on either side.
+      // Red meets blue within a texel of the middle.
       const double texel = std::hypot(m.a, m.b) * 20 / 1024;
       double qx[4], qy[4], lx[4], ly[4];  // the quad, and its left half
       const double cx[4] = {0, 20, 20, 0}, cy[4] = {0, 0, 10, 10}, hx[4] = {0, 10, 10, 0};
