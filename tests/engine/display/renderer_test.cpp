@@ -694,3 +694,47 @@ TEST_F(GpuFixture, AMirroredImageIsTheUprightOneMirrored) {
   EXPECT_GT(blended, 0) << "the GPU filters the texels";
   EXPECT_EQ(different, 0);
 }
+
+// As an image scrolls out past the left edge, what still shows is what it showed whole,
+// within a pixel: each pixel of the cut picture is the whole picture's pixel as many pixels
+// to the right as the image moved, or one of that pixel's neighbours.
+TEST_F(QuadFixture, AnImageCutAtTheLeftEdgeShowsWhatItShowedWhole) {
+  const Facing facings[] = {kFacings[1], kFacings[2], kFacings[3], kFacings[5], kFacings[6]};
+  for (auto [w, h] : kScreens) {
+    useRenderer(w, h);
+    const double scale = r->letterbox().scale, left = -r->letterbox().offsetX / scale;
+    for (double size : {12.0, 120.0})
+      for (const Facing& f : facings) {
+        auto img = root().make<engine::Image>("texels.png", size, size / 2);
+        img->setScale(f.xScale, f.yScale);
+        img->setRotation(f.rotation);
+        const double whole = left + 0.8 * size;  // its centre, the image all inside
+        img->setPosition(whole, 160);
+        r->draw();
+        std::vector<OffscreenRenderer::Pixel> before(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) before[static_cast<std::size_t>(y) * w + x] = r->pixel(x, y);
+        for (int moved : {int(0.3 * size * scale), int(0.8 * size * scale), int(1.1 * size * scale)}) {
+          SCOPED_TRACE(std::string(f.what) + ", " + std::to_string(int(size)) + " units, moved " + std::to_string(moved) +
+                       " pixels, at " + std::to_string(w) + "x" + std::to_string(h));
+          img->setPosition(whole - moved / scale, 160);
+          r->draw();
+          int wrong = 0;
+          std::string first;
+          for (int y = 1; y + 1 < h; ++y)
+            for (int x = 0; x + moved + 1 < w; ++x) {
+              const auto p = r->pixel(x, y);
+              bool near = false;
+              for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                  const int wx = x + moved + dx;
+                  near = wx >= 0 && before[static_cast<std::size_t>(y + dy) * w + wx] == p;
+                }
+              if (!near && wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+            }
+          EXPECT_EQ(wrong, 0) << "first at " << first;
+        }
+        img->removeSelf();
+      }
+  }
+}
