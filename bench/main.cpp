@@ -28,6 +28,7 @@
 #include "bench/frame_cost.h"
 #include "bench/levels.h"
 #include "bench/load_cost.h"
+#include "bench/quad_cost.h"
 
 extern char** environ;
 
@@ -57,6 +58,7 @@ struct DiskFigures {
 };
 std::map<std::string, DiskFigures> diskFigures;
 std::map<std::string, double> benchmarkMs;  // Google Benchmark's time per iteration, by name
+std::map<std::string, double> verticesPerImage;  // of the quad benchmarks, by name
 std::vector<std::string> errors;
 
 class Collector : public benchmark::BenchmarkReporter {
@@ -70,6 +72,8 @@ class Collector : public benchmark::BenchmarkReporter {
         continue;
       }
       benchmarkMs[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+      if (auto v = r.counters.find("vertices_per_image"); v != r.counters.end())
+        verticesPerImage[r.run_name.function_name] = v->second;
     }
     if (echo_) console_.ReportRuns(runs);
   }
@@ -425,6 +429,14 @@ void buildTable() {
       row("memory " + s + " peak resident, cycling", bytes(m["peak_rss"]));
     }
   }
+  for (const char* path : {"software", "gpu"}) {
+    const std::string name = std::string("quads/") + path;
+    auto q = benchmarkMs.find(name);
+    if (q == benchmarkMs.end()) continue;
+    row(std::string("quads, 3000 turned and 3000 mirrored images at 1136x640: renderer CPU per draw, ") +
+            (path == std::string("gpu") ? "GPU (OpenGL, each quad whole)" : "software renderer (cut, rasterised)"),
+        ms(q->second) + " (" + fixed(verticesPerImage[name], 1) + " vertices an image)");
+  }
   for (const auto& e : entries) {
     const std::string what = "entry " + e.scene + " worst frame (" + e.road + ", " + std::to_string(e.frames) + " frames)";
     if (!e.error.empty())
@@ -462,7 +474,7 @@ void printTable() {
 
 int usage(int code) {
   std::cout << "usage: skyrun_bench [--smoke] [--frames N] [--min-time S] [--startup-runs N] [--cycles N]\n"
-               "                    [--only frame|load|entry|startup|memory] [--leak-program P] [--no-draw]\n"
+               "                    [--only frame|load|quads|entry|startup|memory] [--leak-program P] [--no-draw]\n"
                "                    [--disk-load] [--verbose] [Google Benchmark flags]\n"
                "\n"
                "  --smoke           a few seconds of everything: 120 frames, short loads, 2 start-ups, 3 cycles\n"
@@ -561,6 +573,14 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+  // A set number of draws: the time is the drawing thread's alone, and on a GPU the
+  // untimed flush and swap take many times as long.
+  if (wants("quads"))
+    for (bool gpu : {false, true})
+      benchmark::RegisterBenchmark(gpu ? "quads/gpu" : "quads/software", bench::quadBenchmark, gpu)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(smoke ? 2 : gpu ? 300 : 20);
   if (wants("frame") && settings.diskLoad)
     for (const auto& level : bench::levelTable())
       benchmark::RegisterBenchmark((std::string("frame-disk-loaded/") + level.scene).c_str(), loadedFrameBenchmark, level)
@@ -574,7 +594,7 @@ int main(int argc, char** argv) {
     return usage(2);
   }
   Collector collector(settings.verbose);
-  if (wants("load") || wants("frame")) benchmark::RunSpecifiedBenchmarks(&collector);
+  if (wants("load") || wants("frame") || wants("quads")) benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
   if (wants("entry")) entries = bench::measureEntries(BENCH_SCENARIOS_DIR, smoke);

@@ -56,11 +56,18 @@ Renderer::~Renderer() {
 
 void Renderer::attach(SDL_Renderer* r) {
   sdl_ = r;
-  cache_ = std::make_unique<TextureCache>(r, engine_.assetsRoot().string());
+  SDL_RendererInfo info;
+  const bool known = r && SDL_GetRendererInfo(r, &info) == 0;
+  accelerated_ = known && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  // The software renderer's output keeps its pixels once shown, which a fade copies.
+  outputReadable_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // One sampling rule for every path of a renderer, so that a sprite looks the same upright,
+  // mirrored or turned: a GPU filters copies and triangles alike, while SDL's software
+  // rasteriser takes the nearest texel for triangles whatever the texture asks, so there
+  // copies take it too.
+  cache_ = std::make_unique<TextureCache>(r, engine_.assetsRoot().string(), accelerated_);
   if (!r) return;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_RendererInfo info;
-  outputReadable_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_AddEventWatch(watchResets, &targetsLost_);
 }
 
@@ -99,6 +106,7 @@ void Renderer::sweepTextures() {
 void Renderer::draw() {
   if (!sdl_) return;
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  verticesHanded_ = 0;
   const SceneManager& scenes = engine_.scenes();
   if (targetsLost_.exchange(false) || !scenes.showingLeftPicture() || leftW_ != outW_ || leftH_ != outH_)
     dropLeftPicture();
@@ -243,8 +251,14 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
     }
   }
   const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
-  // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer.
-  if (m.b == 0 && m.c == 0 && px[1] > px[0] && py[3] > py[0] &&
+  if (accelerated_) {
+    drawWhole(px, py, col, tex, sx, sy, sw, sh);
+    return;
+  }
+  // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer. A turn
+  // by whole rounds leaves a sine's rounding in the transform, not a slant.
+  constexpr double kSlant = 1.0 / 1024;  // of a pixel, across the whole quad
+  if (std::fabs(py[1] - py[0]) < kSlant && std::fabs(px[3] - px[0]) < kSlant && px[1] > px[0] && py[3] > py[0] &&
       drawRect(px[0], py[0], px[1], py[3], col, tex, sx, sy, sw, sh))
     return;
   if (tex && drawTexelBands(m, w, h, col, tex, sx, sy, sw, sh)) return;
@@ -298,38 +312,51 @@ bool Renderer::drawTexelBands(const Affine& m, double w, double h, SDL_Color col
     columns = std::floor(largestSpan(*tex) / texelArea);
     if (columns < 1) return false;
   }
-  // A little inside each texel, so that SDL's truncation lands on the texel meant; SDL
-  // refuses geometry whose texture coordinates leave 0 to 1.
+  // SDL takes a corner's texel as its texture coordinate times the texture's size,
+  // truncated (a little inside the texel, so that it lands on the one meant), and spreads a
+  // triangle's texels from its least corner's to one short of its greatest. So each tile is
+  // handed one texel more on its far sides; the texture's last column and row, which have
+  // none beyond them, go in tiles of their own (SDL refuses coordinates past 0 to 1).
   constexpr double kInside = 1.0 / 64;
   const double tw = tex->width, th = tex->height;
+  const double xMain = x1 == tw && x1 - x0 > 1 ? tw - 1 : x1, yMain = y1 == th && y1 - y0 > 1 ? th - 1 : y1;
+  auto handed = [](double t, double far, double size) { return t == far && far < size ? t + 1 : t; };
   vertices_.clear();
-  for (double r0 = y0; r0 < y1; r0 += rows)
-    for (double c0 = x0; c0 < x1; c0 += columns) {
-      const double r1 = std::min(r0 + rows, y1), c1 = std::min(c0 + columns, x1);
+  for (double r0 = y0, r1; r0 < y1; r0 = r1) {
+    r1 = r0 < yMain ? std::min(r0 + rows, yMain) : y1;
+    for (double c0 = x0, c1; c0 < x1; c0 = c1) {
+      c1 = c0 < xMain ? std::min(c0 + columns, xMain) : x1;
       const double cu[4] = {c0, c1, c1, c0}, cv[4] = {r0, r0, r1, r1};
       SDL_Vertex corner[4];
       for (int i = 0; i < 4; ++i) {
         double x, y;
         toScreen.apply(cu[i], cv[i], x, y);
         corner[i] = {{static_cast<float>(x), static_cast<float>(y)}, col,
-                     {static_cast<float>(std::min(1.0, (cu[i] + kInside) / tw)),
-                      static_cast<float>(std::min(1.0, (cv[i] + kInside) / th))}};
+                     {static_cast<float>(std::min(1.0, (handed(cu[i], c1, tw) + kInside) / tw)),
+                      static_cast<float>(std::min(1.0, (handed(cv[i], r1, th) + kInside) / th))}};
       }
       addTriangle(corner[0], corner[1], corner[2]);
       addTriangle(corner[0], corner[2], corner[3]);
     }
+  }
   submitTriangles(tex);
   return true;
 }
 
 bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
                         double sx, double sy, double sw, double sh) {
+  // Each edge is rounded on its own, as the triangles' corners are (addTriangle), so that a
+  // quad covers the pixels whose centres it covers: neighbours meet, and one reaching past
+  // the output reaches its last column and row. (SDL truncates a rectangle's place and size
+  // each on its own.)
+  auto rounded = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  auto edge = [&](double v, int limit) { return rounded(std::clamp(v, 0.0, double(limit))); };
   if (!tex) {
-    const SDL_FRect d{static_cast<float>(std::max(x0, 0.0)), static_cast<float>(std::max(y0, 0.0)),
-                      static_cast<float>(std::min(x1, double(outW_)) - std::max(x0, 0.0)),
-                      static_cast<float>(std::min(y1, double(outH_)) - std::max(y0, 0.0))};
+    const int l = edge(x0, outW_), r = edge(x1, outW_), t = edge(y0, outH_), b = edge(y1, outH_);
+    if (r <= l || b <= t) return true;
+    const SDL_Rect d{l, t, r - l, b - t};
     SDL_SetRenderDrawColor(sdl_, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRectF(sdl_, &d);
+    SDL_RenderFillRect(sdl_, &d);
     return true;
   }
   // What reaches past the output is cut off at whole texels, so the texels left keep the
@@ -356,12 +383,12 @@ bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color co
   if (x0 < -kOvershoot || y0 < -kOvershoot || x1 > outW_ + kOvershoot || y1 > outH_ + kOvershoot) return false;
   const SDL_Rect s{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
                    static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
-  if (s.w <= 0 || s.h <= 0) return true;
-  const SDL_FRect d{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
-                    static_cast<float>(y1 - y0)};
+  const int l = rounded(x0), r = rounded(x1), t = rounded(y0), b = rounded(y1);
+  if (s.w <= 0 || s.h <= 0 || r <= l || b <= t) return true;
+  const SDL_Rect d{l, t, r - l, b - t};
   SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex->texture, col.a);
-  SDL_RenderCopyF(sdl_, tex->texture, &s, &d);
+  SDL_RenderCopy(sdl_, tex->texture, &s, &d);
   return true;
 }
 
@@ -429,7 +456,13 @@ void Renderer::drawClipped(const double* px, const double* py, SDL_Color col, co
   submitTriangles(tex);
 }
 
-void Renderer::addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+void Renderer::addTriangle(SDL_Vertex a, SDL_Vertex b, SDL_Vertex c) {
+  // SDL truncates each corner to a whole pixel: rounded here, as the copies' edges are
+  // (drawRect), so that every path covers a pixel by its centre.
+  for (SDL_Vertex* v : {&a, &b, &c}) {
+    v->position.x = std::floor(v->position.x + 0.5f);
+    v->position.y = std::floor(v->position.y + 0.5f);
+  }
   // SDL takes two triangles in a row that make an upright rectangle (however mirrored or
   // turned) for a copy, which for a mirrored or turned one goes through a flip that faults
   // or draws garbage past the output's edges. A flat triangle after each, which it skips,
@@ -438,9 +471,24 @@ void Renderer::addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_V
 }
 
 void Renderer::submitTriangles(const TextureCache::Texture* tex) {
-  if (!vertices_.empty())
-    SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       nullptr, 0);
+  if (vertices_.empty()) return;
+  SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr,
+                     0);
+  verticesHanded_ += vertices_.size();
+}
+
+void Renderer::drawWhole(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex,
+                         double sx, double sy, double sw, double sh) {
+  // A GPU takes any quad as it is: two triangles of one piece.
+  const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
+  const double us[4] = {sx, sx + sw, sx + sw, sx}, vs[4] = {sy, sy, sy + sh, sy + sh};
+  SDL_Vertex corner[4];
+  for (int i = 0; i < 4; ++i)
+    corner[i] = {{static_cast<float>(px[i]), static_cast<float>(py[i])}, col,
+                 {static_cast<float>(us[i] / tw), static_cast<float>(vs[i] / th)}};
+  static constexpr int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, corner, 4, kTriangles, 6);
+  verticesHanded_ += 4;
 }
 
 namespace {
@@ -536,10 +584,7 @@ WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(en
   if (!r) logLine(std::string("renderer not made: ") + SDL_GetError());
   if (r) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) {
-      accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-      vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    }
+    if (SDL_GetRendererInfo(r, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
   attach(r);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   bool ok() const { return sdl_ != nullptr; }
+  // SDL draws on a GPU: each quad is handed over whole. Otherwise its software rasteriser
+  // draws, and each quad is cut to what that rasteriser takes safely and exactly.
+  bool accelerated() const { return accelerated_; }
   // Clears to the background, draws the tree, then the activity indicator when it is on.
   void draw();
   void setBackground(Color c) { background_ = c; }
@@ -52,6 +56,8 @@ class Renderer {
   std::uint64_t pictureDraws() const { return pictureDraws_; }
   // Whether the copy of the picture a fade leaves is held (only through the fade's first half).
   bool holdsLeftPicture() const { return left_ != nullptr; }
+  // The vertices the last draw handed to SDL as triangles (copies and rectangles not counted).
+  std::size_t verticesHanded() const { return verticesHanded_; }
 
  protected:
   explicit Renderer(Engine& engine);
@@ -79,10 +85,12 @@ class Renderer {
                 double sx, double sy, double sw, double sh);
   bool drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex, double sx,
                       double sy, double sw, double sh);
-  void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+  void addTriangle(SDL_Vertex a, SDL_Vertex b, SDL_Vertex c);
   void submitTriangles(const TextureCache::Texture* tex);
   void drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
                    double sy, double sw, double sh);
+  void drawWhole(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
+                 double sy, double sw, double sh);
   void drawIndicator();
 
   Engine& engine_;
@@ -104,6 +112,8 @@ class Renderer {
   int outW_ = 0, outH_ = 0;
   double scale_ = 1;
   std::uint64_t draws_ = 0;
+  bool accelerated_ = false;
+  std::size_t verticesHanded_ = 0;
   std::vector<SDL_Vertex> vertices_;  // kept between quads
 };
 
@@ -132,11 +142,10 @@ class WindowRenderer : public Renderer {
   WindowRenderer(Engine& engine, SDL_Window* window);
   ~WindowRenderer() override;
   void present();
-  bool accelerated() const { return accelerated_; }
   bool vsync() const { return vsync_; }
 
  private:
-  bool accelerated_ = false, vsync_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace engine

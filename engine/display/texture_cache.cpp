@@ -10,8 +10,8 @@
 
 namespace engine {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot)
-    : renderer_(renderer), root_(std::move(assetsRoot)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, bool smooth)
+    : renderer_(renderer), root_(std::move(assetsRoot)), smooth_(smooth) {}
 
 TextureCache::~TextureCache() { clear(); }
 
@@ -83,7 +83,7 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       continue;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ++loads_;
     return &loaded_.emplace(name, std::move(t)).first->second;
   }

@@ -28,7 +28,8 @@ class TextureCache {
     std::string path;           // the file that was loaded
   };
 
-  TextureCache(SDL_Renderer* renderer, std::string assetsRoot);
+  // smooth: textures are scaled with the linear filter, else with the nearest texel.
+  TextureCache(SDL_Renderer* renderer, std::string assetsRoot, bool smooth);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -55,6 +56,7 @@ class TextureCache {
  private:
   SDL_Renderer* renderer_;
   std::string root_;
+  bool smooth_;
   std::map<std::string, Texture> loaded_;
   std::set<std::string> failed_;
   int loads_ = 0;

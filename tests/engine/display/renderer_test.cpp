@@ -6,10 +6,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 #include <optional>
 
+#include "bench/gpu_window.h"
 #include "engine/engine.h"
 #include "tests/engine/display/image_files.h"
 
@@ -489,7 +493,7 @@ TEST_F(RenderFixture, HostileQuadsDrawWhereTheirTransformsPutThemAtEverySize) {
       img->setRotation(q.rotation);
       r->draw();
       const engine::Affine m = screen * img->localTransform();
-      // Copies are scaled smoothly: red and blue blend over a texel on either side.
+      // Red meets blue within a texel of the middle.
       const double texel = std::hypot(m.a, m.b) * 20 / 1024;
       double qx[4], qy[4], lx[4], ly[4];  // the quad, and its left half
       const double cx[4] = {0, 20, 20, 0}, cy[4] = {0, 0, 10, 10}, hx[4] = {0, 10, 10, 0};
@@ -512,5 +516,353 @@ TEST_F(RenderFixture, HostileQuadsDrawWhereTheirTransformsPutThemAtEverySize) {
       EXPECT_EQ(wrong, 0) << "first at " << first;
       img->removeSelf();
     }
+  }
+}
+
+// --- one picture, whichever way a quad is drawn -----------------------------------------
+
+namespace {
+
+// The game's content (480 by 320 units) on the screens the pictures are held at.
+constexpr std::pair<int, int> kScreens[] = {{1024, 768}, {1136, 640}, {2400, 1080}};
+
+// 16 by 8 texels, each its own colour: column in red, row in green.
+constexpr int kColumns = 16, kRows = 8;
+Rgb texelColour(int column, int row) {
+  return {static_cast<std::uint8_t>(40 + 12 * column), static_cast<std::uint8_t>(40 + 20 * row), 200};
+}
+
+struct QuadFixture : RenderFixture {
+  void SetUp() override {
+    RenderFixture::SetUp();
+    e.stage().setContentSize(480, 320);
+    assets.write("images/texels.png", kColumns, kRows, [](int x, int y) { return texelColour(x, y); });
+    assets.solid("images/solid.png", 4, 4, kWhite);
+  }
+  engine::Affine screen() const {
+    const auto lb = r->letterbox();
+    return engine::Affine::translate(lb.offsetX, lb.offsetY) * engine::Affine::scale(lb.scale, lb.scale);
+  }
+  // Of the pixels more than a pixel inside the quad, how many show no texel of `texels.png`
+  // that its transform puts within `slack` pixels of their centre (so a texel may land that
+  // far away, but no colour is blended and none jumps further).
+  int pixelsOffTheirTexels(const engine::DisplayObject& img, double slack, std::string& first) {
+    const engine::Affine m = screen() * img.localTransform(), back = m.inverse();
+    const double w = img.width(), h = img.height();
+    double qx[4], qy[4];
+    const double cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+    for (int i = 0; i < 4; ++i) m.apply(cx[i], cy[i], qx[i], qy[i]);
+    const int outW = r->outputWidth(), outH = r->outputHeight();
+    const int x0 = std::max(0, int(std::floor(*std::min_element(qx, qx + 4)))), x1 = std::min(outW, int(std::ceil(*std::max_element(qx, qx + 4))));
+    const int y0 = std::max(0, int(std::floor(*std::min_element(qy, qy + 4)))), y1 = std::min(outH, int(std::ceil(*std::max_element(qy, qy + 4))));
+    int off = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        if (insideBy(qx, qy, x + 0.5, y + 0.5) <= 1) continue;
+        const auto p = r->pixel(x, y);
+        bool near = false;
+        for (double dy = -slack; dy <= slack && !near; dy += 0.5)
+          for (double dx = -slack; dx <= slack && !near; dx += 0.5) {
+            double lx, ly;
+            back.apply(x + 0.5 + dx, y + 0.5 + dy, lx, ly);
+            const int column = std::clamp(int(std::floor(lx / w * kColumns)), 0, kColumns - 1);
+            const int row = std::clamp(int(std::floor(ly / h * kRows)), 0, kRows - 1);
+            const Rgb want = texelColour(column, row);
+            near = std::abs(p.r - want.r) <= 2 && std::abs(p.g - want.g) <= 2 && std::abs(p.b - want.b) <= 2;
+          }
+        if (!near && off++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is (" + std::to_string(p.r) + "," +
+                  std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+      }
+    return off;
+  }
+};
+
+struct Facing {
+  const char* what;
+  double rotation, xScale, yScale;
+};
+constexpr Facing kFacings[] = {
+    {"upright", 0, 1, 1},          {"mirrored", 0, -1, 1},         {"upside down", 0, 1, -1},
+    {"turned 180", 180, 1, 1},     {"turned 90", 90, 1, 1},        {"turned 30", 30, 1, 1},
+    {"turned 343, mirrored", 343, -1, 1}, {"turned 360", 360, 1, 1}, {"turned -720", -720, 1, 1},
+};
+
+}  // namespace
+
+// Every path samples alike (no texel blended on one path and not another) and puts each
+// texel where the transform puts it, within a pixel: upright, mirrored or turned, small
+// texels or large ones (those past 64 pixels are drawn as triangles even upright), in the
+// middle or cut at an edge of the output at several places as it would scroll out.
+TEST_F(QuadFixture, EveryFacingPutsItsTexelsWhereItsTransformDoesWholeOrCutAtAnEdge) {
+  struct Size {
+    const char* what;
+    double w, h;
+  };
+  const Size sizes[] = {{"small texels", 8, 4}, {"large texels", 160, 80}};
+  for (auto [w, h] : kScreens) {
+    useRenderer(w, h);
+    const auto lb = r->letterbox();
+    // The output's edges in content units.
+    const double left = -lb.offsetX / lb.scale, right = (w - lb.offsetX) / lb.scale;
+    const double top = -lb.offsetY / lb.scale, bottom = (h - lb.offsetY) / lb.scale;
+    for (const Size& size : sizes)
+      for (const Facing& f : kFacings) {
+        const double reach = std::max(size.w, size.h);  // the centre this far past an edge still shows a part
+        struct Place {
+          const char* what;
+          double x, y;
+        };
+        const Place places[] = {{"in the middle", 240, 160},
+                                {"cut at the left, mostly off", left - 0.37 * reach, 160},
+                                {"cut at the left, half off", left - 0.013, 160},
+                                {"cut at the left, a little off", left + 0.29 * reach, 160},
+                                {"cut at the right", right + 0.21 * reach, 160},
+                                {"cut at the top", 240, top - 0.17 * size.h},
+                                {"cut at the bottom", 240, bottom + 0.31 * size.h}};
+        for (const Place& at : places) {
+          SCOPED_TRACE(std::string(f.what) + ", " + size.what + ", " + at.what + " at " + std::to_string(w) + "x" +
+                       std::to_string(h));
+          auto img = root().make<engine::Image>("texels.png", size.w, size.h);
+          img->setPosition(at.x, at.y);
+          img->setScale(f.xScale, f.yScale);
+          img->setRotation(f.rotation);
+          r->draw();
+          // SDL puts a triangle's corners on whole pixels, which moves a slanted edge's
+          // texels up to half a pixel more.
+          const bool slanted = std::fmod(f.rotation, 90) != 0;
+          std::string first;
+          EXPECT_EQ(pixelsOffTheirTexels(*img, slanted ? 1.5 : 1, first), 0) << "first " << first;
+          img->removeSelf();
+        }
+      }
+  }
+}
+
+// A turn by whole rounds is no turn: the picture is the upright one, pixel for pixel.
+TEST_F(QuadFixture, ATurnByWholeRoundsDrawsTheUprightPicture) {
+  for (auto [w, h] : kScreens) {
+    useRenderer(w, h);
+    auto img = root().make<engine::Image>("texels.png", 37.3, 18.9);
+    img->setPosition(101.7, 93.2);
+    auto picture = [&] {
+      r->draw();
+      std::vector<OffscreenRenderer::Pixel> out;
+      for (int y = 0; y < h; y += 1)
+        for (int x = 0; x < w; x += 1) out.push_back(r->pixel(x, y));
+      return out;
+    };
+    const auto upright = picture();
+    for (double turn : {360.0, -360.0, 720.0, 1080.0}) {
+      img->setRotation(turn);
+      EXPECT_TRUE(picture() == upright) << "turned " << turn << " at " << w << "x" << h;
+    }
+    img->removeSelf();
+  }
+}
+
+// An upright quad covers the pixels whose centres lie inside its edges, each edge rounded
+// on its own as a turned quad's are: a row of 32-unit tiles (68.27 pixels at 1024x768)
+// has no gap, and a quad reaching past the output or just short of its last pixel's
+// centre covers the last column and row.
+TEST_F(QuadFixture, UprightQuadsCoverThePixelsTheirEdgesCoverAsTurnedOnesDo) {
+  struct Kind {
+    const char* what;
+    const char* file;  // none: a rectangle
+    double rotation, xScale;
+  };
+  const Kind kinds[] = {{"rectangle", nullptr, 0, 1},    {"rectangle, turned 180", nullptr, 180, 1},
+                        {"image", "solid.png", 0, 1},    {"image, mirrored", "solid.png", 0, -1},
+                        {"image, turned 180", "solid.png", 180, 1}, {"large texels", "texels.png", 0, 1}};
+  auto make = [&](const Kind& k, double w, double h) -> std::shared_ptr<engine::DisplayObject> {
+    std::shared_ptr<engine::DisplayObject> o;
+    if (k.file)
+      o = root().make<engine::Image>(k.file, w, h);
+    else
+      o = root().make<engine::RectShape>(w, h, Color{1, 1, 1, 1});
+    o->setRotation(k.rotation);
+    o->setXScale(k.xScale);
+    return o;
+  };
+  int w = 0, h = 0;
+  // Outside the output counts as left out, so that an edge there asks for nothing.
+  auto covered = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && r->pixel(x, y) != OffscreenRenderer::Pixel{0, 0, 0, 255};
+  };
+  for (auto screenSize : kScreens) {
+    std::tie(w, h) = screenSize;
+    useRenderer(w, h);
+    const auto lb = r->letterbox();
+    auto toContentX = [&](double px) { return (px - lb.offsetX) / lb.scale; };
+    auto toContentY = [&](double py) { return (py - lb.offsetY) / lb.scale; };
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(k.what) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      // A row of tiles: every pixel from the first tile's rounded left edge to the last one's
+      // rounded right edge, and none beside.
+      std::vector<std::shared_ptr<engine::DisplayObject>> row;
+      for (int i = 0; i < 15; ++i) {
+        row.push_back(make(k, 32, 32));
+        row.back()->setPosition(16 + 32 * i, 160);
+      }
+      r->draw();
+      double x0, y0, x1, y1;
+      screen().apply(0, 144, x0, y0);
+      screen().apply(480, 176, x1, y1);
+      const int l = int(std::floor(x0 + 0.5)), rr = int(std::floor(x1 + 0.5));
+      const int t = int(std::floor(y0 + 0.5)), b = int(std::floor(y1 + 0.5));
+      int wrong = 0;
+      std::string first;
+      for (int y : {t - 1, t, (t + b) / 2, b - 1, b})
+        for (int x = std::max(0, l - 2); x < std::min(w, rr + 2); ++x)
+          if (covered(x, y) != (x >= std::max(l, 0) && x < std::min(rr, w) && y >= t && y < b) && wrong++ == 0)
+            first = std::to_string(x) + ", " + std::to_string(y);
+      for (int x : {l - 1, l, (l + rr) / 2, rr - 1, rr})
+        for (int y = t - 2; y < b + 2; ++y)
+          if (covered(x, y) != (x >= std::max(l, 0) && x < std::min(rr, w) && y >= t && y < b) && wrong++ == 0)
+            first = std::to_string(x) + ", " + std::to_string(y);
+      EXPECT_EQ(wrong, 0) << "the row of tiles, first at " << first;
+      for (auto& o : row) o->removeSelf();
+
+      // Past every edge, and just short of the last pixels' centres (its edges 0.4 pixels
+      // into the last column and row).
+      for (double past : {37.6, -0.4}) {
+        auto big = make(k, toContentX(w + past) - toContentX(-past), toContentY(h + past) - toContentY(-past));
+        big->setPosition((toContentX(w + past) + toContentX(-past)) / 2, (toContentY(h + past) + toContentY(-past)) / 2);
+        r->draw();
+        int missing = 0;
+        for (int x = 0; x < w; ++x) missing += !covered(x, 0) + !covered(x, h - 1);
+        for (int y = 0; y < h; ++y) missing += !covered(0, y) + !covered(w - 1, y);
+        EXPECT_EQ(missing, 0) << "pixels of the output's outer columns and rows left out, edges " << past << " past";
+        big->removeSelf();
+      }
+    }
+  }
+}
+
+// --- on a GPU ---------------------------------------------------------------------------
+
+namespace {
+
+// The GPU's path (bench/gpu_window.h). Content and output are both 320 by 200, so a unit is
+// a pixel.
+struct GpuFixture : ::testing::Test {
+  display_test::AssetsFolder assets;
+  engine::Engine e;
+  std::unique_ptr<bench::GpuWindow> gpu;
+  std::unique_ptr<engine::WindowRenderer> r;
+  void SetUp() override {
+    gpu = std::make_unique<bench::GpuWindow>(320, 200);
+    if (!gpu->window) GTEST_SKIP() << "no window on the offscreen video driver: " << SDL_GetError();
+    r = std::make_unique<engine::WindowRenderer>(e, gpu->window);
+    if (!r->ok() || !r->accelerated()) GTEST_SKIP() << "no accelerated renderer";
+    e.stage().setContentSize(320, 200);
+    r->setAssetsRoot(assets.root());
+  }
+  void TearDown() override {
+    r.reset();  // before its window
+    gpu.reset();
+  }
+  std::vector<Uint32> picture() {
+    std::vector<Uint32> px(320 * 200);
+    SDL_RenderReadPixels(r->sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 320 * 4);
+    return px;
+  }
+};
+
+}  // namespace
+
+// However turned, mirrored, large or cut by the output's edges, a quad goes over whole.
+TEST_F(GpuFixture, EachQuadGoesOverWhole) {
+  assets.write("images/big-halves.png", 1024, 512, [](int x, int) { return x < 512 ? kRed : kBlue; });
+  const HostileQuad quads[] = {
+      {"in the middle", 160, 100, 1, 0},
+      {"mirrored, across the left edge", 0, 100, 3, 0, -1},
+      {"turned, across a corner", 0, 0, 4, 30},
+      {"huge, turned, past every edge", 150, 90, 300, 30},
+      {"large texels, upright, past every edge", 150, 90, 3000, 0},
+      {"far off, reaching in turned", -3000, 100, 320, 2},
+  };
+  for (const auto& q : quads) {
+    SCOPED_TRACE(q.what);
+    auto img = e.stage().root().make<engine::Image>("big-halves.png", 20, 10);
+    img->setPosition(q.x, q.y);
+    img->setScale(q.scale * q.xMirror, q.scale * q.yMirror);
+    img->setRotation(q.rotation);
+    auto rect = e.stage().root().make<engine::RectShape>(20, 10, Color{0, 1, 0, 1});
+    rect->setPosition(q.x, q.y);
+    rect->setScale(q.scale * q.xMirror, q.scale * q.yMirror);
+    rect->setRotation(q.rotation);
+    r->draw();
+    EXPECT_EQ(r->verticesHanded(), 8u) << "two quads of four corners";
+    img->removeSelf();
+    rect->removeSelf();
+  }
+}
+
+// The GPU filters every path alike: a mirrored image is the upright one mirrored, its
+// blended texels and all.
+TEST_F(GpuFixture, AMirroredImageIsTheUprightOneMirrored) {
+  assets.write("images/stripes.png", 8, 4, [](int x, int) { return x % 2 ? kWhite : Rgb{0, 0, 0}; });
+  auto upright = e.stage().root().make<engine::Image>("stripes.png", 64, 32);
+  upright->setPosition(100, 50);  // pixels 68 to 132 across
+  auto mirrored = e.stage().root().make<engine::Image>("stripes.png", 64, 32);
+  mirrored->setPosition(220, 50);  // 188 to 252
+  mirrored->setXScale(-1);
+  e.stage().root().make<engine::RectShape>(320, 200, Color{1, 0, 0, 1})->toBack();  // red behind: no black from a gap
+  r->draw();
+  const auto px = picture();
+  int blended = 0, different = 0;
+  for (int y = 36; y < 64; ++y)
+    for (int i = 0; i < 64; ++i) {
+      const Uint32 a = px[y * 320 + 68 + i], b = px[y * 320 + 252 - 1 - i];
+      const int ga = (a >> 8) & 255, gb = (b >> 8) & 255;
+      blended += ga > 16 && ga < 240;
+      different += std::abs(ga - gb) > 3 || (a >> 16 & 255) != (b >> 16 & 255);
+    }
+  EXPECT_GT(blended, 0) << "the GPU filters the texels";
+  EXPECT_EQ(different, 0);
+}
+
+// As an image scrolls out past the left edge, what still shows is what it showed whole,
+// within a pixel: each pixel of the cut picture is the whole picture's pixel as many pixels
+// to the right as the image moved, or one of that pixel's neighbours.
+TEST_F(QuadFixture, AnImageCutAtTheLeftEdgeShowsWhatItShowedWhole) {
+  const Facing facings[] = {kFacings[1], kFacings[2], kFacings[3], kFacings[5], kFacings[6]};
+  for (auto [w, h] : kScreens) {
+    useRenderer(w, h);
+    const double scale = r->letterbox().scale, left = -r->letterbox().offsetX / scale;
+    for (double size : {12.0, 120.0})
+      for (const Facing& f : facings) {
+        auto img = root().make<engine::Image>("texels.png", size, size / 2);
+        img->setScale(f.xScale, f.yScale);
+        img->setRotation(f.rotation);
+        const double whole = left + 0.8 * size;  // its centre, the image all inside
+        img->setPosition(whole, 160);
+        r->draw();
+        std::vector<OffscreenRenderer::Pixel> before(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) before[static_cast<std::size_t>(y) * w + x] = r->pixel(x, y);
+        for (int moved : {int(0.3 * size * scale), int(0.8 * size * scale), int(1.1 * size * scale)}) {
+          SCOPED_TRACE(std::string(f.what) + ", " + std::to_string(int(size)) + " units, moved " + std::to_string(moved) +
+                       " pixels, at " + std::to_string(w) + "x" + std::to_string(h));
+          img->setPosition(whole - moved / scale, 160);
+          r->draw();
+          int wrong = 0;
+          std::string first;
+          for (int y = 1; y + 1 < h; ++y)
+            for (int x = 0; x + moved + 1 < w; ++x) {
+              const auto p = r->pixel(x, y);
+              bool near = false;
+              for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                  const int wx = x + moved + dx;
+                  near = wx >= 0 && before[static_cast<std::size_t>(y + dy) * w + wx] == p;
+                }
+              if (!near && wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+            }
+          EXPECT_EQ(wrong, 0) << "first at " << first;
+        }
+        img->removeSelf();
+      }
   }
 }
