@@ -22,6 +22,7 @@
 #include "levels/register_levels.h"
 #include "map/map_tables.h"
 #include "runtime/draw_places.h"
+#include "runtime/features/timed_collapse.h"
 #include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
@@ -1429,11 +1430,13 @@ TEST(EveryLevelChecks, RefuseALevelWithoutItsFallOutZone) {
 }
 
 // The guide's level on a course of three floors between two walls, over two pits, with its
-// fall-out zone `out` and its start at `startX`.
+// fall-out zone `out` and its start at `startX`; with `bridge`, a bridge over the second pit
+// that a timed collapse frees.
 struct FallFault {
   const char* name;
   leveldoc::Box out;
   double startX;
+  bool bridge;
   const char* where;  // the place named
   const char* what;   // and what ends there
   std::size_t faults = 1;
@@ -1457,6 +1460,7 @@ TEST_P(EveryLevelFallChecks, NameTheFallThatNeverEnds) {
   solidGround(ground, 1300, 2200, floorTop, 200);   // over the first pit
   solidGround(ground, 2500, 3400, floorTop, 200);   // over the second
   solidGround(ground, 3400, 3440, floorTop - 800, 800);
+  if (GetParam().bridge) solidGround(ground, 2200, 2500, floorTop, 20);  // SOLID 6
   Layer& markers = map.objects("markers");
   sensorMarker(markers, "MORE2", GetParam().out);
   sensorMarker(markers, "MORE2", {3276, floorTop - 100, 3324, floorTop});
@@ -1474,6 +1478,10 @@ TEST_P(EveryLevelFallChecks, NameTheFallThatNeverEnds) {
   auto level = std::make_shared<LevelConfig>(*guide);
   level->document = doc;
   level->startX = GetParam().startX;
+  if (GetParam().bridge) {
+    game::CollapseTrigger trigger{.name = "bridge", .steps = {{500, {game::SpriteChange::makeDynamic(game::SpriteTag::SOLID, 6)}}}};
+    level->features.push_back(game::timedCollapseFeature({{}, {trigger}}));
+  }
   const Problems p = fallProblems(level);
   EXPECT_TRUE(mentions(p, "guide", GetParam().where)) << joined(p);
   EXPECT_TRUE(mentions(p, "guide", GetParam().what)) << joined(p);
@@ -1484,14 +1492,17 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, EveryLevelFallChecks,
     ::testing::Values(
         // The zone cut short, under the first pit only: the second is named.
-        FallFault{"cutShort", {940, 800, 1360, 900}, 100, "at x 2216 to 2480 a fall from y 300",
+        FallFault{"cutShort", {940, 800, 1360, 900}, 100, false, "at x 2216 to 2480 a fall from y 300",
+                  "never ends: nothing below it to land on and no fall-out zone under it"},
+        // The same pit under a bridge that gives way: no floor a fall can count on.
+        FallFault{"underABridgeThatGivesWay", {940, 800, 1360, 900}, 100, true, "at x 2216 to 2480 a fall from y 300",
                   "never ends: nothing below it to land on and no fall-out zone under it"},
         // Under both pits, so deep that the fall lasts longer than a player waits.
-        FallFault{"tooDeep", {-400, 5700, 3400, 5800}, 100, "at x 1016 to 1280 a fall from y 300",
+        FallFault{"tooDeep", {-400, 5700, 3400, 5800}, 100, false, "at x 1016 to 1280 a fall from y 300",
                   "falls 5400 units (6.1 s) before MORE2 1 \"out\"", 2},
-        FallFault{"startOverTheZone", {-400, 800, 3400, 900}, 2350, "its start (2350, 255) stands over a pit",
+        FallFault{"startOverTheZone", {-400, 800, 3400, 900}, 2350, false, "its start (2350, 255) stands over a pit",
                   "the player falls from it into the fall-out zone MORE2 1 \"out\""},
-        FallFault{"startOverNothing", {940, 800, 1360, 900}, 2350, "its start (2350, 255) stands over a pit",
+        FallFault{"startOverNothing", {940, 800, 1360, 900}, 2350, false, "its start (2350, 255) stands over a pit",
                   "nothing to stand on below it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
