@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/sprite_change.h"
 
 namespace engine::physics {
 class ContactEvent;
@@ -43,6 +46,9 @@ class LevelFeature {
   // Once a frame from the build on, for a feature that asks for frames.
   virtual bool wantsFrames() const { return false; }
   virtual void frame(LevelScene&) {}
+  // Every change it may make to the document's sprites in play, after its build: a body it
+  // frees, moves or turns into a sensor is no floor a fall can count on.
+  virtual std::vector<SpriteChange> laterChanges() const { return {}; }
 };
 
 // What a configuration lists: the feature's name (rules and levels find it by that) and

@@ -155,6 +155,14 @@ class Body final : public ObjectLink {
   double elementFriction(int index) const;  // 0 for an index out of range
   // Whether the element is a sensor now (its own flag, or the whole-body switch).
   bool elementIsSensor(int index) const;
+  // The element's bounds where the body stands now, content units: left, top, right, bottom.
+  struct Bounds {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+  Bounds elementBounds(int index) const;  // all 0 for an index out of range
+  // The top of the element's outline straight above x, where the body stands now; false
+  // when the element does not reach over x.
+  bool elementTopAt(int index, double x, double& top) const;
   // The whole-body switch: on makes every element a sensor, off gives each element its own
   // flag back. Queued while the world is stepping or delivering events.
   void setSensor(bool on);

@@ -236,6 +236,27 @@ bool Body::elementIsSensor(int index) const {
   return elements_[static_cast<std::size_t>(index - 1)]->IsSensor();
 }
 
+Body::Bounds Body::elementBounds(int index) const {
+  if (index < 1 || index > elementCount()) return {};
+  b2AABB box;
+  const b2Fixture* f = elements_[static_cast<std::size_t>(index - 1)];
+  f->GetShape()->ComputeAABB(&box, body_->GetTransform(), 0);
+  return {toUnits(box.lowerBound.x), toUnits(box.lowerBound.y), toUnits(box.upperBound.x), toUnits(box.upperBound.y)};
+}
+
+bool Body::elementTopAt(int index, double x, double& top) const {
+  const Bounds b = elementBounds(index);
+  if (index < 1 || index > elementCount() || x < b.left || x > b.right) return false;
+  b2RayCastInput in;
+  in.p1.Set(toMetres(x), toMetres(b.top - 1));
+  in.p2.Set(toMetres(x), toMetres(b.bottom + 1));
+  in.maxFraction = 1;
+  b2RayCastOutput out;
+  if (!elements_[static_cast<std::size_t>(index - 1)]->RayCast(&out, in, 0)) return false;
+  top = b.top - 1 + (b.bottom - b.top + 2) * static_cast<double>(out.fraction);
+  return true;
+}
+
 void Body::setSensor(bool on) {
   world_.deferFor(this, [on](Body& b) { b.applySensor(on); });
 }

@@ -40,6 +40,10 @@ class MeteoCycle : public game::LevelFeature {
     if (cycle_) cycle_->stop();
   }
 
+  std::vector<game::SpriteChange> laterChanges() const override {
+    return {game::SpriteChange::moveY(game::SpriteTag::DEFAULTOVER, kFirstRoller, kRollerDown).through(kLastMoving)};
+  }
+
   void contact(game::LevelScene& level, const engine::physics::ContactEvent& ev, std::string_view) override {
     if (!level.player() || ev.selfElement != 1 || ev.otherElement != 1) return;
     if (ev.otherFields().str("myName") != "roller") return;

@@ -32,6 +32,13 @@ class CrumblingFloors : public LevelFeature {
       if (other == f.name) trigger(level, f);
   }
 
+  std::vector<SpriteChange> laterChanges() const override {
+    std::vector<SpriteChange> out;
+    for (const auto& f : spec_.floors)
+      for (const auto& stage : f.stages) out.insert(out.end(), stage.step.changes.begin(), stage.step.changes.end());
+    return out;
+  }
+
  private:
   void trigger(LevelScene& level, const CrumblingFloor& f) {
     auto& flags = level.state().flags;

@@ -56,6 +56,13 @@ class KeyGate : public LevelFeature {
     }
   }
 
+  std::vector<SpriteChange> laterChanges() const override {
+    std::vector<SpriteChange> out;
+    for (const auto& k : spec_.keys) out.insert(out.end(), k.changes.begin(), k.changes.end());
+    for (const auto& g : spec_.gates) out.insert(out.end(), g.changes.begin(), g.changes.end());
+    return out;
+  }
+
  private:
   KeyGateSpec spec_;
 };

@@ -60,6 +60,17 @@ class PathTrigger : public LevelFeature {
       if (f.heldByPause && !f.handle.empty()) level.handleNamed(f.handle).resume();
   }
 
+  std::vector<SpriteChange> laterChanges() const override {
+    std::vector<SpriteChange> out;
+    auto add = [&out](const std::vector<TriggerAction>& actions) {
+      for (const auto& a : actions)
+        if (a.kind == TriggerAction::Kind::sprite) out.push_back(a.change);
+    };
+    add(spec_.atOnce);
+    for (const auto& f : spec_.followUps) add(f.actions);
+    return out;
+  }
+
  private:
   bool guardHolds() const { return !spec_.guard || static_cast<bool>(guard_); }
   bool guardActive() const {

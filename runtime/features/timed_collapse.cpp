@@ -74,6 +74,13 @@ class TimedCollapse : public LevelFeature {
     }
   }
 
+  std::vector<SpriteChange> laterChanges() const override {
+    std::vector<SpriteChange> out;
+    for (const auto& t : spec_.triggers)
+      for (const auto& step : t.steps) out.insert(out.end(), step.changes.begin(), step.changes.end());
+    return out;
+  }
+
  private:
   TimedCollapseSpec spec_;
 };

@@ -5,7 +5,7 @@ file(GLOB LEVEL_ROUTE_SOURCES CONFIGURE_DEPENDS ${_levels}/*_route.cpp)
 # With them the guide's level (a level kept in the tests, made with the document kit) and what
 # level_record does, which a test runs on that level.
 add_library(level_routes STATIC ${LEVEL_ROUTE_SOURCES} ${_levels}/routes.cpp ${_levels}/guide_level.cpp
-            ${_levels}/record_levels.cpp)
+            ${_levels}/record_levels.cpp ${_levels}/fall_check.cpp)
 target_link_libraries(level_routes PUBLIC test_support leveldoc)
 if(TARGET game_tests)
   target_link_libraries(game_tests PRIVATE level_routes)

@@ -22,9 +22,11 @@
 #include "levels/register_levels.h"
 #include "map/map_tables.h"
 #include "runtime/draw_places.h"
+#include "runtime/features/timed_collapse.h"
 #include "runtime/level_feature.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
+#include "tests/levels/fall_check.h"
 #include "tests/levels/guide_level.h"
 #include "tests/support/autopilot.h"
 #include "tools/leveldoc/leveldoc.h"
@@ -97,18 +99,7 @@ std::filesystem::path runFile(const LevelConfig& config, const std::string& run)
   return std::filesystem::path(TEST_SCENARIOS_DIR) / (config.scene + "-" + run + ".json");
 }
 
-// A sprite of the level's document as the guide names one: its tag and position, and its
-// role where it has one ("MORE2 2 \"goal\"").
-std::string placeOf(game::LevelScene& lv, const engine::DocumentSprite& s) {
-  std::string out = s.tag();
-  if (lv.document()) {
-    const auto list = lv.document()->spritesByTag(s.tag());
-    for (std::size_t k = 1; k <= list.size(); ++k)
-      if (list.at(k).get() == &s) out += " " + std::to_string(k);
-  }
-  if (const auto role = game::roleOf(s); !role.empty()) out += " \"" + role + "\"";
-  return out;
-}
+using fall_check::placeOf;
 
 // The pose rule chooses what the player shows; an animation run on the player from anywhere
 // else (a level's hook, a feature) shows as one the rule did not leave there.
@@ -188,6 +179,17 @@ Problems documentProblems(const Config& config) {
   for (const auto& r : lv->refusal()) p.push_back(n + ": refused at load: " + r);
   for (std::size_t i = before; i < h.console().size(); ++i) p.push_back(n + ": console at load: " + h.console()[i]);
   return p;
+}
+
+// As built: the start stands on a floor, and every fall over the course ends on a floor or
+// in its fall-out zone within seconds (tests/levels/fall_check.h says what counts).
+Problems fallProblems(const Config& config) {
+  GameHarness h(optionsFor(config, true));
+  h.enterScene(config->scene);
+  h.runFrames(1);
+  auto* lv = levelIn(h, *config);
+  if (!lv) return {config->scene + ": not a level scene"};
+  return fall_check::fallProblems(*lv);
 }
 
 // Every key the level saves is one the catalogue keeps; any other is lost in silence.
@@ -772,6 +774,11 @@ class EveryLevel : public ::testing::TestWithParam<Config> {
 
 TEST_P(EveryLevel, ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements) {
   const Problems p = documentProblems(GetParam());
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST_P(EveryLevel, ItsStartStandsOnAFloorAndEveryFallEndsWithinSeconds) {
+  const Problems p = fallProblems(GetParam());
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
@@ -1421,6 +1428,83 @@ TEST(EveryLevelChecks, RefuseALevelWithoutItsFallOutZone) {
                                    "MORE2 sprite"))
       << joined(p);
 }
+
+// The guide's level on a course of three floors between two walls, over two pits, with its
+// fall-out zone `out` and its start at `startX`; with `bridge`, a bridge over the second pit
+// that a timed collapse frees.
+struct FallFault {
+  const char* name;
+  leveldoc::Box out;
+  double startX;
+  bool bridge;
+  const char* where;  // the place named
+  const char* what;   // and what ends there
+  std::size_t faults = 1;
+};
+
+void PrintTo(const FallFault& f, std::ostream* os) { *os << f.name; }
+
+class EveryLevelFallChecks : public ::testing::TestWithParam<FallFault> {};
+
+TEST_P(EveryLevelFallChecks, NameTheFallThatNeverEnds) {
+  using namespace leveldoc;
+  const guide_level::Installed installed;
+  const auto guide = guide_level::config();
+  const double floorTop = guide->startY + 45;
+  const std::string doc = std::string("guide-fall-") + GetParam().name;
+  Map map(doc, guide_level::assetsRoot());
+  map.size(4000, 1000);
+  Layer& ground = map.objects("ground");
+  solidGround(ground, -440, -400, floorTop - 800, 800);
+  solidGround(ground, -400, 1000, floorTop, 200);   // the start
+  solidGround(ground, 1300, 2200, floorTop, 200);   // over the first pit
+  solidGround(ground, 2500, 3400, floorTop, 200);   // over the second
+  solidGround(ground, 3400, 3440, floorTop - 800, 800);
+  if (GetParam().bridge) solidGround(ground, 2200, 2500, floorTop, 20);  // SOLID 6
+  Layer& markers = map.objects("markers");
+  sensorMarker(markers, "MORE2", GetParam().out);
+  sensorMarker(markers, "MORE2", {3276, floorTop - 100, 3324, floorTop});
+  const Tileset& pickups = map.tileset("pickups");
+  for (double x : {250.0, 1500.0, 2900.0}) coin(map.objects("pickups"), pickups, "coinsilver", {x, floorTop - 50});
+  const Tileset& enemy = map.tileset("enemy");
+  Layer& enemies = map.objects("enemies");
+  enemyPatrol(enemies, enemies, map.objects("paths"),
+              {.name = "guard", .enemy = anim(enemy, "enemy1run"), .floorTop = floorTop, .left = 1600, .right = 2000});
+  map.objects("player")
+      .animated("MAINCHAR", map.tileset("player"), "hahmoidle", {guide->startX, guide->startY})
+      .animation("hfall", false);
+  buttonSheet(map.objects("buttons"), hudImages(map.tileset("hud")));
+  std::ofstream(guide_level::assetsRoot() / "documents" / (doc + ".tmj"), std::ios::binary) << map.text();
+  auto level = std::make_shared<LevelConfig>(*guide);
+  level->document = doc;
+  level->startX = GetParam().startX;
+  if (GetParam().bridge) {
+    game::CollapseTrigger trigger{.name = "bridge", .steps = {{500, {game::SpriteChange::makeDynamic(game::SpriteTag::SOLID, 6)}}}};
+    level->features.push_back(game::timedCollapseFeature({{}, {trigger}}));
+  }
+  const Problems p = fallProblems(level);
+  EXPECT_TRUE(mentions(p, "guide", GetParam().where)) << joined(p);
+  EXPECT_TRUE(mentions(p, "guide", GetParam().what)) << joined(p);
+  EXPECT_EQ(p.size(), GetParam().faults) << joined(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EveryLevelFallChecks,
+    ::testing::Values(
+        // The zone cut short, under the first pit only: the second is named.
+        FallFault{"cutShort", {940, 800, 1360, 900}, 100, false, "at x 2216 to 2480 a fall from y 300",
+                  "never ends: nothing below it to land on and no fall-out zone under it"},
+        // The same pit under a bridge that gives way: no floor a fall can count on.
+        FallFault{"underABridgeThatGivesWay", {940, 800, 1360, 900}, 100, true, "at x 2216 to 2480 a fall from y 300",
+                  "never ends: nothing below it to land on and no fall-out zone under it"},
+        // Under both pits, so deep that the fall lasts longer than a player waits.
+        FallFault{"tooDeep", {-400, 5700, 3400, 5800}, 100, false, "at x 1016 to 1280 a fall from y 300",
+                  "falls 5400 units (6.1 s) before MORE2 1 \"out\"", 2},
+        FallFault{"startOverTheZone", {-400, 800, 3400, 900}, 2350, false, "its start (2350, 255) stands over a pit",
+                  "the player falls from it into the fall-out zone MORE2 1 \"out\""},
+        FallFault{"startOverNothing", {940, 800, 1360, 900}, 2350, false, "its start (2350, 255) stands over a pit",
+                  "nothing to stand on below it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EveryLevelChecks, NameAKeyOutsideTheCatalogue) {
   const auto lost = levelLike("snhop", [](LevelConfig& c) { c.collect[2].saveKey = "snhopcoin2"; });

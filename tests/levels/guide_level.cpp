@@ -134,9 +134,10 @@ void document(leveldoc::Map& map) {
   Object& start = solidGround(ground, -400, 1400, kFloorTop, 200, floor).name("start");
   Object& far = solidGround(ground, 1800, 3400, kFloorTop, 200, floor).name("far");
 
-  // MORE2 1 the fall-out zone, under the whole course; MORE2 2 the goal at the far end.
+  // MORE2 1 the fall-out zone, under the whole course and as far past its ends as a jump off
+  // them carries; MORE2 2 the goal at the far end.
   Layer& markerLayer = map.objects("markers");
-  sensorMarker(markerLayer, "MORE2", {-600, 800, 3600, 900}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
+  sensorMarker(markerLayer, "MORE2", {-1600, 800, 4600, 900}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
   sensorMarker(markerLayer, "MORE2", {3276, kFloorTop - 100, 3324, kFloorTop}, "",
                Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");

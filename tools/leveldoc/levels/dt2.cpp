@@ -112,8 +112,9 @@ Dt2Course dt2Course(Map& map, const Dt2Look& look) {
   }
 
   Layer& markerLayer = map.objects("markers");
-  // Under every pit, inside the follow rectangle.
-  sensorMarker(markerLayer, "MORE2", {-1500, 1000, 7600, 1100}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
+  // Under every pit and past both ends as far as a jump off them carries, inside the follow
+  // rectangle.
+  sensorMarker(markerLayer, "MORE2", {-2700, 1000, 7600, 1100}, "", Look::of(frame(markers, "markeroutwide"))).hidden();
   sensorMarker(markerLayer, "MORE2", {6350, top - 100, 6398, top}, "", Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
   for (int i = 0; i < 4; ++i) markerLayer.rect("LS2REMOVE", {-2000 - 40.0 * i, -2000}, 8, 8).hidden();

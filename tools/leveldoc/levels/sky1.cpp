@@ -216,9 +216,10 @@ void sky1Course(Map& map, const std::string& coinLook, SheetRole coinMark) {
   lights.tile("HIGH", frame(sky, "pulse"), {14600, -2200}).size(72, 72).path(glide3).pathStart()
       .pathRepeat(Repeat::pingpong);
 
-  // The fall-out zone under the whole course, then the goal at its end.
+  // The fall-out zone under the whole course and as far past its ends as a jump carries,
+  // then the goal at its end.
   Layer& ends = map.objects("ends");
-  sensorMarker(ends, "LEVELSWITCH", {-400, 700, 15800, 800});
+  sensorMarker(ends, "LEVELSWITCH", {-1500, 700, 16700, 800});
   sensorMarker(ends, "LEVELSWITCH", {15376, kIsland3 - 100, 15424, kIsland3}, "", Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
 

@@ -11,7 +11,8 @@
 // enemy 12 to the wall switch and the wall it opens, then enemies 13, 14 and 15 and the goal.
 //
 // The wind blows over the pad and over the first deck, each on marker before its off marker.
-// Every ball parks inside the rock under its enemy's floor. The pit is the only place to fall.
+// Every ball parks inside the rock under its enemy's floor. The fall-out zone lies under the
+// pit and under the open space below the decks, off whose right ends the player can drop.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -196,7 +197,8 @@ void spc3aoCourse(Map& map, const Spc3aoLook& look) {
   // Markers: the fall-out zone in the pit, the goal, the zoom pair (which change nothing
   // here), then the wind, each on marker before its off marker.
   Layer& markerLayer = map.objects("markers");
-  sensorMarker(markerLayer, "MORE2", {kPitL, 1540, kPitR, 1630}, "out", Look::of(frame(markers, "markeroutwide"))).hidden();
+  // The zone reaches back under the decks, whose right ends drop into the open below them.
+  sensorMarker(markerLayer, "MORE2", {2780, 1540, kPitR, 1630}, "out", Look::of(frame(markers, "markeroutwide"))).hidden();
   sensorMarker(markerLayer, "MORE2", {kGoal - 24, kFloorB2 - 100, kGoal + 24, kFloorB2}, "goal", Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
   sensorMarker(markerLayer, "MORE2", {4900, kDeck5 - 300, 4930, kDeck5}, "zoomout");

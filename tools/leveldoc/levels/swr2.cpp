@@ -109,12 +109,14 @@ void swr2Course(Map& map, const Swr2Look& look) {
   floorRun(kRamp2Top, kShaftRight + 40, kLower, kLower + 360, "lower");
 
   // The bottom tunnel, falling twice to the left.
-  Object& bottom1 = floorRun(kDrop1, kRamp2Foot, kBottom1, kBottom1 + 200, "bottom1");
+  // Each step's rock reaches down to the floor below it, leaving no slot under it to walk into.
+  Object& bottom1 = floorRun(kDrop1, kRamp2Foot, kBottom1, kBottom2, "bottom1");
   Object& kerb2 = floorRun(-1300, -1140, kBottom1 - 90, kBottom1, "kerb2");
-  floorRun(kDrop2, kDrop1, kBottom2, kBottom2 + 200, "bottom2");
+  floorRun(kDrop2, kDrop1, kBottom2, kBottom3, "bottom2");
   floorRun(kLeftEnd, kDrop2, kBottom3, kBottom3 + 200, "bottom3");
   ceiling(kLeftEnd - 40, kRamp2Foot - 100, kBottomCeiling, "bottomceiling");
-  wall(kLeftEnd - 40, kBottomCeiling, kBottom3 + 200, "bottomwall");
+  // Up past the bottom tunnel's roof too, which a jump off the lower channel's end can reach.
+  wall(kLeftEnd - 40, kBottomCeiling - 400, kBottom3 + 200, "bottomwall");
 
   // The ramps: SLIDET 1 down to the right into the channel, SLIDET 2 down to the left.
   Layer& ramps = map.objects("ramps");
