@@ -83,8 +83,9 @@ void swr2Course(Map& map, const Swr2Look& look) {
   Layer& ground = map.objects("ground");
   Layer& looks = map.objects("looks");
   const TileRef block = frame(sewer, "block"), wallTile = frame(sewer, "wall");
-  auto floorRun = [&](double left, double right, double top, double bottom, const std::string& name) -> Object& {
-    return tiledGround(ground, looks, block, left, right, top, bottom, 192).name(name);
+  auto floorRun = [&](double left, double right, double top, double bottom, const std::string& name,
+                      double depth = 192) -> Object& {
+    return tiledGround(ground, looks, block, left, right, top, bottom, depth).name(name);
   };
   auto wall = [&](double left, double top, double bottom, const std::string& name) {
     tiledGround(ground, looks, wallTile, left, left + 40, top, bottom).name(name);
@@ -109,10 +110,11 @@ void swr2Course(Map& map, const Swr2Look& look) {
   floorRun(kRamp2Top, kShaftRight + 40, kLower, kLower + 360, "lower");
 
   // The bottom tunnel, falling twice to the left.
-  // Each step's rock reaches down to the floor below it, leaving no slot under it to walk into.
-  Object& bottom1 = floorRun(kDrop1, kRamp2Foot, kBottom1, kBottom2, "bottom1");
+  // Each step's rock reaches down to the floor below it, leaving no slot under it to walk into,
+  // and is drawn all the way down so that no slot shows either.
+  Object& bottom1 = floorRun(kDrop1, kRamp2Foot, kBottom1, kBottom2, "bottom1", kBottom2 - kBottom1);
   Object& kerb2 = floorRun(-1300, -1140, kBottom1 - 90, kBottom1, "kerb2");
-  floorRun(kDrop2, kDrop1, kBottom2, kBottom3, "bottom2");
+  floorRun(kDrop2, kDrop1, kBottom2, kBottom3, "bottom2", kBottom3 - kBottom2);
   floorRun(kLeftEnd, kDrop2, kBottom3, kBottom3 + 200, "bottom3");
   ceiling(kLeftEnd - 40, kRamp2Foot - 100, kBottomCeiling, "bottomceiling");
   // Up past the bottom tunnel's roof too, which a jump off the lower channel's end can reach.
