@@ -36,17 +36,20 @@ std::map<std::string, bool> openedTo23() {
 }  // namespace
 
 TEST(MapSpots, ALaterSpotJoinsEveryTableAndLeavesItAsItWas) {
-  const Counts game{23, 46, 44, 21, 21, 21, 22};
-  EXPECT_EQ(tableRows(), game);
-  EXPECT_EQ(documentCounts(), std::make_tuple(23u, 57u, 46u, 72u, 63u));
+  const Counts before = tableRows();
+  const auto [sensors, panelItems, markers, dots, reveal] = documentCounts();
+  const worldmap::SpotRow& row = guide_level::spotRow();
+  const int n = row.spot;
   {
     const guide_level::Installed installed;
-    EXPECT_EQ(tableRows(), Counts(24, 47, 46, 22, 22, 22, 23));
-    EXPECT_EQ(documentCounts(), std::make_tuple(24u, 59u, 48u, 74u, 66u));
-    ASSERT_NE(worldmap::sensorRow("spot23"), nullptr);
-    EXPECT_EQ(worldmap::sensorRow("spot23")->spot, 23);
-    EXPECT_EQ(worldmap::findLaunchRow(23, false)->loadScene, "guideload");
-    EXPECT_EQ(worldmap::findLaunchRow(23, true), nullptr);
+    EXPECT_EQ(tableRows(), Counts(std::get<0>(before) + 1, std::get<1>(before) + 1, std::get<2>(before) + 2,
+                                  std::get<3>(before) + 1, std::get<4>(before) + 1, std::get<5>(before) + 1,
+                                  std::get<6>(before) + 1));
+    EXPECT_EQ(documentCounts(), std::make_tuple(sensors + 1, panelItems + 2, markers + 2, dots + 2, reveal + 3));
+    ASSERT_NE(worldmap::sensorRow(row.sensorName), nullptr);
+    EXPECT_EQ(worldmap::sensorRow(row.sensorName)->spot, n);
+    EXPECT_EQ(worldmap::findLaunchRow(n, false)->loadScene, "guideload");
+    EXPECT_EQ(worldmap::findLaunchRow(n, true), nullptr);
     // The game's own spots are as they were: the bridge top's sensor, spot 22's captions,
     // spot 7's rows.
     EXPECT_EQ(worldmap::sensorRow("location23")->spot, worldmap::kBridgeSensor);
@@ -54,16 +57,16 @@ TEST(MapSpots, ALaterSpotJoinsEveryTableAndLeavesItAsItWas) {
     EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "dt2load");
     EXPECT_EQ(worldmap::locationRow(22).markers, std::vector<std::size_t>{23});
     // A spot number the map has is refused, the game's own and the bridge top's too.
-    for (int taken : {1, 22, 23, worldmap::kBridgeTop}) {
+    for (int taken : {1, 22, n, worldmap::kBridgeTop}) {
       worldmap::SpotRow again = guide_level::spotRow();
       again.spot = taken;
       EXPECT_THROW(worldmap::AddedSpot{again}, std::invalid_argument) << taken;
     }
   }
-  EXPECT_EQ(tableRows(), game);
-  EXPECT_EQ(documentCounts(), std::make_tuple(23u, 57u, 46u, 72u, 63u));
-  EXPECT_EQ(worldmap::sensorRow("spot23"), nullptr);
-  EXPECT_EQ(worldmap::findLaunchRow(23, false), nullptr);
+  EXPECT_EQ(tableRows(), before);
+  EXPECT_EQ(documentCounts(), std::make_tuple(sensors, panelItems, markers, dots, reveal));
+  EXPECT_EQ(worldmap::sensorRow(row.sensorName), nullptr);
+  EXPECT_EQ(worldmap::findLaunchRow(n, false), nullptr);
 }
 
 // The map on the guide's copy of the assets, whose "owmap" places spot 23.
@@ -81,11 +84,11 @@ TEST_F(MapLaterSpotTest, TheDocumentHoldsWhatItsRowNames) {
   const auto& row = guide_level::spotRow();
   // Its sensor stands where its walk ends, its marker and reveal sprites there too.
   auto sensor = m.sensors().at(row.sensor);
-  EXPECT_NEAR(sensor->x(), row.restart.x, 1);
-  EXPECT_NEAR(sensor->y(), row.restart.y, 1);
-  EXPECT_NEAR(m.marker(row.location.markers[0]).lock()->x(), row.restart.x, 1);
-  EXPECT_NEAR(m.marker(row.location.challengeMarker).lock()->x(), row.restart.x, 1);
-  EXPECT_NEAR(m.revealSprite(row.reveal.drop).lock()->x(), row.restart.x, 1);
+  EXPECT_NEAR(sensor->x(), row.stand().x, 1);
+  EXPECT_NEAR(sensor->y(), row.stand().y, 1);
+  EXPECT_NEAR(m.marker(row.marker).lock()->x(), row.stand().x, 1);
+  EXPECT_NEAR(m.marker(row.challengeMarker).lock()->x(), row.stand().x, 1);
+  EXPECT_NEAR(m.revealSprite(row.drop).lock()->x(), row.stand().x, 1);
 }
 
 TEST_F(MapLaterSpotTest, TheWalkFromTwentyTwoShowsItsCaptionsAndMarksAndGoLaunchesItsLevel) {
@@ -108,7 +111,7 @@ TEST_F(MapLaterSpotTest, TheWalkFromTwentyTwoShowsItsCaptionsAndMarksAndGoLaunch
   EXPECT_FALSE(panelShown(53));
   EXPECT_TRUE(panelShown(54));
   auto c = m.character().lock();
-  EXPECT_NEAR(c->x(), 4150, 0.5);
+  EXPECT_NEAR(c->x(), guide_level::spotRow().stand().x, 0.5);
   // A pause and resume there bring back its own captions.
   tap(button::pause);
   EXPECT_EQ(panelAlpha(58), 0);
@@ -170,7 +173,7 @@ TEST_F(MapLaterSpotTest, ItsRestartKeyStartsTheCharacterThereAndItsRevealOpensIt
   keys[game::restartSpotKey(23)] = true;
   auto& m = enterMap(keys);
   EXPECT_EQ(m.location(), 23);
-  EXPECT_NEAR(m.character().lock()->x(), 4150, 0.01);
+  EXPECT_NEAR(m.character().lock()->x(), guide_level::spotRow().stand().x, 0.01);
   EXPECT_FALSE(m.globals().gateOpen(23));
   until(950);
   EXPECT_TRUE(saved(game::unlockedKey(23)));

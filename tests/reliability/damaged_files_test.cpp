@@ -302,7 +302,7 @@ TEST(DamagedSavesKept, AStoreWithOneBadValueKeepsTheRestOfThePlayersProgress) {
   game::GameHarness::Options o;
   o.saveFolder = folder;
   std::map<std::string, bool> played;
-  for (const auto& k : game::saveKeyCatalogue()) played[k.name] = !k.freshValue;
+  for (const auto* k : game::allSaveKeys()) played[k->name] = !k->freshValue;
   { game::GameHarness(o).commitSaves(played); }
   {
     sqlite3* db = nullptr;
