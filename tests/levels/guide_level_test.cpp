@@ -53,7 +53,7 @@ TEST(TheGuidesLevel, LevelRecordWritesTheRunsTheSuiteReplays) {
 // The guide's recipe for a fail route that ends in a fall holds for the guide's own pit, where
 // the wait for an enemy's defeat falls short.
 TEST(TheGuidesLevel, TheFailRecipesWaitForAFallReachesTheFailedScreen) {
-  const std::string guide = readFile(fs::path(GAME_ASSETS_DIR).parent_path() / "docs" / "adding-a-level.md");
+  const std::string guide = readFile(fs::path(GAME_ASSETS_DIR).parent_path() / "docs/adding-a-level.md");
   const std::string recipe = "ends in a fall into a pit closes with `waitMs(";
   const auto at = guide.find(recipe);
   ASSERT_NE(at, std::string::npos) << "docs/adding-a-level.md gives no wait for a fall";
