@@ -125,6 +125,7 @@ TEST_F(ShippedSpotTest, EveryCoinOfLevelsOneTo21StillOpensTheBridgeTop) {
   auto& m = enterMap(keys);
   EXPECT_EQ(m.missingRequirements(), "");
   EXPECT_TRUE(m.bridge()) << "the spot's own coins are not the bridge's";
+
 }
 
 TEST_F(ShippedSpotTest, ARowThatSaysSoAddsItsCoinsToTheBridgeTops) {

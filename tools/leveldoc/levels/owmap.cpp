@@ -105,8 +105,17 @@ struct LaterPlace {
 // The drawn scenery's edges: a later spot past them gets backdrop and ground of its own.
 constexpr double kSceneryLeft = -700, kSceneryRight = 4400;
 
-// The world band a later spot's backdrop continues, by its height on the map.
-const char* bandAt(double y) { return y < -1750 ? "band_space" : y < -1000 ? "band_sky" : "band_street"; }
+// The world band a later spot's backdrop continues, by its height on the map, over the same
+// heights as the drawn one, so that its shading runs on across the edge.
+struct Band {
+  const char* frame;
+  double top, bottom;
+};
+Band bandAt(double y) {
+  if (y < -1750) return {"band_space", -3800, -1750};
+  if (y < -1000) return {"band_sky", -1750, -1000};
+  return {"band_street", -760, 200};
+}
 
 void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   std::vector<LaterPlace> later;
@@ -179,10 +188,11 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   for (const LaterPlace& p : later) {
     double left = p.road.front().x, right = left;
     for (Point q : p.road) left = std::min(left, q.x), right = std::max(right, q.x);
-    const Box view{left - 1300, standOf(p).y - 900, right + 1300, standOf(p).y + 700};
-    const TileRef band = frame(extra, bandAt(standOf(p).y));
-    if (view.right > kSceneryRight) cover(bands, "SWRBG", band, {std::max(kSceneryRight, view.left), view.top, view.right, view.bottom});
-    if (view.left < kSceneryLeft) cover(bands, "SWRBG", band, {view.left, view.top, std::min(kSceneryLeft, view.right), view.bottom});
+    const Band b = bandAt(standOf(p).y);
+    const double viewLeft = left - 1300, viewRight = right + 1300;
+    const TileRef band = frame(extra, b.frame);
+    if (viewRight > kSceneryRight) cover(bands, "SWRBG", band, {std::max(kSceneryRight, viewLeft), b.top, viewRight, b.bottom});
+    if (viewLeft < kSceneryLeft) cover(bands, "SWRBG", band, {viewLeft, b.top, std::min(kSceneryLeft, viewRight), b.bottom});
   }
 
   // --- BG3: the far silhouettes ----------------------------------------------------------------
@@ -198,6 +208,15 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   for (double x : {2300.0, 2560.0, 2820.0, 3080.0, 3340.0, 3600.0, 3860.0, 4120.0})
     for (double y : {-3650.0, -3400.0, -3150.0, -2900.0, -2650.0, -2400.0, -2150.0, -1900.0})
       if (x >= 2850 || y <= -2350) far.tile("BG3", frame(space, "stars"), {x, y});
+  // The stars go on over a later spot's space past the drawn map's right edge.
+  for (const LaterPlace& p : later) {
+    if (standOf(p).y >= -1750) continue;
+    double right = p.road.front().x;
+    for (Point q : p.road) right = std::max(right, q.x);
+    for (double x = 4380; x - 130 < right + 1300; x += 260)
+      for (double y : {-3650.0, -3400.0, -3150.0, -2900.0, -2650.0, -2400.0, -2150.0, -1900.0})
+        far.tile("BG3", frame(space, "stars"), {x, y});
+  }
   for (Point c : std::vector<Point>{{2330, -1250}, {2860, -1420}, {3120, -1180}, {2380, -1650}, {2720, -1900},
                                     {2450, -2250}, {3600, -1250}, {4000, -1500}})
     far.tile("BG3", frame(sky, "cloudbig"), c).scale(0.7);
@@ -260,12 +279,17 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   near.tile("BG2", frame(space, "asteroid"), {3089, -2640}).scale(0.8);
   // A later spot's ground: its world's floor under each level stretch of its road, a little
   // past both ends, as the last row's floor lies under its spots.
+  // It lies as the drawn floor of its world does (space's last row, the street's pavement),
+  // so that where the two meet they read as one.
   for (const LaterPlace& p : later) {
-    const Tileset& floors = standOf(p).y < -1750 ? space : street;
+    const bool inSpace = standOf(p).y < -1750;
+    const Tileset& floors = inSpace ? space : street;
+    const double below = inSpace ? 20 : 24, scale = inSpace ? 0.6 : 1;
     for (std::size_t i = 1; i < p.road.size(); ++i) {
       const Point a = p.road[i - 1], b = p.road[i];
       if (std::abs(b.y - a.y) > std::abs(b.x - a.x)) continue;
-      row(near, "BG2", frame(floors, "floor512"), std::min(a.x, b.x) - 60, std::max(a.x, b.x) + 60, std::max(a.y, b.y) + 20, 0.6);
+      row(near, "BG2", frame(floors, "floor512"), std::min(a.x, b.x) - 60, std::max(a.x, b.x) + 60, std::max(a.y, b.y) + below,
+          scale);
     }
   }
 
