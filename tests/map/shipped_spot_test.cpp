@@ -10,11 +10,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/scene_registry.h"
 #include "app/title/title_scene.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "levels/register_levels.h"
 #include "map/later_spots.h"
 #include "runtime/save_keys.h"
+#include "runtime/sprite_tag.h"
 #include "tests/levels/guide_level.h"
 #include "tests/map/map_fixture.h"
 #include "tests/map/map_roundtrip.h"
@@ -125,7 +128,6 @@ TEST_F(ShippedSpotTest, EveryCoinOfLevelsOneTo21StillOpensTheBridgeTop) {
   auto& m = enterMap(keys);
   EXPECT_EQ(m.missingRequirements(), "");
   EXPECT_TRUE(m.bridge()) << "the spot's own coins are not the bridge's";
-
 }
 
 TEST_F(ShippedSpotTest, ARowThatSaysSoAddsItsCoinsToTheBridgeTops) {
@@ -217,6 +219,26 @@ TEST(ShippedSpotRows, ALaunchRowOwnsItsSceneName) {
   }
   ASSERT_NE(worldmap::findLaunchRow(row.spot, false), nullptr);
   EXPECT_EQ(worldmap::findLaunchRow(row.spot, false)->loadScene, "urb2load");
+}
+
+// The check of each scene's document asks the map what it needs when it runs, not when the
+// list was made: a spot that joined since is in it.
+TEST(ShippedSpotRows, TheMapsDocumentCheckSeesASpotThatJoinedAfterTheListWasMade) {
+  engine::Engine e;
+  e.documents().config().tags = game::allTagNames();
+  e.documents().config().untaggedTag = std::string(game::tagName(game::SpriteTag::DEFAULT_TAG));
+  const auto all = game::sceneDocuments();
+  const auto map = std::find_if(all.begin(), all.end(), [](const game::SceneDocument& d) { return d.scene == "spc1"; });
+  ASSERT_NE(map, all.end());
+  engine::physics::World world(e);
+  auto doc = e.documents().load(map->document, &world);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(map->requirements().check(*doc), "");
+  {
+    const worldmap::AddedSpot spot(sampleRow());
+    EXPECT_NE(map->requirements().check(*doc), "") << "the game's own document has no sprites of a later spot";
+  }
+  doc->remove();
 }
 
 // The guide's spot at the right end of the last row: the map's scenery reaches past it on the
