@@ -2,9 +2,9 @@
 // The level docs/adding-a-level.md walks through, made step by step as the guide says and
 // kept in the tests, since the game ships no extra level: a short course of two floors over a
 // pit with the fall-out zone under it, one enemy, three coins and the goal. Its document, and
-// the map's with its spot 23 after the game's 22, are written by the kit into a copy of the
-// game's assets; its transit rows, its spot's rows and its save keys join the game's while it
-// is installed.
+// the map's with its spot after the game's 22 and every later one the game ships, are written
+// by the kit into a copy of the game's assets; its transit rows, its spot's rows and the spot's
+// save keys join the game's while it is installed.
 // The conformance suite plays it like every registered level, level_record records it, and
 // tests/levels/guide_level_test.cpp holds the rest, so that the guide cannot drift from the
 // code.

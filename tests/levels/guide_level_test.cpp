@@ -1,6 +1,6 @@
 // The guide's level (tests/levels/guide_level.h) beyond what the conformance suite checks of
 // it: its course is in reach, level_record writes, from its routes, the very runs the suite
-// replays, and a player walks the map to its spot 23, clears and fails it there and finds its
+// replays, and a player walks the map to its spot, clears and fails it there and finds its
 // coins on the map after a restart of the game.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -109,7 +109,7 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
   const std::string coin1 = game::silverCoinKey(guide_level::spot(), 1);
   {
     game::GameHarness h(options);
-    // Every location open to 23, the character at 21: right walks on to 22 and 23.
+    // Every location open to its spot, the character at 21: right walks on to 22 and past.
     json keys = {{"owm1", false}};
     for (const auto& row : worldmap::locationTable()) {
       keys[game::unlockedKey(row.n)] = true;
@@ -118,7 +118,16 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
     for (const auto& r : worldmap::restartPositions()) keys[game::restartSpotKey(r.spot)] = r.spot == 21;
     json steps = json::array({{{"setSave", keys}}});
     for (const auto& s : toTheMap()) steps.push_back(s);
-    steps.push_back({{"hold", button(10)}, {"ms", 2400}});
+    // Held for as long as the walks right from 21 take.
+    double walkMs = 0;
+    for (int at = 21, walks = 0; at != guide_level::spot() && walks < 8; ++walks)
+      for (const auto& w : worldmap::movementTable())
+        if (w.from == at && w.control == worldmap::Control::right) {
+          walkMs += w.arrivalMs + 100;
+          at = w.to;
+          break;
+        }
+    steps.push_back({{"hold", button(10)}, {"ms", walkMs + 500}});
     steps.push_back({{"wait", 300}});
     ASSERT_EQ(play(h, steps), "");
     ASSERT_EQ(h.snapshot("t")["map"]["location"], guide_level::spot());
@@ -143,18 +152,21 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
                                     {{"wait", 500}}})),
               "");
     EXPECT_EQ(h.snapshot("t")["map"]["location"], guide_level::spot());
-    EXPECT_EQ(panelOf(h), (std::vector<std::size_t>{1, 51, 52, 53, 54, 58, 59}));  // the lock too: no challenge mode yet
+    const auto captions = guide_level::spotRow().captions;
+    EXPECT_EQ(panelOf(h), (std::vector<std::size_t>{1, 51, 52, 53, 54, captions[0], captions[1]}));  // the lock too: no challenge mode yet
     ASSERT_EQ(throughGo("guide-fail.json"), "");
     ASSERT_TRUE(guideIn(h));
     EXPECT_EQ(guideIn(h)->phase(), game::LevelPhase::phaseFailed);
     EXPECT_TRUE(h.savedValues().at(coin1));
   }
-  // The game started again on the same saves: the map opens at spot 23 with its coins.
+  // The game started again on the same saves: the map opens at its spot with its coins.
   game::GameHarness again(options);
   ASSERT_EQ(play(again, toTheMap()), "");
   EXPECT_EQ(again.snapshot("t")["map"]["location"], guide_level::spot());
   const auto panel = panelOf(again);
-  for (std::size_t p : {52u, 53u, 54u, 58u, 59u}) EXPECT_NE(std::count(panel.begin(), panel.end(), p), 0) << p;
+  for (std::size_t p : {std::size_t{52}, std::size_t{53}, std::size_t{54}, guide_level::spotRow().captions[0],
+                        guide_level::spotRow().captions[1]})
+    EXPECT_NE(std::count(panel.begin(), panel.end(), p), 0) << p;
   fs::remove_all(options.saveFolder);
 }
 
