@@ -33,12 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-// Left of spot 1 on the street, opened by level 1's first clear, launching level 2's scenes.
+// Left of spot 1 on the street (of the leftmost spot there, when the game ships one), opened by
+// level 1's first clear, launching level 2's scenes.
 worldmap::SpotRow sampleRow() {
   worldmap::SpotRow r = worldmap::nextSpot();
   r.opensAfter = 1;
   r.from = 1;
-  r.road = {*worldmap::standOf(1), {-250, 144}};
+  for (const worldmap::SpotRow& s : worldmap::laterSpots())
+    if (s.stand().y == worldmap::standOf(1)->y && s.stand().x < worldmap::standOf(r.from)->x) r.from = s.spot;
+  const worldmap::MapPoint from = *worldmap::standOf(r.from);
+  r.road = {from, {from.x - 370, from.y}};
   r.control = worldmap::Control::left;
   for (std::size_t k = 0; k < 3; ++k) {
     r.silver[k] = game::silverCoinKey(r.spot, static_cast<int>(k) + 1);
@@ -78,8 +82,9 @@ std::string readFile(const fs::path& p) {
 
 class ShippedSpotTest : public MapTest {
  protected:
-  ShippedSpotTest() { options.assetsRoot = sampleAssets(); }
+  ShippedSpotTest() { options.assetsRoot = assets_; }
   void SetUp() override { ASSERT_TRUE(spot_.installed()); }
+  const fs::path& assets_ = sampleAssets();  // made before the sample joins, as its row is
   const worldmap::SpotRow row_ = sampleRow();
   const worldmap::AddedSpot spot_{row_, worldmap::AddedSpot::OnFault::log};
 };
@@ -107,15 +112,18 @@ TEST_F(ShippedSpotTest, AFreshSaveClearsLevelOneAndWalksTheMapToTheSpotAndEnters
                               {{"waitFor", {{"scene", "spc1"}}}, {"timeout", 10000}}})),
             "");
 
-  // Its reveal plays beside location 2's, then the walk left from spot 1 reaches it.
+  // Its reveal plays beside location 2's, then walks left from spot 1 reach it (past any spot
+  // the game ships there, which this sample stands beyond).
   game().advanceMs(6500);
   EXPECT_TRUE(saved(game::unlockedKey(row_.spot)));
   EXPECT_TRUE(map().globals().gateOpen(row_.spot));
   ASSERT_EQ(map().location(), 1);
-  hold(button::left, 300);
-  game().advanceMs(2000);
+  for (int walks = 0; walks < 4 && map().location() != row_.spot; ++walks) {
+    hold(button::left, 300);
+    game().advanceMs(2000);
+  }
   ASSERT_EQ(map().location(), row_.spot);
-  EXPECT_NEAR(map().character().lock()->x(), -250, 0.5);
+  EXPECT_NEAR(map().character().lock()->x(), row_.stand().x, 0.5);
   tap(button::go);
   ASSERT_TRUE(game().waitForScene("urb2", 13000));
   EXPECT_TRUE(saved(game::restartSpotKey(row_.spot)));
@@ -202,8 +210,7 @@ TEST(ShippedSpotRows, EachFaultIsOneLineNamingTheSpotAndTheFieldAndTheRowStaysOu
     EXPECT_EQ(worldmap::sensorRow("location23")->spot, worldmap::kBridgeSensor);
     EXPECT_THROW(worldmap::AddedSpot{row}, std::invalid_argument) << c.field;
   }
-  // The sound row joins, and the game ships none of its own today.
-  EXPECT_TRUE(worldmap::gameLaterSpots().empty());
+  // The sound row joins.
   EXPECT_TRUE(logged([] { worldmap::AddedSpot{sampleRow(), worldmap::AddedSpot::OnFault::log}; }).empty());
 }
 

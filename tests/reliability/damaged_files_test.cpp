@@ -314,7 +314,7 @@ TEST(DamagedSavesKept, AStoreWithOneBadValueKeepsTheRestOfThePlayersProgress) {
 
   game::GameHarness game(o);
   ASSERT_EQ(linesNaming(game, engine::SaveStore::kFileName), 1u) << ::testing::PrintToString(game.console());
-  EXPECT_EQ(linesNaming(game, "221 keys kept, 1 lost"), 1u) << ::testing::PrintToString(game.console());
+  EXPECT_EQ(linesNaming(game, std::to_string(played.size() - 1) + " keys kept, 1 lost"), 1u) << ::testing::PrintToString(game.console());
   auto kept = game.savedValues();
   auto expected = played;
   expected.erase("lv7s1");
