@@ -502,7 +502,9 @@ std::vector<std::string> spotFaults(const SpotRow& row) {
     if (std::hypot(row.road.front().x - from->x, row.road.front().y - from->y) > 0.5)
       fault("road", "starts at " + point(row.road.front()) + ", not at spot " + std::to_string(row.from) + "'s stand " +
                         point(*from));
-    for (int other : taken) {
+    std::vector<int> places = taken;
+    places.push_back(kBridgeTop);
+    for (int other : places) {
       const MapPoint at = *standOf(other);
       if (std::hypot(row.stand().x - at.x, row.stand().y - at.y) < 2 * 24 + 48)
         fault("road", "ends at " + point(row.stand()) + ", on spot " + std::to_string(other) + "'s place");

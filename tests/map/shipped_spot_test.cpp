@@ -185,6 +185,7 @@ TEST(ShippedSpotRows, EachFaultIsOneLineNamingTheSpotAndTheFieldAndTheRowStaysOu
       {"`from`", [](auto& r) { r.from = 99; }},
       {"`road`", [](auto& r) { r.road.front().x += 40; }},
       {"`road`", [](auto& r) { r.road.back() = {3800, -3224}; }},
+      {"`road` ends at (3463, -3330), on spot 30's place", [](auto& r) { r.road.back() = {3463, -3330}; }},
       {"`control`", [](auto& r) { r.control = worldmap::Control::right; }},
       {"`silver`", [](auto& r) { r.silver[0] = "lv7s1"; }},
       {"`load`", [](auto& r) { r.load = r.loadChallenge = ""; }},
