@@ -416,13 +416,7 @@ Control opposite(Control c) {
   return Control::left;
 }
 
-std::string point(MapPoint p) {
-  auto n = [](double v) {
-    std::string s = std::to_string(std::lround(v));
-    return s;
-  };
-  return "(" + n(p.x) + ", " + n(p.y) + ")";
-}
+std::string point(MapPoint p) { return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")"; }
 
 }  // namespace
 
@@ -465,10 +459,10 @@ SpotRow nextSpot() {
   const std::vector<int> spots = levelSpots();
   r.spot = std::max(kSpots, *std::max_element(spots.begin(), spots.end())) + 1;
   if (r.spot == kBridgeTop) ++r.spot;
-  // On along the last row, from whichever spot stands furthest right.
+  // On along the last row, from whichever spot stands furthest right on it.
   r.from = kFinalSpot;
   for (const SpotRow& s : laterSpots())
-    if (s.stand().x > standOf(r.from)->x) r.from = s.spot;
+    if (s.stand().y == standOf(kFinalSpot)->y && s.stand().x > standOf(r.from)->x) r.from = s.spot;
   const MapPoint from = *standOf(r.from);
   r.road = {from, {from.x + kNextSpotStep, from.y}};
   const ListCounts c = listCounts();

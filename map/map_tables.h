@@ -228,8 +228,8 @@ const std::vector<SpotRow>& laterSpots();
 std::vector<std::string> spotFaults(const SpotRow& row);
 
 // The first free spot after every installed one: its number, a road one step right of the
-// spot that stands furthest right (22 or a later one) and its positions in every list; the
-// level fills in the rest.
+// spot that stands furthest right on the last row (22 or a later one) and its positions in
+// every list; the level fills in the rest.
 SpotRow nextSpot();
 
 // A later spot joins the map's tables, and its keys the save-key catalogue, for as long as the
