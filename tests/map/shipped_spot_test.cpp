@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/scene_registry.h"
 #include "app/title/title_scene.h"
@@ -213,6 +214,24 @@ TEST(ShippedSpotRows, EachFaultIsOneLineNamingTheSpotAndTheFieldAndTheRowStaysOu
   }
   // The sound row joins.
   EXPECT_TRUE(logged([] { worldmap::AddedSpot{sampleRow(), worldmap::AddedSpot::OnFault::log}; }).empty());
+}
+
+// What opens a later spot is a key its level already writes on its first clear: each of levels 2
+// to 21 closes the guard the record names (level 1's clear ends the opening story's turn, as the
+// fresh-save case plays; the final level's win unlocks challenge mode).
+TEST(ShippedSpotRows, EachLevelsFirstClearRecordIsTheGuardItCloses) {
+  std::set<std::string> guards;
+  for (const auto& c : levels::allLevelConfigs())
+    if (!c->guardKey.empty()) guards.insert(c->guardKey);
+  for (int n = 2; n <= 21; ++n) {
+    const auto record = worldmap::firstClearRecord(n);
+    ASSERT_TRUE(record) << n;
+    EXPECT_TRUE(guards.count(record->first)) << n << ": " << record->first;
+    EXPECT_FALSE(record->second) << n;
+  }
+  EXPECT_EQ(worldmap::firstClearRecord(1), (std::pair<std::string, bool>{"scene1true", false}));
+  EXPECT_EQ(worldmap::firstClearRecord(22), (std::pair<std::string, bool>{"unlok", true}));
+  for (int none : {0, 23, worldmap::kBridgeTop}) EXPECT_FALSE(worldmap::firstClearRecord(none)) << none;
 }
 
 // The launch row owns its scene's name: a row made at run time leaves nothing dangling.
