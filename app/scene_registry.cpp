@@ -19,15 +19,16 @@ void registerAllScenes(engine::SceneManager& scenes) {
 
 std::vector<SceneDocument> sceneDocuments() {
   std::vector<SceneDocument> out;
-  out.push_back({"titlescreen", kTitleDocument, titleRequirements(), {kIntroSounds.begin(), kIntroSounds.end()}});
-  out.push_back({"spc1", worldmap::kMapDocument, worldmap::mapRequirements(), {worldmap::kSwitchSound}});
+  out.push_back({"titlescreen", kTitleDocument, [] { return titleRequirements(); },
+                 {kIntroSounds.begin(), kIntroSounds.end()}});
+  out.push_back({"spc1", worldmap::kMapDocument, [] { return worldmap::mapRequirements(); }, {worldmap::kSwitchSound}});
   for (const story::CutSceneScript* script : story::allStoryScripts())
-    out.push_back({script->scene, script->document, story::requirementsOf(*script), {}});
+    out.push_back({script->scene, script->document, [script] { return story::requirementsOf(*script); }, {}});
   for (const auto& config : levels::allLevelConfigs()) {
     std::vector<std::string> sounds;
     for (const auto& s : config->sounds)
       if (!s.music) sounds.push_back(s.file);
-    out.push_back({config->scene, config->document, config->requirements, std::move(sounds)});
+    out.push_back({config->scene, config->document, [config] { return config->requirements; }, std::move(sounds)});
   }
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ void registerAllScenes(engine::SceneManager& scenes);
 struct SceneDocument {
   std::string scene;
   std::string document;
-  engine::DocumentRequirements requirements;
+  // Asked anew at every check, so that what joined since (a later map spot) is in it.
+  std::function<engine::DocumentRequirements()> requirements;
   std::vector<std::string> sounds;  // the short ones it loads (not its music streams)
 };
 std::vector<SceneDocument> sceneDocuments();

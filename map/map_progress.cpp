@@ -23,6 +23,14 @@ void MapScene::persistReveal(int n) {
 }
 
 void MapScene::armReveals() {
+  // A later spot opens once the level its row names has had its first clear: its reveal flag
+  // is set here, as a level sets the flag of the location after it.
+  for (const SpotRow& spot : laterSpots()) {
+    const auto opener = firstClearRecord(spot.opensAfter);
+    const std::string reveal = game::revealKey(spot.spot);
+    if (opener && key(opener->first) == opener->second && !key(game::unlockedKey(spot.spot)) && !key(reveal))
+      boxes_.commit(reveal, true);
+  }
   for (const LocationRow& row : locationTable()) {
     const int n = row.n;
     if (!key(game::revealKey(n))) continue;
@@ -54,8 +62,8 @@ void MapScene::hideFreshMap() {
   setAlphas({Family::pathDots, {1, 72}, 0});
   setAlphas({Family::locations, {1, 23}, 0});
   for (const SpotRow& spot : laterSpots()) {
-    setAlphas({Family::pathDots, spot.location.dots, 0});
-    for (std::size_t m : spot.location.markers) setAlpha(locations_[m], 0);
+    setAlphas({Family::pathDots, spot.dots, 0});
+    setAlpha(locations_[spot.marker], 0);
   }
   for (const LocationRow& row : locationTable()) gate(row.n) = false;
   gate(kBridgeTop) = false;

@@ -19,37 +19,39 @@ namespace {
 constexpr const char* kCrateMain = "crateMain";
 constexpr const char* kFollowCamera = "followCamera";
 
-// The 193 keys the map reads, in families.
+// The keys the map reads, from the catalogue: coins, restart spots, progress, the mode keys,
+// and what opens each later spot.
 std::vector<std::string> mapKeys() {
+  using F = game::SaveKeyFamily;
   std::vector<std::string> keys;
-  for (int n = 1; n <= 21; ++n)
-    for (int k = 1; k <= 3; ++k) keys.push_back(game::silverCoinKey(n, k));
-  for (int n = 1; n <= 21; ++n)
-    for (int k = 1; k <= 3; ++k) keys.push_back(game::goldCoinKey(n, k));
-  keys.push_back("lv22g2");
-  for (int n = 1; n <= 21; ++n) keys.push_back(game::restartSpotKey(n));
-  keys.push_back("unlok");
-  keys.push_back("b2unlok");
-  keys.push_back(game::unlockedKey(1));
-  for (int n = 2; n <= 22; ++n) keys.push_back(game::unlockedKey(n));
-  for (int n = 2; n <= 22; ++n) keys.push_back(game::revealKey(n));
-  for (const SpotRow& spot : laterSpots()) {
-    for (const auto* family : {&spot.silver, &spot.gold})
-      for (const std::string& k : *family)
-        if (!k.empty()) keys.push_back(k);
-    for (const std::string& k : {game::restartSpotKey(spot.spot), game::unlockedKey(spot.spot), game::revealKey(spot.spot)})
-      keys.push_back(k);
-  }
+  for (const game::SaveKeyInfo* k : game::allSaveKeys())
+    switch (k->family) {
+      case F::silverCoin: case F::goldCoin: case F::bonusGold: case F::restartSpot: case F::challengeUnlocked:
+      case F::finalChallenge: case F::mapFresh: case F::locationUnlocked: case F::revealPending:
+        keys.push_back(k->name);
+        break;
+      default: break;
+    }
+  for (const SpotRow& spot : laterSpots())
+    if (auto opener = firstClearRecord(spot.opensAfter);
+        opener && std::find(keys.begin(), keys.end(), opener->first) == keys.end())
+      keys.push_back(opener->first);
   return keys;
 }
 
-// Every coin of levels 1 to 21 and of the later spots: what opens the bridge top.
+// What opens the bridge top: every coin of levels 1 to 21, and of a later spot whose row says so.
 std::vector<std::string> bridgeCoinKeys() {
   std::vector<std::string> keys;
-  for (const SensorRow& row : sensorTable())
-    for (const auto* family : {&row.silver, &row.gold})
-      for (const std::string& k : *family)
-        if (!k.empty()) keys.push_back(k);
+  for (int n = 1; n <= 21; ++n)
+    for (int k = 1; k <= 3; ++k) {
+      keys.push_back(game::silverCoinKey(n, k));
+      keys.push_back(game::goldCoinKey(n, k));
+    }
+  for (const SpotRow& row : laterSpots())
+    if (row.bridgeCoins)
+      for (const auto* family : {&row.silver, &row.gold})
+        for (const std::string& k : *family)
+          if (!k.empty()) keys.push_back(k);
   return keys;
 }
 

@@ -1,10 +1,14 @@
 #include "map/map_tables.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/log.h"
+#include "map/later_spots.h"
 #include "runtime/save_keys.h"
 
 namespace worldmap {
@@ -22,13 +26,10 @@ std::string_view strideAnimation(Stride s) {
 
 namespace {
 
-// The spots the game ships after its own 22, in the order their sprites follow in "owmap"
-// (none today): a level that ships with a spot of its own appends its row here.
-std::vector<SpotRow> gameLaterSpots() { return {}; }
-
-// Those, then the spots added while the program runs (AddedSpot).
+// The game's own later spots (map/later_spots.h), then those added while the program runs, in
+// the order they joined.
 std::vector<SpotRow>& later() {
-  static std::vector<SpotRow> rows = gameLaterSpots();
+  static std::vector<SpotRow> rows;
   return rows;
 }
 
@@ -134,7 +135,8 @@ const std::array<MapPoint, 22>& gameRestarts() {
 const std::vector<Walk>& movementTable() {
   return current<Walk>([] {
     std::vector<Walk> t = gameWalks();
-    for (const SpotRow& s : laterSpots()) t.insert(t.end(), s.walks.begin(), s.walks.end());
+    for (const SpotRow& s : laterSpots())
+      for (Walk& w : spotWalks(s)) t.push_back(std::move(w));
     return t;
   });
 }
@@ -142,7 +144,7 @@ const std::vector<Walk>& movementTable() {
 std::vector<RestartRow> restartPositions() {
   std::vector<RestartRow> rows;
   for (int n = 1; n <= 21; ++n) rows.push_back({n, gameRestarts()[static_cast<std::size_t>(n)]});
-  for (const SpotRow& s : laterSpots()) rows.push_back({s.spot, s.restart});
+  for (const SpotRow& s : laterSpots()) rows.push_back({s.spot, s.stand()});
   return rows;
 }
 
@@ -254,7 +256,7 @@ const std::vector<RevealRow>& gameReveals() {
 const std::vector<LocationRow>& locationTable() {
   return current<LocationRow>([] {
     std::vector<LocationRow> t = gameLocations();
-    for (const SpotRow& s : laterSpots()) t.push_back(s.location);
+    for (const SpotRow& s : laterSpots()) t.push_back(spotLocation(s));
     return t;
   });
 }
@@ -268,7 +270,7 @@ const LocationRow& locationRow(int n) {
 const std::vector<RevealRow>& revealTable() {
   return current<RevealRow>([] {
     std::vector<RevealRow> t = gameReveals();
-    for (const SpotRow& s : laterSpots()) t.push_back(s.reveal);
+    for (const SpotRow& s : laterSpots()) t.push_back(spotReveal(s));
     return t;
   });
 }
@@ -309,7 +311,8 @@ const std::vector<LaunchRow>& gameLaunches() {
 const std::vector<LaunchRow>& launchTable() {
   return current<LaunchRow>([] {
     std::vector<LaunchRow> t = gameLaunches();
-    for (const SpotRow& s : laterSpots()) t.insert(t.end(), s.launches.begin(), s.launches.end());
+    for (const SpotRow& s : laterSpots())
+      for (LaunchRow& l : spotLaunches(s)) t.push_back(std::move(l));
     return t;
   });
 }
@@ -349,19 +352,252 @@ const PauseRow& pauseRow(std::optional<int> spot) {
 
 const std::vector<SpotRow>& laterSpots() { return later(); }
 
-AddedSpot::AddedSpot(SpotRow row) : spot_(row.spot) {
+std::optional<std::pair<std::string, bool>> firstClearRecord(int spot) {
+  // Level 1 writes no map key, but its first clear ends the opening story's turn; the final
+  // level's first win unlocks challenge mode; every other level closes its guard.
+  if (spot == 1) return std::pair{std::string("scene1true"), false};
+  if (spot >= 2 && spot <= 21) return std::pair{game::firstClearGuardKey(spot + 1), false};
+  if (spot == kFinalSpot) return std::pair{std::string("unlok"), true};
+  return std::nullopt;
+}
+
+std::optional<MapPoint> standOf(int spot) {
+  if (spot >= 1 && spot <= 21) return gameRestarts()[static_cast<std::size_t>(spot)];
+  if (spot == kFinalSpot) return MapPoint{3913, -3224};
+  if (spot == kBridgeTop) return MapPoint{3463, -3369};
+  for (const SpotRow& s : laterSpots())
+    if (s.spot == spot && !s.road.empty()) return s.stand();
+  return std::nullopt;
+}
+
+namespace {
+
+// The game's own counts of each list; the bridge top's sensor is the last of its 23.
+constexpr std::size_t kBridgeTopSensor = 23;
+ListCounts gameListCounts() { return {kBridgeTopSensor, panel::count, 46, 72, 63}; }
+
+// A later spot's walks run its road at one pace, as the game's short roads do.
+constexpr double kRoadMsPerUnit = 3.6;
+constexpr double kShortestLegMs = 300;
+// One step right of the last spot: the room a new spot takes by default.
+constexpr double kNextSpotStep = 240;
+
+std::vector<Leg> legsAlong(const std::vector<MapPoint>& road, int facing) {
+  std::vector<Leg> legs;
+  double at = 50;
+  for (std::size_t i = 1; i < road.size(); ++i) {
+    const double dx = road[i].x - road[i - 1].x, dy = road[i].y - road[i - 1].y;
+    const double ms = std::max(kShortestLegMs, std::round(std::hypot(dx, dy) * kRoadMsPerUnit));
+    const bool climbs = std::abs(dy) > std::abs(dx);
+    if (!climbs && dx != 0) facing = dx > 0 ? 1 : -1;
+    legs.push_back({at, ms, road[i].x, road[i].y, climbs ? (dy < 0 ? Stride::up : Stride::down) : Stride::run, facing});
+    at += ms;
+  }
+  return legs;
+}
+
+Walk walkAlong(int from, int to, Control control, int gate, const std::vector<MapPoint>& road) {
+  const int facing = control == Control::left ? -1 : 1;
+  Walk w{from, to, control, gate, legsAlong(road, facing), 0, facing};
+  if (!w.legs.empty()) {
+    w.arrivalMs = w.legs.back().delayMs + w.legs.back().durationMs + 50;
+    w.arrivalFacing = w.legs.back().facing;
+  }
+  return w;
+}
+
+Control opposite(Control c) {
+  switch (c) {
+    case Control::right: return Control::left;
+    case Control::left: return Control::right;
+    case Control::jump: return Control::jumpDown;
+    case Control::jumpDown: return Control::jump;
+  }
+  return Control::left;
+}
+
+std::string point(MapPoint p) { return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")"; }
+
+}  // namespace
+
+std::vector<Walk> spotWalks(const SpotRow& row) {
+  if (row.road.size() < 2) return {};
+  std::vector<MapPoint> back(row.road.rbegin(), row.road.rend());
+  return {walkAlong(row.from, row.spot, row.control, row.spot, row.road),
+          walkAlong(row.spot, row.from, opposite(row.control), 0, back)};
+}
+
+LocationRow spotLocation(const SpotRow& row) {
+  return {row.spot, row.dots, {row.marker}, {}, false, row.challengeMarker};
+}
+
+RevealRow spotReveal(const SpotRow& row) {
+  // The drop falls past the stand and the pair parts around it, as at the last row's spots.
+  const MapPoint at = row.stand();
+  return {row.spot, at.y + 274, {at.x + 150, at.x - 650}, 1000, 2500, 5500, {}, false, false, row.drop};
+}
+
+std::vector<LaunchRow> spotLaunches(const SpotRow& row) {
+  std::vector<LaunchRow> rows;
+  if (!row.load.empty()) rows.push_back({row.spot, false, row.spot, 1000, row.load});
+  if (!row.loadChallenge.empty()) rows.push_back({row.spot, true, row.spot, 1000, row.loadChallenge});
+  return rows;
+}
+
+std::vector<std::string> spotSaveKeys(const SpotRow& row) {
+  std::vector<std::string> keys;
+  for (const auto* family : {&row.silver, &row.gold})
+    for (const std::string& k : *family)
+      if (!k.empty()) keys.push_back(k);
+  for (std::string k : {game::restartSpotKey(row.spot), game::unlockedKey(row.spot), game::revealKey(row.spot)})
+    keys.push_back(std::move(k));
+  return keys;
+}
+
+SpotRow nextSpot() {
+  SpotRow r;
+  const std::vector<int> spots = levelSpots();
+  r.spot = std::max(kSpots, *std::max_element(spots.begin(), spots.end())) + 1;
+  if (r.spot == kBridgeTop) ++r.spot;
+  // On along the last row, from whichever spot stands furthest right on it.
+  r.from = kFinalSpot;
+  for (const SpotRow& s : laterSpots())
+    if (s.stand().y == standOf(kFinalSpot)->y && s.stand().x > standOf(r.from)->x) r.from = s.spot;
+  const MapPoint from = *standOf(r.from);
+  r.road = {from, {from.x + kNextSpotStep, from.y}};
+  const ListCounts c = listCounts();
+  r.sensor = c.sensors + 1;
+  r.sensorName = "spot" + std::to_string(r.spot);
+  r.captions = {c.panel + 1, c.panel + 2};
+  r.marker = c.markers + 1;
+  r.challengeMarker = c.markers + 2;
+  r.dots = {c.dots + 1, c.dots + 2};
+  r.drop = c.reveal + 1;
+  return r;
+}
+
+std::vector<std::string> spotFaults(const SpotRow& row) {
+  std::vector<std::string> faults;
+  const std::string who = "map: later spot " + std::to_string(row.spot) + ": ";
+  auto fault = [&](const std::string& field, const std::string& what) { faults.push_back(who + "`" + field + "` " + what); };
+
   const std::vector<int> taken = levelSpots();
-  if (row.spot <= kSpots || row.spot == kBridgeTop || std::count(taken.begin(), taken.end(), row.spot))
-    throw std::invalid_argument("spot " + std::to_string(row.spot) + " is the map's already");
+  const bool numberTaken = row.spot <= kSpots || row.spot == kBridgeTop || std::count(taken.begin(), taken.end(), row.spot);
+  if (numberTaken) fault("spot", std::to_string(row.spot) + " is the map's already");
+  if (!firstClearRecord(row.opensAfter))
+    fault("opensAfter", std::to_string(row.opensAfter) + " is none of the game's own spots 1 to 22");
+
+  const std::optional<MapPoint> from = standOf(row.from);
+  if (!from || row.from == kBridgeTop) {
+    fault("from", std::to_string(row.from) + " is no level spot of the map");
+  } else if (row.road.size() < 2) {
+    fault("road", "needs spot " + std::to_string(row.from) + "'s stand and its own");
+  } else {
+    if (std::hypot(row.road.front().x - from->x, row.road.front().y - from->y) > 0.5)
+      fault("road", "starts at " + point(row.road.front()) + ", not at spot " + std::to_string(row.from) + "'s stand " +
+                        point(*from));
+    std::vector<int> places = taken;
+    places.push_back(kBridgeTop);
+    for (int other : places) {
+      const MapPoint at = *standOf(other);
+      if (std::hypot(row.stand().x - at.x, row.stand().y - at.y) < 2 * 24 + 48)
+        fault("road", "ends at " + point(row.stand()) + ", on spot " + std::to_string(other) + "'s place");
+    }
+    for (const Walk& w : movementTable())
+      if (w.from == row.from && w.control == row.control)
+        fault("control", "is taken: spot " + std::to_string(row.from) + " walks that way to " + std::to_string(w.to));
+  }
+
+  std::set<std::string> own;
+  for (const auto* family : {&row.silver, &row.gold})
+    for (const std::string& k : *family)
+      if (!k.empty() && (!own.insert(k).second || game::findSaveKey(k)))
+        fault(family == &row.silver ? "silver" : "gold", "\"" + k + "\" is a save key already");
+  if (!numberTaken)
+    for (const std::string& k : {game::restartSpotKey(row.spot), game::unlockedKey(row.spot), game::revealKey(row.spot)})
+      if (game::findSaveKey(k)) fault("spot", "its key \"" + k + "\" is a save key already");
+  if (row.load.empty() && row.loadChallenge.empty()) fault("load", "is empty: go launches nothing there");
+
+  // Each position is the one "owmap" gives the spot: after the game's own and every earlier
+  // later spot's in its list.
+  const ListCounts c = listCounts();
+  const ListCounts game = gameListCounts();
+  auto position = [&](const std::string& field, std::size_t at, std::size_t expected, std::size_t gameCount,
+                      const std::string& gameOwner) {
+    if (at == expected) return;
+    if (at >= 1 && at <= gameCount)
+      fault(field, std::to_string(at) + " is " + gameOwner);
+    else
+      fault(field, std::to_string(at) + ": the document places it at " + std::to_string(expected));
+  };
+  position("sensor", row.sensor, c.sensors + 1, game.sensors,
+           row.sensor == kBridgeTopSensor ? "the bridge top's" : "the game's own");
+  if (row.sensorName.empty())
+    fault("sensorName", "is empty");
+  else if (const SensorRow* named = sensorRow(row.sensorName))
+    fault("sensorName", "\"" + row.sensorName + "\" is " +
+                            (named->spot == kBridgeSensor ? std::string("the bridge top's") : "spot " + std::to_string(named->spot) + "'s"));
+  position("captions", row.captions[0], c.panel + 1, game.panel, "the game's own");
+  position("captions", row.captions[1], c.panel + 2, game.panel, "the game's own");
+  position("marker", row.marker, c.markers + 1, game.markers, "the game's own");
+  position("challengeMarker", row.challengeMarker, c.markers + 2, game.markers, "the game's own");
+  if (row.dots.first != 0) {
+    position("dots", row.dots.first, c.dots + 1, game.dots, "the game's own");
+    if (row.dots.last < row.dots.first) fault("dots", "ends at " + std::to_string(row.dots.last) + ", before it starts");
+  }
+  position("drop", row.drop, c.reveal + 1, game.reveal, "the game's own");
+  return faults;
+}
+
+AddedSpot::AddedSpot(SpotRow row, OnFault onFault) : spot_(row.spot) {
+  const std::vector<std::string> faults = spotFaults(row);
+  if (!faults.empty()) {
+    if (onFault == OnFault::log) {
+      for (const std::string& line : faults) engine::logLine(line);
+      return;
+    }
+    std::string all;
+    for (const std::string& line : faults) all += (all.empty() ? "" : "\n") + line;
+    throw std::invalid_argument(all);
+  }
+  std::vector<game::SaveKeyInfo> keys;
+  for (const std::string& k : spotSaveKeys(row)) {
+    using F = game::SaveKeyFamily;
+    // In the catalogue's erase groups: coins 4, restart spots 7, locations 9.
+    const bool silver = std::count(row.silver.begin(), row.silver.end(), k) > 0;
+    const bool gold = std::count(row.gold.begin(), row.gold.end(), k) > 0;
+    if (silver || gold)
+      keys.push_back({k, silver ? F::silverCoin : F::goldCoin, false, false, 4});
+    else if (k == game::restartSpotKey(row.spot))
+      keys.push_back({k, F::restartSpot, false, false, 7});
+    else
+      keys.push_back({k, k == game::unlockedKey(row.spot) ? F::locationUnlocked : F::revealPending, false, false, 9});
+  }
+  keys_ = std::make_unique<game::AddedSaveKeys>(keys);
   later().push_back(std::move(row));
   ++tablesVersion();
+  installed_ = true;
 }
 
 AddedSpot::~AddedSpot() {
+  if (!installed_) return;
   auto& rows = later();
   rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const SpotRow& r) { return r.spot == spot_; }), rows.end());
   ++tablesVersion();
 }
+
+namespace {
+
+// The game's own later spots join at start-up, each row checked as an added one is.
+struct GameLaterSpots {
+  std::vector<std::unique_ptr<AddedSpot>> spots;
+  GameLaterSpots() {
+    for (SpotRow& row : gameLaterSpots()) spots.push_back(std::make_unique<AddedSpot>(std::move(row), AddedSpot::OnFault::log));
+  }
+};
+const GameLaterSpots shipped;
+
+}  // namespace
 
 std::vector<int> levelSpots() {
   std::vector<int> spots;
@@ -371,13 +607,13 @@ std::vector<int> levelSpots() {
 }
 
 ListCounts listCounts() {
-  ListCounts c{23, panel::count, 46, 72, 63};
+  ListCounts c = gameListCounts();
   for (const SpotRow& s : laterSpots()) {
     c.sensors = std::max(c.sensors, s.sensor);
     c.panel = std::max({c.panel, s.captions[0], s.captions[1]});
-    c.markers = std::max({c.markers, s.location.challengeMarker, *std::max_element(s.location.markers.begin(), s.location.markers.end())});
-    c.dots = std::max(c.dots, s.location.dots.last);
-    c.reveal = std::max(c.reveal, s.reveal.drop + 2);
+    c.markers = std::max({c.markers, s.marker, s.challengeMarker});
+    c.dots = std::max(c.dots, s.dots.last);
+    c.reveal = std::max(c.reveal, s.drop + 2);
   }
   return c;
 }

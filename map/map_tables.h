@@ -3,12 +3,18 @@
 // code over one of these tables.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/screen_shape.h"
+
+namespace game {
+class AddedSaveKeys;
+}
 
 namespace worldmap {
 
@@ -155,7 +161,7 @@ struct LaunchRow {
   bool challenge;
   int restartSpot;  // locN stored true
   double delayMs;
-  std::string_view loadScene;
+  std::string loadScene;
 };
 // The game's 46 rows, then those of the spots beyond the game's own.
 const std::vector<LaunchRow>& launchTable();
@@ -173,39 +179,76 @@ const PauseRow& pauseRow(std::optional<int> spot);
 
 // --- spots beyond the game's own -------------------------------------------------------------
 
-// A level spot after the game's 22, in one row: what each of the map's tables takes of it.
-// Its sprites follow the game's own in each list of "owmap" (tools/leveldoc/levels/owmap.cpp
-// places it), and its keys are in the save-key catalogue.
+// A level spot after the game's 22, in one row: each of the map's tables takes what it needs
+// of it, and "owmap" (tools/leveldoc/levels/owmap.cpp) places its sprites from the same row,
+// after the game's own in each list. docs/adding-a-level.md explains every field.
 struct SpotRow {
-  int spot;                              // its number, after 22 and other than 30
-  std::size_t sensor;                    // its NORMAL position
-  std::string sensorName;                // the name the build gives that sensor
-  std::array<std::size_t, 2> captions;   // hudPanel positions of its two caption lines (the
-                                         // level's display name, drawn by tools/assetgen)
-  MapPoint restart;                      // where `locN` starts the character
-  std::array<std::string, 3> silver, gold;  // the coin keys its marks show ("": none)
-  std::vector<Walk> walks;               // its roads: into it from the spot before, and back
-  LocationRow location;                  // how it opens: gate, dots and markers
-  RevealRow reveal;                      // its reveal animation
-  std::vector<LaunchRow> launches;       // one per mode it launches
+  int spot = 0;        // its number: after 22 and after every later spot before it, never 30
+  int opensAfter = 0;  // the game's own spot (1..22) whose level's first normal clear opens it
+  int from = 0;        // the spot its road leaves from
+  // Its road, from `from`'s stand to its own (the last point): its walks, path dots and the
+  // ground "owmap" lays under it; the character stands and restarts at the last point.
+  std::vector<MapPoint> road;
+  Control control = Control::right;          // walks the road forward; the opposite walks it back
+  std::array<std::string, 2> captionFrames;  // "mapui" frames of its caption lines; "": a blank plate
+  std::array<std::string, 3> silver, gold;   // the coin keys its marks show ("": none)
+  bool bridgeCoins = false;                  // its coins join levels 1 to 21's in opening the bridge top
+  std::string load, loadChallenge;           // its load scene per mode; "": that mode launches nothing
+  // Its sprites' positions in the document's lists, 1-based; nextSpot() gives the first free ones.
+  std::size_t sensor = 0;  // NORMAL, named `sensorName` by the build
+  std::string sensorName;
+  std::array<std::size_t, 2> captions{};  // CHALLENGE (hudPanel)
+  std::size_t marker = 0, challengeMarker = 0;  // LS2REMOVE (locations)
+  Range dots;                                   // LEVELSWITCH (pathDots), as many as owmap lays
+  std::size_t drop = 0;                         // MOVEP (revealSprites): its drop, its pair after it
+
+  MapPoint stand() const { return road.empty() ? MapPoint{0, 0} : road.back(); }
 };
 
-// The spots after the game's own 22: those the game ships (map_tables.cpp's gameLaterSpots,
-// none today), then those added while the program runs.
+// The rows each later spot gives the map's tables.
+std::vector<Walk> spotWalks(const SpotRow& row);
+LocationRow spotLocation(const SpotRow& row);
+RevealRow spotReveal(const SpotRow& row);
+std::vector<LaunchRow> spotLaunches(const SpotRow& row);
+// The save keys a later spot adds to the catalogue: its coins, restart spot, unlock and reveal.
+std::vector<std::string> spotSaveKeys(const SpotRow& row);
+// The save key, and the value it holds, once the level at one of the game's own spots has had
+// its first normal clear; none for any other spot.
+std::optional<std::pair<std::string, bool>> firstClearRecord(int spot);
+
+// Where a spot's character stands: the game's own 1..22 and the later spots'.
+std::optional<MapPoint> standOf(int spot);
+
+// The spots after the game's own 22: those the game ships (map/later_spots.h), then those added
+// while the program runs. A row with a fault is left out, each fault a line at start-up.
 const std::vector<SpotRow>& laterSpots();
 
-// For a level that lives only in the tests: its spot joins the map's tables for as long as the
-// object lives, the very row a level that ships would add to laterSpots(). Throws for a spot
-// number the map has already.
+// Every fault of a later spot's row against the map's tables as they stand, one line each,
+// naming the spot and the field; empty for a sound row.
+std::vector<std::string> spotFaults(const SpotRow& row);
+
+// The first free spot after every installed one: its number, a road one step right of the
+// spot that stands furthest right on the last row (22 or a later one) and its positions in
+// every list; the level fills in the rest.
+SpotRow nextSpot();
+
+// A later spot joins the map's tables, and its keys the save-key catalogue, for as long as the
+// object lives: the path the game's own later spots take at start-up, and a level that lives
+// only in the tests. A row with faults joins nothing: `refuse` throws with its lines, `log`
+// writes each to the console.
 class AddedSpot {
  public:
-  explicit AddedSpot(SpotRow row);
+  enum class OnFault { refuse, log };
+  explicit AddedSpot(SpotRow row, OnFault onFault = OnFault::refuse);
   ~AddedSpot();
   AddedSpot(const AddedSpot&) = delete;
   AddedSpot& operator=(const AddedSpot&) = delete;
+  bool installed() const { return installed_; }
 
  private:
   int spot_;
+  bool installed_ = false;
+  std::unique_ptr<game::AddedSaveKeys> keys_;
 };
 
 // Every level spot's number: 1..22, then the later spots (the bridge top is no level spot).

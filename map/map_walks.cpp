@@ -109,8 +109,8 @@ void MapScene::modeDisplay() {
   // A later spot's markers follow the mode as the game's own do.
   auto showLaterMarkers = [this](bool challenge) {
     for (const SpotRow& s : laterSpots()) {
-      for (std::size_t m : s.location.markers) setVisible(locations_[m], !challenge);
-      setVisible(locations_[s.location.challengeMarker], challenge);
+      setVisible(locations_[s.marker], !challenge);
+      setVisible(locations_[s.challengeMarker], challenge);
     }
   };
   const SensorRow* row = spotSensor(spot);

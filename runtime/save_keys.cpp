@@ -23,7 +23,6 @@ namespace {
 
 std::vector<SaveKeyInfo> buildCatalogue() {
   std::vector<SaveKeyInfo> keys;
-  keys.reserve(222);
   int step = 0;
   // Fresh and erase values agree for every key: an erase leaves what a new device reads.
   const auto add = [&](std::string name, SaveKeyFamily family, bool value) {
@@ -86,6 +85,13 @@ const std::unordered_map<std::string_view, const SaveKeyInfo*>& index() {
 const std::vector<SaveKeyInfo>& saveKeyCatalogue() {
   static const std::vector<SaveKeyInfo> catalogue = buildCatalogue();
   return catalogue;
+}
+
+std::vector<const SaveKeyInfo*> allSaveKeys() {
+  std::vector<const SaveKeyInfo*> all;
+  for (const SaveKeyInfo& k : saveKeyCatalogue()) all.push_back(&k);
+  for (const SaveKeyInfo& k : addedKeys()) all.push_back(&k);
+  return all;
 }
 
 const SaveKeyInfo* findSaveKey(std::string_view name) {
@@ -162,8 +168,7 @@ void SaveBoxes::eraseProgress() {
     engine::SaveBox& b = has(k.name) ? box(k.name) : openOne(k.name);
     b.commitValue(k.name, k.eraseValue);
   };
-  for (const SaveKeyInfo& k : saveKeyCatalogue()) erase(k);
-  for (const SaveKeyInfo& k : addedKeys()) erase(k);
+  for (const SaveKeyInfo* k : allSaveKeys()) erase(*k);
 }
 
 }  // namespace game

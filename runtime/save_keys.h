@@ -37,14 +37,17 @@ struct SaveKeyInfo {
   int eraseStep;    // 1..10: the group of the erase it belongs to
 };
 
-// All 222 keys, in the order erase progress commits them.
+// The game's own keys, in the order erase progress commits them.
 const std::vector<SaveKeyInfo>& saveKeyCatalogue();
+// Every save key: the catalogue's, then those added (the map's later spots', a test level's),
+// in the order erase progress commits them. Every list of keys a scene opens comes from here.
+std::vector<const SaveKeyInfo*> allSaveKeys();
 // Null for a name that is not a save key (of the catalogue or added).
 const SaveKeyInfo* findSaveKey(std::string_view name);
 
-// For a level that lives only in the tests: its keys are save keys for as long as the object
-// lives, the very entries a level that ships adds to the catalogue; erase progress commits
-// them after the catalogue's. Throws for a name the catalogue has already.
+// Keys that join the catalogue for as long as the object lives (a later map spot's, a level
+// that lives only in the tests); erase progress commits them after the catalogue's. Throws for
+// a name that is a save key already.
 class AddedSaveKeys {
  public:
   explicit AddedSaveKeys(const std::vector<SaveKeyInfo>& keys);
@@ -84,8 +87,8 @@ class SaveBoxes {
   bool is(std::string_view name, bool value) const;
   void commit(std::string_view name, bool value);
 
-  // Erase progress: commits all 222 keys with their erase values in the catalogue's order, then
-  // any added ones, through this set's handles (opening any box the set does not hold yet).
+  // Erase progress: commits every save key (allSaveKeys) with its erase value, in order,
+  // through this set's handles (opening any box the set does not hold yet).
   void eraseProgress();
 
   engine::SaveStore& store() { return *store_; }

@@ -108,32 +108,11 @@ void TitleScene::prepare() {
   boxes_.openSeeded({"scene1true", "scene4true", "scene4true1st", "scene3true", "scene3true1st", "scene2true",
                      "scene2true1st", "final5movie", "hiddenimage"});
   std::vector<std::string> rest;
-  for (int level = 1; level <= 21; ++level) {
-    for (int coin = 1; coin <= 3; ++coin) rest.push_back(silverCoinKey(level, coin));
-    for (int coin = 1; coin <= 3; ++coin) rest.push_back(goldCoinKey(level, coin));
-  }
-  rest.push_back("lv22g2");
-  for (int n = 1; n <= 21; ++n) rest.push_back(restartSpotKey(n));
-  rest.push_back("unlok");
-  rest.push_back("b2unlok");
-  for (int n = 1; n <= 22; ++n) rest.push_back(unlockedKey(n));
-  for (int n = 2; n <= 22; ++n) rest.push_back(revealKey(n));
-  for (int n = 3; n <= 22; ++n) rest.push_back(firstClearGuardKey(n));
+  for (const SaveKeyInfo* k : allSaveKeys())
+    if (!boxes_.has(k->name)) rest.push_back(k->name);
   boxes_.openUnseeded(rest);
-
-  auto seed = [this](const std::string& key) {
-    const SaveKeyInfo* info = findSaveKey(key);
-    boxes_.box(key).seedValue(key, info && info->freshValue);
-  };
-  for (int n = 22; n >= 3; --n) seed(firstClearGuardKey(n));
-  seed(unlockedKey(1));
-  for (int n = 2; n <= 22; ++n) {
-    seed(unlockedKey(n));
-    seed(revealKey(n));
-  }
-  seed("b2unlok");
-  seed("unlok");
-  for (int n = 1; n <= 21; ++n) seed(restartSpotKey(n));
+  for (const std::string& key : rest)
+    if (!isCoinKey(key)) boxes_.box(key).seedValue(key, findSaveKey(key)->freshValue);
 
   world_ = std::make_unique<engine::physics::World>(eng);
   world_->setGravity(0, 9.8);

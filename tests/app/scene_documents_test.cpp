@@ -31,7 +31,7 @@ TEST(SceneDocuments, EachDocumentHoldsWhatItsSceneDeclares) {
     auto doc = e.documents().load(sd.document, &world);
     ASSERT_TRUE(doc);
     EXPECT_TRUE(doc->loaded());
-    EXPECT_EQ(sd.requirements.check(*doc), "");
+    EXPECT_EQ(sd.requirements().check(*doc), "");
     EXPECT_TRUE(console.empty()) << console.front();
     doc->remove();
   }

@@ -1,4 +1,4 @@
-// Erase progress writes 222 keys from one touch. A device that dies part way through must
+// Erase progress writes every save key from one touch. A device that dies part way through must
 // come back with every key as it was before or every key erased, never a mix.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -21,12 +21,12 @@ namespace b = game::titlebutton;
 
 std::map<std::string, bool> playedEverywhere() {
   std::map<std::string, bool> v;
-  for (const auto& k : game::saveKeyCatalogue()) v[k.name] = !k.freshValue;
+  for (const auto* k : game::allSaveKeys()) v[k->name] = !k->freshValue;
   return v;
 }
 
 // What the child says down its pipe, one byte each, every round.
-constexpr char kCommitBegins = 'b';  // Yes was pressed: its 222 keys are handed to the writer
+constexpr char kCommitBegins = 'b';  // Yes was pressed: its keys are handed to the writer
 constexpr char kCommitEnded = 'e';   // and they are on the device
 
 // In the child, until it is killed: the device is given a played game, then the title erases
@@ -124,11 +124,12 @@ TEST(TitleEraseCrash, AKillInsideTheEraseCommitLeavesEveryKeyPlayedOrEveryKeyFre
     ASSERT_TRUE(store.open(folder));
     std::map<std::string, bool> values;
     for (const auto& v : store.storedValues()) values[v.key] = v.value;
-    ASSERT_EQ(values.size(), 222u);
-    int freshKeys = 0;
-    for (const auto& k : game::saveKeyCatalogue()) freshKeys += values.at(k.name) == k.freshValue;
-    ASSERT_TRUE(freshKeys == 0 || freshKeys == 222) << freshKeys << " of 222 keys erased";
-    (freshKeys == 222 ? fresh : played) += 1;
+    const std::size_t all = game::allSaveKeys().size();
+    ASSERT_EQ(values.size(), all);
+    std::size_t freshKeys = 0;
+    for (const auto* k : game::allSaveKeys()) freshKeys += values.at(k->name) == k->freshValue;
+    ASSERT_TRUE(freshKeys == 0 || freshKeys == all) << freshKeys << " of " << all << " keys erased";
+    (freshKeys == all ? fresh : played) += 1;
   }
   engine::setLogSink({});
   std::error_code ec;

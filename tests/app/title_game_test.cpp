@@ -114,17 +114,17 @@ TEST_F(TitleGameTest, OptionsShowTheInformationPanelAndTheEraseConfirmation) {
   EXPECT_EQ(game().snapshot("confirmation")["title"]["optionsPanel"], true);
 }
 
-TEST_F(TitleGameTest, YesResetsAll222KeysAndTheTitlePlaysItsIntroAfresh) {
+TEST_F(TitleGameTest, YesResetsEveryKeyAndTheTitlePlaysItsIntroAfresh) {
   std::map<std::string, bool> played;
-  for (const auto& k : game::saveKeyCatalogue()) played[k.name] = !k.freshValue;
+  for (const auto* k : game::allSaveKeys()) played[k->name] = !k->freshValue;
   game().commitSaves(played);
   skipToMenu();
   tapButton(b::options);
   tapButton(b::erase);
   tapButton(b::yes);
   const auto saved = game().savedValues();
-  ASSERT_EQ(saved.size(), 222u);
-  for (const auto& k : game::saveKeyCatalogue()) EXPECT_EQ(saved.at(k.name), k.freshValue) << k.name;
+  ASSERT_EQ(saved.size(), game::allSaveKeys().size());
+  for (const auto* k : game::allSaveKeys()) EXPECT_EQ(saved.at(k->name), k->freshValue) << k->name;
 
   ASSERT_TRUE(game().waitForScene("titlescreenreload", 3500));
   ASSERT_TRUE(game().waitForScene(game::kTitleScene, 2500));

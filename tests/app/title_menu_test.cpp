@@ -15,7 +15,7 @@ using Shown = std::vector<std::size_t>;
 // Every key with the value a player who has been everywhere would have: the opposite of fresh.
 std::map<std::string, bool> playedEverywhere() {
   std::map<std::string, bool> v;
-  for (const auto& k : game::saveKeyCatalogue()) v[k.name] = !k.freshValue;
+  for (const auto* k : game::allSaveKeys()) v[k->name] = !k->freshValue;
   return v;
 }
 
@@ -138,8 +138,8 @@ TEST_F(TitleTest, YesCommitsEveryFreshValueAtItsPressAndItsReleaseLeavesForTheRe
   press(b::yes);
   // Committed with the press, in that one event.
   const auto afterPress = device();
-  ASSERT_EQ(afterPress.size(), 222u);
-  for (const auto& k : game::saveKeyCatalogue()) EXPECT_EQ(afterPress.at(k.name), k.freshValue) << k.name;
+  ASSERT_EQ(afterPress.size(), game::allSaveKeys().size());
+  for (const auto* k : game::allSaveKeys()) EXPECT_EQ(afterPress.at(k->name), k->freshValue) << k->name;
   EXPECT_EQ(shownButtons(), (Shown{b::yesPressed, b::no, b::confirmPanel}));
   // Held down: nothing more happens until the lift.
   eng.advanceMs(3000);

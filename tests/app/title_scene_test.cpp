@@ -12,7 +12,7 @@ namespace b = game::titlebutton;
 
 // --- the prepare step ---------------------------------------------------------------------
 
-TEST_F(TitleTest, PrepareOpensAll222BoxesAndSeedsEveryKeyButTheCoins) {
+TEST_F(TitleTest, PrepareOpensEveryBoxOfTheCatalogueAndSeedsEveryKeyButTheCoins) {
   saved({{"lv7s1", true}, {"owm5", true}});
   eng.setActivityIndicator(true);
   enterTitle();
@@ -20,15 +20,15 @@ TEST_F(TitleTest, PrepareOpensAll222BoxesAndSeedsEveryKeyButTheCoins) {
   EXPECT_FALSE(eng.activityIndicator());
   EXPECT_TRUE(eng.multitouch());
   EXPECT_TRUE(t.playEnabled());
-  for (const auto& k : game::saveKeyCatalogue()) {
-    ASSERT_TRUE(t.saves().has(k.name)) << k.name;
-    if (k.name == "lv7s1" || k.name == "owm5") {
-      EXPECT_TRUE(t.saves().is(k.name, true)) << k.name;  // what the device held
-    } else if (game::isCoinKey(k.name)) {
-      EXPECT_FALSE(t.saves().is(k.name, true)) << k.name;
-      EXPECT_FALSE(t.saves().is(k.name, false)) << k.name;
+  for (const auto* k : game::allSaveKeys()) {
+    ASSERT_TRUE(t.saves().has(k->name)) << k->name;
+    if (k->name == "lv7s1" || k->name == "owm5") {
+      EXPECT_TRUE(t.saves().is(k->name, true)) << k->name;  // what the device held
+    } else if (game::isCoinKey(k->name)) {
+      EXPECT_FALSE(t.saves().is(k->name, true)) << k->name;
+      EXPECT_FALSE(t.saves().is(k->name, false)) << k->name;
     } else {
-      EXPECT_TRUE(t.saves().is(k.name, k.freshValue)) << k.name;
+      EXPECT_TRUE(t.saves().is(k->name, k->freshValue)) << k->name;
     }
   }
   EXPECT_EQ(device().size(), 2u);  // seeds are never written

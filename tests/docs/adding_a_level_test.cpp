@@ -53,3 +53,20 @@ TEST(TheGuidesReference, Level7AndItsTwinUseTheHelpersTheGuideRecommends) {
 }
 
 }  // namespace
+
+namespace {
+
+// Figures that a level added as the guide says would change are not written into the guides or
+// the code's comments, where they would be wrong the day it ships.
+TEST(TheGuidesRecipes, CarryNoCountThatANewLevelChanges) {
+  const std::pair<const char*, const char*> drifting[] = {
+      {"docs/adding-a-level.md", "(153 rows)"},          {"docs/adding-a-level.md", "count (222)"},
+      {"docs/architecture.md", "The 153 scenes"},        {"docs/architecture.md", "all 222 boxes"},
+      {"docs/architecture.md", "commits all 222"},       {"tests/transit/transit_scene_test.cpp", "Each of the 153"},
+      {"map/map_scene.cpp", "The 193 keys"},             {"runtime/save_keys.h", "All 222 keys"},
+  };
+  for (const auto& [file, figure] : drifting)
+    EXPECT_EQ(readFile(file).find(figure), std::string::npos) << file << " says \"" << figure << "\"";
+}
+
+}  // namespace

@@ -91,10 +91,11 @@ game::LevelConfig make() {
   };
   c.hud = game::standardHud();
 
-  // The coins take the keys of the spot the level stands on (6: the save-key catalogue).
-  c.collect = {{1, CollectSpec::Kind::coin, "guidesilver1", game::silverCoinKey(kSpot, 1)},
-               {2, CollectSpec::Kind::coin, "guidesilver2", game::silverCoinKey(kSpot, 2)},
-               {3, CollectSpec::Kind::coin, "guidesilver3", game::silverCoinKey(kSpot, 3)}};
+  // The coins take the keys its spot's row names (6: they join the save-key catalogue with it).
+  const auto& coins = spotRow().silver;
+  c.collect = {{1, CollectSpec::Kind::coin, "guidesilver1", coins[0]},
+               {2, CollectSpec::Kind::coin, "guidesilver2", coins[1]},
+               {3, CollectSpec::Kind::coin, "guidesilver3", coins[2]}};
   c.enemies = game::standardEnemies(0, 1);  // one enemy, down at the first stomp
   c.rules = game::standardRules(c.collect);
 
@@ -102,10 +103,8 @@ game::LevelConfig make() {
   c.startY = kStartY;
   c.camera.offsets = game::defaultCameraOffsets();
   c.camera.stopRule = true;
-  // The unlock handshake of the next location: its reveal and this level's first-clear guard.
-  c.revealKey = game::revealKey(kSpot + 1);
-  c.guardKey = game::firstClearGuardKey(kSpot + 1);
-  c.guardDelayMs = 210;
+  // A level at a later spot writes no map key: the next later spot, if any, names the level of
+  // the game's own whose first clear opens it.
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::BUTTON, 24}, {SpriteTag::COLLECT, 3}, {SpriteTag::ENEMY, 1},
@@ -161,61 +160,29 @@ void document(leveldoc::Map& map) {
   map.hop(start, far);
 }
 
-// Spot 23 stands right of spot 22, the final level's, on the last row of space.
-constexpr worldmap::MapPoint kStand{4150, -3224};
-constexpr worldmap::MapPoint kFinalStand{3913, -3224};
-
-void mapDocument(leveldoc::Map& map) {
-  leveldoc::levels::MapSpotPlace place;
-  place.road = {{kFinalStand.x, kFinalStand.y}, {kStand.x, kStand.y}};
-  place.dots = 2;
-  // Its caption lines are blank plates: the tests' copy of the assets has no images drawn for
-  // them (a level that ships has tools/assetgen draw its name into "mapui").
-  leveldoc::levels::owmap(map, {place});
+worldmap::SpotRow makeSpotRow() {
+  worldmap::SpotRow r = worldmap::nextSpot();  // its number, place and positions
+  r.opensAfter = worldmap::kFinalSpot;          // the final level's first win opens it
+  for (std::size_t k = 0; k < 3; ++k) r.silver[k] = game::silverCoinKey(r.spot, static_cast<int>(k) + 1);
+  r.load = "guideload";
+  // Its caption frames stay blank plates: the tests' copy of the assets has no images drawn
+  // for them (a level that ships has tools/assetgen draw its name into "mapui").
+  return r;
 }
 
 const worldmap::SpotRow& spotRow() {
-  using worldmap::Stride;
-  static const worldmap::SpotRow row = [] {
-    worldmap::SpotRow r;
-    r.spot = kSpot;
-    // The positions "owmap" gives the first spot after the game's own in each list.
-    r.sensor = 24;
-    r.sensorName = "spot23";
-    r.captions = {58, 59};
-    r.restart = kStand;
-    for (int k = 1; k <= 3; ++k) r.silver[static_cast<std::size_t>(k - 1)] = game::silverCoinKey(kSpot, k);
-    // Right from 22 through the gate of 23, and left back to 22.
-    r.walks = {{22, kSpot, worldmap::Control::right, kSpot, {{50, 850, kStand.x, kStand.y, Stride::run, 1}}, 900, 1},
-               {kSpot, 22, worldmap::Control::left, 0, {{50, 850, kFinalStand.x, kFinalStand.y, Stride::run, -1}}, 900, -1}};
-    r.location = {kSpot, {73, 74}, {47}, {}, false, 48};
-    r.reveal = {kSpot, -2950, {4300, 3500}, 1000, 2500, 5500, {}, false, false, 64};
-    r.launches = {{kSpot, false, kSpot, 1000, "guideload"}};
-    return r;
-  }();
+  static const worldmap::SpotRow row = makeSpotRow();
   return row;
 }
 
-const std::vector<game::SaveKeyInfo>& saveKeys() {
-  using F = game::SaveKeyFamily;
-  // In the catalogue's erase groups: coins 4, restart spots 7, locations 9, guards 10.
-  static const std::vector<game::SaveKeyInfo> keys = {
-      {game::silverCoinKey(kSpot, 1), F::silverCoin, false, false, 4},
-      {game::silverCoinKey(kSpot, 2), F::silverCoin, false, false, 4},
-      {game::silverCoinKey(kSpot, 3), F::silverCoin, false, false, 4},
-      {game::restartSpotKey(kSpot), F::restartSpot, false, false, 7},
-      {game::unlockedKey(kSpot), F::locationUnlocked, false, false, 9},
-      {game::revealKey(kSpot), F::revealPending, false, false, 9},
-      {game::revealKey(kSpot + 1), F::revealPending, false, false, 9},
-      {game::firstClearGuardKey(kSpot + 1), F::firstClearGuard, true, true, 10},
-  };
-  return keys;
-}
+int spot() { return spotRow().spot; }
+
+void mapDocument(leveldoc::Map& map) { leveldoc::levels::owmap(map, {spotRow()}); }
 
 const fs::path& assetsRoot() { return assets().root; }
 const std::vector<std::string>& reachWarnings() { return assets().warnings; }
 
-Installed::Installed() : transits_(transitRows()), keys_(saveKeys()), spot_(spotRow()) {}
+Installed::Installed() : transits_(transitRows()), spot_(spotRow()) {}
 
 std::shared_ptr<const game::LevelConfig> config() {
   static const auto made = [] {

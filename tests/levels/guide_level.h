@@ -2,9 +2,9 @@
 // The level docs/adding-a-level.md walks through, made step by step as the guide says and
 // kept in the tests, since the game ships no extra level: a short course of two floors over a
 // pit with the fall-out zone under it, one enemy, three coins and the goal. Its document, and
-// the map's with its spot 23 after the game's 22, are written by the kit into a copy of the
-// game's assets; its transit rows, its spot's rows and its save keys join the game's while it
-// is installed.
+// the map's with its spot after the game's 22 and every later one the game ships, are written
+// by the kit into a copy of the game's assets; its transit rows, its spot's rows and the spot's
+// save keys join the game's while it is installed.
 // The conformance suite plays it like every registered level, level_record records it, and
 // tests/levels/guide_level_test.cpp holds the rest, so that the guide cannot drift from the
 // code.
@@ -27,15 +27,16 @@ class Map;
 namespace guide_level {
 
 inline constexpr std::string_view kScene = "guide";
-inline constexpr int kSpot = 23;
 
 // 1. The document's source, for the kit.
 void document(leveldoc::Map& map);
-// 5. Its spot: the place "owmap" gives it, after the game's 22, and the map's row of it.
-void mapDocument(leveldoc::Map& map);
+// 5. Its spot: the first free one after the game's own and every later spot the game ships,
+// made when first asked for; "owmap" places it from the same row. makeSpotRow() makes it anew
+// after whatever spots are installed now.
 const worldmap::SpotRow& spotRow();
-// 6. The save keys its spot and its coins add to the catalogue.
-const std::vector<game::SaveKeyInfo>& saveKeys();
+worldmap::SpotRow makeSpotRow();
+int spot();
+void mapDocument(leveldoc::Map& map);
 // A copy of the game's assets with the document written into it, made once per program; the
 // reach checker's warnings about the course.
 const std::filesystem::path& assetsRoot();
@@ -45,15 +46,14 @@ const std::vector<std::string>& reachWarnings();
 std::shared_ptr<const game::LevelConfig> config();
 bool isGuide(const game::LevelConfig& config);
 
-// 4, 5 and 6. Its load, reload and return rows in the transit table, its spot in the map's
-// tables and its keys in the save-key catalogue, for as long as the object lives.
+// 4, 5 and 6. Its load, reload and return rows in the transit table, and its spot in the
+// map's tables with the spot's keys in the save-key catalogue, for as long as the object lives.
 class Installed {
  public:
   Installed();
 
  private:
   transit::AddedRows transits_;
-  game::AddedSaveKeys keys_;
   worldmap::AddedSpot spot_;
 };
 

@@ -1,6 +1,6 @@
 // The guide's level (tests/levels/guide_level.h) beyond what the conformance suite checks of
 // it: its course is in reach, level_record writes, from its routes, the very runs the suite
-// replays, and a player walks the map to its spot 23, clears and fails it there and finds its
+// replays, and a player walks the map to its spot, clears and fails it there and finds its
 // coins on the map after a restart of the game.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,6 +16,7 @@
 #include "tests/levels/guide_level.h"
 #include "tests/levels/record_levels.h"
 #include "tests/map/map_roundtrip.h"
+#include "tests/support/autopilot.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -47,6 +48,26 @@ TEST(TheGuidesLevel, LevelRecordWritesTheRunsTheSuiteReplays) {
     EXPECT_EQ(readFile(folder / run), readFile(committed)) << run << " is not what its route plays now: record it anew";
   }
   fs::remove_all(folder);
+}
+
+// The guide's recipe for a fail route that ends in a fall holds for the guide's own pit, where
+// the wait for an enemy's defeat falls short.
+TEST(TheGuidesLevel, TheFailRecipesWaitForAFallReachesTheFailedScreen) {
+  const std::string guide = readFile(fs::path(GAME_ASSETS_DIR).parent_path() / "docs/adding-a-level.md");
+  const std::string recipe = "ends in a fall into a pit closes with `waitMs(";
+  const auto at = guide.find(recipe);
+  ASSERT_NE(at, std::string::npos) << "docs/adding-a-level.md gives no wait for a fall";
+  const double fallWait = std::stod(guide.substr(at + recipe.size()));
+  using namespace autopilot;
+  const guide_level::Installed installed;
+  auto intoThePit = [](double ms) {
+    return Route{settle(), stomp(1, 1, {700, 1100}), runTo(1500), waitMs(ms)};
+  };
+  const Recording fall = record(*guide_level::config(), intoThePit(fallWait), "failed", guide_level::harnessOptions());
+  ASSERT_TRUE(fall.error.empty()) << fall.error;
+  EXPECT_EQ(fall.endPhase, game::LevelPhase::phaseFailed);
+  const Recording shortWait = record(*guide_level::config(), intoThePit(2000), "failed", guide_level::harnessOptions());
+  EXPECT_NE(shortWait.endPhase, game::LevelPhase::phaseFailed) << "the pit is no test of the wait";
 }
 
 using json = nlohmann::ordered_json;
@@ -85,10 +106,10 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
   auto options = guide_level::harnessOptions();
   options.saveFolder = mkdtemp(pattern.data());
   const auto& buttons = guide_level::config()->buttons;
-  const std::string coin1 = game::silverCoinKey(guide_level::kSpot, 1);
+  const std::string coin1 = game::silverCoinKey(guide_level::spot(), 1);
   {
     game::GameHarness h(options);
-    // Every location open to 23, the character at 21: right walks on to 22 and 23.
+    // Every location open to its spot, the character at 21: right walks on to 22 and past.
     json keys = {{"owm1", false}};
     for (const auto& row : worldmap::locationTable()) {
       keys[game::unlockedKey(row.n)] = true;
@@ -97,10 +118,19 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
     for (const auto& r : worldmap::restartPositions()) keys[game::restartSpotKey(r.spot)] = r.spot == 21;
     json steps = json::array({{{"setSave", keys}}});
     for (const auto& s : toTheMap()) steps.push_back(s);
-    steps.push_back({{"hold", button(10)}, {"ms", 2400}});
+    // Held for as long as the walks right from 21 take.
+    double walkMs = 0;
+    for (int at = 21, walks = 0; at != guide_level::spot() && walks < 8; ++walks)
+      for (const auto& w : worldmap::movementTable())
+        if (w.from == at && w.control == worldmap::Control::right) {
+          walkMs += w.arrivalMs + 100;
+          at = w.to;
+          break;
+        }
+    steps.push_back({{"hold", button(10)}, {"ms", walkMs + 500}});
     steps.push_back({{"wait", 300}});
     ASSERT_EQ(play(h, steps), "");
-    ASSERT_EQ(h.snapshot("t")["map"]["location"], guide_level::kSpot);
+    ASSERT_EQ(h.snapshot("t")["map"]["location"], guide_level::spot());
 
     auto throughGo = [&](const char* run) {
       json s = json::array({{{"tap", button(2)}}, {{"waitFor", {{"scene", "guide"}}}, {"timeout", 13000}}});
@@ -111,29 +141,32 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
     ASSERT_TRUE(guideIn(h));
     EXPECT_EQ(guideIn(h)->phase(), game::LevelPhase::phaseCleared);
     const auto saved = h.savedValues();
-    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(saved.at(game::silverCoinKey(guide_level::kSpot, k))) << k;
-    EXPECT_TRUE(saved.at(game::restartSpotKey(guide_level::kSpot)));
-    // Its first clear writes the handshake of the location after it, by the guide's functions.
-    EXPECT_TRUE(saved.at(game::revealKey(guide_level::kSpot + 1)));
-    EXPECT_FALSE(saved.at(game::firstClearGuardKey(guide_level::kSpot + 1)));
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(saved.at(game::silverCoinKey(guide_level::spot(), k))) << k;
+    EXPECT_TRUE(saved.at(game::restartSpotKey(guide_level::spot())));
+    // Its first clear writes no map key: there is no spot after it for one to open.
+    EXPECT_EQ(saved.count(game::revealKey(guide_level::spot() + 1)), 0u);
+    EXPECT_EQ(saved.count(game::firstClearGuardKey(guide_level::spot() + 1)), 0u);
 
     // Back on the map at its spot, with its three marks; then in again, to fail it.
     ASSERT_EQ(play(h, json::array({{{"tap", button(buttons.quit)}}, {{"waitFor", {{"scene", "spc1"}}}, {"timeout", 10000}},
                                     {{"wait", 500}}})),
               "");
-    EXPECT_EQ(h.snapshot("t")["map"]["location"], guide_level::kSpot);
-    EXPECT_EQ(panelOf(h), (std::vector<std::size_t>{1, 51, 52, 53, 54, 58, 59}));  // the lock too: no challenge mode yet
+    EXPECT_EQ(h.snapshot("t")["map"]["location"], guide_level::spot());
+    const auto captions = guide_level::spotRow().captions;
+    EXPECT_EQ(panelOf(h), (std::vector<std::size_t>{1, 51, 52, 53, 54, captions[0], captions[1]}));  // the lock too: no challenge mode yet
     ASSERT_EQ(throughGo("guide-fail.json"), "");
     ASSERT_TRUE(guideIn(h));
     EXPECT_EQ(guideIn(h)->phase(), game::LevelPhase::phaseFailed);
     EXPECT_TRUE(h.savedValues().at(coin1));
   }
-  // The game started again on the same saves: the map opens at spot 23 with its coins.
+  // The game started again on the same saves: the map opens at its spot with its coins.
   game::GameHarness again(options);
   ASSERT_EQ(play(again, toTheMap()), "");
-  EXPECT_EQ(again.snapshot("t")["map"]["location"], guide_level::kSpot);
+  EXPECT_EQ(again.snapshot("t")["map"]["location"], guide_level::spot());
   const auto panel = panelOf(again);
-  for (std::size_t p : {52u, 53u, 54u, 58u, 59u}) EXPECT_NE(std::count(panel.begin(), panel.end(), p), 0) << p;
+  for (std::size_t p : {std::size_t{52}, std::size_t{53}, std::size_t{54}, guide_level::spotRow().captions[0],
+                        guide_level::spotRow().captions[1]})
+    EXPECT_NE(std::count(panel.begin(), panel.end(), p), 0) << p;
   fs::remove_all(options.saveFolder);
 }
 

@@ -74,7 +74,7 @@ TEST_F(MapTest, TheDocumentStartsAsTheMapExpectsIt) {
   // The lock icon is drawn over the mode switch it covers.
   const engine::Group& layer = *doc->layer().lock();
   EXPECT_GT(layer.indexOf(hud.at(panel::lockIcon).get()), layer.indexOf(buttons.at(button::challengeSwitch).get()));
-  EXPECT_EQ(list("NORMAL").size(), 23u);
+  EXPECT_EQ(list("NORMAL").size(), worldmap::listCounts().sensors);
 }
 
 TEST_F(MapTest, TheCharacterHasADynamicBodyWithoutGravitySoItStaysPutAndMeetsTheSensors) {

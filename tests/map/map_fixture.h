@@ -9,6 +9,8 @@
 
 #include "engine/engine.h"
 #include "map/map_scene.h"
+#include "map/map_tables.h"
+#include "runtime/save_keys.h"
 #include "tests/support/game_test.h"
 
 namespace map_testing {
@@ -96,9 +98,9 @@ class MapTest : public game_testing::GameTest {
     }
     return keys;
   }
-  // The restart spot: locN true, the others false.
+  // The restart spot: locN true, the others false (the later spots' too).
   static void startAt(std::map<std::string, bool>& keys, int spot) {
-    for (int n = 1; n <= 21; ++n) keys["loc" + std::to_string(n)] = n == spot;
+    for (const worldmap::RestartRow& r : worldmap::restartPositions()) keys[game::restartSpotKey(r.spot)] = r.spot == spot;
   }
 
  protected:

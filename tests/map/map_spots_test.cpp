@@ -1,5 +1,5 @@
 // Spots after the game's own 22: the rows a spot adds to each of the map's tables, and the
-// guide's spot 23 on the map, which shows, names, launches, marks and reveals it beside spot 22
+// guide's spot on the map, which shows, names, launches, marks and reveals it beside spot 22
 // and the bridge top as it does them.
 #include <tuple>
 
@@ -26,27 +26,33 @@ std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, std::size_t> docu
   return {c.sensors, c.panel, c.markers, c.dots, c.reveal};
 }
 
-std::map<std::string, bool> openedTo23() {
+// Every location open up to the guide's spot, those the game ships after 22 too.
+std::map<std::string, bool> openedToTheGuide() {
   auto keys = MapTest::openedUpTo(22);
-  keys[game::unlockedKey(23)] = true;
-  keys[game::revealKey(23)] = false;
+  for (const worldmap::SpotRow& s : worldmap::laterSpots()) {
+    keys[game::unlockedKey(s.spot)] = true;
+    keys[game::revealKey(s.spot)] = false;
+  }
   return keys;
 }
 
 }  // namespace
 
 TEST(MapSpots, ALaterSpotJoinsEveryTableAndLeavesItAsItWas) {
-  const Counts game{23, 46, 44, 21, 21, 21, 22};
-  EXPECT_EQ(tableRows(), game);
-  EXPECT_EQ(documentCounts(), std::make_tuple(23u, 57u, 46u, 72u, 63u));
+  const Counts before = tableRows();
+  const auto [sensors, panelItems, markers, dots, reveal] = documentCounts();
+  const worldmap::SpotRow& row = guide_level::spotRow();
+  const int n = row.spot;
   {
     const guide_level::Installed installed;
-    EXPECT_EQ(tableRows(), Counts(24, 47, 46, 22, 22, 22, 23));
-    EXPECT_EQ(documentCounts(), std::make_tuple(24u, 59u, 48u, 74u, 66u));
-    ASSERT_NE(worldmap::sensorRow("spot23"), nullptr);
-    EXPECT_EQ(worldmap::sensorRow("spot23")->spot, 23);
-    EXPECT_EQ(worldmap::findLaunchRow(23, false)->loadScene, "guideload");
-    EXPECT_EQ(worldmap::findLaunchRow(23, true), nullptr);
+    EXPECT_EQ(tableRows(), Counts(std::get<0>(before) + 1, std::get<1>(before) + 1, std::get<2>(before) + 2,
+                                  std::get<3>(before) + 1, std::get<4>(before) + 1, std::get<5>(before) + 1,
+                                  std::get<6>(before) + 1));
+    EXPECT_EQ(documentCounts(), std::make_tuple(sensors + 1, panelItems + 2, markers + 2, dots + 2, reveal + 3));
+    ASSERT_NE(worldmap::sensorRow(row.sensorName), nullptr);
+    EXPECT_EQ(worldmap::sensorRow(row.sensorName)->spot, n);
+    EXPECT_EQ(worldmap::findLaunchRow(n, false)->loadScene, "guideload");
+    EXPECT_EQ(worldmap::findLaunchRow(n, true), nullptr);
     // The game's own spots are as they were: the bridge top's sensor, spot 22's captions,
     // spot 7's rows.
     EXPECT_EQ(worldmap::sensorRow("location23")->spot, worldmap::kBridgeSensor);
@@ -54,81 +60,88 @@ TEST(MapSpots, ALaterSpotJoinsEveryTableAndLeavesItAsItWas) {
     EXPECT_EQ(worldmap::findLaunchRow(7, false)->loadScene, "dt2load");
     EXPECT_EQ(worldmap::locationRow(22).markers, std::vector<std::size_t>{23});
     // A spot number the map has is refused, the game's own and the bridge top's too.
-    for (int taken : {1, 22, 23, worldmap::kBridgeTop}) {
+    for (int taken : {1, 22, n, worldmap::kBridgeTop}) {
       worldmap::SpotRow again = guide_level::spotRow();
       again.spot = taken;
       EXPECT_THROW(worldmap::AddedSpot{again}, std::invalid_argument) << taken;
     }
   }
-  EXPECT_EQ(tableRows(), game);
-  EXPECT_EQ(documentCounts(), std::make_tuple(23u, 57u, 46u, 72u, 63u));
-  EXPECT_EQ(worldmap::sensorRow("spot23"), nullptr);
-  EXPECT_EQ(worldmap::findLaunchRow(23, false), nullptr);
+  EXPECT_EQ(tableRows(), before);
+  EXPECT_EQ(documentCounts(), std::make_tuple(sensors, panelItems, markers, dots, reveal));
+  EXPECT_EQ(worldmap::sensorRow(row.sensorName), nullptr);
+  EXPECT_EQ(worldmap::findLaunchRow(n, false), nullptr);
 }
 
-// The map on the guide's copy of the assets, whose "owmap" places spot 23.
+// The map on the guide's copy of the assets, whose "owmap" places the guide's spot.
 class MapLaterSpotTest : public MapTest {
  protected:
   MapLaterSpotTest() { options = guide_level::harnessOptions(); }
   const guide_level::Installed installed_;
+  const worldmap::SpotRow& g = guide_level::spotRow();
+  const int n = g.spot;
+
+  // Where a walk right reaches the guide's spot: its `from`, or 21 for 22, which has no restart
+  // key of its own (the walk on to 22 comes first).
+  void startBeforeTheGuide(std::map<std::string, bool>& keys) { startAt(keys, g.from == 22 ? 21 : g.from); }
+  void walkRightTo(int spot) {
+    for (int walks = 0; walks < 4 && map().location() != spot; ++walks) {
+      tap(button::right);
+      game().advanceMs(1200);
+    }
+  }
 };
 
 TEST_F(MapLaterSpotTest, TheDocumentHoldsWhatItsRowNames) {
-  auto& m = enterMap(openedTo23());
+  auto& m = enterMap(openedToTheGuide());
   EXPECT_EQ(m.missingRequirements(), "");
-  EXPECT_EQ(m.sensors().at(24)->fields().str("myName"), "spot23");
+  EXPECT_EQ(m.sensors().at(g.sensor)->fields().str("myName"), g.sensorName);
   EXPECT_EQ(m.sensors().at(23)->fields().str("myName"), "location23");
-  const auto& row = guide_level::spotRow();
   // Its sensor stands where its walk ends, its marker and reveal sprites there too.
-  auto sensor = m.sensors().at(row.sensor);
-  EXPECT_NEAR(sensor->x(), row.restart.x, 1);
-  EXPECT_NEAR(sensor->y(), row.restart.y, 1);
-  EXPECT_NEAR(m.marker(row.location.markers[0]).lock()->x(), row.restart.x, 1);
-  EXPECT_NEAR(m.marker(row.location.challengeMarker).lock()->x(), row.restart.x, 1);
-  EXPECT_NEAR(m.revealSprite(row.reveal.drop).lock()->x(), row.restart.x, 1);
+  auto sensor = m.sensors().at(g.sensor);
+  EXPECT_NEAR(sensor->x(), g.stand().x, 1);
+  EXPECT_NEAR(sensor->y(), g.stand().y, 1);
+  EXPECT_NEAR(m.marker(g.marker).lock()->x(), g.stand().x, 1);
+  EXPECT_NEAR(m.marker(g.challengeMarker).lock()->x(), g.stand().x, 1);
+  EXPECT_NEAR(m.revealSprite(g.drop).lock()->x(), g.stand().x, 1);
 }
 
-TEST_F(MapLaterSpotTest, TheWalkFromTwentyTwoShowsItsCaptionsAndMarksAndGoLaunchesItsLevel) {
-  auto keys = openedTo23();
-  startAt(keys, 21);
-  keys[game::silverCoinKey(23, 1)] = keys[game::silverCoinKey(23, 3)] = true;
+TEST_F(MapLaterSpotTest, TheWalkToItShowsItsCaptionsAndMarksAndGoLaunchesItsLevel) {
+  auto keys = openedToTheGuide();
+  startBeforeTheGuide(keys);
+  keys[g.silver[0]] = keys[g.silver[2]] = true;
   keys[game::silverCoinKey(22, 1)] = false;
   auto& m = enterMap(keys);
-  tap(button::right);
-  game().advanceMs(1200);
-  ASSERT_EQ(m.location(), 22);
-  tap(button::right);
-  game().advanceMs(1200);
-  ASSERT_EQ(m.location(), 23);
+  walkRightTo(n);
+  ASSERT_EQ(m.location(), n);
   EXPECT_NEAR(panelAlpha(panel::backdrop), 0.85, 1e-6);
-  EXPECT_NEAR(panelAlpha(58), 1, 1e-6);
-  EXPECT_NEAR(panelAlpha(59), 1, 1e-6);
+  EXPECT_NEAR(panelAlpha(g.captions[0]), 1, 1e-6);
+  EXPECT_NEAR(panelAlpha(g.captions[1]), 1, 1e-6);
   for (std::size_t p : {44u, 45u, 46u, 47u, 48u}) EXPECT_EQ(panelAlpha(p), 0) << "CHALLENGE " << p;
   EXPECT_TRUE(panelShown(52));
   EXPECT_FALSE(panelShown(53));
   EXPECT_TRUE(panelShown(54));
   auto c = m.character().lock();
-  EXPECT_NEAR(c->x(), 4150, 0.5);
+  EXPECT_NEAR(c->x(), g.stand().x, 0.5);
   // A pause and resume there bring back its own captions.
   tap(button::pause);
-  EXPECT_EQ(panelAlpha(58), 0);
+  EXPECT_EQ(panelAlpha(g.captions[0]), 0);
   tap(button::resume);
-  EXPECT_NEAR(panelAlpha(58), 1, 1e-6);
+  EXPECT_NEAR(panelAlpha(g.captions[0]), 1, 1e-6);
   EXPECT_TRUE(panelShown(54));
   const double pressed = sinceBuild();
   tap(button::go);
   until(pressed + 7030);
-  EXPECT_TRUE(saved(game::restartSpotKey(23)));
+  EXPECT_TRUE(saved(game::restartSpotKey(n)));
   EXPECT_TRUE(savedFalse(game::restartSpotKey(21)));
   until(pressed + 8030);
   EXPECT_EQ(game().currentScene(), "guideload");
 }
 
 TEST_F(MapLaterSpotTest, TwentyTwoAndTheBridgeTopStayAsTheyAreBesideIt) {
-  auto keys = openedTo23();
-  for (int n = 1; n <= 21; ++n)
-    for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(n, k)] = keys[game::goldCoinKey(n, k)] = true;
-  for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(23, k)] = true;
+  auto keys = openedToTheGuide();
+  for (int l = 1; l <= 21; ++l)
+    for (int k = 1; k <= 3; ++k) keys[game::silverCoinKey(l, k)] = keys[game::goldCoinKey(l, k)] = true;
+  for (const std::string& k : g.silver) keys[k] = true;
   keys["unlok"] = keys["b2unlok"] = keys["lv22g2"] = true;
   startAt(keys, 19);
   auto& m = enterMap(keys);
@@ -138,54 +151,48 @@ TEST_F(MapLaterSpotTest, TwentyTwoAndTheBridgeTopStayAsTheyAreBesideIt) {
   game().advanceMs(1000);
   ASSERT_EQ(m.location(), worldmap::kBridgeTop);
   EXPECT_GT(std::max(panelAlpha(panel::bridgeCaption), panelAlpha(panel::bridgeCaptionAlt)), 0.99);
-  EXPECT_EQ(panelAlpha(58), 0);
+  EXPECT_EQ(panelAlpha(g.captions[0]), 0);
   EXPECT_TRUE(panelShown(panel::lockIcon));
   tap(button::jump);
   game().advanceMs(1000);
   ASSERT_EQ(m.location(), 19);
-  for (int spot = 20; spot <= 22; ++spot) {
-    tap(button::right);
-    game().advanceMs(1200);
-  }
+  walkRightTo(22);
   ASSERT_EQ(m.location(), 22);
   EXPECT_NEAR(panelAlpha(45), 1, 1e-6);
-  EXPECT_EQ(panelAlpha(58), 0);
+  EXPECT_EQ(panelAlpha(g.captions[0]), 0);
   EXPECT_TRUE(panelShown(56));  // the bonus level's gold, in challenge mode
   EXPECT_FALSE(m.unlock());
-  // In challenge mode spot 23's own marker shows, not its normal one.
-  EXPECT_TRUE(shown(m.marker(48)));
-  EXPECT_FALSE(shown(m.marker(47)));
-  tap(button::right);
-  game().advanceMs(1200);
-  ASSERT_EQ(m.location(), 23);
+  // In challenge mode the guide's spot's own marker shows, not its normal one.
+  EXPECT_TRUE(shown(m.marker(g.challengeMarker)));
+  EXPECT_FALSE(shown(m.marker(g.marker)));
+  walkRightTo(n);
+  ASSERT_EQ(m.location(), n);
   EXPECT_EQ(panelAlpha(45), 0);
   for (std::size_t k = 52; k <= 57; ++k) EXPECT_FALSE(panelShown(k)) << "mark " << k;  // no gold coins there
 }
 
 TEST_F(MapLaterSpotTest, ItsRestartKeyStartsTheCharacterThereAndItsRevealOpensIt) {
-  auto keys = openedTo23();
-  keys[game::unlockedKey(23)] = false;
-  keys[game::revealKey(23)] = true;
-  startAt(keys, 22);  // no key of its own: every key false
-  keys[game::restartSpotKey(23)] = true;
+  auto keys = openedToTheGuide();
+  keys[game::unlockedKey(n)] = false;
+  keys[game::revealKey(n)] = true;
+  startAt(keys, n);
   auto& m = enterMap(keys);
-  EXPECT_EQ(m.location(), 23);
-  EXPECT_NEAR(m.character().lock()->x(), 4150, 0.01);
-  EXPECT_FALSE(m.globals().gateOpen(23));
+  EXPECT_EQ(m.location(), n);
+  EXPECT_NEAR(m.character().lock()->x(), g.stand().x, 0.01);
+  EXPECT_FALSE(m.globals().gateOpen(n));
   until(950);
-  EXPECT_TRUE(saved(game::unlockedKey(23)));
-  EXPECT_TRUE(savedFalse(game::revealKey(23)));
+  EXPECT_TRUE(saved(game::unlockedKey(n)));
+  EXPECT_TRUE(savedFalse(game::revealKey(n)));
   until(5600);
-  EXPECT_TRUE(m.globals().gateOpen(23));
-  EXPECT_NEAR(alpha(m.marker(47)), 1, 1e-6);
-  EXPECT_NEAR(alpha(m.pathDot(73)), 0.7, 1e-6);
-  EXPECT_NEAR(alpha(m.pathDot(74)), 0.7, 1e-6);
-  // Location 22 open closes the gate beyond it until 23 is found open too.
+  EXPECT_TRUE(m.globals().gateOpen(n));
+  EXPECT_NEAR(alpha(m.marker(g.marker)), 1, 1e-6);
+  for (std::size_t d = g.dots.first; d <= g.dots.last; ++d) EXPECT_NEAR(alpha(m.pathDot(d)), 0.7, 1e-6) << d;
+  // The location before it open closes the gate beyond it until it is found open too.
   game().engine().scenes().removeScene("spc1");
   game().engine().endOfEvent();
   auto& again = enterMap();
-  EXPECT_TRUE(again.globals().gateOpen(23));
-  EXPECT_NEAR(alpha(again.marker(47)), 1, 1e-6);
+  EXPECT_TRUE(again.globals().gateOpen(n));
+  EXPECT_NEAR(alpha(again.marker(g.marker)), 1, 1e-6);
 }
 
 }  // namespace map_testing

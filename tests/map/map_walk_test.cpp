@@ -149,8 +149,9 @@ TEST_F(MapWalkTest, TheLegsRunTheirAnimationsAndFacings) {
   }
 }
 
-// Every one of the 44 walks, in a tour of the whole map in challenge mode: each leaves its
-// departure sensor, then touches its arrival sensor, and that before its arrival step.
+// Every one of the game's own walks, in a tour of the whole map in challenge mode: each leaves
+// its departure sensor, then touches its arrival sensor, and that before its arrival step
+// (a later spot's two are tests/map/map_spots_test.cpp's).
 TEST_F(MapWalkTest, EveryWalkLeavesItsSensorThenTouchesTheNextBeforeItEnds) {
   struct Step {
     int from, to;
@@ -161,7 +162,7 @@ TEST_F(MapWalkTest, EveryWalkLeavesItsSensorThenTouchesTheNextBeforeItEnds) {
   tour.push_back({30, 19});
   for (int n = 19; n < 22; ++n) tour.push_back({n, n + 1});
   for (int n = 22; n > 1; --n) tour.push_back({n, n - 1});
-  ASSERT_EQ(tour.size(), worldmap::movementTable().size());
+  ASSERT_EQ(tour.size() + 2 * worldmap::laterSpots().size(), worldmap::movementTable().size());
 
   auto& m = enterMap(everythingOpen());
   tap(button::challengeSwitch);

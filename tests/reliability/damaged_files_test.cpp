@@ -302,7 +302,7 @@ TEST(DamagedSavesKept, AStoreWithOneBadValueKeepsTheRestOfThePlayersProgress) {
   game::GameHarness::Options o;
   o.saveFolder = folder;
   std::map<std::string, bool> played;
-  for (const auto& k : game::saveKeyCatalogue()) played[k.name] = !k.freshValue;
+  for (const auto* k : game::allSaveKeys()) played[k->name] = !k->freshValue;
   { game::GameHarness(o).commitSaves(played); }
   {
     sqlite3* db = nullptr;
@@ -314,7 +314,7 @@ TEST(DamagedSavesKept, AStoreWithOneBadValueKeepsTheRestOfThePlayersProgress) {
 
   game::GameHarness game(o);
   ASSERT_EQ(linesNaming(game, engine::SaveStore::kFileName), 1u) << ::testing::PrintToString(game.console());
-  EXPECT_EQ(linesNaming(game, "221 keys kept, 1 lost"), 1u) << ::testing::PrintToString(game.console());
+  EXPECT_EQ(linesNaming(game, std::to_string(played.size() - 1) + " keys kept, 1 lost"), 1u) << ::testing::PrintToString(game.console());
   auto kept = game.savedValues();
   auto expected = played;
   expected.erase("lv7s1");

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
+#include "map/map_tables.h"
 #include "runtime/save_keys.h"
 
 namespace {
@@ -20,29 +21,32 @@ TEST(AddedSaveKeys, AreSaveKeysWhileTheyLiveSeededAndErasedAsTheCataloguesAre) {
   const fs::path folder = mkdtemp(tmpl.data());
   std::vector<std::string> console;
   engine::setLogSink([&](const std::string& l) { console.push_back(l); });
+  // Keys of the first spot past every one the map has.
+  const int n = worldmap::nextSpot().spot;
+  const std::string coin = game::silverCoinKey(n, 1), guard = game::firstClearGuardKey(n + 1);
   {
-    const game::AddedSaveKeys added({{"lv23s1", SaveKeyFamily::silverCoin, false, false, 4},
-                                     {"owm24animMall", SaveKeyFamily::firstClearGuard, true, true, 10}});
-    ASSERT_NE(game::findSaveKey("lv23s1"), nullptr);
-    EXPECT_TRUE(game::isCoinKey("lv23s1"));
+    const game::AddedSaveKeys added({{coin, SaveKeyFamily::silverCoin, false, false, 4},
+                                     {guard, SaveKeyFamily::firstClearGuard, true, true, 10}});
+    ASSERT_NE(game::findSaveKey(coin), nullptr);
+    EXPECT_TRUE(game::isCoinKey(coin));
     EXPECT_EQ(game::saveKeyCatalogue().size(), 222u);  // the game's own stay as they are
     // A name the catalogue has, or one added already, is refused.
     EXPECT_THROW(game::AddedSaveKeys({{"lv7s1", SaveKeyFamily::silverCoin, false, false, 4}}), std::invalid_argument);
-    EXPECT_THROW(game::AddedSaveKeys({{"lv23s1", SaveKeyFamily::silverCoin, false, false, 4}}), std::invalid_argument);
+    EXPECT_THROW(game::AddedSaveKeys({{coin, SaveKeyFamily::silverCoin, false, false, 4}}), std::invalid_argument);
 
     engine::SaveStore store;
     ASSERT_TRUE(store.open(folder));
-    store.commitKeys({{"lv23s1", true}, {"owm24animMall", false}});
+    store.commitKeys({{coin, true}, {guard, false}});
     game::SaveBoxes boxes(store);
-    boxes.openSeeded({"owm24animMall"});
-    EXPECT_TRUE(boxes.is("owm24animMall", false));
+    boxes.openSeeded({guard});
+    EXPECT_TRUE(boxes.is(guard, false));
     boxes.eraseProgress();
-    EXPECT_TRUE(boxes.is("lv23s1", false));
-    EXPECT_TRUE(boxes.is("owm24animMall", true));
+    EXPECT_TRUE(boxes.is(coin, false));
+    EXPECT_TRUE(boxes.is(guard, true));
     store.close();
   }
-  EXPECT_EQ(game::findSaveKey("lv23s1"), nullptr);
-  EXPECT_EQ(game::findSaveKey("owm24animMall"), nullptr);
+  EXPECT_EQ(game::findSaveKey(coin), nullptr);
+  EXPECT_EQ(game::findSaveKey(guard), nullptr);
   engine::setLogSink({});
   EXPECT_TRUE(console.empty()) << console.front();
   fs::remove_all(folder);

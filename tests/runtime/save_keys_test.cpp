@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
+#include "map/map_tables.h"
 
 namespace {
 
@@ -61,10 +62,12 @@ TEST(SaveKeyCatalogue, NamesFollowTheirFamiliesToTheirBoundaries) {
         "owm22animMall", "scene1true", "scene2true", "scene4true", "scene2true1st", "scene4true1st", "unlok", "b2unlok",
         "final5movie", "hiddenimage"})
     EXPECT_NE(game::findSaveKey(present), nullptr) << present;
-  for (const char* absent :
-       {"lv0s1", "lv1s0", "lv1s4", "lv22s1", "lv1g4", "lv22g1", "lv22g3", "loc0", "loc22", "owm0", "owm23", "owm1anim",
-        "owm23anim", "owm2animMall", "owm3animMall", "owm23animMall", "owm2animUrb2", "owm4animUrb2", "scene1true1st",
-        "scene5true", "scene5true1st", "lv7S1", ""})
+  // Past the last spot the map has (the game's own 22 and any it ships after them).
+  const std::string past = std::to_string(worldmap::nextSpot().spot);
+  for (const std::string& absent : std::vector<std::string>{"lv0s1", "lv1s0", "lv1s4", "lv22s1", "lv1g4", "lv22g1", "lv22g3", "loc0", "loc22", "owm0",
+        "owm" + past, "owm1anim", "owm" + past + "anim", "owm2animMall", "owm3animMall", "owm23animMall",
+        "owm" + past + "animMall", "owm2animUrb2", "owm4animUrb2", "scene1true1st", "scene5true", "scene5true1st",
+        "lv7S1", ""})
     EXPECT_EQ(game::findSaveKey(absent), nullptr) << absent;
   EXPECT_EQ(game::firstClearGuardKey(3), "owm3animUrb2");
   EXPECT_EQ(game::firstClearGuardKey(4), "owm4animMall");
@@ -192,7 +195,7 @@ TEST_F(SaveBoxesFixture, EraseCommitsEveryKeyBackToItsEraseValue) {
   store.close();
 
   const auto after = device();
-  ASSERT_EQ(after.size(), 222u);
+  ASSERT_EQ(after.size(), game::allSaveKeys().size());  // the catalogue's and any later spot's
   for (const auto& k : saveKeyCatalogue()) EXPECT_EQ(after.at(k.name), k.eraseValue) << k.name;
   for (const auto& k : saveKeyCatalogue()) EXPECT_TRUE(boxes.is(k.name, k.eraseValue)) << k.name;
   EXPECT_TRUE(console.empty());

@@ -215,6 +215,7 @@ void Autopilot::frame() {
   }
   const int before = lv_.state().clife;
   const int coinsBefore = trace_ ? coinsTaken() : 0;
+  const int stoppedBefore = trace_ ? enemiesStopped() : 0;
   eng_.runFrame();
   if (!levelHere()) return;
   lastPhase_ = lv_.phase();
@@ -224,6 +225,18 @@ void Autopilot::frame() {
     std::fprintf(stderr, "%8.0f clife %d at x %.0f y %.0f\n", runMs(), lv_.state().clife, p ? p->x() : 0, p ? p->y() : 0);
   if (const int coins = coinsTaken(); coins != coinsBefore)
     std::fprintf(stderr, "%8.0f coins %d at x %.0f y %.0f\n", runMs(), coins, p ? p->x() : 0, p ? p->y() : 0);
+  // A stomp's own moment (or an enemy's hit on the player), a jump after the stomp step's line.
+  if (const int stopped = enemiesStopped(); stopped > stoppedBefore)
+    std::fprintf(stderr, "%8.0f enemies stopped %d at x %.0f y %.0f\n", runMs(), stopped, p ? p->x() : 0, p ? p->y() : 0);
+}
+
+int Autopilot::enemiesStopped() const {
+  int stopped = 0;
+  for (std::size_t k = 1; k <= lv_.config().enemies.size(); ++k) {
+    auto e = lv_.enemy(static_cast<int>(k)).lock();
+    if (e && !e->fields().flag("active")) ++stopped;
+  }
+  return stopped;
 }
 
 int Autopilot::coinsTaken() const {

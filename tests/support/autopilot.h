@@ -158,6 +158,7 @@ class Autopilot {
   game::LevelPhase lastPhase() const { return lastPhase_; }
   std::shared_ptr<engine::DocumentSprite> player() const;
   int coinsTaken() const;  // for the trace
+  int enemiesStopped() const;
 
  private:
   void touch(std::size_t button, int id, engine::TouchPhase phase);

@@ -312,7 +312,7 @@ TEST(TransitScene, AbsentRemovedSceneStillShowsTheIndicatorAndEntersTheNextScene
   EXPECT_TRUE(h.console.empty());
 }
 
-// Each of the 153 registered transits, entered from the scene it removes, lands on its next
+// Each registered transit, entered from the scene it removes, lands on its next
 // scene after its delay and fade.
 TEST(TransitScene, EveryRegisteredTransitRunsItsOwnRow) {
   for (const transit::TransitRow& row : transit::transitTable()) {

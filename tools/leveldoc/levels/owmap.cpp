@@ -14,15 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/later_spots.h"
 #include "tools/leveldoc/levels/owmap.h"
 
 namespace leveldoc::levels {
 
 namespace {
-
-// The spots the game places after its own 22, in order (none today). A level that ships with a
-// spot of its own adds its place here, and its row to worldmap's laterSpots.
-std::vector<MapSpotPlace> gameLaterPlaces() { return {}; }
 
 struct Stand {
   double left, right, y;  // the places walks stop at; the first is where a restart puts the character
@@ -98,10 +95,38 @@ const char* worldOf(int spot) {
 
 void owmap(Map& map) { owmap(map, {}); }
 
-void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
-  std::vector<MapSpotPlace> later = gameLaterPlaces();
-  later.insert(later.end(), added.begin(), added.end());
-  auto standOf = [](const MapSpotPlace& p) { return p.road.back(); };
+// A later spot as the document places it.
+struct LaterPlace {
+  std::vector<Point> road;
+  int dots;
+  std::array<std::string, 2> caption;
+};
+
+// The drawn scenery's edges: a later spot past them gets backdrop and ground of its own.
+constexpr double kSceneryLeft = -700, kSceneryRight = 4400;
+
+// The world band a later spot's backdrop continues, by its height on the map, over the same
+// heights as the drawn one, so that its shading runs on across the edge.
+struct Band {
+  const char* frame;
+  double top, bottom;
+};
+Band bandAt(double y) {
+  if (y < -1750) return {"band_space", -3800, -1750};
+  if (y < -1000) return {"band_sky", -1750, -1000};
+  return {"band_street", -760, 200};
+}
+
+void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
+  std::vector<LaterPlace> later;
+  std::vector<worldmap::SpotRow> rows = worldmap::gameLaterSpots();
+  rows.insert(rows.end(), added.begin(), added.end());
+  for (const worldmap::SpotRow& r : rows) {
+    LaterPlace p{{}, r.dots.first ? static_cast<int>(r.dots.last - r.dots.first + 1) : 0, r.captionFrames};
+    for (const worldmap::MapPoint& q : r.road) p.road.push_back({q.x, q.y});
+    if (!p.road.empty()) later.push_back(std::move(p));
+  }
+  auto standOf = [](const LaterPlace& p) { return p.road.back(); };
   map.size(4400, 400).background("#05061a");
 
   const Tileset& extra = map.tileset("mapextra");
@@ -159,6 +184,16 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
   cover(bands, "SWRBG", frame(extra, "band_sky"), {3300, -1750, 4400, -1000});
   cover(bands, "SWRBG", frame(extra, "band_street"), {-700, 200, 2200, 520}).flipY();
   cover(bands, "SWRBG", frame(extra, "band_mall"), {560, -250, 1230, 170});
+  // A later spot past the drawn edges: its world's band over every screen's view around its road.
+  for (const LaterPlace& p : later) {
+    double left = p.road.front().x, right = left;
+    for (Point q : p.road) left = std::min(left, q.x), right = std::max(right, q.x);
+    const Band b = bandAt(standOf(p).y);
+    const double viewLeft = left - 1300, viewRight = right + 1300;
+    const TileRef band = frame(extra, b.frame);
+    if (viewRight > kSceneryRight) cover(bands, "SWRBG", band, {std::max(kSceneryRight, viewLeft), b.top, viewRight, b.bottom});
+    if (viewLeft < kSceneryLeft) cover(bands, "SWRBG", band, {viewLeft, b.top, std::min(kSceneryLeft, viewRight), b.bottom});
+  }
 
   // --- BG3: the far silhouettes ----------------------------------------------------------------
   Layer& far = map.objects("far");
@@ -173,6 +208,15 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
   for (double x : {2300.0, 2560.0, 2820.0, 3080.0, 3340.0, 3600.0, 3860.0, 4120.0})
     for (double y : {-3650.0, -3400.0, -3150.0, -2900.0, -2650.0, -2400.0, -2150.0, -1900.0})
       if (x >= 2850 || y <= -2350) far.tile("BG3", frame(space, "stars"), {x, y});
+  // The stars go on over a later spot's space past the drawn map's right edge.
+  for (const LaterPlace& p : later) {
+    if (standOf(p).y >= -1750) continue;
+    double right = p.road.front().x;
+    for (Point q : p.road) right = std::max(right, q.x);
+    for (double x = 4380; x - 130 < right + 1300; x += 260)
+      for (double y : {-3650.0, -3400.0, -3150.0, -2900.0, -2650.0, -2400.0, -2150.0, -1900.0})
+        far.tile("BG3", frame(space, "stars"), {x, y});
+  }
   for (Point c : std::vector<Point>{{2330, -1250}, {2860, -1420}, {3120, -1180}, {2380, -1650}, {2720, -1900},
                                     {2450, -2250}, {3600, -1250}, {4000, -1500}})
     far.tile("BG3", frame(sky, "cloudbig"), c).scale(0.7);
@@ -233,6 +277,21 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
   row(near, "BG2", frame(space, "floor512"), 3150, 3990, -3204, 0.6);
   row(near, "BG2", frame(space, "ledge96"), 3420, 3510, -3349);
   near.tile("BG2", frame(space, "asteroid"), {3089, -2640}).scale(0.8);
+  // A later spot's ground: its world's floor under each level stretch of its road, a little
+  // past both ends, as the last row's floor lies under its spots.
+  // It lies as the drawn floor of its world does (space's last row, the street's pavement),
+  // so that where the two meet they read as one.
+  for (const LaterPlace& p : later) {
+    const bool inSpace = standOf(p).y < -1750;
+    const Tileset& floors = inSpace ? space : street;
+    const double below = inSpace ? 20 : 24, scale = inSpace ? 0.6 : 1;
+    for (std::size_t i = 1; i < p.road.size(); ++i) {
+      const Point a = p.road[i - 1], b = p.road[i];
+      if (std::abs(b.y - a.y) > std::abs(b.x - a.x)) continue;
+      row(near, "BG2", frame(floors, "floor512"), std::min(a.x, b.x) - 60, std::max(a.x, b.x) + 60, std::max(a.y, b.y) + below,
+          scale);
+    }
+  }
 
   // --- ENEMY: the foes that wait along the way ------------------------------------------------------
   Layer& foes = map.objects("foes");
@@ -254,7 +313,7 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
           .rotation(std::round(std::atan2(b.y - a.y, b.x - a.x) * 180 / 3.14159265358979323846 * 1000) / 1000);
     }
   }
-  for (const MapSpotPlace& p : later)
+  for (const LaterPlace& p : later)
     for (std::size_t i = 1; i < p.road.size(); ++i) {
       const Point a{p.road[i - 1].x, p.road[i - 1].y + 16}, b{p.road[i].x, p.road[i].y + 16};
       const double len = std::hypot(b.x - a.x, b.y - a.y) + 20;
@@ -275,7 +334,7 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
   Layer& dots = map.objects("pathdots").opacity(0);
   for (int n = 2; n <= 23; ++n)
     for (Point p : along(route(n), kDots[n])) dots.tile("LEVELSWITCH", frame(world, "pathdot"), {p.x, p.y + 16}).scale(1.2);
-  for (const MapSpotPlace& later1 : later)
+  for (const LaterPlace& later1 : later)
     for (Point p : along(later1.road, later1.dots)) dots.tile("LEVELSWITCH", frame(world, "pathdot"), {p.x, p.y + 16}).scale(1.2);
 
   // --- DEFAULTOVER: the final level's tower of light --------------------------------------------------
@@ -352,7 +411,7 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
     reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x - 24, at.y - 30}).scale(0.5);
     reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x + 24, at.y - 30}).scale(0.5);
   }
-  for (const MapSpotPlace& p : later) {
+  for (const LaterPlace& p : later) {
     const Point at = standOf(p);
     reveal.tile("MOVEP", frame(world, "drop"), {at.x, at.y - 120});
     reveal.tile("MOVEP", frame(sky, "cloudsmall"), {at.x - 24, at.y - 30}).scale(0.5);
@@ -480,7 +539,7 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
   for (double x : {43.0, 86.0, 130.0}) panelMarks.tile("CHALLENGE", frame(ui, "mark_gold"), {x, 38}).hidden();
   if (!later.empty()) {
     Layer& laterCaptions = map.objects("latercaptions").opacity(0);
-    for (const MapSpotPlace& p : later)
+    for (const LaterPlace& p : later)
       for (int line = 0; line < 2; ++line) {
         const Point at{85, line ? 62.0 : 14.0};
         if (p.caption[static_cast<std::size_t>(line)].empty())
@@ -510,7 +569,7 @@ void owmap(Map& map, const std::vector<MapSpotPlace>& added) {
         .staticBody()
         .sensor();
   }
-  for (const MapSpotPlace& p : later) {
+  for (const LaterPlace& p : later) {
     const Point at = standOf(p);
     sensors.rect("NORMAL", Box{at.x - kSensorReach, at.y - kSensorReach, at.x + kSensorReach, at.y + kSensorReach})
         .staticBody()
