@@ -68,9 +68,29 @@ int Renderer::outputHeight() const {
   return h;
 }
 
+void Renderer::keepPictureShape(int width, int height) {
+  shapeW_ = std::max(0, width);
+  shapeH_ = std::max(0, height);
+}
+
+Renderer::PictureRect Renderer::picture() const {
+  const int ow = outputWidth(), oh = outputHeight();
+  if (shapeW_ <= 0 || shapeH_ <= 0 || (shapeW_ == ow && shapeH_ == oh)) return {0, 0, double(ow), double(oh)};
+  const double s = std::min(double(ow) / shapeW_, double(oh) / shapeH_);
+  const double w = shapeW_ * s, h = shapeH_ * s;
+  return {(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
 Letterbox Renderer::letterbox() const {
   Stage& st = engine_.stage();
-  return Letterbox::fit(st.contentWidth(), st.contentHeight(), outputWidth(), outputHeight());
+  const PictureRect p = picture();
+  const double cw = st.contentWidth(), ch = st.contentHeight();
+  Letterbox lb;
+  if (cw <= 0 || ch <= 0 || p.width <= 0 || p.height <= 0) return lb;
+  lb.scale = std::min(p.width / cw, p.height / ch);
+  lb.offsetX = p.x + (p.width - cw * lb.scale) / 2;
+  lb.offsetY = p.y + (p.height - ch * lb.scale) / 2;
+  return lb;
 }
 
 void Renderer::sweepTextures() {
@@ -94,7 +114,21 @@ void Renderer::draw() {
     SDL_RenderFillRect(sdl_, nullptr);
   }
   if (engine_.activityIndicator()) drawIndicator();
+  drawBars();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::drawBars() {
+  // What lies past the picture's edges (the margins' overhang) must not show in the bars.
+  const PictureRect p = picture();
+  if (p.x <= 0 && p.y <= 0) return;
+  SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
+  const float W = static_cast<float>(outW_), H = static_cast<float>(outH_);
+  const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
+  const float x1 = static_cast<float>(p.x + p.width), y1 = static_cast<float>(p.y + p.height);
+  const SDL_FRect bars[4] = {{0, 0, x0, H}, {x1, 0, W - x1, H}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, H - y1}};
+  for (const auto& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(sdl_, &b);
 }
 
 void Renderer::drawPicture() {
