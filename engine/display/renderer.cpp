@@ -405,11 +405,12 @@ void Renderer::submitTriangles(const TextureCache::Texture* tex) {
 }
 
 void Renderer::drawIndicator() {
-  // Eight dots in a ring at the screen's centre, the bright one going round: the corners and
-  // edges hold the controls and banners.
-  const double unit = std::max(1.0, scale_);
-  const double radius = 9 * unit, dot = 2.5 * unit;
-  const double cx = outW_ / 2.0, cy = outH_ / 2.0;
+  // Eight dots in a ring, the bright one going round.
+  const Stage::Ring ring = engine_.stage().indicatorRing();
+  const Letterbox lb = letterbox();
+  const double dot = ring.radius * lb.scale * 2.5 / 11.5, radius = ring.radius * lb.scale - dot;
+  double cx = 0, cy = 0;
+  lb.toPixels(ring.x, ring.y, cx, cy);
   const int lead = static_cast<int>((engine_.clock().frame() / 5) % 8);
   for (int i = 0; i < 8; ++i) {
     const double angle = i * M_PI / 4;
