@@ -58,6 +58,8 @@ Look look(const game::LevelConfig& config, Screen screen) {
   };
   record({{"pause", at.pause}, {"heart1", at.heart1}, {"heart2", at.heart2}, {"jump", at.jump}, {"left", at.left},
           {"right", at.right}});
+  // The failed screen's banner stands over the menu's column, hidden until then.
+  if (at.failedBanner != 0) record({{"failed banner", at.failedBanner}});
   if (auto pause = h.centreOf("BUTTON", at.pause)) h.tap(*pause);
   out.pausedByTap = lv->phase() == game::LevelPhase::phasePaused;
   record({{"resume", at.resume}, {"restart", at.restart}, {"quit", at.quit}});
@@ -74,7 +76,7 @@ class EdgeControls : public ::testing::TestWithParam<Config> {};
 TEST_P(EdgeControls, StandByTheEdgesOfAWidePhoneAsOnA16To9One) {
   const game::LevelConfig& config = *GetParam();
   const Look reference = look(config, {1920, 1080});
-  ASSERT_EQ(reference.controls.size(), 9u) << config.scene << " was not entered";
+  ASSERT_GE(reference.controls.size(), 9u) << config.scene << " was not entered";
   ASSERT_TRUE(reference.pausedByTap);
   for (const Screen wide : {Screen{2400, 1080}, Screen{2520, 1080}}) {
     SCOPED_TRACE(config.scene + " at " + std::to_string(wide.w) + "x" + std::to_string(wide.h));
