@@ -8,10 +8,12 @@
 namespace {
 
 const char* kUsage =
-    "usage: skyrun [--assets DIR]\n"
+    "usage: skyrun [--fullscreen] [--assets DIR]\n"
     "\n"
-    "Starts the game in a window.\n"
+    "Starts the game in a window that fits the display; it can be resized and maximised,\n"
+    "and F11 or Alt+Enter switch full screen.\n"
     "\n"
+    "  --fullscreen  start in full screen\n"
     "  --assets DIR  the folder of the game's documents, images and sounds (default: the\n"
     "                installed one, ../share/skyrun/assets from the program's folder, else\n"
     "                the source tree's assets)\n"
@@ -30,13 +32,16 @@ int usage(const std::string& why) {
 
 int main(int argc, char** argv) {
   std::filesystem::path assets;
+  bool fullscreen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
     }
-    if (a == "--assets") {
+    if (a == "--fullscreen") {
+      fullscreen = true;
+    } else if (a == "--assets") {
       if (i + 1 >= argc || !*argv[i + 1]) return usage("--assets wants a folder");
       assets = argv[++i];
     } else {
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine.setAssetsRoot(assets.empty() ? game::findAssets() : assets);
   engine.audio().useMixer();
-  auto window = engine::Window::open(engine, {.title = "skyrun", .content = game::displayContentSettings});
+  auto window = engine::Window::open(engine, {.title = "skyrun", .fullscreen = fullscreen, .content = game::displayContentSettings});
   if (!window) return 1;
   game::startGame(engine);
   return window->run();

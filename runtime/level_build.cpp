@@ -1,5 +1,7 @@
 #include "runtime/level_scene.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "runtime/level_scene_parts.h"
 
@@ -63,12 +65,19 @@ void LevelScene::noSpriteFor(const std::string& role, SpriteTag tag, std::size_t
   rolesWithoutSprite_.push_back({role, tag, position});
 }
 
+double LevelScene::sideReach() {
+  const auto area = engine().stage().shownArea();
+  return std::max(0.0, ((area.right - area.left) - 16.0 / 9.0 * (area.bottom - area.top)) / 2);
+}
+
 void LevelScene::buildButtonsFirstPart() {
   const auto& at = buttonList.at;
   for (auto p : at.spares) setVisible(buttonList[p], false);
   if (config_->heart2Hidden) setVisible(buttonList[at.heart2], false);
+  // The result screens stand with the menu's column, right of the centre.
+  const double reach = sideReach();
   auto place = [&](std::size_t p, LevelConfig::Place pl) {
-    if (auto s = buttonList.list.at(p)) s->setPosition(pl.x, pl.y);
+    if (auto s = buttonList.list.at(p)) s->setPosition(pl.x + reach, pl.y);
   };
   place(at.clearBanner, config_->clearBannerAt);
   for (int i = 0; i < 3; ++i) {
@@ -248,19 +257,23 @@ void LevelScene::wireHud() {
     }
   if (!row) return;
   const double W = stage.contentWidth(), H = stage.contentHeight();
-  auto put = [&](const HudPoint& p, std::initializer_list<const Handle<DocumentSprite>*> sprites) {
+  // Thumbs find the controls as far from the screen's edges as on a 16:9 phone: the left
+  // ones keep to the left edge, the right ones (and the menu's column) to the right edge.
+  const double reach = sideReach();
+  constexpr double left = -1, right = 1;
+  auto put = [&](const HudPoint& p, double side, std::initializer_list<const Handle<DocumentSprite>*> sprites) {
     for (const auto* h : sprites)
-      if (auto s = h->lock()) s->setPosition(p.fx * W + p.dx, p.fy * H + p.dy);
+      if (auto s = h->lock()) s->setPosition(p.fx * W + p.dx + side * reach, p.fy * H + p.dy);
   };
-  put(row->pause, {&st.pause2sBtn, &st.pause2sBtn2});
-  put(row->heart1, {&st.heart1});
-  put(row->heart2, {&st.heart2});
-  put(row->jump, {&st.jumpBtn, &st.jumpBtn2});
-  put(row->left, {&st.leftBtn, &st.leftBtn2});
-  put(row->right, {&st.rightBtn, &st.rightBtn2});
-  put(row->resume, {&st.resumeBtn});
-  put(row->restart, {&st.restartBtn});
-  put(row->quit, {&st.quitBtn});
+  put(row->pause, right, {&st.pause2sBtn, &st.pause2sBtn2});
+  put(row->heart1, left, {&st.heart1});
+  put(row->heart2, left, {&st.heart2});
+  put(row->jump, right, {&st.jumpBtn, &st.jumpBtn2});
+  put(row->left, left, {&st.leftBtn, &st.leftBtn2});
+  put(row->right, left, {&st.rightBtn, &st.rightBtn2});
+  put(row->resume, right, {&st.resumeBtn});
+  put(row->restart, right, {&st.restartBtn});
+  put(row->quit, right, {&st.quitBtn});
 }
 
 }  // namespace game

@@ -58,11 +58,14 @@ void LevelScene::clearFlow() {
     commitLater(*this, "timer1s4", config_->guardDelayMs, {{config_->guardKey, false}});
   }
   const auto& at = buttonList.at;
-  if (auto s = buttonList.list.at(at.clearBanner)) s->setPosition(config_->clearBannerClear.x, config_->clearBannerClear.y);
+  const double reach = sideReach();
+  auto place = [&](std::size_t p, LevelConfig::Place pl) {
+    if (auto s = buttonList.list.at(p)) s->setPosition(pl.x + reach, pl.y);
+  };
+  place(at.clearBanner, config_->clearBannerClear);
   for (int i = 0; i < 3; ++i) {
-    const auto& pl = config_->coinSlotsClear[i];
-    if (auto s = buttonList.list.at(at.coinSlots[i])) s->setPosition(pl.x, pl.y);
-    if (auto s = buttonList.list.at(at.coinMarks[i])) s->setPosition(pl.x, pl.y);
+    place(at.coinSlots[i], config_->coinSlotsClear[i]);
+    place(at.coinMarks[i], config_->coinSlotsClear[i]);
   }
   crate.move = 0;
   holdAnim(player());

@@ -91,9 +91,29 @@ int Renderer::outputHeight() const {
   return h;
 }
 
+void Renderer::keepPictureShape(int width, int height) {
+  shapeW_ = std::max(0, width);
+  shapeH_ = std::max(0, height);
+}
+
+Renderer::PictureRect Renderer::picture() const {
+  const int ow = outputWidth(), oh = outputHeight();
+  if (shapeW_ <= 0 || shapeH_ <= 0 || (shapeW_ == ow && shapeH_ == oh)) return {0, 0, double(ow), double(oh)};
+  const double s = std::min(double(ow) / shapeW_, double(oh) / shapeH_);
+  const double w = shapeW_ * s, h = shapeH_ * s;
+  return {(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
 Letterbox Renderer::letterbox() const {
   Stage& st = engine_.stage();
-  return Letterbox::fit(st.contentWidth(), st.contentHeight(), outputWidth(), outputHeight());
+  const PictureRect p = picture();
+  const double cw = st.contentWidth(), ch = st.contentHeight();
+  Letterbox lb;
+  if (cw <= 0 || ch <= 0 || p.width <= 0 || p.height <= 0) return lb;
+  lb.scale = std::min(p.width / cw, p.height / ch);
+  lb.offsetX = p.x + (p.width - cw * lb.scale) / 2;
+  lb.offsetY = p.y + (p.height - ch * lb.scale) / 2;
+  return lb;
 }
 
 void Renderer::sweepTextures() {
@@ -131,8 +151,22 @@ void Renderer::draw() {
     keepUnderIndicator();
     drawIndicator();
   }
+  drawBars();
   drawnFrame_ = engine_.clock().frame();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::drawBars() {
+  // What lies past the picture's edges (the margins' overhang) must not show in the bars.
+  const PictureRect p = picture();
+  if (p.x <= 0 && p.y <= 0) return;
+  SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
+  const float W = static_cast<float>(outW_), H = static_cast<float>(outH_);
+  const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
+  const float x1 = static_cast<float>(p.x + p.width), y1 = static_cast<float>(p.y + p.height);
+  const SDL_FRect bars[4] = {{0, 0, x0, H}, {x1, 0, W - x1, H}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, H - y1}};
+  for (const auto& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(sdl_, &b);
 }
 
 void Renderer::drawPicture() {
@@ -491,19 +525,23 @@ void Renderer::drawWhole(const double* px, const double* py, SDL_Color col, cons
   verticesHanded_ += 4;
 }
 
-namespace {
-
-// Eight dots in a ring at the screen's centre, each this many pixels per unit of scale.
-constexpr double kIndicatorRadius = 9, kIndicatorDot = 2.5;
-
-}  // namespace
+Renderer::IndicatorPlace Renderer::indicatorPlace() const {
+  const Stage::Ring ring = engine_.stage().indicatorRing();
+  const Letterbox lb = letterbox();
+  IndicatorPlace at;
+  at.dot = ring.radius * lb.scale * 2.5 / 11.5;
+  at.radius = ring.radius * lb.scale - at.dot;
+  lb.toPixels(ring.x, ring.y, at.x, at.y);
+  return at;
+}
 
 bool Renderer::indicatorBounds(int& x, int& y, int& w, int& h) const {
-  const double reach = (kIndicatorRadius + kIndicatorDot) * std::max(1.0, scale_) + 1;
-  const int x0 = std::max(0, static_cast<int>(std::floor(outW_ / 2.0 - reach)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(outH_ / 2.0 - reach)));
-  const int x1 = std::min(outW_, static_cast<int>(std::ceil(outW_ / 2.0 + reach)));
-  const int y1 = std::min(outH_, static_cast<int>(std::ceil(outH_ / 2.0 + reach)));
+  const IndicatorPlace at = indicatorPlace();
+  const double reach = at.radius + at.dot + 1;
+  const int x0 = std::max(0, static_cast<int>(std::floor(at.x - reach)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(at.y - reach)));
+  const int x1 = std::min(outW_, static_cast<int>(std::ceil(at.x + reach)));
+  const int y1 = std::min(outH_, static_cast<int>(std::ceil(at.y + reach)));
   x = x0;
   y = y0;
   w = x1 - x0;
@@ -521,11 +559,9 @@ void Renderer::keepUnderIndicator() {
 }
 
 void Renderer::drawIndicator() {
-  // Eight dots in a ring at the screen's centre, the bright one going round: the corners and
-  // edges hold the controls and banners.
-  const double unit = std::max(1.0, scale_);
-  const double radius = kIndicatorRadius * unit, dot = kIndicatorDot * unit;
-  const double cx = outW_ / 2.0, cy = outH_ / 2.0;
+  // Eight dots in a ring, the bright one going round.
+  const IndicatorPlace at = indicatorPlace();
+  const double cx = at.x, cy = at.y, radius = at.radius, dot = at.dot;
   const int lead = static_cast<int>((engine_.clock().frame() / 5) % 8);
   for (int i = 0; i < 8; ++i) {
     const double angle = i * M_PI / 4;

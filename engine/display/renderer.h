@@ -43,7 +43,17 @@ class Renderer {
 
   int outputWidth() const;
   int outputHeight() const;
+  // Content to output pixels: the content area letterboxed into the picture.
   Letterbox letterbox() const;
+  // Keeps the picture at this shape (in output pixels), fitted into the output and centred,
+  // with bars of the background beside or above it wherever the output's shape differs.
+  // Unset, the picture is the whole output.
+  void keepPictureShape(int width, int height);
+  struct PictureRect {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  // Where the picture lies in the output.
+  PictureRect picture() const;
 
   TextureCache& textures() { return *cache_; }
   void setAssetsRoot(std::string root) { cache_->setAssetsRoot(std::move(root)); }
@@ -73,6 +83,11 @@ class Renderer {
   bool copyDrawnFrame();
   void drawLeftScene();
   void dropLeftPicture();
+  // Where the indicator's ring turns, in output pixels: its centre, ring radius and dot radius.
+  struct IndicatorPlace {
+    double x = 0, y = 0, radius = 0, dot = 0;
+  };
+  IndicatorPlace indicatorPlace() const;
   // What the indicator covers, clipped to the output.
   bool indicatorBounds(int& x, int& y, int& w, int& h) const;
   void keepUnderIndicator();
@@ -92,6 +107,7 @@ class Renderer {
   void drawWhole(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
                  double sy, double sw, double sh);
   void drawIndicator();
+  void drawBars();
 
   Engine& engine_;
   SDL_Renderer* sdl_ = nullptr;
@@ -110,6 +126,7 @@ class Renderer {
   std::uint64_t pictureDraws_ = 0;
   Color background_{0, 0, 0, 1};
   int outW_ = 0, outH_ = 0;
+  int shapeW_ = 0, shapeH_ = 0;  // the picture's kept shape; 0 for the whole output
   double scale_ = 1;
   std::uint64_t draws_ = 0;
   bool accelerated_ = false;

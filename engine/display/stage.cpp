@@ -17,6 +17,12 @@ Stage::Area Stage::shownArea() const {
           (pixelWidth() - lb.offsetY) / lb.scale};
 }
 
+Stage::Ring Stage::indicatorRing() const {
+  // The dots stay at least a pixel across on the smallest screens.
+  const double unit = std::max(1.0, 1 / std::max(contentScale(), 1e-9));
+  return {0.48 * contentW_, contentH_ - 14 * unit, 11.5 * unit};
+}
+
 void Stage::applyContentSettings(const ContentSettings& s) {
   setContentSize(s.width, s.height);
   suffixes_ = s.imageSuffixes;

@@ -41,6 +41,13 @@ class Stage {
     double left = 0, top = 0, right = 0, bottom = 0;
   };
   Area shownArea() const;
+  // Where the activity indicator turns, in content units: at the foot of the screen, in the
+  // gap between the left controls and the menus' column and below where the player stands,
+  // so in no scene does it cover the player, a control or a banner.
+  struct Ring {
+    double x = 0, y = 0, radius = 0;
+  };
+  Ring indicatorRing() const;
 
   template <class T, class... A>
   std::shared_ptr<T> make(A&&... args) {

@@ -23,7 +23,22 @@ int writeSavesBeforeBackground(void* engine, SDL_Event* ev) {
     static_cast<Engine*>(engine)->store().waitForWrites();
   return 1;
 }
+
+// The share of the usable area a fitted window takes at most, leaving room for its frame.
+constexpr double kUsableShare = 0.85;
 }  // namespace
+
+WindowPlace fitToUsableArea(int shapeWidth, int shapeHeight, WindowPlace usable) {
+  if (shapeWidth <= 0 || shapeHeight <= 0 || usable.width <= 0 || usable.height <= 0) return usable;
+  const double scale = kUsableShare * std::min(static_cast<double>(usable.width) / shapeWidth,
+                                               static_cast<double>(usable.height) / shapeHeight);
+  WindowPlace w;
+  w.width = std::max(1, static_cast<int>(shapeWidth * scale));
+  w.height = std::max(1, static_cast<int>(shapeHeight * scale));
+  w.x = usable.x + (usable.width - w.width) / 2;
+  w.y = usable.y + (usable.height - w.height) / 2;
+  return w;
+}
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config) {
   // Mouse and fingers are told apart here, so SDL must not fake one from the other.
@@ -46,13 +61,19 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
     logLine("no display to open a window on (only the headless video driver \"" + driver + "\" started)");
     return nullptr;
   }
-  SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.width, config.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  WindowPlace place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
+                    config.height};
+  if (SDL_Rect usable; config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    place = fitToUsableArea(config.width, config.height, {usable.x, usable.y, usable.w, usable.h});
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* w = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!w) {
     logLine(std::string("no window could be opened (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(w, 160, 120);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   std::unique_ptr<Window> win(new Window(engine, w));
   if (!win->renderer_->ok()) return nullptr;
@@ -60,6 +81,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
 
   Stage& stage = engine.stage();
   stage.setPixelSize(win->renderer_->outputWidth(), win->renderer_->outputHeight());
+  // Every scene lays itself out once, for this shape; a window resized later shows the same
+  // picture scaled, with bars where the shapes differ.
+  win->renderer_->keepPictureShape(win->renderer_->outputWidth(), win->renderer_->outputHeight());
   if (config.content) stage.applyContentSettings(config.content(stage.pixelWidth(), stage.pixelHeight()));
   return win;
 }
@@ -109,6 +133,15 @@ bool Window::step() {
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   return true;
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    logLine(std::string("full screen not switched (") + SDL_GetError() + ")");
+  // A finger or button held across the switch would end at another place.
+  cancelAllTouches();
 }
 
 void Window::windowToContent(double wx, double wy, double& cx, double& cy) const {
@@ -181,10 +214,18 @@ void Window::handle(const SDL_Event& ev) {
       break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = ev.key.keysym.sym;
+      const bool fullscreenKey =
+          key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
+      if (fullscreenKey) {
+        if (ev.type == SDL_KEYDOWN && !ev.key.repeat) setFullscreen(!fullscreen());
+        break;
+      }
       if (ev.key.repeat) break;
       engine_.input().queueKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
       break;
+    }
     default: break;
   }
 }

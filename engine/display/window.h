@@ -19,16 +19,31 @@ class Engine;
 
 struct WindowConfig {
   std::string title;
-  int width = 1136, height = 640;  // landscape; the size decides the screen shape
+  // Landscape: the window's shape. Fitted to the display, the window opens at the largest size
+  // of this shape that leaves a margin of the display's usable area free; else at this size.
+  int width = 1136, height = 640;
+  bool fitDisplay = true;
+  // Full screen from the start: the display's own size then decides the screen shape.
+  bool fullscreen = false;
   // Picks the content settings from the screen's pixel size (width the short side,
   // height the long side), once, before anything is drawn.
   std::function<ContentSettings(int pixelWidth, int pixelHeight)> content;
   Color background{0, 0, 0, 1};
 };
 
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The window of `shape`'s proportions that a display's usable area (a desktop less its panels)
+// holds with a margin, centred in it.
+WindowPlace fitToUsableArea(int shapeWidth, int shapeHeight, WindowPlace usable);
+
 // The desktop window and the program's main loop. Real time is fed into the engine's
 // fixed 1/60 s frames; the left mouse button is touch 0 and each finger a touch of its
-// own, both mapped through the letterbox to content coordinates.
+// own, both mapped through the letterbox to content coordinates. The window can be resized
+// and maximised, and F11 or Alt+Enter switch full screen; whatever its size, the picture
+// keeps the shape it had when the window opened (the shape the layout was chosen for),
+// letterboxed in the window.
 class Window {
  public:
   // Null (after one console line) when there is no display to open a window on.
@@ -45,6 +60,8 @@ class Window {
   bool step();
 
   WindowRenderer& renderer() { return *renderer_; }
+  bool fullscreen() const;
+  void setFullscreen(bool on);
   // Window coordinates (as SDL reports the mouse) to content coordinates.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
 

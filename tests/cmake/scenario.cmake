@@ -24,6 +24,18 @@ if(TARGET scenario)
   scenario_test(help 0 "--help" "usage: scenario")
   scenario_test(no_script 1 "" "no script given")
   scenario_test(bad_screen 1 "--screen;wide;${_scripts}/title.json" "--screen wants WxH")
+  # Sizes no screen has, each refused with why.
+  foreach(_case "1x1|smaller than any screen: the least is 320x240" "2x1|smaller than any screen"
+                "99999x1|smaller than any screen" "0x0|smaller than any screen" "319x240|smaller than any screen"
+                "2000x300|longer than any screen: its long side is 6.67 times its short side, and the most is 4"
+                "300x1300|longer than any screen: its long side is 4.33 times")
+    string(REPLACE "|" ";" _parts "${_case}")
+    list(GET _parts 0 _size)
+    list(GET _parts 1 _why)
+    scenario_test(no_such_screen_${_size} 1 "--screen;${_size};${_scripts}/title.json" "--screen ${_size} is ${_why}")
+  endforeach()
+  scenario_test(least_screen 0 "--screen;320x240;${_scripts}/title.json" "\"label\":\"title\"")
+  scenario_test(longest_screen 0 "--screen;4000x1000;${_scripts}/title.json" "\"label\":\"title\"")
   file(WRITE ${_work}/not-a-folder "")
   scenario_test(unusable_save_dir 1 "--save-dir;${_work}/not-a-folder;${_scripts}/title.json" "cannot be kept in")
   scenario_test(missing_file 1 "${_scripts}/no-such-script.json" "cannot read")

@@ -200,14 +200,14 @@ TEST_F(RenderFixture, AScreenshotSavesWhatWasDrawn) {
   SDL_FreeSurface(s);
 }
 
-TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheCentreWhileOnClearOfTheCornersAndEdges) {
+TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheFootOfTheScreenWhileOn) {
   e.stage().setContentSize(490, 320);
   for (auto [w, h] : {std::pair{1136, 640}, {1024, 768}, {2400, 1080}}) {
     useRenderer(w, h);
     auto lit = [&](int x0, int y0, int x1, int y1) {
       int n = 0;
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
+      for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
           if (r->pixel(x, y).r > 0) ++n;
       return n;
     };
@@ -215,10 +215,16 @@ TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheCentreWhileOnClearOfTheCorne
     EXPECT_EQ(lit(0, 0, w, h), 0);
     e.setActivityIndicator(true);
     r->draw();
-    // The ring spans about 23 content units; the middle third of each side holds it all.
+    // All of it within its ring, which lies in the middle third across and the bottom fifth.
+    const auto ring = e.stage().indicatorRing();
+    const auto lb = r->letterbox();
+    double cx = 0, cy = 0;
+    lb.toPixels(ring.x, ring.y, cx, cy);
+    const double reach = ring.radius * lb.scale;
     const int all = lit(0, 0, w, h);
     EXPECT_GT(all, 20) << w << "x" << h;
-    EXPECT_EQ(lit(w / 3, h / 3, w - w / 3, h - h / 3), all) << w << "x" << h << ": only around the centre";
+    EXPECT_EQ(lit(int(cx - reach) - 1, int(cy - reach) - 1, int(cx + reach) + 2, int(cy + reach) + 2), all) << w << "x" << h;
+    EXPECT_EQ(lit(w / 3, h - h / 5, w - w / 3, h), all) << w << "x" << h;
     e.setActivityIndicator(false);
   }
 }

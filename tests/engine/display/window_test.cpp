@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct WindowFixture : ::testing::Test {
   std::vector<std::string> journal;
 
   void SetUp() override {
-    engine::WindowConfig config{.title = "test", .width = 1136, .height = 640};
+    engine::WindowConfig config{.title = "test", .width = 1136, .height = 640, .fitDisplay = false};
     config.content = [this](int w, int h) {
       askedW = w;
       askedH = h;
@@ -108,6 +110,126 @@ TEST_F(WindowFixture, GoingToTheBackgroundWaitsUntilTheSavesAreOnTheDevice) {
   background.type = SDL_APP_WILLENTERBACKGROUND;
   push(background);
   EXPECT_EQ(store_test::onDevice(folder.path).size(), 222u);
+}
+
+// The window a display's usable area holds: its shape kept, a margin left all round, centred
+// in the area (a 1024 by 600 display once got a 1136 by 640 window at (-56, -20)).
+TEST(WindowPlace, FitsTheUsableAreaKeepingItsShape) {
+  struct Case {
+    engine::WindowPlace usable;
+    int leastWidth;  // it takes what room there is
+  };
+  for (const Case c : {Case{{0, 0, 1024, 570}, 800}, Case{{0, 27, 2560, 1413}, 2000}, Case{{1920, 0, 1366, 728}, 1050},
+                       Case{{0, 0, 1080, 1920}, 900}, Case{{0, 0, 320, 240}, 250}}) {
+    const auto& u = c.usable;
+    SCOPED_TRACE(std::to_string(u.width) + "x" + std::to_string(u.height));
+    const engine::WindowPlace w = engine::fitToUsableArea(1136, 640, u);
+    EXPECT_GE(w.x, u.x);
+    EXPECT_GE(w.y, u.y);
+    EXPECT_LE(w.x + w.width, u.x + u.width);
+    EXPECT_LE(w.y + w.height, u.y + u.height);
+    EXPECT_NEAR(w.x - u.x, u.x + u.width - (w.x + w.width), 1);
+    EXPECT_NEAR(w.y - u.y, u.y + u.height - (w.y + w.height), 1);
+    EXPECT_NEAR(static_cast<double>(w.width) / w.height, 1136.0 / 640, 0.01);
+    EXPECT_GE(w.width, c.leastWidth);
+  }
+}
+
+// A window that opens at 1136 by 640 keeps its picture's shape however it is resized: what the
+// layout put at the edges of the picture (here a control in each margin and a dimming over the
+// whole picture, as a level's pause menu has) is drawn whole inside the window, the bars stay
+// bare, and a click where a control is drawn takes it.
+TEST_F(WindowFixture, AResizedWindowShowsTheWholePictureAndClicksFindWhatIsDrawn) {
+  const auto area = e.stage().shownArea();
+  auto dim = e.stage().make<engine::RectShape>(area.right - area.left, area.bottom - area.top, engine::Color{0, 0, 1, 1});
+  dim->setAnchor(0, 0);
+  dim->setPosition(area.left, area.top);
+  struct Control {
+    const char* name;
+    double x, y;
+  };
+  const Control controls[] = {{"left", area.left + 2, 150}, {"right", area.right - 22, 10}, {"bottom", 240, area.bottom - 22}};
+  std::vector<std::string> taken;
+  for (const auto& c : controls) {
+    auto box = e.stage().make<engine::RectShape>(20, 20, engine::Color{1, 0, 0, 1});
+    box->setAnchor(0, 0);
+    box->setPosition(c.x, c.y);
+    box->addTouchListener([&taken, name = std::string(c.name)](const engine::TouchEvent& ev) {
+      if (ev.phase == engine::TouchPhase::began) taken.push_back(name);
+      return true;
+    });
+  }
+  SDL_Renderer* sdl = win->renderer().sdl();
+  SDL_Window* window = SDL_RenderGetWindow(sdl);
+  ASSERT_TRUE(window);
+  auto pixel = [&](int x, int y) {
+    Uint8 rgba[4] = {};
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(sdl, &r, SDL_PIXELFORMAT_ABGR8888, rgba, 4);
+    return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+  };
+  const std::array<int, 3> blue{0, 0, 255}, black{0, 0, 0};
+  for (const auto& [w, h] : {std::pair{800, 600}, {1000, 1000}, {1440, 1080}, {2560, 1080}, {1136, 640}, {500, 900}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(window, w, h);
+    taken.clear();
+    ASSERT_TRUE(win->step());
+    ASSERT_EQ(win->renderer().outputWidth(), w);
+    ASSERT_EQ(win->renderer().outputHeight(), h);
+    // The picture: 1136 by 640 scaled into the window, centred.
+    const double s = std::min(w / 1136.0, h / 640.0);
+    const auto pic = win->renderer().picture();
+    EXPECT_NEAR(pic.width, 1136 * s, 1e-6);
+    EXPECT_NEAR(pic.height, 640 * s, 1e-6);
+    EXPECT_NEAR(pic.x, (w - pic.width) / 2, 1e-6);
+    EXPECT_NEAR(pic.y, (h - pic.height) / 2, 1e-6);
+    // The dimming reaches every corner of the picture (to the pixel the rasteriser rounds
+    // its edge to), and nothing shows past them.
+    const int x0 = static_cast<int>(std::ceil(pic.x)) + 1, y0 = static_cast<int>(std::ceil(pic.y)) + 1;
+    const int x1 = static_cast<int>(std::floor(pic.x + pic.width)) - 2, y1 = static_cast<int>(std::floor(pic.y + pic.height)) - 2;
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+      EXPECT_EQ(pixel(x, y), blue) << x << "," << y;
+    }
+    if (pic.x > 2) {
+      EXPECT_EQ(pixel(static_cast<int>(pic.x) - 2, h / 2), black);
+    }
+    if (pic.y > 2) {
+      EXPECT_EQ(pixel(w / 2, static_cast<int>(pic.y) - 2), black);
+    }
+    const auto lb = win->renderer().letterbox();
+    for (const auto& c : controls) {
+      double px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+      lb.toPixels(c.x, c.y, px0, py0);
+      lb.toPixels(c.x + 20, c.y + 20, px1, py1);
+      EXPECT_TRUE(px0 >= 0 && py0 >= 0 && px1 <= w && py1 <= h) << c.name << " cut at the window's edge";
+      EXPECT_EQ(pixel(static_cast<int>((px0 + px1) / 2), static_cast<int>((py0 + py1) / 2)), (std::array<int, 3>{255, 0, 0}))
+          << c.name << " not drawn";
+      mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>((px0 + px1) / 2), static_cast<int>((py0 + py1) / 2));
+      mouse(SDL_MOUSEBUTTONUP, static_cast<int>((px0 + px1) / 2), static_cast<int>((py0 + py1) / 2));
+      deliver();
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"left", "right", "bottom"}));
+  }
+}
+
+TEST_F(WindowFixture, F11AndAltEnterSwitchFullScreen) {
+  auto key = [&](SDL_Keycode k, Uint16 mod) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.key.keysym.sym = k;
+      ev.key.keysym.mod = mod;
+      push(ev);
+    }
+    deliver();
+  };
+  EXPECT_FALSE(win->fullscreen());
+  key(SDLK_F11, KMOD_NONE);
+  EXPECT_TRUE(win->fullscreen());
+  key(SDLK_RETURN, KMOD_LALT);
+  EXPECT_FALSE(win->fullscreen());
+  key(SDLK_RETURN, KMOD_NONE);  // a plain Enter is the game's
+  EXPECT_FALSE(win->fullscreen());
 }
 
 }  // namespace
