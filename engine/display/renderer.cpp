@@ -104,7 +104,8 @@ void Renderer::drawPicture() {
   SDL_RenderClear(sdl_);
   const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
   // A screen wider than the stage shows keeps black bars at its sides.
-  const Stage::Area shown = engine_.stage().shownArea();
+  const Stage& st = engine_.stage();
+  const Stage::Area shown = Stage::shownAreaOf(st.contentWidth(), st.contentHeight(), outW_, outH_);
   double left = 0, right = 0, y = 0;
   lb.toPixels(shown.left, 0, left, y);
   lb.toPixels(shown.right, 0, right, y);

@@ -44,6 +44,8 @@ class Stage {
   };
   static constexpr double kWidestShown = 3440.0 / 1440.0;  // the widest of the "21:9" screens
   Area shownArea() const;
+  // The same for any content size and picture in pixels (a renderer's output).
+  static Area shownAreaOf(double contentW, double contentH, int pixelsAcross, int pixelsHigh);
 
   template <class T, class... A>
   std::shared_ptr<T> make(A&&... args) {
