@@ -74,9 +74,9 @@ TEST(StoryGround, EveryStorysGroundReachesTheBottomEdgeOfEveryScreenShapeThrough
       {"story2dt", {500, 3000, 9000, 14000}},
       {"story3constr", {500, 3000, 9000, 17000}},
       {"story4ao", {500, 3000, 12000, 22000}},
-      // Till the closing stories' ground sinks away (from 70 s), leaving the hero in the sky.
-      {"story5finalbegin", {500, 1500, 3000, 30000, 57000, 69000}},
-      {"story5final", {500, 1500, 3000, 30000, 57000, 69000}},
+      // Till the closing stories' ground, sunk from 70 s on, fades (78 s), leaving the hero in the sky.
+      {"story5finalbegin", {500, 1500, 3000, 30000, 57000, 69000, 72000, 77000}},
+      {"story5final", {500, 1500, 3000, 30000, 57000, 69000, 72000, 77000}},
   };
   // Each row of the stories' camera table, and the widest screens.
   for (auto [w, h] : {std::pair{1024, 768}, {2048, 1536}, {1280, 800}, {1280, 740}, {1136, 640}, {2400, 1080},
