@@ -23,7 +23,8 @@ TEST(MapCover, ThePauseImageReachesEveryEdgeOfEveryScreenShape) {
     harness.runFrames(2);
     const engine::Image* pause = nullptr;
     for (const auto& c : harness.engine().stage().root().children())
-      if (auto* img = dynamic_cast<const engine::Image*>(c.get()); img && img->file() == worldmap::kPauseImage) pause = img;
+      if (auto* img = dynamic_cast<const engine::Image*>(c.get()); img && img->file() == worldmap::kPauseImage)
+        pause = img;
     ASSERT_TRUE(pause);
     const engine::Stage::Area shown = harness.engine().stage().shownArea();
     const double left = pause->x(), right = pause->x() + pause->width() * pause->xScale();

@@ -145,7 +145,8 @@ void mallp2Course(Map& map, const Mallp2Look& look) {
   // the three fire glows, the smoke.
   Layer& screen = map.objects("overlays");
   screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440).hidden();
-  for (int i = 0; i < 3; ++i) screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440).flipX(i == 1);
+  for (int i = 0; i < 3; ++i)
+    screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440).flipX(i == 1);
   screen.tile("HIGH", frame(overlays, "cloudoverlay_0"), {245, 181}).size(kScreenOverlayWidth, 380);
 
   // --- floors ---------------------------------------------------------------------------
