@@ -91,24 +91,33 @@ game::LevelScene* entered(GameHarness& h, const game::LevelConfig& config) {
   return dynamic_cast<game::LevelScene*>(h.engine().scenes().find(config.scene));
 }
 
-TEST(EveryEdge, EveryLevelCoversTheWholePictureAndItsOverlaysReachBothSidesAtEveryShape) {
-  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}}) {
-    for (const auto& config : levels::allLevelConfigs()) {
-      SCOPED_TRACE(config->scene + " at " + std::to_string(w) + "x" + std::to_string(h));
-      GameHarness harness(at(w, h, config));
-      auto* lv = entered(harness, *config);
-      ASSERT_TRUE(lv);
-      // Without a backdrop the level's sky is the black behind it, by its own design.
-      if (!config->backdrop.file.empty())
-        for (const auto& edge : bareEdges(harness, w, h)) ADD_FAILURE() << "nothing drawn at the " << edge;
-      for (const auto& o : shortOverlays(*lv, harness.engine().stage())) ADD_FAILURE() << "a seam: " << o;
-    }
+class EveryEdge : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(EveryEdge, EveryLevelCoversTheWholePictureAndItsOverlaysReachBothSides) {
+  const auto [w, h] = GetParam();
+  for (const auto& config : levels::allLevelConfigs()) {
+    SCOPED_TRACE(config->scene + " at " + std::to_string(w) + "x" + std::to_string(h));
+    GameHarness harness(at(w, h, config));
+    auto* lv = entered(harness, *config);
+    ASSERT_TRUE(lv);
+    // Without a backdrop the level's sky is the black behind it, by its own design.
+    if (!config->backdrop.file.empty())
+      for (const auto& edge : bareEdges(harness, w, h)) ADD_FAILURE() << "nothing drawn at the " << edge;
+    for (const auto& o : shortOverlays(*lv, harness.engine().stage())) ADD_FAILURE() << "a seam: " << o;
   }
 }
 
+// 4:3, 16:9, 20:9, 21:9 and the widest shape shown.
+INSTANTIATE_TEST_SUITE_P(Screens, EveryEdge,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1136, 640}, std::pair{2400, 1080},
+                                           std::pair{2520, 1080}, std::pair{3440, 1440}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 // Wider than the widest shape the stage shows, every scene keeps the same black bars at both
 // sides and covers what lies between them: levels, the map, the title and the stories alike.
-TEST(EveryEdge, ScreensWiderThanTheWidestShapeShowBarsAndCoverBetweenThem) {
+TEST(EveryEdgeBars, ScreensWiderThanTheWidestShapeShowBarsAndCoverBetweenThem) {
   constexpr int w = 5120, h = 1440;
   const int across = static_cast<int>(h * engine::Stage::kWidestShown);
   const int left = (w - across) / 2, right = left + across - 1;
