@@ -110,9 +110,7 @@ void MapScene::prepare() {
   auto& stage = eng.stage();
   const PauseOverlayPlace place = pauseOverlayPlace(pixels());
   auto overlay = stage.make<engine::Image>(kPauseImage, stage.contentWidth(), stage.contentHeight());
-  overlay->setAnchor(0, 0);
-  overlay->setPosition(place.x, place.y);
-  overlay->setXScale(place.xScale);
+  engine::coverShownArea(*overlay, stage, place.x, place.y, place.xScale);
   overlay->toFront();
   overlay->setVisible(false);
   pauseOverlay_ = overlay;

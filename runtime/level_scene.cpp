@@ -67,17 +67,6 @@ engine::TweenId startKept(engine::Tweens& tweens, std::vector<engine::TweenId>& 
   return id;
 }
 
-// A screen-wide image of content size at its place for the screen's shape; where the screen
-// shows more than that place covers (screens wider than 16:9), it reaches out to the edges.
-void placeCoveringTheScreen(engine::Image& img, const engine::Stage& stage, double x, double y, double xScale) {
-  const double w = stage.contentWidth(), h = stage.contentHeight();
-  const engine::Stage::Area shown = stage.shownArea();
-  const double left = std::min(x, shown.left), right = std::max(x + w * xScale, shown.right);
-  const double top = std::min(y, shown.top), bottom = std::max(y + h, shown.bottom);
-  img.setAnchor(0, 0);
-  img.setPosition(left, top);
-  img.setScale((right - left) / w, (bottom - top) / h);
-}
 }  // namespace
 
 engine::TweenId LevelScene::tween(std::weak_ptr<engine::Tweenable> target, engine::TweenSpec spec) {
@@ -154,7 +143,7 @@ void LevelScene::prepare() {
   if (!config_->backdrop.file.empty()) {
     auto img = stage.make<engine::Image>(config_->backdrop.file, w, h);
     const auto& b = config_->backdrop;
-    placeCoveringTheScreen(*img, stage, b.x, b.y, b.xScale);
+    engine::coverShownArea(*img, stage, b.x, b.y, b.xScale);
     img->toBack();
     backdrop = img;
   }
@@ -166,7 +155,7 @@ void LevelScene::prepare() {
         break;
       }
     auto img = stage.make<engine::Image>(config_->pauseImage, w, h);
-    placeCoveringTheScreen(*img, stage, row.x, row.y, row.xScale);
+    engine::coverShownArea(*img, stage, row.x, row.y, row.xScale);
     img->setVisible(false);
     pauseOverlay = img;
   }

@@ -73,14 +73,17 @@ CutSceneScript make(const char* scene, const char* document, const char* returnS
       .alpha(T::HIGH, {1, 2, 3, 5, 10, 11}, {0.9, 1, 1, 0.9, 0.8, 0.7}, 7500)
       .alpha(T::HIGH, {13}, {0.9}, 5500)
       .y(T::HIGH, {13}, {150}, 5500);
+  // SLIDET 4, the ground's lower course, goes the ground's way.
   at(70000, "timer20")
       .y(T::SLIDET, {3}, {332}, 4500)
+      .y(T::SLIDET, {4}, {332 + 56}, 4500)
       .y(T::ENEMY, {1}, {72}, 4500)
       .y(T::CAR, {1}, {62}, 4500)
       .scale(T::HIGH, {1, 10, 13, 3}, {2.8, 8.2, 2.8, 6.5}, 7500);
   at(78000, "timer21")
       .alpha(T::HIGH, {1, 2, 3, 5, 10, 11, 13}, {0}, 2500)
       .alpha(T::SLIDET, {3}, {0}, 2000)
+      .alpha(T::SLIDET, {4}, {0}, 2000)
       .alpha(T::ENEMY, {1}, {0}, 2000)
       .alpha(T::CAR, {1}, {0}, 2000);
   at(82000, "timer22").y(T::ENEMY, {3, 2}, {30, 150}, 2500);
@@ -150,7 +153,7 @@ CutSceneScript make(const char* scene, const char* document, const char* returnS
   append(r, sprites(T::SOLID, 1, 1));
   append(r, sprites(T::CAR, 1, 1));
   append(r, sprites(T::ENEMY, 1, 13));
-  append(r, sprites(T::SLIDET, 1, 3));
+  append(r, sprites(T::SLIDET, 1, 4));
   append(r, sprites(T::DEFAULTOVER, 1, 1));
   append(r, sprites(T::TESTBG, 1, 8));
   append(r, sprites(T::JUMPLTF, 1, 5));

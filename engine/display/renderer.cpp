@@ -175,7 +175,21 @@ void Renderer::drawPicture() {
   SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
   SDL_RenderClear(sdl_);
   const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
+  // A picture wider than the stage shows keeps black bars at its sides (the picture, not the
+  // output: a window may letterbox the picture's own shape inside it).
+  const Stage& st = engine_.stage();
+  const PictureRect pic = picture();
+  const Stage::Area shown = Stage::shownAreaOf(st.contentWidth(), st.contentHeight(),
+                                               static_cast<int>(std::lround(pic.width)),
+                                               static_cast<int>(std::lround(pic.height)));
+  double left = 0, right = 0, y = 0;
+  lb.toPixels(shown.left, 0, left, y);
+  lb.toPixels(shown.right, 0, right, y);
+  const SDL_Rect clip{static_cast<int>(std::lround(left)), 0, static_cast<int>(std::lround(right - left)), outH_};
+  const bool bars = clip.x > 0 && clip.x + clip.w < outW_;
+  if (bars) SDL_RenderSetClipRect(sdl_, &clip);
   drawNode(engine_.stage().root(), screen, 1.0);
+  if (bars) SDL_RenderSetClipRect(sdl_, nullptr);
   ++pictureDraws_;
 }
 

@@ -11,10 +11,24 @@ double Stage::contentScale() const {
   return std::min(pixelHeight() / contentW_, pixelWidth() / contentH_);
 }
 
-Stage::Area Stage::shownArea() const {
-  const Letterbox lb = Letterbox::fit(contentW_, contentH_, pixelHeight(), pixelWidth());
-  return {-lb.offsetX / lb.scale, -lb.offsetY / lb.scale, (pixelHeight() - lb.offsetX) / lb.scale,
-          (pixelWidth() - lb.offsetY) / lb.scale};
+Stage::Area Stage::shownArea() const { return shownAreaOf(contentW_, contentH_, pixelHeight(), pixelWidth()); }
+
+Stage::Area Stage::shownAreaOf(double contentW, double contentH, int pixelsAcross, int pixelsHigh) {
+  const Letterbox lb = Letterbox::fit(contentW, contentH, pixelsAcross, pixelsHigh);
+  const double across = std::min<double>(pixelsAcross, pixelsHigh * kWidestShown);
+  const double left = (pixelsAcross - across) / 2;
+  return {(left - lb.offsetX) / lb.scale, -lb.offsetY / lb.scale, (left + across - lb.offsetX) / lb.scale,
+          (pixelsHigh - lb.offsetY) / lb.scale};
+}
+
+void coverShownArea(DisplayObject& obj, const Stage& stage, double x, double y, double xScale) {
+  const double w = stage.contentWidth(), h = stage.contentHeight();
+  const Stage::Area shown = stage.shownArea();
+  const double left = std::min(x, shown.left), right = std::max(x + w * xScale, shown.right);
+  const double top = std::min(y, shown.top), bottom = std::max(y + h, shown.bottom);
+  obj.setAnchor(0, 0);
+  obj.setPosition(left, top);
+  obj.setScale((right - left) / w, (bottom - top) / h);
 }
 
 Stage::Ring Stage::indicatorRing() const {

@@ -36,11 +36,16 @@ class Stage {
   // Device pixels per content unit under letterbox scaling, the content area lying
   // across the long side.
   double contentScale() const;
-  // The part of content space the screen shows, margins included.
+  // The part of content space the screen shows, margins included. A screen wider than
+  // kWidestShown shows only that much of its width, centred; black bars fill the rest, so
+  // every scene's pictures need reach no further (layouts placed at the edges use this).
   struct Area {
     double left = 0, top = 0, right = 0, bottom = 0;
   };
+  static constexpr double kWidestShown = 3440.0 / 1440.0;  // the widest of the "21:9" screens
   Area shownArea() const;
+  // The same for any content size and picture in pixels (a renderer's picture).
+  static Area shownAreaOf(double contentW, double contentH, int pixelsAcross, int pixelsHigh);
   // Where the activity indicator turns, in content units: at the foot of the screen, in the
   // gap between the left controls and the menus' column and below where the player stands,
   // so in no scene does it cover the player, a control or a banner.
@@ -61,5 +66,10 @@ class Stage {
   int pixelW_ = 1136, pixelH_ = 640;
   std::vector<ImageSuffix> suffixes_;
 };
+
+// Places a screen-wide picture of content size at (x, y) with the horizontal scale its screen
+// shape gives it, reaching out to the shown area's edges where the screen shows more than
+// that place covers. The one placement of every backdrop and pause image.
+void coverShownArea(DisplayObject& obj, const Stage& stage, double x, double y, double xScale);
 
 }  // namespace engine

@@ -25,8 +25,8 @@ TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimel
       {"story5finalbegin", {3000, 30000, 57000, 90000, 120000, 140000}},
       {"story5final", {3000, 30000, 57000, 90000, 120000, 140000}},
   };
-  // Coverage depends on the shape only: 4:3, 16:9 and 21:9, the widest.
-  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2520, 1080}}) {
+  // Coverage depends on the shape only: 4:3, 16:9, 21:9 and the widest shown.
+  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2520, 1080}, {3440, 1440}}) {
     for (const auto& [story, moments] : stories) {
       game::GameHarness::Options o;
       o.screenWidth = w;

@@ -21,6 +21,10 @@
 
 namespace leveldoc {
 
+// How wide an overlay fixed on screen is, centred on the content area: past both side edges
+// of the widest screen the game shows (about 765 units of the 490 across at 16:9).
+constexpr double kScreenOverlayWidth = 800;
+
 using json = nlohmann::json;
 
 // The game's sprite tags, in the game's numbering (DEFAULT_TAG is 0).

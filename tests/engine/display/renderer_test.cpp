@@ -165,22 +165,34 @@ TEST_F(RenderFixture, ASourceRectangleCutsOneFrameOutOfASheet) {
 }
 
 TEST_F(RenderFixture, ALetterboxShowsObjectsOutsideTheContentAreaInItsMargins) {
-  useRenderer(300, 100);  // 2 pixels per unit, 50-pixel margins left and right
+  useRenderer(230, 100);  // 2 pixels per unit, 15-pixel margins left and right
   auto lb = r->letterbox();
   EXPECT_DOUBLE_EQ(lb.scale, 2);
-  EXPECT_DOUBLE_EQ(lb.offsetX, 50);
+  EXPECT_DOUBLE_EQ(lb.offsetX, 15);
   EXPECT_DOUBLE_EQ(lb.offsetY, 0);
-  auto left = root().make<engine::RectShape>(10, 10, Color{1, 0, 0, 1});
-  left->setPosition(-15, 25);
-  auto right = root().make<engine::RectShape>(10, 10, Color{0, 0, 1, 1});
-  right->setPosition(115, 25);
+  auto left = root().make<engine::RectShape>(4, 10, Color{1, 0, 0, 1});
+  left->setPosition(-5, 25);
+  auto right = root().make<engine::RectShape>(4, 10, Color{0, 0, 1, 1});
+  right->setPosition(105, 25);
   auto origin = root().make<engine::RectShape>(2, 2, Color{0, 1, 0, 1});
   origin->setAnchor(0, 0);
   r->draw();
-  EXPECT_TRUE(near(r->pixel(20, 50), kRed)) << "x = -15 is pixel 20, in the left margin";
-  EXPECT_TRUE(near(r->pixel(280, 50), kBlue)) << "x = 115 is pixel 280, in the right margin";
-  EXPECT_TRUE(near(r->pixel(51, 1), kGreen)) << "content origin at the margin's edge";
-  EXPECT_TRUE(near(r->pixel(48, 1), kBackground));
+  EXPECT_TRUE(near(r->pixel(5, 50), kRed)) << "x = -5 is pixel 5, in the left margin";
+  EXPECT_TRUE(near(r->pixel(225, 50), kBlue)) << "x = 105 is pixel 225, in the right margin";
+  EXPECT_TRUE(near(r->pixel(16, 1), kGreen)) << "content origin at the margin's edge";
+  EXPECT_TRUE(near(r->pixel(13, 1), kBackground));
+}
+
+// Wider than the widest shape shown (43:18), the picture keeps to that width between bars.
+TEST_F(RenderFixture, AScreenWiderThanTheWidestShapeKeepsBarsAtItsSides) {
+  useRenderer(300, 100);  // 2 pixels per unit; 239 pixels shown, 30.5-pixel bars
+  auto wide = root().make<engine::RectShape>(200, 50, Color{1, 0, 0, 1});
+  wide->setPosition(50, 25);
+  r->draw();
+  EXPECT_TRUE(near(r->pixel(29, 50), kBackground)) << "the left bar";
+  EXPECT_TRUE(near(r->pixel(32, 50), kRed)) << "inside the left bar";
+  EXPECT_TRUE(near(r->pixel(267, 50), kRed)) << "inside the right bar";
+  EXPECT_TRUE(near(r->pixel(270, 50), kBackground)) << "the right bar";
 }
 
 TEST_F(RenderFixture, AScreenshotSavesWhatWasDrawn) {

@@ -41,7 +41,9 @@ inline void closingStory(Map& map, bool withGold) {
 
   // SWRBG: the evening city and the boss falling out of it.
   Layer& city = map.objects("city");
-  backdrop(city, "SWRBG", "images/skybg1024u2.png");
+  // Deeper than the other backdrops: the skyline drawn at the foot of its picture lies under
+  // the ground, where it cannot show through the city blocks while they fade in together.
+  city.rect("SWRBG", {kMidX, 175}, kSceneryWidth, 490).image("images/skybg1024u2.png");
   city.tile("SWRBG", frame(street, "buildings"), {1000, 170}).scale(0.7);
   city.animated("SWRBG", boss, "bossCollisionAttack", {1270, 90}).scale(0.6).flipX();
   city.tile("SWRBG", frame(street, "buildings"), {1290, 180}).scale(0.6);
@@ -71,6 +73,7 @@ inline void closingStory(Map& map, bool withGold) {
   fireworks.rect("SLIDET", {kMidX, kMidY}, kSceneryWidth, kBottom - kTop + 120).image("images/abovesky1h.png");
   fireworks.tile("SLIDET", frame(sky, "cloudbig"), {1250, 250}).scale(1.3);
   fireworks.tile("SLIDET", frame(space, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
+  groundBelow(fireworks, "SLIDET", frame(space, "floor512"), 266);  // 4: sinks away with 3
 
   // ENEMY: they rise out of the clouds to cheer (all start below the picture).
   Layer& cheer = map.objects("cheer");

@@ -200,7 +200,7 @@ Constr1Course constr1Course(Map& map, const Constr1Look& look) {
   // Screen overlays: 1 a bird over the site, 2 the wind.
   Layer& screen = map.objects("overlays");
   screen.animated("HIGH", life, "birdfly", {400, 60});
-  screen.animated("HIGH", overlays, "windoverlay", {245, 181}).size(720, 380);
+  screen.animated("HIGH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);

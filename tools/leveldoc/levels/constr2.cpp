@@ -212,7 +212,7 @@ Constr2Course constr2Course(Map& map, const Constr2Look& look) {
     sparks.tile("EFFECT", frame(effects, "starflash_2"), {course.slabLeft[s] + 60, kSlabTop[std::min(s, 5)] - 8}).size(20, 20);
 
   // The screen's haze (the zone overlay).
-  map.objects("overlays").animated("HIGH", overlays, "dustoverlay", {245, 181}).size(720, 380);
+  map.objects("overlays").animated("HIGH", overlays, "dustoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);

@@ -213,11 +213,11 @@ void dt1(Map& map) {
   // Screen overlays, fixed over the whole screen of every shape: the collapse's dust and
   // glare and two bursts, and the wind.
   Layer& screen = map.objects("overlays");
-  screen.tile("LEVELSWITCH", frame(overlays, "cloudoverlay_0"), {245, 181}).size(720, 380);
-  screen.animated("LEVELSWITCH", overlays, "fireoverlay", {245, 210}).size(720, 440);
+  screen.tile("LEVELSWITCH", frame(overlays, "cloudoverlay_0"), {245, 181}).size(kScreenOverlayWidth, 380);
+  screen.animated("LEVELSWITCH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440);
   screen.tile("LEVELSWITCH", frame(effects, "expls_3"), {120, 150}).scale(2.5);
   screen.tile("LEVELSWITCH", frame(effects, "expls_4"), {350, 190}).scale(2.5);
-  screen.animated("MORE", overlays, "windoverlay", {245, 181}).size(720, 380);
+  screen.animated("MORE", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   buttonSheet(map.objects("buttons"), hudImages(hud), SheetVariant::goldMarks);
 

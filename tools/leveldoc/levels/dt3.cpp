@@ -162,7 +162,7 @@ void dt3(Map& map) {
   for (double x : {13600.0, 16500.0}) front.tile("FG2", frame(town, "neon"), {x, kLastRoof - 24}).scale(0.5);
 
   // The cloud over the whole screen (LS2REMOVE 1), then glints topmost in the view.
-  map.objects("overlays").animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(720, 400);
+  map.objects("overlays").animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(kScreenOverlayWidth, 400);
   Layer& glints = map.objects("glints");
   for (Point p : {Point{2200, 40}, Point{9000, -1200}, Point{13400, -2600}})
     glints.tile("EFFECT", frame(effects, "starflash_2"), p).size(28, 28);

@@ -193,8 +193,8 @@ void dt4Course(Map& map, const Dt4Look& look) {
   Layer& screen = map.objects("overlays");
   for (const char* art : {"dtduskoverlay", "dtinsideoverlay1", "dtinsideoverlay2", "dtinsideoverlay3", "dtinsideoverlay4",
                           "dtneonoverlay"})
-    screen.tile("LS2REMOVE", frame(overlays, art), {245, 181}).size(720, 400);
-  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(720, 400);
+    screen.tile("LS2REMOVE", frame(overlays, art), {245, 181}).size(kScreenOverlayWidth, 400);
+  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 400);
 
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);

@@ -144,9 +144,10 @@ void mallp2Course(Map& map, const Mallp2Look& look) {
   // Screen overlays, fixed over the whole screen of every shape: a spare fire glow (hidden),
   // the three fire glows, the smoke.
   Layer& screen = map.objects("overlays");
-  screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(720, 440).hidden();
-  for (int i = 0; i < 3; ++i) screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(720, 440).flipX(i == 1);
-  screen.tile("HIGH", frame(overlays, "cloudoverlay_0"), {245, 181}).size(720, 380);
+  screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440).hidden();
+  for (int i = 0; i < 3; ++i)
+    screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440).flipX(i == 1);
+  screen.tile("HIGH", frame(overlays, "cloudoverlay_0"), {245, 181}).size(kScreenOverlayWidth, 380);
 
   // --- floors ---------------------------------------------------------------------------
   Layer& ledges = map.objects("ledges");
@@ -285,7 +286,7 @@ void mallp2Course(Map& map, const Mallp2Look& look) {
         .hidden();
 
   // The wind overlay, fixed on screen.
-  map.objects("wind").animated("NORMAL", overlays, "windoverlay", {245, 181}).size(720, 380);
+  map.objects("wind").animated("NORMAL", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   // The route: start floor, run A, landing 1 (over car 8 and enemy 1), the ledges, landing 2
   // (car 2 to the coin's ledge), run B, landing 3, the ledges up, run C, landing 4, run D,

@@ -155,9 +155,9 @@ void sky2Course(Map& map, const Sky2Look& look) {
   // the top and the bottom edge, so the middle of the screen, where the player runs, stays
   // clear on every shape.
   Layer& haze = map.objects("haze");
-  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 20}).size(760, 130);
-  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(720, 440).flipX();
-  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 350}).size(760, 120).flipY();
+  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 20}).size(kScreenOverlayWidth, 130);
+  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(kScreenOverlayWidth, 440).flipX();
+  haze.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 350}).size(kScreenOverlayWidth, 120).flipY();
 
   // --- CHALLENGE: 1 the fall-out zone, 2 the goal, 3 to 7 the zoom markers (4 looks
   // furthest out, for the crumbling run).

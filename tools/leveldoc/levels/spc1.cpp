@@ -183,8 +183,8 @@ void spc1Course(Map& map, const Spc1Look& look) {
 
   // The screen's wind overlays, one per pair of stretches.
   Layer& screen = map.objects("overlays");
-  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380);
-  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380).flipX();
+  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
+  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380).flipX();
 
   // The meteo group: beacons 1 to 4 on the floor before rollers 5 to 8, which stand up under
   // the ceiling at the start; two fixed rollers on the bottom; beacons 11 to 14 along the

@@ -208,8 +208,8 @@ void spc3aoCourse(Map& map, const Spc3aoLook& look) {
 
   // The screen's wind overlays, one per zone.
   Layer& screen = map.objects("overlays");
-  screen.animated("EFFECT", overlays, "windoverlay", {245, 181}).size(720, 380);
-  screen.animated("EFFECT", overlays, "windoverlay", {245, 181}).size(720, 380).flipX();
+  screen.animated("EFFECT", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
+  screen.animated("EFFECT", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380).flipX();
 
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);

@@ -177,7 +177,7 @@ void spc4aoCourse(Map& map, const Spc4aoLook& look) {
   for (double x : {500.0, 1650.0}) sensorMarker(markerLayer, "NORMAL", {x, kPad - 300, x + 30, kPad});
 
   // The screen's wind overlay.
-  map.objects("overlays").animated("EFFECT", overlays, "windoverlay", {245, 181}).size(720, 380);
+  map.objects("overlays").animated("EFFECT", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);

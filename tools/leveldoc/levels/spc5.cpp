@@ -170,8 +170,8 @@ void spc5Course(Map& map, const Spc5Look& look) {
 
   // The screen's wind overlays, one per zone.
   Layer& screen = map.objects("overlays");
-  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380);
-  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380).flipX();
+  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
+  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380).flipX();
 
   buttonSheet(map.objects("buttons"), [&] {
     SheetImages sheet = hudImages(hud);

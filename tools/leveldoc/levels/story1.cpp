@@ -47,6 +47,7 @@ void story1(Map& map) {
   town.animated("SWRBG", life, "birdfly", {1300, 345});
   town.tile("SWRBG", frame(map.tileset("downtown"), "neon"), {1330, -90});
   town.tile("SWRBG", frame(street, "buildings"), {960, 170}).scale(0.6);
+  groundBelow(town, "SWRBG", frame(street, "floor512"), 262);  // 10
 
   // --- JUMPLTF: clouds drift through, a balloon comes to float by the hero, ledges climb ---
   Layer& way = map.objects("wayup");
@@ -83,10 +84,12 @@ void story1(Map& map) {
   Layer& journey = map.objects("journey");
   journey.tile("SLIDET", frame(world, "island"), {kMidX, 450});
   journey.tile("SLIDET", frame(world, "map_street"), {1600, 90});
-  journey.tile("SLIDET", frame(world, "map_mall"), {1550, 140});
+  // Waiting outside the widest picture until the journey: a piece of it in the evening sky
+  // would belong to no part of the story.
+  journey.tile("SLIDET", frame(world, "map_mall"), {1560, 140});
   journey.tile("SLIDET", frame(world, "map_downtown"), {700, 60});
-  journey.tile("SLIDET", frame(world, "map_construction"), {760, 120});
-  journey.tile("SLIDET", frame(world, "map_sky"), {820, 30});
+  journey.tile("SLIDET", frame(world, "map_construction"), {640, 120});
+  journey.tile("SLIDET", frame(world, "map_sky"), {700, 30});
   journey.animated("SLIDET", mapchar, "hmap2idle", {1300, 380}).scale(1.5);
   journey.tile("SLIDET", frame(world, "map_space"), {1600, 30});
 

@@ -39,6 +39,7 @@ void story2(Map& map) {
   road.animated("CAR", life, "carwhtu", {945, 250}).scale(0.5);
   road.animated("CAR", life, "carbl", {1330, 252}).scale(0.5).flipX();
   road.tile("SOLID", frame(town, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
+  groundBelow(road, "SOLID", frame(town, "floor512"), 266);
 
   Layer& chase = map.objects("chase");
   chase.animated("SWRBG", boss, "bossRunNormal", {1330, 150}).scale(0.75).flipX();

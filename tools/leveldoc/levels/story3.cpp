@@ -31,6 +31,7 @@ void story3(Map& map) {
   ground.animated("CAR", life, "carwhtu", {960, 248}).scale(0.5);
   ground.animated("CAR", life, "carbl", {1350, 250}).scale(0.5).flipX();
   ground.tile("SOLID", frame(site, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
+  groundBelow(ground, "SOLID", frame(site, "floor512"), 266);
 
   Layer& work = map.objects("work");
   work.tile("SWRBG", frame(site, "mover"), {700, 60}).scale(1.4);

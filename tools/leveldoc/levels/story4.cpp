@@ -28,6 +28,7 @@ void story4(Map& map) {
   ground.tile("CAR", frame(space, "asteroid"), {940, 40}).scale(0.6);
   ground.tile("CAR", frame(space, "asteroid"), {1360, 150}).scale(0.5);
   ground.tile("SOLID", frame(space, "floor512"), {kMidX, 266}).size(kSceneryWidth, 76);
+  groundBelow(ground, "SOLID", frame(space, "floor512"), 266);
 
   Layer& station = map.objects("station");
   station.tile("SWRBG", frame(space, "satellite"), {1200, 70}).scale(2.2);

@@ -1,8 +1,8 @@
 #pragma once
 // What the six story documents share. A story's code puts its view so that the hero, placed
-// at (1107, 180), shows a little left of the screen's middle: on every screen shape the
-// picture spans about x 880..1390 and y -10..300 of these documents. Sprites that enter or
-// leave the picture start or end outside that box.
+// at (1107, 180), shows a little left of the screen's middle: on a 16:9 screen the picture
+// spans about x 880..1390 and y -10..300 of these documents, on a 21:9 one x 740..1520, and
+// at 4:3 it reaches y 306. Sprites that enter or leave the picture start or end outside it.
 #include <string>
 
 #include "tools/leveldoc/leveldoc.h"
@@ -20,6 +20,15 @@ constexpr double kSceneryWidth = 900;
 // `margin` above and below it.
 inline Object& backdrop(Layer& layer, const std::string& tag, const std::string& image, double margin = 60) {
   return layer.rect(tag, {kMidX, kMidY}, kSceneryWidth, kBottom - kTop + 2 * margin).image(image);
+}
+
+// The ground's lower course: the ground tile once more, upside down, in front of the lower
+// part of a ground of the usual 76 units' height centred at `groundY` (over the see-through
+// wave at the foot of the space floor), so that the ground reaches the bottom of the taller
+// screens (4:3) too. A sprite of its own, so the ground's place and list stay.
+constexpr double kLowerCourseDrop = 56;
+inline Object& groundBelow(Layer& layer, const std::string& tag, const TileRef& floor, double groundY) {
+  return layer.tile(tag, floor, {kMidX, groundY + kLowerCourseDrop}).size(kSceneryWidth, 76).flipY();
 }
 
 // BUTTON 1 to 7: a story uses only the seventh, its skip button, which the code places and

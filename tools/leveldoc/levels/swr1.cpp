@@ -195,7 +195,7 @@ void swr1Course(Map& map, const Swr1Look& look) {
 
   // Screen sprites: the wind overlay; in the twin two overlays the level hides.
   Layer& screen = map.objects("overlays");
-  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(720, 380);
+  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
   if (look.twin) {
     screen.animated("DEFAULTOVER", sewer, "swrbat", {240, 60}).hidden();
     screen.animated("DEFAULTOVER", sewer, "swrdrip", {60, 40}).hidden();

@@ -272,8 +272,8 @@ void swr2Course(Map& map, const Swr2Look& look) {
   // Screen sprites: a drop (LEVELSWITCH 1), the wind overlays of the two zones (2 and 3).
   Layer& screen = map.objects("overlays");
   screen.animated("LEVELSWITCH", sewer, "swrdrip", {460, 30});
-  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380);
-  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(720, 380).flipX();
+  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
+  screen.animated("LEVELSWITCH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380).flipX();
 
   // The high water on screen: 1 the splash, 2 a drop, 3 and 4 spare drops, 5 the band over
   // the foot of the screen (the level stretches it across), 6 a spare drop. The splash is the

@@ -78,8 +78,9 @@ void urb2f(Map& map) {
   // The glows are stretched down so that their flames lick up to about the player's feet, not
   // over the player; the middle one is mirrored so that the flames of two do not coincide.
   Layer& screen = map.objects("overlays");
-  for (int i = 0; i < 3; ++i) screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(720, 440).flipX(i == 1);
-  screen.animated("HIGH", overlays, "windoverlay", {245, 181}).size(720, 380);
+  for (int i = 0; i < 3; ++i)
+    screen.animated("HIGH", overlays, "fireoverlay", {245, 210}).size(kScreenOverlayWidth, 440).flipX(i == 1);
+  screen.animated("HIGH", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   // --- the course -------------------------------------------------------------------------
   Layer& ground = map.objects("ground");

@@ -291,8 +291,8 @@ void urb4Course(Map& map, const Urb4Look& look) {
   screen.animated("LS2REMOVE", life, "birdfly", {150, 48}).scale(0.6);
   for (Point p : {Point{110, 70}, Point{190, 40}, Point{300, 64}, Point{390, 36}})
     screen.animated("LS2REMOVE", life, "birdfly", p).flipX(p.x > 250);
-  screen.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(720, 400);
-  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(720, 380);
+  screen.animated("LS2REMOVE", overlays, "cloudoverlay", {245, 181}).size(kScreenOverlayWidth, 400);
+  screen.animated("LS2REMOVE", overlays, "windoverlay", {245, 181}).size(kScreenOverlayWidth, 380);
 
   // The HUD sheet, over the screen overlays so the buttons read through the cloud.
   SheetImages sheet = hudImages(hud);
