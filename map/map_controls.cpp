@@ -68,12 +68,13 @@ void MapScene::wireControls() {
 
 void MapScene::layOutHud() {
   auto& stage = engine().stage();
-  const double w = stage.contentWidth(), h = stage.contentHeight();
+  const double w = stage.contentWidth(), h = stage.contentHeight(), reach = stage.sideReach();
   for (const HudItem& item : hudLayout(pixels_)) {
     const engine::SpriteList& l = item.group == HudGroup::button ? buttons_ : item.group == HudGroup::panel ? hudPanel_ : light_;
     const MapPoint at = item.place.at(w, h);
+    const double x = at.x + static_cast<int>(item.side) * reach;
     for (std::size_t p : item.positions)
-      if (auto s = l.at(p)) s->setPosition(at.x, at.y);
+      if (auto s = l.at(p)) s->setPosition(x, at.y);
   }
 }
 

@@ -639,6 +639,7 @@ HudPlace bottom(double wf, double fromBottom) { return {wf, 0, 1, -fromBottom}; 
 struct LayoutRow {
   HudGroup group;
   std::vector<std::size_t> positions;
+  HudSide side;
   std::array<HudPlace, 5> places;  // in kMapShapeOrder
 };
 
@@ -658,31 +659,34 @@ std::vector<std::size_t> secondCaptions() {
 const std::vector<LayoutRow>& layoutRows() {
   return current<LayoutRow>([] {
   using G = HudGroup;
+  // Thumbs find the controls as far from the screen's edges as on a 16:9 phone, and the panel
+  // stays in its corner; the mode switch and the jump control stand by the centre.
+  constexpr HudSide L = HudSide::left, C = HudSide::centre, R = HudSide::right;
   // Columns: pixels1024x768, ratioOver177, ratioUnder160, ratioUnder170, ratioOther.
   return std::vector<LayoutRow>{
-      {G::button, {14, 13}, {rel(0.94, 0.11), rel(1, 0.11), rel(0.93, 0.11), rel(1, 0.11), rel(1.05, 0.11)}},
-      {G::button, {4, 3, 6, 5}, {rel(0.5, 0.11), rel(0.45, 0.11), rel(0.55, 0.11), rel(0.45, 0.11), rel(0.45, 0.12)}},
-      {G::panel, {panel::lockIcon},
+      {G::button, {14, 13}, R, {rel(0.94, 0.11), rel(1, 0.11), rel(0.93, 0.11), rel(1, 0.11), rel(1.05, 0.11)}},
+      {G::button, {4, 3, 6, 5}, C, {rel(0.5, 0.11), rel(0.45, 0.11), rel(0.55, 0.11), rel(0.45, 0.11), rel(0.45, 0.12)}},
+      {G::panel, {panel::lockIcon}, C,
        {rel(0.5, 0.115), rel(0.45, 0.115), rel(0.55, 0.115), rel(0.45, 0.115), rel(0.45, 0.125)}},
-      {G::button, {2, 1}, {bottom(0.93, 33), bottom(0.99, 35), bottom(0.91, 36), bottom(0.99, 35), bottom(1.03, 40)}},
-      {G::button, {8}, {rel(0.45, 0.91), bottom(0.5, 35), bottom(0.61, 36), bottom(0.5, 35), bottom(0.4, 40)}},
-      {G::button, {12, 11}, {rel(0.07, 0.91), bottom(0.025, 35), bottom(0.09, 36), bottom(0.02, 35), bottom(-0.02, 40)}},
-      {G::button, {10, 9}, {rel(0.25, 0.91), bottom(0.25, 35), bottom(0.3, 36), bottom(0.27, 35), bottom(0.2, 40)}},
-      {G::button, {15}, {abs(350, 60), abs(350, 60), abs(350, 60), abs(350, 60), abs(350, 60)}},
-      {G::button, {20}, {abs(350, 300), abs(350, 260), abs(350, 300), abs(350, 290), abs(350, 300)}},
-      {G::panel, {panel::backdrop}, {abs(107, 39), abs(86, 39), abs(127, 39), abs(85, 39), abs(65, 39)}},
-      {G::panel, {panel::finalBackdrop}, {abs(107, 39), abs(86, 39), abs(127, 39), abs(84, 39), abs(65, 39)}},
-      {G::panel, firstCaptions(), {abs(106, 14), abs(85, 14), abs(126, 14), abs(84, 14), abs(64, 14)}},
-      {G::panel, secondCaptions(), {abs(106, 62), abs(85, 62), abs(126, 62), abs(84, 62), abs(64, 62)}},
-      {G::panel, {panel::bridgeCaption, panel::bridgeCaptionAlt},
+      {G::button, {2, 1}, R, {bottom(0.93, 33), bottom(0.99, 35), bottom(0.91, 36), bottom(0.99, 35), bottom(1.03, 40)}},
+      {G::button, {8}, C, {rel(0.45, 0.91), bottom(0.5, 35), bottom(0.61, 36), bottom(0.5, 35), bottom(0.4, 40)}},
+      {G::button, {12, 11}, L, {rel(0.07, 0.91), bottom(0.025, 35), bottom(0.09, 36), bottom(0.02, 35), bottom(-0.02, 40)}},
+      {G::button, {10, 9}, L, {rel(0.25, 0.91), bottom(0.25, 35), bottom(0.3, 36), bottom(0.27, 35), bottom(0.2, 40)}},
+      {G::button, {15}, R, {abs(350, 60), abs(350, 60), abs(350, 60), abs(350, 60), abs(350, 60)}},
+      {G::button, {20}, R, {abs(350, 300), abs(350, 260), abs(350, 300), abs(350, 290), abs(350, 300)}},
+      {G::panel, {panel::backdrop}, L, {abs(107, 39), abs(86, 39), abs(127, 39), abs(85, 39), abs(65, 39)}},
+      {G::panel, {panel::finalBackdrop}, L, {abs(107, 39), abs(86, 39), abs(127, 39), abs(84, 39), abs(65, 39)}},
+      {G::panel, firstCaptions(), L, {abs(106, 14), abs(85, 14), abs(126, 14), abs(84, 14), abs(64, 14)}},
+      {G::panel, secondCaptions(), L, {abs(106, 62), abs(85, 62), abs(126, 62), abs(84, 62), abs(64, 62)}},
+      {G::panel, {panel::bridgeCaption, panel::bridgeCaptionAlt}, L,
        {abs(106, 38), abs(85, 38), abs(126, 38), abs(84, 38), abs(64, 38)}},
-      {G::panel, {52, 55}, {abs(63, 38), abs(43, 38), abs(84, 38), abs(41, 38), abs(21, 38)}},
-      {G::panel, {53, 56}, {abs(107, 38), abs(86, 38), abs(128, 38), abs(85, 38), abs(66, 38)}},
-      {G::panel, {54, 57}, {abs(151, 38), abs(130, 38), abs(172, 38), abs(129, 38), abs(110, 38)}},
-      {G::light, {1}, {abs(36, 36), abs(16, 36), abs(57, 36), abs(-85, 36), abs(-5, 36)}},
-      {G::light, {2}, {abs(178, 36), abs(106, 36), abs(198, 36), abs(156, 36), abs(136, 36)}},
-      {G::light, {3}, {abs(107, 22), abs(86, 22), abs(127, 22), abs(85, 22), abs(65, 22)}},
-      {G::light, {4}, {abs(107, 51), abs(86, 51), abs(127, 51), abs(85, 51), abs(65, 51)}},
+      {G::panel, {52, 55}, L, {abs(63, 38), abs(43, 38), abs(84, 38), abs(41, 38), abs(21, 38)}},
+      {G::panel, {53, 56}, L, {abs(107, 38), abs(86, 38), abs(128, 38), abs(85, 38), abs(66, 38)}},
+      {G::panel, {54, 57}, L, {abs(151, 38), abs(130, 38), abs(172, 38), abs(129, 38), abs(110, 38)}},
+      {G::light, {1}, L, {abs(36, 36), abs(16, 36), abs(57, 36), abs(-85, 36), abs(-5, 36)}},
+      {G::light, {2}, L, {abs(178, 36), abs(106, 36), abs(198, 36), abs(156, 36), abs(136, 36)}},
+      {G::light, {3}, L, {abs(107, 22), abs(86, 22), abs(127, 22), abs(85, 22), abs(65, 22)}},
+      {G::light, {4}, L, {abs(107, 51), abs(86, 51), abs(127, 51), abs(85, 51), abs(65, 51)}},
   };
   });
 }
@@ -698,7 +702,7 @@ CameraOffset cameraOffset(game::PixelSize px) {
 std::vector<HudItem> hudLayout(game::PixelSize px) {
   const std::size_t c = shapeColumn(px);
   std::vector<HudItem> items;
-  for (const LayoutRow& row : layoutRows()) items.push_back({row.group, row.positions, row.places[c]});
+  for (const LayoutRow& row : layoutRows()) items.push_back({row.group, row.positions, row.places[c], row.side});
   return items;
 }
 

@@ -280,10 +280,13 @@ struct HudPlace {
   MapPoint at(double contentW, double contentH) const { return {wFraction * contentW + w, hFraction * contentH + h}; }
 };
 enum class HudGroup { button, panel, light };
+// The screen edge an item keeps to on a screen wider than 16:9; a centred one stays centred.
+enum class HudSide { left = -1, centre = 0, right = 1 };
 struct HudItem {
   HudGroup group;
   std::vector<std::size_t> positions;  // the sprites placed there
   HudPlace place;
+  HudSide side;
 };
 // Every sprite the layout places, for the screen.
 std::vector<HudItem> hudLayout(game::PixelSize px);

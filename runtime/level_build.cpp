@@ -65,17 +65,12 @@ void LevelScene::noSpriteFor(const std::string& role, SpriteTag tag, std::size_t
   rolesWithoutSprite_.push_back({role, tag, position});
 }
 
-double LevelScene::sideReach() {
-  const auto area = engine().stage().shownArea();
-  return std::max(0.0, ((area.right - area.left) - 16.0 / 9.0 * (area.bottom - area.top)) / 2);
-}
-
 void LevelScene::buildButtonsFirstPart() {
   const auto& at = buttonList.at;
   for (auto p : at.spares) setVisible(buttonList[p], false);
   if (config_->heart2Hidden) setVisible(buttonList[at.heart2], false);
   // The result screens stand with the menu's column, right of the centre.
-  const double reach = sideReach();
+  const double reach = engine().stage().sideReach();
   auto place = [&](std::size_t p, LevelConfig::Place pl) {
     if (auto s = buttonList.list.at(p)) s->setPosition(pl.x + reach, pl.y);
   };
@@ -259,7 +254,7 @@ void LevelScene::wireHud() {
   const double W = stage.contentWidth(), H = stage.contentHeight();
   // Thumbs find the controls as far from the screen's edges as on a 16:9 phone: the left
   // ones keep to the left edge, the right ones (and the menu's column) to the right edge.
-  const double reach = sideReach();
+  const double reach = engine().stage().sideReach();
   constexpr double left = -1, right = 1;
   auto put = [&](const HudPoint& p, double side, std::initializer_list<const Handle<DocumentSprite>*> sprites) {
     for (const auto* h : sprites)

@@ -58,7 +58,7 @@ void LevelScene::clearFlow() {
     commitLater(*this, "timer1s4", config_->guardDelayMs, {{config_->guardKey, false}});
   }
   const auto& at = buttonList.at;
-  const double reach = sideReach();
+  const double reach = engine().stage().sideReach();
   auto place = [&](std::size_t p, LevelConfig::Place pl) {
     if (auto s = buttonList.list.at(p)) s->setPosition(pl.x + reach, pl.y);
   };

@@ -202,10 +202,6 @@ class LevelScene : public engine::Scene {
   void buildEnemies(const engine::SpriteList& list);
   void buildPlayer(const engine::SpriteList& list);
   void wireHud();
-  // How much further than on a 16:9 screen each side edge lies, in content units (0 on a
-  // screen no wider): the controls at a side follow their edge by it, the level's view does
-  // not.
-  double sideReach();
   void wirePlayer();
   void buildFeatures();
   // What the document leaves on the screen, in the order of the screen's layers.

@@ -21,6 +21,11 @@ Stage::Area Stage::shownAreaOf(double contentW, double contentH, int pixelsAcros
           (pixelsHigh - lb.offsetY) / lb.scale};
 }
 
+double Stage::sideReach() const {
+  const Area area = shownArea();
+  return std::max(0.0, ((area.right - area.left) - 16.0 / 9.0 * (area.bottom - area.top)) / 2);
+}
+
 void coverShownArea(DisplayObject& obj, const Stage& stage, double x, double y, double xScale) {
   const double w = stage.contentWidth(), h = stage.contentHeight();
   const Stage::Area shown = stage.shownArea();

@@ -46,6 +46,10 @@ class Stage {
   Area shownArea() const;
   // The same for any content size and picture in pixels (a renderer's picture).
   static Area shownAreaOf(double contentW, double contentH, int pixelsAcross, int pixelsHigh);
+  // How much further than on a 16:9 screen each side edge of the shown area lies, in content
+  // units (0 on a screen no wider): a control at a side follows its edge by it, so thumbs
+  // find it where they do on a 16:9 phone.
+  double sideReach() const;
   // Where the activity indicator turns, in content units: at the foot of the screen, in the
   // gap between the left controls and the menus' column and below where the player stands,
   // so in no scene does it cover the player, a control or a banner.
