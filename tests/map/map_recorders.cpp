@@ -2,7 +2,7 @@
 // by hand after a change that should alter its output (docs/testing.md).
 //   map_recorders roundtrip FOLDER    map-dt2-roundtrip.json, from tests/scenarios/dt2-clear.json
 //   map_recorders endgame FOLDER      endgame.json, from spc7f-clear.json and spc7f2-clear.json
-//   map_recorders screenshots FOLDER  map-<W>x<H>-<moment>.png at 1136x640 and 1024x768
+//   map_recorders screenshots FOLDER  map-<W>x<H>-<moment>.png at 1136x640, 1024x768 and 2400x1080
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   if (!fs::is_directory(folder, ec)) return usage("the folder does not exist");
   if (what == "roundtrip") return recordRoundTrip(folder);
   if (what == "endgame") return recordEndgame(folder);
-  if (what == "screenshots") return shoot(1136, 640, folder) && shoot(1024, 768, folder) ? 0 : 1;
+  if (what == "screenshots")
+    return shoot(1136, 640, folder) && shoot(1024, 768, folder) && shoot(2400, 1080, folder) ? 0 : 1;
   return usage("records roundtrip, endgame or screenshots");
 }

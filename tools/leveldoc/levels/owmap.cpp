@@ -531,8 +531,9 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   panelText.tile("CHALLENGE", frame(extra, "caption_bonus"), {85, 38});      // 47
   panelText.tile("CHALLENGE", frame(extra, "caption_bonus_chal"), {85, 38}); // 48
   // 49 and 50: a glow along the top edge, which no layout moves and every screen shows.
-  panelText.tile("CHALLENGE", frame(ui, "light"), {245, 1}).size(640, 4);  // 49
-  panelText.tile("CHALLENGE", frame(ui, "light"), {245, 1}).size(640, 4);  // 50
+  // The light strips along the top run past both side edges of the widest screen shown.
+  panelText.tile("CHALLENGE", frame(ui, "light"), {245, 1}).size(kScreenOverlayWidth, 4);  // 49
+  panelText.tile("CHALLENGE", frame(ui, "light"), {245, 1}).size(kScreenOverlayWidth, 4);  // 50
   Layer& panelMarks = map.objects("panelmarks");
   panelMarks.tile("CHALLENGE", frame(ui, "lock"), {220, 37});  // 51, over the mode switch
   for (double x : {43.0, 86.0, 130.0}) panelMarks.tile("CHALLENGE", frame(ui, "mark_silver"), {x, 38}).hidden();
