@@ -769,6 +769,11 @@ struct GpuFixture : ::testing::Test {
   std::unique_ptr<bench::GpuWindow> gpu;
   std::unique_ptr<engine::WindowRenderer> r;
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL drivers are unloaded holding allocations that LeakSanitizer then reports
+    // from an unknown module, which no suppression can name.
+    GTEST_SKIP() << "the system's GL drivers under LeakSanitizer";
+#endif
     gpu = std::make_unique<bench::GpuWindow>(320, 200);
     if (!gpu->window) GTEST_SKIP() << "no window on the offscreen video driver: " << SDL_GetError();
     r = std::make_unique<engine::WindowRenderer>(e, gpu->window);
