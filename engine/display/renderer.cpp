@@ -98,10 +98,17 @@ void Renderer::keepPictureShape(int width, int height) {
 
 Renderer::PictureRect Renderer::picture() const {
   const int ow = outputWidth(), oh = outputHeight();
-  if (shapeW_ <= 0 || shapeH_ <= 0 || (shapeW_ == ow && shapeH_ == oh)) return {0, 0, double(ow), double(oh)};
-  const double s = std::min(double(ow) / shapeW_, double(oh) / shapeH_);
-  const double w = shapeW_ * s, h = shapeH_ * s;
-  return {(ow - w) / 2, (oh - h) / 2, w, h};
+  PictureRect p{0, 0, double(ow), double(oh)};
+  if (shapeW_ > 0 && shapeH_ > 0 && (shapeW_ != ow || shapeH_ != oh)) {
+    const double s = std::min(double(ow) / shapeW_, double(oh) / shapeH_);
+    p = {(ow - shapeW_ * s) / 2, (oh - shapeH_ * s) / 2, shapeW_ * s, shapeH_ * s};
+  }
+  // Wider than the widest shape the stage shows: bars at its sides, in every scene alike.
+  if (const double widest = p.height * Stage::kWidestShown; p.width > widest) {
+    p.x += (p.width - widest) / 2;
+    p.width = widest;
+  }
+  return p;
 }
 
 Letterbox Renderer::letterbox() const {
@@ -158,15 +165,15 @@ void Renderer::draw() {
 
 void Renderer::drawBars() {
   // What lies past the picture's edges (the margins' overhang) must not show in the bars.
+  // Each edge rounded on its own, as every quad's is, so the bars reach the last pixel.
   const PictureRect p = picture();
-  if (p.x <= 0 && p.y <= 0) return;
+  auto rounded = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  const int l = rounded(p.x), t = rounded(p.y), r = rounded(p.x + p.width), b = rounded(p.y + p.height);
+  if (l <= 0 && t <= 0 && r >= outW_ && b >= outH_) return;
   SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
-  const float W = static_cast<float>(outW_), H = static_cast<float>(outH_);
-  const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
-  const float x1 = static_cast<float>(p.x + p.width), y1 = static_cast<float>(p.y + p.height);
-  const SDL_FRect bars[4] = {{0, 0, x0, H}, {x1, 0, W - x1, H}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, H - y1}};
-  for (const auto& b : bars)
-    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(sdl_, &b);
+  const SDL_Rect bars[4] = {{0, 0, l, outH_}, {r, 0, outW_ - r, outH_}, {l, 0, r - l, t}, {l, b, r - l, outH_ - b}};
+  for (const auto& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(sdl_, &bar);
 }
 
 void Renderer::drawPicture() {
@@ -175,21 +182,7 @@ void Renderer::drawPicture() {
   SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
   SDL_RenderClear(sdl_);
   const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
-  // A picture wider than the stage shows keeps black bars at its sides (the picture, not the
-  // output: a window may letterbox the picture's own shape inside it).
-  const Stage& st = engine_.stage();
-  const PictureRect pic = picture();
-  const Stage::Area shown = Stage::shownAreaOf(st.contentWidth(), st.contentHeight(),
-                                               static_cast<int>(std::lround(pic.width)),
-                                               static_cast<int>(std::lround(pic.height)));
-  double left = 0, right = 0, y = 0;
-  lb.toPixels(shown.left, 0, left, y);
-  lb.toPixels(shown.right, 0, right, y);
-  const SDL_Rect clip{static_cast<int>(std::lround(left)), 0, static_cast<int>(std::lround(right - left)), outH_};
-  const bool bars = clip.x > 0 && clip.x + clip.w < outW_;
-  if (bars) SDL_RenderSetClipRect(sdl_, &clip);
   drawNode(engine_.stage().root(), screen, 1.0);
-  if (bars) SDL_RenderSetClipRect(sdl_, nullptr);
   ++pictureDraws_;
 }
 

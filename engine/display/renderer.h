@@ -47,7 +47,8 @@ class Renderer {
   Letterbox letterbox() const;
   // Keeps the picture at this shape (in output pixels), fitted into the output and centred,
   // with bars of the background beside or above it wherever the output's shape differs.
-  // Unset, the picture is the whole output.
+  // Unset, the picture is the whole output. Either way it is no wider than the stage's
+  // widest shown shape (Stage::kWidestShown).
   void keepPictureShape(int width, int height);
   struct PictureRect {
     double x = 0, y = 0, width = 0, height = 0;

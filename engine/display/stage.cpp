@@ -11,10 +11,9 @@ double Stage::contentScale() const {
   return std::min(pixelHeight() / contentW_, pixelWidth() / contentH_);
 }
 
-Stage::Area Stage::shownArea() const { return shownAreaOf(contentW_, contentH_, pixelHeight(), pixelWidth()); }
-
-Stage::Area Stage::shownAreaOf(double contentW, double contentH, int pixelsAcross, int pixelsHigh) {
-  const Letterbox lb = Letterbox::fit(contentW, contentH, pixelsAcross, pixelsHigh);
+Stage::Area Stage::shownArea() const {
+  const int pixelsAcross = pixelHeight(), pixelsHigh = pixelWidth();
+  const Letterbox lb = Letterbox::fit(contentW_, contentH_, pixelsAcross, pixelsHigh);
   const double across = std::min<double>(pixelsAcross, pixelsHigh * kWidestShown);
   const double left = (pixelsAcross - across) / 2;
   return {(left - lb.offsetX) / lb.scale, -lb.offsetY / lb.scale, (left + across - lb.offsetX) / lb.scale,

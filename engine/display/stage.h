@@ -44,8 +44,6 @@ class Stage {
   };
   static constexpr double kWidestShown = 3440.0 / 1440.0;  // the widest of the "21:9" screens
   Area shownArea() const;
-  // The same for any content size and picture in pixels (a renderer's picture).
-  static Area shownAreaOf(double contentW, double contentH, int pixelsAcross, int pixelsHigh);
   // How much further than on a 16:9 screen each side edge of the shown area lies, in content
   // units (0 on a screen no wider): a control at a side follows its edge by it, so thumbs
   // find it where they do on a 16:9 phone.

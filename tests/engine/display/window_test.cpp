@@ -212,6 +212,38 @@ TEST_F(WindowFixture, AResizedWindowShowsTheWholePictureAndClicksFindWhatIsDrawn
   }
 }
 
+// What a scene draws far past the picture (a backdrop's overhang) stays out of the bars to the
+// window's last column and row, whatever fraction of a pixel the picture's edge falls on.
+TEST_F(WindowFixture, TheBarsReachTheWindowsLastPixel) {
+  auto overhang = e.stage().make<engine::RectShape>(4000, 4000, engine::Color{1, 0, 0, 1});
+  overhang->setAnchor(0, 0);
+  overhang->setPosition(-2000, -2000);
+  SDL_Renderer* sdl = win->renderer().sdl();
+  SDL_Window* window = SDL_RenderGetWindow(sdl);
+  ASSERT_TRUE(window);
+  auto pixel = [&](int x, int y) {
+    Uint8 rgba[4] = {};
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(sdl, &r, SDL_PIXELFORMAT_ABGR8888, rgba, 4);
+    return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+  };
+  const std::array<int, 3> black{0, 0, 0};
+  for (const auto& [w, h] : {std::pair{1000, 1000}, {1001, 601}, {2999, 1080}, {499, 900}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(window, w, h);
+    ASSERT_TRUE(win->step());
+    const auto pic = win->renderer().picture();
+    if (pic.y > 1) {
+      EXPECT_EQ(pixel(w / 2, 0), black);
+      EXPECT_EQ(pixel(w / 2, h - 1), black);
+    }
+    if (pic.x > 1) {
+      EXPECT_EQ(pixel(0, h / 2), black);
+      EXPECT_EQ(pixel(w - 1, h / 2), black);
+    }
+  }
+}
+
 TEST_F(WindowFixture, F11AndAltEnterSwitchFullScreen) {
   auto key = [&](SDL_Keycode k, Uint16 mod) {
     for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
