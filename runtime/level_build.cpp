@@ -65,21 +65,21 @@ void LevelScene::noSpriteFor(const std::string& role, SpriteTag tag, std::size_t
   rolesWithoutSprite_.push_back({role, tag, position});
 }
 
+void LevelScene::placeByTheMenu(std::size_t position, LevelConfig::Place place) {
+  // The result screens stand with the menu's column, right of the centre.
+  if (auto s = buttonList.list.at(position)) s->setPosition(place.x + engine().stage().sideReach(), place.y);
+}
+
 void LevelScene::buildButtonsFirstPart() {
   const auto& at = buttonList.at;
   for (auto p : at.spares) setVisible(buttonList[p], false);
   if (config_->heart2Hidden) setVisible(buttonList[at.heart2], false);
-  // The result screens stand with the menu's column, right of the centre.
-  const double reach = engine().stage().sideReach();
-  auto place = [&](std::size_t p, LevelConfig::Place pl) {
-    if (auto s = buttonList.list.at(p)) s->setPosition(pl.x + reach, pl.y);
-  };
-  place(at.clearBanner, config_->clearBannerAt);
+  placeByTheMenu(at.clearBanner, config_->clearBannerAt);
   for (int i = 0; i < 3; ++i) {
-    place(at.coinSlots[i], config_->coinSlotsAt[i]);
-    place(at.coinMarks[i], config_->coinSlotsAt[i]);
+    placeByTheMenu(at.coinSlots[i], config_->coinSlotsAt[i]);
+    placeByTheMenu(at.coinMarks[i], config_->coinSlotsAt[i]);
   }
-  place(at.failedBanner, config_->failedBannerAt);
+  placeByTheMenu(at.failedBanner, config_->failedBannerAt);
   setVisible(buttonList[at.failedBanner], false);
   setVisible(buttonList[at.clearBanner], false);
   for (int i = 0; i < 3; ++i) {

@@ -58,14 +58,10 @@ void LevelScene::clearFlow() {
     commitLater(*this, "timer1s4", config_->guardDelayMs, {{config_->guardKey, false}});
   }
   const auto& at = buttonList.at;
-  const double reach = engine().stage().sideReach();
-  auto place = [&](std::size_t p, LevelConfig::Place pl) {
-    if (auto s = buttonList.list.at(p)) s->setPosition(pl.x + reach, pl.y);
-  };
-  place(at.clearBanner, config_->clearBannerClear);
+  placeByTheMenu(at.clearBanner, config_->clearBannerClear);
   for (int i = 0; i < 3; ++i) {
-    place(at.coinSlots[i], config_->coinSlotsClear[i]);
-    place(at.coinMarks[i], config_->coinSlotsClear[i]);
+    placeByTheMenu(at.coinSlots[i], config_->coinSlotsClear[i]);
+    placeByTheMenu(at.coinMarks[i], config_->coinSlotsClear[i]);
   }
   crate.move = 0;
   holdAnim(player());

@@ -197,6 +197,8 @@ class LevelScene : public engine::Scene {
  private:
   void runRoster();
   void buildButtonsFirstPart();
+  // A result screen's sprite at its place, kept with the menu's column to the right edge.
+  void placeByTheMenu(std::size_t position, LevelConfig::Place place);
   void buildCollect(const engine::SpriteList& list);
   void buildBalls(const engine::SpriteList& list);
   void buildEnemies(const engine::SpriteList& list);
