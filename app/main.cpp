@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine.setAssetsRoot(assets.empty() ? game::findAssets() : assets);
   engine.audio().useMixer();
-  auto window = engine::Window::open(engine, {.title = "skyrun", .fullscreen = fullscreen, .content = game::displayContentSettings});
+  engine::WindowConfig config{.title = "skyrun", .fullscreen = fullscreen, .content = game::displayContentSettings};
+  config.placeFile = game::windowPlaceFile();
+  auto window = engine::Window::open(engine, config);
   if (!window) return 1;
   game::startGame(engine);
   return window->run();

@@ -25,6 +25,11 @@ engine::ContentSettings displayContentSettings(int pixelWidth, int pixelHeight) 
   return c;
 }
 
+std::filesystem::path windowPlaceFile() {
+  const std::filesystem::path folder = engine::SaveStore::userDataFolder(kOrganisation, kApplication);
+  return folder.empty() ? folder : folder / "window.json";
+}
+
 std::filesystem::path findAssets() {
   const std::filesystem::path program = engine::programFolder();
   if (!program.empty()) {

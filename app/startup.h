@@ -36,6 +36,10 @@ std::filesystem::path findAssets();
 // first file the game reads). Empty when the game can start from it.
 std::string assetsFolderProblem(const std::filesystem::path& folder);
 
+// Where the desktop window's size, place and full-screen state are kept between runs: beside
+// the save boxes, in the platform's user-data folder; empty where the platform offers none.
+std::filesystem::path windowPlaceFile();
+
 // Brings the game up and enters the title scene. The content settings must already be on
 // the stage (the window, or the harness, applies them from the screen's pixel size).
 void startGame(engine::Engine& engine, const StartupOptions& options = {});

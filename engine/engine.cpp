@@ -127,7 +127,38 @@ void Engine::removeFrameSystem(HookId id) {
     if (s.id == id) s.update = nullptr;
 }
 
+void Engine::useScreen(int pixelWidth, int pixelHeight) {
+  stage_.setPixelSize(pixelWidth, pixelHeight);
+  if (chooseContent_) stage_.applyContentSettings(chooseContent_(stage_.pixelWidth(), stage_.pixelHeight()));
+}
+
+void Engine::resizeScreen(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  const int shortSide = std::min(pixelWidth, pixelHeight), longSide = std::max(pixelWidth, pixelHeight);
+  if (shortSide == stage_.pixelWidth() && longSide == stage_.pixelHeight()) return;
+  useScreen(pixelWidth, pixelHeight);
+  scenes_->relayout();
+  endOfEvent();
+}
+
+void Engine::setAway(bool away) {
+  if (away == away_) return;
+  if (away) {
+    // The scene acts while time still runs, so what it opens (a pause menu) stands at return.
+    if (Scene* s = scenes_->currentScene()) s->putAway();
+    endOfEvent();
+    audio_.holdAll();
+    away_ = true;
+  } else {
+    away_ = false;
+    audio_.giveBackAll();
+    if (Scene* s = scenes_->currentScene()) s->broughtBack();
+    endOfEvent();
+  }
+}
+
 void Engine::runFrame() {
+  if (away_) return;
   clock_.advanceFrame();
   audio_.poll();
   if (returnFreeAtUs_ >= 0 && clock_.nowUs() >= returnFreeAtUs_) {
@@ -168,7 +199,7 @@ void Engine::runFrames(int n) {
 
 void Engine::advanceMs(double ms) {
   const TimeUs target = clock_.nowUs() + msToUs(ms);
-  while (clock_.nowUs() < target) runFrame();
+  while (clock_.nowUs() < target && !away_) runFrame();
 }
 
 }  // namespace engine

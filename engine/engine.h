@@ -79,6 +79,22 @@ class Engine {
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
   bool statusBarHidden() const { return statusBarHidden_; }
 
+  // The screen: its pixel size (either way round) decides the content settings through the
+  // chooser, at start-up and at every change of size.
+  using ContentChooser = std::function<ContentSettings(int pixelWidth, int pixelHeight)>;
+  void setContentChooser(ContentChooser choose) { chooseContent_ = std::move(choose); }
+  // Sets the screen's size and its content settings at once, laying nothing out (start-up).
+  void useScreen(int pixelWidth, int pixelHeight);
+  // The output changed size (a window resized or switched to full screen, a phone turned):
+  // everything lays out again as if launched at that size, and play goes on untouched. Every
+  // loaded scene's relayout step runs; nothing happens for the size the screen has already.
+  void resizeScreen(int pixelWidth, int pixelHeight);
+  // The platform put the game away (minimised, hidden, in the background, its window
+  // unfocused) or brought it back. The current scene hears it first (a level opens its pause
+  // menu); while away no frame runs, so every scene holds, and the sound holds with it.
+  void setAway(bool away);
+  bool away() const { return away_; }
+
   // A request to reclaim memory nothing uses: the registered purges (caches) run at the
   // end of the current event, after its scene requests, and 300 ms later, unless a fade runs
   // then, what the heap holds free goes back to the system (glibc).
@@ -95,9 +111,10 @@ class Engine {
   // The input layer drains its queued touches here, first thing in each frame.
   void setInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
 
+  // While away a frame does nothing and no time passes.
   void runFrame();
   void runFrames(int n);
-  // Runs frames until at least ms milliseconds of virtual time have passed.
+  // Runs frames until at least ms milliseconds of virtual time have passed; at once while away.
   void advanceMs(double ms);
   // Ends one event: runs the end-of-event hooks, carries out the scene requests it made,
   // then hands everything the event committed to the save store's writer as one transaction. The
@@ -120,6 +137,8 @@ class Engine {
   DocumentLoader documents_{*this};
   std::filesystem::path assetsRoot_;
   std::optional<int> exitCode_;
+  ContentChooser chooseContent_;
+  bool away_ = false;
   bool indicator_ = false, multitouch_ = false, statusBarHidden_ = false;
   int collectRequests_ = 0;
   bool collectPending_ = false;

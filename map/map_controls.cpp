@@ -78,6 +78,25 @@ void MapScene::layOutHud() {
   }
 }
 
+void MapScene::relayout() {
+  auto& stage = engine().stage();
+  if (auto overlay = pauseOverlay_.lock()) {
+    const PauseOverlayPlace place = pauseOverlayPlace(pixels());
+    overlay->setSize(stage.contentWidth(), stage.contentHeight());
+    engine::coverShownArea(*overlay, stage, place.x, place.y, place.xScale);
+  }
+  if (!sceneView_) {
+    pixels_ = pixels();
+    return;
+  }
+  // The view keeps the character where the new shape's offset puts it, followed or not.
+  const CameraOffset was = cameraOffset(pixels_);
+  pixels_ = pixels();
+  const CameraOffset now = cameraOffset(pixels_);
+  sceneView_->setPosition(sceneView_->x() + now.x - was.x, sceneView_->y() + now.y - was.y);
+  layOutHud();
+}
+
 // --- the holds ---------------------------------------------------------------------------------
 
 bool MapScene::directionTouch(const TouchEvent& ev, int direction, std::size_t pressed) {

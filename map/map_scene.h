@@ -73,6 +73,7 @@ class MapScene : public engine::Scene, public game::Inspectable {
   void start() override;
   void stop() override;
   void release() override;
+  void relayout() override;
 
   // --- Inspectable ----------------------------------------------------------------------
   engine::LevelDocument* inspectedDocument() override { return mapLoader_.get(); }

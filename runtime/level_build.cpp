@@ -74,12 +74,7 @@ void LevelScene::buildButtonsFirstPart() {
   const auto& at = buttonList.at;
   for (auto p : at.spares) setVisible(buttonList[p], false);
   if (config_->heart2Hidden) setVisible(buttonList[at.heart2], false);
-  placeByTheMenu(at.clearBanner, config_->clearBannerAt);
-  for (int i = 0; i < 3; ++i) {
-    placeByTheMenu(at.coinSlots[i], config_->coinSlotsAt[i]);
-    placeByTheMenu(at.coinMarks[i], config_->coinSlotsAt[i]);
-  }
-  placeByTheMenu(at.failedBanner, config_->failedBannerAt);
+  placeResultScreens();
   setVisible(buttonList[at.failedBanner], false);
   setVisible(buttonList[at.clearBanner], false);
   for (int i = 0; i < 3; ++i) {
@@ -241,7 +236,11 @@ void LevelScene::wireHud() {
   for (const auto* h : {&st.leftBtn2, &st.rightBtn2, &st.jumpBtn2, &st.pause2sBtn2}) setVisible(*h, false);
   for (const auto* h : {&st.pause2sBtn, &st.pause2sBtn2})
     if (auto s = h->lock()) s->setScale(config_->pauseButtonScale, config_->pauseButtonScale);
+  placeHud();
+}
 
+void LevelScene::placeHud() {
+  auto& st = state_;
   auto& stage = engine().stage();
   const PixelSize px{stage.pixelWidth(), stage.pixelHeight()};
   const HudRow* row = nullptr;
@@ -269,6 +268,55 @@ void LevelScene::wireHud() {
   put(row->resume, right, {&st.resumeBtn});
   put(row->restart, right, {&st.restartBtn});
   put(row->quit, right, {&st.quitBtn});
+}
+
+void LevelScene::placeResultScreens() {
+  const auto& at = buttonList.at;
+  placeByTheMenu(at.clearBanner, config_->clearBannerAt);
+  for (int i = 0; i < 3; ++i) {
+    placeByTheMenu(at.coinSlots[i], config_->coinSlotsAt[i]);
+    placeByTheMenu(at.coinMarks[i], config_->coinSlotsAt[i]);
+  }
+  placeByTheMenu(at.failedBanner, config_->failedBannerAt);
+}
+
+void LevelScene::placeScreenImages() {
+  auto& stage = engine().stage();
+  const double w = stage.contentWidth(), h = stage.contentHeight();
+  if (auto img = backdrop.lock()) {
+    const auto& b = config_->backdrop;
+    img->setSize(w, h);
+    engine::coverShownArea(*img, stage, b.x, b.y, b.xScale);
+  }
+  if (auto img = pauseOverlay.lock()) {
+    const PixelSize px{stage.pixelWidth(), stage.pixelHeight()};
+    ScreenImageRow row{ScreenShape::ratioOther, -70, 0, 1.4};
+    for (const auto& r : config_->pauseLayout)
+      if (shapeHolds(r.shape, px)) {
+        row = r;
+        break;
+      }
+    img->setSize(w, h);
+    engine::coverShownArea(*img, stage, row.x, row.y, row.xScale);
+  }
+}
+
+void LevelScene::relayout() {
+  placeScreenImages();
+  // Built and not yet torn down: the document's sprites are still the level's.
+  if (!document_ || tornDown_) return;
+  placeHud();
+  placeResultScreens();
+  auto& stage = engine().stage();
+  if (camera_) camera_->relayout({stage.pixelWidth(), stage.pixelHeight()}, stage.contentWidth(), stage.contentHeight());
+  for (auto& [name, f] : features_) f->relayout(*this);
+}
+
+void LevelScene::putAway() {
+  // As the pause button would: only where the player could tap it.
+  auto pause = state_.pause2sBtn.lock();
+  if (!pause || !pause->visibleInTree() || !pauseHandlerAttached_ || state_.menuUp || tornDown_) return;
+  pauseTreatment(PauseKind::menu);
 }
 
 }  // namespace game

@@ -4,12 +4,42 @@ namespace game {
 
 LevelCamera::LevelCamera(engine::EventBus& bus, CameraConfig config, PixelSize pixels, Inputs inputs)
     : bus_(bus), config_(std::move(config)), in_(std::move(inputs)), pixels_(pixels) {
+  takeOffsets();
+}
+
+void LevelCamera::takeOffsets() {
   for (const auto& row : config_.offsets)
-    if (shapeHolds(row.shape, pixels)) {
+    if (shapeHolds(row.shape, pixels_)) {
       ox_ = row.ox;
       oy_ = row.oy;
       break;
     }
+}
+
+void LevelCamera::relayout(PixelSize pixels, double contentW, double contentH) {
+  const double oldX = ox_, oldY = oy_;
+  const CameraView before = view();
+  pixels_ = pixels;
+  in_.contentW = contentW;
+  in_.contentH = contentH;
+  takeOffsets();
+  if (!in_.view) return;
+  double dx = ox_ - oldX, dy = oy_ - oldY;
+  const CameraPlace& place = override_ ? override_ : config_.place;
+  if (place && in_.player && in_.player().lock()) {
+    const ViewPoint was = place(before), now = place(view());
+    dx = now.x - was.x;
+    dy = now.y - was.y;
+  }
+  in_.view->setPosition(in_.view->x() + dx, in_.view->y() + dy);
+  rememberedX_ += dx;
+  rememberedY_ += dy;
+}
+
+CameraView LevelCamera::view() const {
+  auto player = in_.player ? in_.player().lock() : nullptr;
+  return {player ? player->x() : 0, player ? player->y() : 0, in_.view ? in_.view->xScale() : 1,
+          in_.view ? in_.view->yScale() : 1, in_.contentW, in_.contentH, pixels_};
 }
 
 LevelCamera::~LevelCamera() { unregister(); }
@@ -37,8 +67,7 @@ void LevelCamera::onFrame() {
   if (gate && in_.view) {
     const CameraPlace& place = override_ ? override_ : config_.place;
     if (place) {
-      const ViewPoint at = place({player->x(), player->y(), in_.view->xScale(), in_.view->yScale(), in_.contentW, in_.contentH,
-                                  pixels_});
+      const ViewPoint at = place(view());
       in_.view->setPosition(at.x, at.y);
     } else {
       in_.view->setPosition(ox_ - player->x(), oy_ - player->y());

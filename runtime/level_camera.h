@@ -33,6 +33,10 @@ class LevelCamera {
   void unregister();
   bool registered() const { return registered_; }
   void onFrame();
+  // The screen changed size: the offsets are those of its new shape, and a view that stood at
+  // the old ones is moved by the difference, so the player stands where the new shape puts
+  // it at once, held or not; the parallax does not take that move for a scroll.
+  void relayout(PixelSize pixels, double contentW, double contentH);
   // Held, it takes no step, so the view stands where it stood; the stop rule waits too.
   void setHeld(bool held) { held_ = held; }
   // A placement in place of the configuration's until called again; empty: the configuration's.
@@ -42,6 +46,9 @@ class LevelCamera {
   double oy() const { return oy_; }
 
  private:
+  void takeOffsets();
+  CameraView view() const;
+
   engine::EventBus& bus_;
   CameraConfig config_;
   Inputs in_;

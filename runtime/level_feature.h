@@ -43,6 +43,8 @@ class LevelFeature {
   // The player defeat sequence struck by enemy K's body or, with byBall, its attack ball;
   // runs in the contact event, before the rules after the hazards.
   virtual void playerDefeated(LevelScene&, int /*enemy*/, bool /*byBall*/) {}
+  // The screen changed size: what the feature placed for the screen's shape goes there again.
+  virtual void relayout(LevelScene&) {}
   // Once a frame from the build on, for a feature that asks for frames.
   virtual bool wantsFrames() const { return false; }
   virtual void frame(LevelScene&) {}

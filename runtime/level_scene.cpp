@@ -139,26 +139,17 @@ void LevelScene::prepare() {
 
   auto& stage = eng.stage();
   const double w = stage.contentWidth(), h = stage.contentHeight();
-  const PixelSize px{stage.pixelWidth(), stage.pixelHeight()};
   if (!config_->backdrop.file.empty()) {
     auto img = stage.make<engine::Image>(config_->backdrop.file, w, h);
-    const auto& b = config_->backdrop;
-    engine::coverShownArea(*img, stage, b.x, b.y, b.xScale);
     img->toBack();
     backdrop = img;
   }
   if (!config_->pauseImage.empty()) {
-    ScreenImageRow row{ScreenShape::ratioOther, -70, 0, 1.4};
-    for (const auto& r : config_->pauseLayout)
-      if (shapeHolds(r.shape, px)) {
-        row = r;
-        break;
-      }
     auto img = stage.make<engine::Image>(config_->pauseImage, w, h);
-    engine::coverShownArea(*img, stage, row.x, row.y, row.xScale);
     img->setVisible(false);
     pauseOverlay = img;
   }
+  placeScreenImages();
 
   world_ = std::make_unique<engine::physics::World>(eng);
   world_->setGravity(0, 9.8);

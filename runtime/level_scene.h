@@ -34,6 +34,8 @@ class LevelScene : public engine::Scene {
   void start() override;
   void stop() override;
   void release() override;
+  void relayout() override;
+  void putAway() override;
 
   // --- state: rules, hooks, features and tests read and write ---------------------------------
   const LevelConfig& config() const { return *config_; }
@@ -204,6 +206,10 @@ class LevelScene : public engine::Scene {
   void buildEnemies(const engine::SpriteList& list);
   void buildPlayer(const engine::SpriteList& list);
   void wireHud();
+  // What the screen's shape and edges place: build places it, and relayout again.
+  void placeHud();
+  void placeResultScreens();
+  void placeScreenImages();
   void wirePlayer();
   void buildFeatures();
   // What the document leaves on the screen, in the order of the screen's layers.

@@ -227,6 +227,13 @@ void StoryScene::setUpButtons() {
     if (auto s = buttons.at(i)) setRoles(*s, "button" + std::to_string(i));
 }
 
+void StoryScene::relayout() {
+  if (auto b = skipButton_.lock()) {
+    const Place p = skipButtonPlace(pixelsOf(engine()));
+    b->setPosition(p.x, p.y);
+  }
+}
+
 void StoryScene::setUpHero() {
   const engine::SpriteList& list = lists_[SpriteTag::MAINCHAR];
   for (std::size_t i = 1; i <= list.size(); ++i)

@@ -33,6 +33,7 @@ class StoryScene : public engine::Scene, public game::Inspectable {
   void start() override;
   void stop() override;
   void release() override;
+  void relayout() override;
 
   // --- what tests read -------------------------------------------------------------------
   const CutSceneScript& script() const { return script_; }

@@ -43,8 +43,8 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   e.audio().useRecorder();
   if (!options_.assetsRoot.empty()) e.setAssetsRoot(options_.assetsRoot);
   // What the window does at launch: the pixel size decides the content settings.
-  e.stage().setPixelSize(options_.screenWidth, options_.screenHeight);
-  e.stage().applyContentSettings(displayContentSettings(e.stage().pixelWidth(), e.stage().pixelHeight()));
+  e.setContentChooser(displayContentSettings);
+  e.useScreen(options_.screenWidth, options_.screenHeight);
   // The screen lies across its long side, as on a device held sideways.
   renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
 
@@ -76,12 +76,25 @@ bool GameHarness::waitForScene(const std::string& name, double timeoutMs) {
   auto& scenes = engine_->scenes();
   while (true) {
     if (scenes.current() == name && !scenes.transitioning()) return true;
-    if (nowMs() >= end) return false;
+    // Put away, the game holds: nothing it waits for can come.
+    if (nowMs() >= end || engine_->away()) return false;
     engine_->runFrame();
   }
 }
 
 double GameHarness::nowMs() const { return engine_->clock().nowMs(); }
+
+void GameHarness::resizeScreen(int width, int height) {
+  // The output is the screen: a new size is a new surface, as a window's is.
+  engine_->resizeScreen(width, height);
+  const engine::Stage& stage = engine_->stage();
+  if (renderer_ && (renderer_->outputWidth() != stage.pixelHeight() || renderer_->outputHeight() != stage.pixelWidth())) {
+    renderer_.reset();
+    renderer_ = std::make_unique<engine::OffscreenRenderer>(*engine_, stage.pixelHeight(), stage.pixelWidth());
+  }
+}
+
+void GameHarness::setAway(bool away) { engine_->setAway(away); }
 
 // --- scenes and saves -------------------------------------------------------------------------
 

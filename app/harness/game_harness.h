@@ -62,6 +62,13 @@ class GameHarness {
   bool waitForScene(const std::string& name, double timeoutMs);
   double nowMs() const;
 
+  // --- the device -----------------------------------------------------------------------
+  // The screen takes this size (either side the long one), as a window resized or a phone
+  // turned: the game lays itself out again and the screenshots come at the new size.
+  void resizeScreen(int width, int height);
+  // The game put away and brought back, as the platform does.
+  void setAway(bool away);
+
   // --- scenes and saves -----------------------------------------------------------------
   // Enters the scene at once, with no effect (a test shortcut).
   void enterScene(const std::string& name);

@@ -168,6 +168,7 @@ void TitleScene::endStep() {
   fade(sprite(T::JUMPLTF, 7), 1, 1500);
   fade(sprite(T::ENEMY, 1), 0.3, 1500);
   if (!animcancel_) show({titlebutton::play, titlebutton::options});
+  endLaidOut_ = EndLayout::intro;
   applyEndLayout(sprite(T::JUMPLTF, 2), sprite(T::JUMPLTF, 3), sprite(T::JUMPLTF, 4), sprite(T::JUMPLTF, 7));
 }
 
@@ -180,6 +181,20 @@ void TitleScene::applyEndLayout(const Sprite& picture2, const Sprite& picture3, 
   if (auto s = footer.lock()) place(*s, l.footer);
   if (auto s = button(titlebutton::play).lock()) place(*s, l.play);
   if (auto s = button(titlebutton::options).lock()) place(*s, l.options);
+}
+
+void TitleScene::relayout() {
+  if (!document_ || document_->removed()) return;
+  if (auto panel = sprite(T::MORE, 1).lock()) {
+    const auto l = title::optionsPanelLayout(pixels());
+    panel->setScale(l.scale.x, l.scale.y);
+    panel->setPosition(l.x, l.y);
+  }
+  layOutOptionControls();
+  if (endLaidOut_ == EndLayout::intro)
+    applyEndLayout(sprite(T::JUMPLTF, 2), sprite(T::JUMPLTF, 3), sprite(T::JUMPLTF, 4), sprite(T::JUMPLTF, 7));
+  if (endLaidOut_ == EndLayout::skipped)
+    applyEndLayout(sprite(T::MORE2, 2), sprite(T::MORE2, 3), sprite(T::MORE2, 4), sprite(T::MORE2, 5));
 }
 
 // --- the skip ------------------------------------------------------------------------------
@@ -215,6 +230,7 @@ void TitleScene::skipIntro() {
     setShown(2, true);
     setShown(3, false);
   }
+  endLaidOut_ = EndLayout::skipped;
   applyEndLayout(sprite(T::MORE2, 2), sprite(T::MORE2, 3), sprite(T::MORE2, 4), sprite(T::MORE2, 5));
   for (std::size_t p : {4u, 5u, 6u}) setShown(p, true);
   show({titlebutton::play, titlebutton::options});

@@ -53,6 +53,7 @@ class TitleScene : public engine::Scene, public Inspectable {
   void start() override;
   void stop() override;
   void release() override;
+  void relayout() override;
 
   // Ends at once what the player sees and hears of the title; Play and Yes then leave.
   void tearDownTitle();
@@ -101,6 +102,9 @@ class TitleScene : public engine::Scene, public Inspectable {
   void flash(std::size_t flash, double shownAt, double hiddenAt, int sound, int channel);
   void endStep();
   void applyEndLayout(const Sprite& picture2, const Sprite& picture3, const Sprite& tagline, const Sprite& footer);
+  // Which end picture the title last laid out, so a new screen size lays it out again.
+  enum class EndLayout { none, intro, skipped };
+  EndLayout endLaidOut_ = EndLayout::none;
   void armSkip();
   void disarmSkip();
   bool skipTouch(const engine::TouchEvent& ev);

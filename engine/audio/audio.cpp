@@ -216,6 +216,21 @@ void Audio::resume(int channel) {
   c->startedUs = clock_.nowUs();
 }
 
+void Audio::holdAll() {
+  for (int ch = 1; ch <= kAudioChannels; ++ch) {
+    const Channel& c = channels_[ch - 1];
+    if (c.paused || !live(c) || std::find(held_.begin(), held_.end(), ch) != held_.end()) continue;
+    backend_->pause(ch);
+    held_.push_back(ch);
+  }
+}
+
+void Audio::giveBackAll() {
+  for (int ch : held_)
+    if (live(channels_[ch - 1]) && !channels_[ch - 1].paused) backend_->resume(ch);
+  held_.clear();
+}
+
 void Audio::stop(int channel) {
   Channel* c = channelOrLog(channel, "stop");
   if (!c || c->sound == 0) return;

@@ -92,6 +92,10 @@ class Audio {
   void resume(int channel);
   void stop(int channel);
   void stopAll();
+  // Holds every channel that sounds (the game put away) and gives back exactly those; the
+  // channels' own pause and resume are not touched, nor is their time.
+  void holdAll();
+  void giveBackAll();
 
   // Clamped to 0..1; kept across sounds, stops and scenes. Channels start at 1.
   void setVolume(int channel, double volume);
@@ -140,6 +144,7 @@ class Audio {
   std::map<std::string, CutCheck> cutChecks_;
   Channel channels_[kAudioChannels];
   std::vector<PlayRecord> plays_;
+  std::vector<int> held_;  // the channels holdAll holds
 
   void detach();
   void attach(std::unique_ptr<AudioBackend> backend);

@@ -91,36 +91,15 @@ int Renderer::outputHeight() const {
   return h;
 }
 
-void Renderer::keepPictureShape(int width, int height) {
-  shapeW_ = std::max(0, width);
-  shapeH_ = std::max(0, height);
-}
-
 Renderer::PictureRect Renderer::picture() const {
-  const int ow = outputWidth(), oh = outputHeight();
-  PictureRect p{0, 0, double(ow), double(oh)};
-  if (shapeW_ > 0 && shapeH_ > 0 && (shapeW_ != ow || shapeH_ != oh)) {
-    const double s = std::min(double(ow) / shapeW_, double(oh) / shapeH_);
-    p = {(ow - shapeW_ * s) / 2, (oh - shapeH_ * s) / 2, shapeW_ * s, shapeH_ * s};
-  }
-  // Wider than the widest shape the stage shows: bars at its sides, in every scene alike.
-  if (const double widest = p.height * Stage::kWidestShown; p.width > widest) {
-    p.x += (p.width - widest) / 2;
-    p.width = widest;
-  }
-  return p;
+  const Stage& st = engine_.stage();
+  const Stage::Layout l = Stage::layoutFor(outputWidth(), outputHeight(), st.contentWidth(), st.contentHeight());
+  return {l.pictureX, l.pictureY, l.pictureWidth, l.pictureHeight};
 }
 
 Letterbox Renderer::letterbox() const {
-  Stage& st = engine_.stage();
-  const PictureRect p = picture();
-  const double cw = st.contentWidth(), ch = st.contentHeight();
-  Letterbox lb;
-  if (cw <= 0 || ch <= 0 || p.width <= 0 || p.height <= 0) return lb;
-  lb.scale = std::min(p.width / cw, p.height / ch);
-  lb.offsetX = p.x + (p.width - cw * lb.scale) / 2;
-  lb.offsetY = p.y + (p.height - ch * lb.scale) / 2;
-  return lb;
+  const Stage& st = engine_.stage();
+  return Stage::layoutFor(outputWidth(), outputHeight(), st.contentWidth(), st.contentHeight()).content;
 }
 
 void Renderer::sweepTextures() {

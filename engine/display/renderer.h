@@ -45,15 +45,11 @@ class Renderer {
   int outputHeight() const;
   // Content to output pixels: the content area letterboxed into the picture.
   Letterbox letterbox() const;
-  // Keeps the picture at this shape (in output pixels), fitted into the output and centred,
-  // with bars of the background beside or above it wherever the output's shape differs.
-  // Unset, the picture is the whole output. Either way it is no wider than the stage's
-  // widest shown shape (Stage::kWidestShown).
-  void keepPictureShape(int width, int height);
   struct PictureRect {
     double x = 0, y = 0, width = 0, height = 0;
   };
-  // Where the picture lies in the output.
+  // Where the picture lies in the output: all of it but the bars past the stage's widest
+  // shown shape (Stage::layoutFor, as the stage lays out).
   PictureRect picture() const;
 
   TextureCache& textures() { return *cache_; }
@@ -127,7 +123,6 @@ class Renderer {
   std::uint64_t pictureDraws_ = 0;
   Color background_{0, 0, 0, 1};
   int outW_ = 0, outH_ = 0;
-  int shapeW_ = 0, shapeH_ = 0;  // the picture's kept shape; 0 for the whole output
   double scale_ = 1;
   std::uint64_t draws_ = 0;
   bool accelerated_ = false;

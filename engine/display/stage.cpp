@@ -11,14 +11,34 @@ double Stage::contentScale() const {
   return std::min(pixelHeight() / contentW_, pixelWidth() / contentH_);
 }
 
-Stage::Area Stage::shownArea() const {
-  const int pixelsAcross = pixelHeight(), pixelsHigh = pixelWidth();
-  const Letterbox lb = Letterbox::fit(contentW_, contentH_, pixelsAcross, pixelsHigh);
-  const double across = std::min<double>(pixelsAcross, pixelsHigh * kWidestShown);
-  const double left = (pixelsAcross - across) / 2;
-  return {(left - lb.offsetX) / lb.scale, -lb.offsetY / lb.scale, (left + across - lb.offsetX) / lb.scale,
-          (pixelsHigh - lb.offsetY) / lb.scale};
+Stage::Layout Stage::layoutFor(int pixelsAcross, int pixelsHigh, double contentW, double contentH) {
+  if (pixelsHigh > pixelsAcross && pixelsAcross > 0) {
+    // The game lies across the long side: an upright output (a desktop window made tall)
+    // shows the picture of its sideways shape scaled down to its width, between bars.
+    Layout l = layoutFor(pixelsHigh, pixelsAcross, contentW, contentH);
+    const double s = static_cast<double>(pixelsAcross) / pixelsHigh, dy = (pixelsHigh - pixelsAcross * s) / 2;
+    l.pictureX *= s;
+    l.pictureY = l.pictureY * s + dy;
+    l.pictureWidth *= s;
+    l.pictureHeight *= s;
+    l.content.scale *= s;
+    l.content.offsetX *= s;
+    l.content.offsetY = l.content.offsetY * s + dy;
+    return l;
+  }
+  Layout l;
+  const double across = std::max(0, pixelsAcross), high = std::max(0, pixelsHigh);
+  l.pictureWidth = std::min(across, high * kWidestShown);
+  l.pictureX = (across - l.pictureWidth) / 2;
+  l.pictureHeight = high;
+  l.content = Letterbox::fit(contentW, contentH, static_cast<int>(across), static_cast<int>(high));
+  const Letterbox& lb = l.content;
+  l.shown = {(l.pictureX - lb.offsetX) / lb.scale, -lb.offsetY / lb.scale,
+             (l.pictureX + l.pictureWidth - lb.offsetX) / lb.scale, (high - lb.offsetY) / lb.scale};
+  return l;
 }
+
+Stage::Area Stage::shownArea() const { return layoutFor(pixelHeight(), pixelWidth(), contentW_, contentH_).shown; }
 
 double Stage::sideReach() const {
   const Area area = shownArea();

@@ -44,6 +44,17 @@ class Stage {
   };
   static constexpr double kWidestShown = 3440.0 / 1440.0;  // the widest of the "21:9" screens
   Area shownArea() const;
+  // How a screen of this many pixels across and high shows content of this size: the
+  // picture (the screen less the bars past kWidestShown, in pixels), the content's letterbox
+  // in it and the shown area. The stage's and the renderer's one source, so the two agree
+  // at every size the screen takes. An upright size (more pixels high than across) shows
+  // its sideways shape's picture scaled to its width, centred between bars above and below.
+  struct Layout {
+    double pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;
+    Letterbox content;
+    Area shown;
+  };
+  static Layout layoutFor(int pixelsAcross, int pixelsHigh, double contentW, double contentH);
   // How much further than on a 16:9 screen each side edge of the shown area lies, in content
   // units (0 on a screen no wider): a control at a side follows its edge by it, so thumbs
   // find it where they do on a 16:9 phone.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -15,6 +16,10 @@ namespace {
 // load); the rest of the lost time is dropped rather than played back at speed.
 constexpr double kMaxCatchUpFrames = 5;
 
+// How long a window manager is given to take the window to full screen before it is said
+// that none did.
+constexpr std::uint64_t kFullscreenSettleMs = 1500;
+
 // A phone may end an app in the background without another word, so the saves handed to the
 // store's writer must be on the device before it gets there. A watch sees the event as it is
 // sent, even when that is outside the main loop.
@@ -24,21 +29,7 @@ int writeSavesBeforeBackground(void* engine, SDL_Event* ev) {
   return 1;
 }
 
-// The share of the usable area a fitted window takes at most, leaving room for its frame.
-constexpr double kUsableShare = 0.85;
 }  // namespace
-
-WindowPlace fitToUsableArea(int shapeWidth, int shapeHeight, WindowPlace usable) {
-  if (shapeWidth <= 0 || shapeHeight <= 0 || usable.width <= 0 || usable.height <= 0) return usable;
-  const double scale = kUsableShare * std::min(static_cast<double>(usable.width) / shapeWidth,
-                                               static_cast<double>(usable.height) / shapeHeight);
-  WindowPlace w;
-  w.width = std::max(1, static_cast<int>(shapeWidth * scale));
-  w.height = std::max(1, static_cast<int>(shapeHeight * scale));
-  w.x = usable.x + (usable.width - w.width) / 2;
-  w.y = usable.y + (usable.height - w.height) / 2;
-  return w;
-}
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config) {
   // Mouse and fingers are told apart here, so SDL must not fake one from the other.
@@ -61,10 +52,22 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
     logLine("no display to open a window on (only the headless video driver \"" + driver + "\" started)");
     return nullptr;
   }
+  // Where it was on the last run, on the display it was on, if that display is still there
+  // and holds a part of it; else fitted to the first display's usable area.
+  std::optional<RememberedWindow> last = config.placeFile.empty() ? std::nullopt : readRememberedWindow(config.placeFile);
+  if (last) {
+    SDL_Rect bounds, meet;
+    const SDL_Rect was{last->windowed.x, last->windowed.y, last->windowed.width, last->windowed.height};
+    if (last->display >= SDL_GetNumVideoDisplays() || SDL_GetDisplayBounds(last->display, &bounds) != 0 ||
+        !SDL_IntersectRect(&was, &bounds, &meet))
+      last.reset();
+  }
   WindowPlace place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
                     config.height};
-  if (SDL_Rect usable; config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    place = fitToUsableArea(config.width, config.height, {usable.x, usable.y, usable.w, usable.h});
+  SDL_Rect usable{};
+  const bool fitted = !last && config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (fitted) place = fitToUsableArea(config.width, config.height, {usable.x, usable.y, usable.w, usable.h});
+  if (last) place = last->windowed;
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
@@ -73,18 +76,35 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // A window manager puts its frame where the client area was asked for, which leaves the
+  // client as far below as the frame's top is high: once the frame is known the client goes
+  // where the frame is centred (or, remembered, back where it was).
+  if ((fitted || last) && !config.fullscreen) {
+    FrameBorders frame;
+    for (int tries = 0; tries < 25; ++tries) {
+      SDL_PumpEvents();
+      if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) break;
+      frame = {};
+      SDL_Delay(10);
+    }
+    const WindowPlace at = last ? place : centredByFrame(place, {usable.x, usable.y, usable.w, usable.h}, frame);
+    SDL_SetWindowPosition(w, at.x, at.y);
+  }
   SDL_SetWindowMinimumSize(w, 160, 120);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   std::unique_ptr<Window> win(new Window(engine, w));
   if (!win->renderer_->ok()) return nullptr;
   win->renderer_->setBackground(config.background);
+  win->placeFile_ = config.placeFile;
+  win->windowed_ = place;
+  win->noteWindowedPlace();
+  if (last && last->maximised && !config.fullscreen) SDL_MaximizeWindow(w);
+  if (last && last->fullscreen && !config.fullscreen) win->setFullscreen(true);
+  if (config.fullscreen) win->watchFullscreen();
 
-  Stage& stage = engine.stage();
-  stage.setPixelSize(win->renderer_->outputWidth(), win->renderer_->outputHeight());
-  // Every scene lays itself out once, for this shape; a window resized later shows the same
-  // picture scaled, with bars where the shapes differ.
-  win->renderer_->keepPictureShape(win->renderer_->outputWidth(), win->renderer_->outputHeight());
-  if (config.content) stage.applyContentSettings(config.content(stage.pixelWidth(), stage.pixelHeight()));
+  // The game lays itself out for the window's size now and at every change of it.
+  engine.setContentChooser(config.content);
+  engine.useScreen(win->renderer_->outputWidth(), win->renderer_->outputHeight());
   return win;
 }
 
@@ -95,6 +115,7 @@ Window::Window(Engine& engine, SDL_Window* window)
 
 Window::~Window() {
   SDL_DelEventWatch(writeSavesBeforeBackground, &engine_);
+  rememberPlace();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   IMG_Quit();
@@ -113,7 +134,16 @@ bool Window::step() {
   SDL_Event ev;
   if (engine_.exitRequested()) return false;
   while (SDL_PollEvent(&ev)) handle(ev);
+  // Put away, the game holds: nothing runs or is drawn until an event brings it back.
+  while (engine_.away() && !quit_ && !engine_.exitRequested()) {
+    if (!SDL_WaitEvent(&ev)) break;
+    handle(ev);
+    while (!quit_ && SDL_PollEvent(&ev)) handle(ev);
+    lastCounter_ = 0;  // the time away is not played back
+    accumulated_ = 0;
+  }
   if (quit_ || engine_.exitRequested()) return false;
+  checkFullscreen();
 
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastCounter_ == 0) lastCounter_ = now;
@@ -135,11 +165,53 @@ bool Window::step() {
   return true;
 }
 
+void Window::watchFullscreen() { fullscreenAskedAt_ = SDL_GetTicks64(); }
+
+void Window::checkFullscreen() {
+  // SDL takes the request without a word where no window manager is there to carry it out.
+  if (fullscreenAskedAt_ == 0 || SDL_GetTicks64() - fullscreenAskedAt_ < kFullscreenSettleMs) return;
+  fullscreenAskedAt_ = 0;
+  if (!fullscreen()) return;
+  SDL_Rect bounds;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  if (w < bounds.w || h < bounds.h)
+    logLine("full screen could not be had (no window manager took the window to it): it stays " + std::to_string(w) +
+            "x" + std::to_string(h) + " on a " + std::to_string(bounds.w) + "x" + std::to_string(bounds.h) + " display");
+}
+
+void Window::noteWindowedPlace() {
+  const Uint32 f = SDL_GetWindowFlags(window_);
+  if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+void Window::rememberPlace() {
+  if (placeFile_.empty() || !window_) return;
+  RememberedWindow r;
+  r.windowed = windowed_;
+  r.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const Uint32 f = SDL_GetWindowFlags(window_);
+  r.fullscreen = (f & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  r.maximised = (f & SDL_WINDOW_MAXIMIZED) != 0;
+  if (!writeRememberedWindow(placeFile_, r)) logLine("the window's place could not be kept in " + placeFile_.string());
+}
+
+void Window::updateAway() {
+  const bool away = minimised_ || hidden_ || unfocused_ || background_;
+  if (away) cancelAllTouches();
+  engine_.setAway(away);
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     logLine(std::string("full screen not switched (") + SDL_GetError() + ")");
+  else if (on)
+    watchFullscreen();
   // A finger or button held across the switch would end at another place.
   cancelAllTouches();
 }
@@ -180,8 +252,34 @@ void Window::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAllTouches();
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          noteWindowedPlace();
+          engine_.resizeScreen(renderer_->outputWidth(), renderer_->outputHeight());
+          break;
+        case SDL_WINDOWEVENT_MOVED: noteWindowedPlace(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+        default: break;
+      }
+      updateAway();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      background_ = true;
+      updateAway();
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      updateAway();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouseDown_) break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/display/content.h"
 #include "engine/display/renderer.h"
+#include "engine/display/window_place.h"
 #include "engine/input/touch.h"
 
 struct SDL_Window;
@@ -26,24 +28,21 @@ struct WindowConfig {
   // Full screen from the start: the display's own size then decides the screen shape.
   bool fullscreen = false;
   // Picks the content settings from the screen's pixel size (width the short side,
-  // height the long side), once, before anything is drawn.
+  // height the long side): before anything is drawn, and again at every change of size.
   std::function<ContentSettings(int pixelWidth, int pixelHeight)> content;
   Color background{0, 0, 0, 1};
+  // Where the window's place is kept between runs (empty: nowhere): it opens again at its
+  // last size and place, on the display it was on, full screen or maximised if it was.
+  std::filesystem::path placeFile;
 };
-
-struct WindowPlace {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-// The window of `shape`'s proportions that a display's usable area (a desktop less its panels)
-// holds with a margin, centred in it.
-WindowPlace fitToUsableArea(int shapeWidth, int shapeHeight, WindowPlace usable);
 
 // The desktop window and the program's main loop. Real time is fed into the engine's
 // fixed 1/60 s frames; the left mouse button is touch 0 and each finger a touch of its
 // own, both mapped through the letterbox to content coordinates. The window can be resized
-// and maximised, and F11 or Alt+Enter switch full screen; whatever its size, the picture
-// keeps the shape it had when the window opened (the shape the layout was chosen for),
-// letterboxed in the window.
+// and maximised, and F11 or Alt+Enter switch full screen; at every change of its size the
+// game lays itself out for the new one (Engine::resizeScreen). Minimised, hidden, unfocused
+// or sent to the background, the game is away (Engine::setAway): the loop then draws nothing
+// and sleeps in SDL_WaitEvent until it comes back.
 class Window {
  public:
   // Null (after one console line) when there is no display to open a window on.
@@ -71,11 +70,20 @@ class Window {
   int fingerTouchId(std::int64_t finger, bool allocate);
   void cancelAllTouches();
   void send(int id, TouchPhase phase, double cx, double cy);
+  void updateAway();
+  void watchFullscreen();
+  void checkFullscreen();
+  void noteWindowedPlace();
+  void rememberPlace();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowRenderer> renderer_;
   bool quit_ = false, mouseDown_ = false;
+  std::filesystem::path placeFile_;
+  WindowPlace windowed_;  // the client area when last neither full screen nor maximised
+  std::uint64_t fullscreenAskedAt_ = 0;  // SDL's ticks; 0: nothing to check
+  bool minimised_ = false, hidden_ = false, unfocused_ = false, background_ = false;
   std::map<std::int64_t, int> fingers_;
   std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
   int nextFinger_ = 1;  // touch 0 is the mouse

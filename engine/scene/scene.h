@@ -25,6 +25,13 @@ class Scene {
   virtual void start() {}
   virtual void stop() {}
   virtual void release() {}
+  // The screen changed size: what the scene placed for the screen's shape and edges (its
+  // HUD, menus, banners, screen-wide pictures, its view's offset) is placed again as its
+  // build placed it for the new size. Play state is not touched.
+  virtual void relayout() {}
+  // The platform put the game away, and brought it back (the current scene only).
+  virtual void putAway() {}
+  virtual void broughtBack() {}
 
   Engine& engine() { return engine_; }
   const std::string& name() const { return name_; }

@@ -54,6 +54,13 @@ std::vector<std::string> SceneManager::loaded() const {
   return out;
 }
 
+void SceneManager::relayout() {
+  // By name, as a relayout could (though it should not) ask for a scene to go.
+  for (const auto& name : loaded())
+    if (Scene* s = find(name); s && name != current_) s->relayout();
+  if (Scene* s = currentScene()) s->relayout();
+}
+
 void SceneManager::processRequests() {
   if (processing_) return;  // a step that makes a request: it waits for this loop
   processing_ = true;

@@ -69,6 +69,9 @@ class SceneManager {
   bool holdFadeInto(const std::string& name);
   void continueFade();
 
+  // Runs every loaded scene's relayout step, the current one last.
+  void relayout();
+
   // Carried out by the engine after every event it dispatches.
   void processRequests();
   // Advances a running fade; runs the entered scene's start step when it ends.

@@ -49,6 +49,14 @@ class HighWater : public LevelFeature {
     if (angled) s->setRotation(angled->angle);
   }
 
+  void relayout(LevelScene& level) override {
+    auto s = spriteAt(level, spec_.splash);
+    if (!s || !s->visible()) return;
+    auto& stage = level.engine().stage();
+    const ScreenPoint at = highWaterPlacement({stage.pixelWidth(), stage.pixelHeight()});
+    s->setPosition(at.x, at.y);
+  }
+
  private:
   HighWaterSpec spec_;
 };

@@ -9,7 +9,9 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "engine/store/save_store.h"
+#include "runtime/level_scene.h"
 #include "tests/engine/store/store_fixture.h"
 #include "tests/support/game_test.h"
 
@@ -29,10 +31,19 @@ TEST(ScenarioParse, ReadsEveryKindOfStep) {
     {"enter": "dt2load"},
     {"setSave": {"lv7s1": true, "unlok": false}},
     {"movePlayer": {"x": 100, "y": 200}},
-    {"snapshot": "named", "sprites": [{"tag": "MORE", "from": 1, "to": 15}, {"tag": "ENEMY", "index": 3}, {"tag": "MOER"}]}
+    {"snapshot": "named", "sprites": [{"tag": "MORE", "from": 1, "to": 15}, {"tag": "ENEMY", "index": 3}, {"tag": "MOER"}]},
+    {"resize": "1080x2400"},
+    {"away": true},
+    {"away": false}
   ])");
   ASSERT_TRUE(s.ok()) << s.error;
-  ASSERT_EQ(s.steps.size(), 11u);
+  ASSERT_EQ(s.steps.size(), 14u);
+  EXPECT_EQ(s.steps[11].kind, Step::Kind::resize);
+  EXPECT_EQ(s.steps[11].width, 1080);
+  EXPECT_EQ(s.steps[11].height, 2400);
+  EXPECT_EQ(s.steps[12].kind, Step::Kind::away);
+  EXPECT_TRUE(s.steps[12].away);
+  EXPECT_FALSE(s.steps[13].away);
   EXPECT_EQ(s.steps[0].ms, 250);
   EXPECT_EQ(s.steps[1].name, "dt2");
   EXPECT_EQ(s.steps[1].ms, 4000);
@@ -113,6 +124,12 @@ TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
       {R"([{"setSave": {}}])", "step 1 (setSave): wants an object"},
       {R"([{"movePlayer": "crate"}])", "step 1 (movePlayer): the target must be"},
       {R"([{"wait": 5, "sprites": []}])", "step 1 (wait): unknown key \"sprites\""},
+      {R"([{"resize": 1136}])", "step 1 (resize): wants the screen's new size as \"WxH\""},
+      {R"([{"resize": "wide"}])", "step 1 (resize): wants WxH in pixels"},
+      {R"([{"resize": "300x200"}])", "step 1 (resize): 300x200 is smaller than any screen"},
+      {R"([{"resize": "9000x4000"}])", "step 1 (resize): 9000x4000 is larger than any picture the runner can hold in memory: the largest is 8192x8192"},
+      {R"([{"resize": "4001x1000"}])", "step 1 (resize): 4001x1000 is longer than any screen: its long side is 4.001 times its short side, and the most is 4"},
+      {R"([{"away": "yes"}])", "step 1 (away): wants true (the game put away) or false (brought back)"},
       {R"([{"snapshot": "a", "sprites": []}])", "step 1 (snapshot): \"sprites\" wants a list of"},
       {R"([{"snapshot": "a", "sprites": {"tag": "MORE"}}])", "step 1 (snapshot): \"sprites\" wants a list of"},
       {R"([{"snapshot": "a", "sprites": ["MORE"]}])", "step 1 (snapshot): sprites entry 1 must be"},
@@ -534,3 +551,79 @@ TEST_F(ScenarioRun, AScreenshotsFolderIsMadeOnlyUnderOneThatExists) {
 }
 
 }  // namespace
+
+// --- the device: the screen's size, the game put away -------------------------------------------
+
+// Put away in the middle of play, a level opens its pause menu as its button does, and holds:
+// no time passes until it is brought back, and then the menu stays until resume is tapped.
+TEST_F(ScenarioRun, PutAwayALevelPausesHoldsAndIsResumedByItsMenu) {
+  ASSERT_EQ(run(R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}, "timeout": 5000}, {"wait": 1500},
+                    {"snapshot": "playing"}, {"away": true}, {"snapshot": "away"}, {"wait": 3000},
+                    {"snapshot": "still"}, {"away": false}, {"wait": 500}, {"snapshot": "back"}])"),
+            scenario::kExitOk)
+      << err.str();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["level"]["phase"], "phasePlaying");
+  EXPECT_EQ(lines[1]["level"]["phase"], "phasePaused");
+  EXPECT_EQ(lines[1]["timeMs"], lines[0]["timeMs"]);
+  EXPECT_EQ(lines[2]["timeMs"], lines[0]["timeMs"]);
+  EXPECT_EQ(lines[2]["level"], lines[1]["level"]);
+  EXPECT_EQ(lines[3]["level"]["phase"], "phasePaused");
+  EXPECT_GT(lines[3]["timeMs"].get<double>(), lines[2]["timeMs"].get<double>());
+  auto* lv = dynamic_cast<game::LevelScene*>(game().engine().scenes().find("dt2"));
+  ASSERT_TRUE(lv);
+  const std::size_t resume = lv->config().buttons.resume;
+  const auto shown = lines[3]["level"]["visibleButtons"].get<std::vector<std::size_t>>();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), resume), shown.end());
+  ASSERT_EQ(run(R"([{"tap": {"tag": "BUTTON", "index": )" + std::to_string(resume) +
+                R"(}}, {"wait": 200}, {"snapshot": "resumed"}])"),
+            scenario::kExitOk)
+      << err.str();
+  EXPECT_EQ(lines[0]["level"]["phase"], "phasePlaying");
+}
+
+// Away, the game waits for nothing: a waitFor of another scene cannot come true and says why.
+TEST_F(ScenarioRun, AWaitForWhileAwayIsRefusedNamingTheStep) {
+  EXPECT_EQ(run(R"([{"away": true}, {"waitFor": {"scene": "spc1"}}])"), scenario::kExitBadScript);
+  EXPECT_NE(err.str().find("step 2 (waitFor): the game is put away and holds"), std::string::npos) << err.str();
+}
+
+// Resized in the middle of a run, a scene stands as one launched at the new size: the content
+// area, the layout row and every sprite its document places on screen.
+TEST_F(ScenarioRun, ResizedTheMapAndALevelLayOutAsIfLaunchedAtTheNewSize) {
+  const struct {
+    const char* scene;
+    std::string into;
+  } cases[] = {
+      {"spc1", R"({"enter": "spc1"}, {"waitFor": {"scene": "spc1"}}, {"wait": 3000})"},
+      {"dt2", R"({"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}, "timeout": 5000}, {"wait": 1000})"},
+  };
+  const std::string look = R"({"snapshot": "look", "sprites": [{"tag": "BUTTON", "from": 1, "to": 40}]})";
+  for (const auto& c : cases)
+    for (const auto& [from, to] : {std::pair{"1136x640", "1024x768"}, {"1024x768", "2520x1080"}}) {
+      SCOPED_TRACE(std::string(c.scene) + " from " + from + " to " + to);
+      auto play = [&](const std::string& launch, const std::string& steps) {
+        game::GameHarness::Options o;
+        o.screenWidth = std::stoi(launch);
+        o.screenHeight = std::stoi(launch.substr(launch.find('x') + 1));
+        game::GameHarness h(o);
+        std::ostringstream lineOut, errOut;
+        EXPECT_EQ(scenario::run(scenario::parse("[" + steps + "]"), h, {}, lineOut, errOut), scenario::kExitOk)
+            << errOut.str();
+        return nlohmann::json::parse(lineOut.str());
+      };
+      const auto resized = play(from, c.into + R"(, {"resize": ")" + to + R"("}, )" + look);
+      const auto launched = play(to, c.into + ", " + look);
+      EXPECT_EQ(resized["content"], launched["content"]);
+      EXPECT_EQ(resized["layoutShape"], launched["layoutShape"]);
+      ASSERT_EQ(resized["sprites"].size(), launched["sprites"].size());
+      for (std::size_t i = 0; i < resized["sprites"].size(); ++i) {
+        const auto &a = resized["sprites"][i], &b = launched["sprites"][i];
+        EXPECT_EQ(a.value("x", nlohmann::json()), b.value("x", nlohmann::json())) << "BUTTON " << i + 1;
+        EXPECT_EQ(a.value("y", nlohmann::json()), b.value("y", nlohmann::json())) << "BUTTON " << i + 1;
+      }
+      if (launched.contains("level")) {
+        EXPECT_EQ(resized["level"]["camera"], launched["level"]["camera"]);
+      }
+    }
+}

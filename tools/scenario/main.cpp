@@ -1,8 +1,6 @@
 // scenario: runs the game from start-up without a window and applies a script of touches
 // and waits, printing a JSON line of state per snapshot step.
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -23,7 +21,8 @@ const char* kUsage =
     "one JSON line of state on stdout; console lines go to stderr.\n"
     "\n"
     "  --screen WxH       device pixels of the screen (default 1136x640), at least\n"
-    "                     320x240 either way round, the long side at most 4 times the short\n"
+    "                     320x240 and at most 8192x8192 either way round, the long side at\n"
+    "                     most 4 times the short\n"
     "  --save-dir DIR     folder of the save boxes, kept afterwards (default: a fresh\n"
     "                     temporary folder, removed afterwards)\n"
     "  --assets DIR       the game's documents, images and sounds from DIR (default: the\n"
@@ -42,34 +41,6 @@ const char* kUsage =
 int usage(const std::string& why) {
   std::cerr << "scenario: " << why << "\n\n" << kUsage;
   return scenario::kExitError;
-}
-
-// The smallest screen and the longest shape the game is laid out for (from 4:3 tablets and
-// old phones to 32:9 monitors); a size outside them is no screen at all.
-constexpr int kLeastLongSide = 320, kLeastShortSide = 240;
-constexpr double kLargestRatio = 4;
-
-// Empty when `s` is a screen size (then in w and h); else why not.
-std::string screenProblem(const std::string& s, int& w, int& h) {
-  const std::string form = "--screen wants WxH in pixels, e.g. 1136x640";
-  const auto x = s.find('x');
-  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return form;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (i != x && !std::isdigit(static_cast<unsigned char>(s[i]))) return form;
-  if (x > 5 || s.size() - x - 1 > 5) return form;  // 99999 pixels is plenty
-  w = std::stoi(s.substr(0, x));
-  h = std::stoi(s.substr(x + 1));
-  const int longSide = std::max(w, h), shortSide = std::min(w, h);
-  if (longSide < kLeastLongSide || shortSide < kLeastShortSide)
-    return "--screen " + s + " is smaller than any screen: the least is " + std::to_string(kLeastLongSide) + "x" +
-           std::to_string(kLeastShortSide) + " (either way round)";
-  if (longSide > kLargestRatio * shortSide) {
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "%.2f", static_cast<double>(longSide) / shortSide);
-    return "--screen " + s + " is longer than any screen: its long side is " + ratio +
-           " times its short side, and the most is " + std::to_string(static_cast<int>(kLargestRatio));
-  }
-  return "";
 }
 
 }  // namespace
@@ -91,8 +62,9 @@ int main(int argc, char** argv) {
       return scenario::kExitOk;
     } else if (a == "--screen") {
       if (!value(v)) return usage("--screen wants WxH in pixels, e.g. 1136x640");
-      if (const std::string problem = screenProblem(v, options.screenWidth, options.screenHeight); !problem.empty())
-        return usage(problem);
+      if (const std::string problem = scenario::screenSizeProblem(v, options.screenWidth, options.screenHeight);
+          !problem.empty())
+        return usage("--screen " + problem);
     } else if (a == "--save-dir") {
       if (!value(v) || v.empty()) return usage("--save-dir wants a folder");
       options.saveFolder = v;

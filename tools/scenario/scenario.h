@@ -32,7 +32,7 @@ struct SpriteRange {
 };
 
 struct Step {
-  enum class Kind { wait, waitFor, touch, tap, hold, snapshot, enter, setSave, movePlayer };
+  enum class Kind { wait, waitFor, touch, tap, hold, snapshot, enter, setSave, movePlayer, resize, away };
   Kind kind = Kind::wait;
   double ms = 0;            // wait, hold; the timeout of waitFor
   std::string name;         // waitFor and enter: the scene; snapshot: the label
@@ -41,6 +41,8 @@ struct Step {
   int id = 1;               // touch, tap, hold
   std::map<std::string, bool> save;  // setSave
   std::vector<SpriteRange> sprites;  // snapshot: the sprites to report
+  int width = 0, height = 0;         // resize: the screen's new size in pixels
+  bool away = false;                 // away: put away (true) or brought back
 };
 
 const char* kindName(Step::Kind kind);
@@ -52,6 +54,14 @@ constexpr int kMaxTouchId = 1000;
 constexpr int kMaxDepth = 32;          // of nested arrays and objects
 constexpr int kMaxIndex = 100000;      // of a sprite in its tag's list
 constexpr int kMaxSnapshotSprites = 1000;  // named by one snapshot, all its ranges together
+
+// The longest side of a screen the runner takes: its picture, 4 bytes a pixel, stays within
+// 256 MiB.
+constexpr int kLargestScreenSide = 8192;
+
+// Why "WxH" is no screen size the runner takes, in words that follow the size it names (or
+// say the form it wants); empty when it is one, then in w and h.
+std::string screenSizeProblem(const std::string& size, int& w, int& h);
 
 struct Script {
   std::vector<Step> steps;

@@ -33,6 +33,8 @@ const std::vector<KindInfo>& kinds() {
       {"enter", Step::Kind::enter, {}},
       {"setSave", Step::Kind::setSave, {}},
       {"movePlayer", Step::Kind::movePlayer, {}},
+      {"resize", Step::Kind::resize, {}},
+      {"away", Step::Kind::away, {}},
   };
   return table;
 }
@@ -243,6 +245,15 @@ class StepReader {
       case Step::Kind::enter: return name(v, "the scene", out.name);
       case Step::Kind::setSave: return saves(v, out.save);
       case Step::Kind::movePlayer: return target(v, out.target);
+      case Step::Kind::resize: {
+        if (!v.is_string()) return fail("wants the screen's new size as \"WxH\" in pixels, not " + shown(v));
+        const std::string problem = screenSizeProblem(v.get<std::string>(), out.width, out.height);
+        return problem.empty() ? "" : fail(problem);
+      }
+      case Step::Kind::away:
+        if (!v.is_boolean()) return fail("wants true (the game put away) or false (brought back), not " + shown(v));
+        out.away = v.get<bool>();
+        return "";
     }
     return fail("cannot be read");
   }

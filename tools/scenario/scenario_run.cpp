@@ -51,6 +51,10 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
       case Step::Kind::waitFor:
         if (!harness.waitForScene(step.name, step.ms)) {
           if (harness.ended()) break;
+          if (harness.engine().away()) {
+            fail("the game is put away and holds, so \"" + step.name + "\" cannot become current; bring it back first ({\"away\": false})");
+            return kExitBadScript;
+          }
           fail("\"" + step.name + "\" was not current within " + std::to_string(static_cast<long long>(step.ms)) +
                " ms (current: \"" + harness.currentScene() + "\")");
           return kExitTimeout;
@@ -92,6 +96,8 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
         }
         break;
       case Step::Kind::setSave: harness.commitSaves(step.save); break;
+      case Step::Kind::resize: harness.resizeScreen(step.width, step.height); break;
+      case Step::Kind::away: harness.setAway(step.away); break;
       case Step::Kind::movePlayer: {
         auto in = harness.inspector();
         const Target& t = step.target;

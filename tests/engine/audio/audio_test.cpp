@@ -153,6 +153,33 @@ TEST_F(AudioTest, ResumeActsOnlyOnAPausedChannel) {
   EXPECT_EQ(audio.state(1).status, ChannelStatus::playing);
 }
 
+// The game put away: what sounds is held on the device and given back, and what the game had
+// paused itself stays paused on both sides.
+TEST_F(AudioTest, HoldAllHoldsWhatSoundsAndGivesBackExactlyThat) {
+  auto music = audio.load("music.mp3");
+  auto tone = audio.load("tone.wav");
+  audio.play(1, music, Loops::endless());
+  audio.play(2, music, Loops::endless());
+  audio.play(3, tone);
+  audio.pause(2);
+  e.runFrames(10);  // the tone has ended
+  rec().clearCalls();
+  audio.holdAll();
+  audio.holdAll();  // held once
+  auto channels = [](const std::vector<AudioCall>& calls) {
+    std::vector<int> out;
+    for (const auto& c : calls) out.push_back(c.channel);
+    return out;
+  };
+  EXPECT_EQ(channels(callsOf(Kind::pause)), std::vector<int>{1});
+  EXPECT_EQ(audio.state(1).status, ChannelStatus::playing);
+  audio.giveBackAll();
+  EXPECT_EQ(channels(callsOf(Kind::resume)), std::vector<int>{1});
+  EXPECT_EQ(audio.state(2).status, ChannelStatus::paused);
+  audio.giveBackAll();  // nothing held any more
+  EXPECT_EQ(callsOf(Kind::resume).size(), 1u);
+}
+
 TEST_F(AudioTest, ChannelStateFollowsTheVirtualClockThroughPauses) {
   auto tone = audio.load("tone.wav");  // 100 ms
   audio.play(4, tone);

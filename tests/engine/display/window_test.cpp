@@ -135,30 +135,53 @@ TEST(WindowPlace, FitsTheUsableAreaKeepingItsShape) {
   }
 }
 
-// A window that opens at 1136 by 640 keeps its picture's shape however it is resized: what the
-// layout put at the edges of the picture (here a control in each margin and a dimming over the
-// whole picture, as a level's pause menu has) is drawn whole inside the window, the bars stay
-// bare, and a click where a control is drawn takes it.
-TEST_F(WindowFixture, AResizedWindowShowsTheWholePictureAndClicksFindWhatIsDrawn) {
-  const auto area = e.stage().shownArea();
-  auto dim = e.stage().make<engine::RectShape>(area.right - area.left, area.bottom - area.top, engine::Color{0, 0, 1, 1});
-  dim->setAnchor(0, 0);
-  dim->setPosition(area.left, area.top);
+// A scene that places a dimming over the whole shown area and a control at three of its edges,
+// at its build and again at every relayout, as the game's scenes place their HUD.
+struct EdgesScene : engine::Scene {
+  using engine::Scene::Scene;
   struct Control {
     const char* name;
-    double x, y;
+    std::shared_ptr<engine::RectShape> box;
   };
-  const Control controls[] = {{"left", area.left + 2, 150}, {"right", area.right - 22, 10}, {"bottom", 240, area.bottom - 22}};
-  std::vector<std::string> taken;
-  for (const auto& c : controls) {
-    auto box = e.stage().make<engine::RectShape>(20, 20, engine::Color{1, 0, 0, 1});
-    box->setAnchor(0, 0);
-    box->setPosition(c.x, c.y);
-    box->addTouchListener([&taken, name = std::string(c.name)](const engine::TouchEvent& ev) {
-      if (ev.phase == engine::TouchPhase::began) taken.push_back(name);
-      return true;
-    });
+  std::shared_ptr<engine::RectShape> dim;
+  std::vector<Control> controls;
+  std::vector<std::string>* taken = nullptr;
+  void build(engine::Group&) override {
+    dim = engine().stage().make<engine::RectShape>(1, 1, engine::Color{0, 0, 1, 1});
+    dim->setAnchor(0, 0);
+    for (const char* name : {"left", "right", "bottom"}) {
+      auto box = engine().stage().make<engine::RectShape>(20, 20, engine::Color{1, 0, 0, 1});
+      box->setAnchor(0, 0);
+      box->addTouchListener([this, name = std::string(name)](const engine::TouchEvent& ev) {
+        if (ev.phase == engine::TouchPhase::began && taken) taken->push_back(name);
+        return true;
+      });
+      controls.push_back({name, box});
+    }
+    relayout();
   }
+  void relayout() override {
+    const auto area = engine().stage().shownArea();
+    dim->setSize(area.right - area.left, area.bottom - area.top);
+    dim->setPosition(area.left, area.top);
+    controls[0].box->setPosition(area.left + 2, 150);
+    controls[1].box->setPosition(area.right - 22, 10);
+    controls[2].box->setPosition(240, area.bottom - 22);
+  }
+};
+
+// However the window is resized, the game lays out for its new size: the picture is the whole
+// window (but for the bars past 43:18), what a scene places at the shown area's edges (a control
+// in each margin, a dimming over all of it, as a level's pause menu has) is drawn whole inside
+// the window, the bars stay bare, and a click where a control is drawn takes it.
+TEST_F(WindowFixture, AResizedWindowLaysOutForItsSizeAndClicksFindWhatIsDrawn) {
+  std::vector<std::string> taken;
+  e.scenes().registerScene("edges", [](engine::Engine& en) { return std::make_unique<EdgesScene>(en); });
+  e.scenes().gotoScene("edges");
+  e.endOfEvent();
+  auto* scene = dynamic_cast<EdgesScene*>(e.scenes().find("edges"));
+  ASSERT_TRUE(scene);
+  scene->taken = &taken;
   SDL_Renderer* sdl = win->renderer().sdl();
   SDL_Window* window = SDL_RenderGetWindow(sdl);
   ASSERT_TRUE(window);
@@ -169,18 +192,21 @@ TEST_F(WindowFixture, AResizedWindowShowsTheWholePictureAndClicksFindWhatIsDrawn
     return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
   };
   const std::array<int, 3> blue{0, 0, 255}, black{0, 0, 0};
-  for (const auto& [w, h] : {std::pair{800, 600}, {1000, 1000}, {1440, 1080}, {2560, 1080}, {1136, 640}, {500, 900}}) {
+  for (const auto& [w, h] : {std::pair{800, 600}, {1000, 1000}, {1440, 1080}, {2560, 1080}, {3840, 1080}, {1136, 640}, {500, 900}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     SDL_SetWindowSize(window, w, h);
     taken.clear();
     ASSERT_TRUE(win->step());
     ASSERT_EQ(win->renderer().outputWidth(), w);
     ASSERT_EQ(win->renderer().outputHeight(), h);
-    // The picture: 1136 by 640 scaled into the window, centred.
-    const double s = std::min(w / 1136.0, h / 640.0);
+    // Laid out for this size: the stage's screen is the window, the picture all of it.
+    EXPECT_EQ(e.stage().pixelHeight(), std::max(w, h));
+    EXPECT_EQ(e.stage().pixelWidth(), std::min(w, h));
+    // Upright, the sideways picture is scaled down to the window's width.
+    const double across = std::max(w, h), high = std::min(w, h), s = w / across;
     const auto pic = win->renderer().picture();
-    EXPECT_NEAR(pic.width, 1136 * s, 1e-6);
-    EXPECT_NEAR(pic.height, 640 * s, 1e-6);
+    EXPECT_NEAR(pic.width, std::min(across, high * engine::Stage::kWidestShown) * s, 1e-6);
+    EXPECT_NEAR(pic.height, high * s, 1e-6);
     EXPECT_NEAR(pic.x, (w - pic.width) / 2, 1e-6);
     EXPECT_NEAR(pic.y, (h - pic.height) / 2, 1e-6);
     // The dimming reaches every corner of the picture (to the pixel the rasteriser rounds
@@ -197,10 +223,10 @@ TEST_F(WindowFixture, AResizedWindowShowsTheWholePictureAndClicksFindWhatIsDrawn
       EXPECT_EQ(pixel(w / 2, static_cast<int>(pic.y) - 2), black);
     }
     const auto lb = win->renderer().letterbox();
-    for (const auto& c : controls) {
+    for (const auto& c : scene->controls) {
       double px0 = 0, py0 = 0, px1 = 0, py1 = 0;
-      lb.toPixels(c.x, c.y, px0, py0);
-      lb.toPixels(c.x + 20, c.y + 20, px1, py1);
+      lb.toPixels(c.box->x(), c.box->y(), px0, py0);
+      lb.toPixels(c.box->x() + 20, c.box->y() + 20, px1, py1);
       EXPECT_TRUE(px0 >= 0 && py0 >= 0 && px1 <= w && py1 <= h) << c.name << " cut at the window's edge";
       EXPECT_EQ(pixel(static_cast<int>((px0 + px1) / 2), static_cast<int>((py0 + py1) / 2)), (std::array<int, 3>{255, 0, 0}))
           << c.name << " not drawn";

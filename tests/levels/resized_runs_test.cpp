@@ -1,0 +1,143 @@
+// Every level's recorded clear run played with the screen changing size in its middle, as a
+// desktop window resized or a phone turned: play is the same at every size, and what the level
+// lays out follows the screen as if the game had been launched at the size it ends at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/harness/game_harness.h"
+#include "levels/register_levels.h"
+#include "tests/support/level_printer.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+long framesOf(double ms) { return static_cast<long>(std::ceil(ms / kFrameMs - 1e-6)); }
+json waitFrames(long n) { return {{"wait", std::floor(static_cast<double>(n) * kFrameMs * 1000 - 2) / 1000}}; }
+
+// The run with `marks` (steps of their own) put in at fractions of the frames it plays in its
+// level: each mark's steps after a snapshot labelled "before<k>"; the run's own last snapshot
+// names the HUD's sprites.
+json withMarks(const json& run, const std::vector<std::pair<double, json>>& marks) {
+  long total = 0;
+  bool inLevel = false;
+  for (const auto& step : run) {
+    if (inLevel && step.contains("wait")) total += framesOf(step["wait"].get<double>());
+    if (step.contains("waitFor")) inLevel = true;
+  }
+  std::vector<long> at;
+  for (const auto& m : marks) at.push_back(static_cast<long>(m.first * static_cast<double>(total)));
+  json out = json::array();
+  inLevel = false;
+  long t = 0;
+  std::size_t next = 0;
+  for (const auto& step : run) {
+    if (inLevel && step.contains("wait")) {
+      long n = framesOf(step["wait"].get<double>());
+      while (next < at.size() && at[next] < t + n) {
+        if (const long k = at[next] - t; k > 0) {
+          out.push_back(waitFrames(k));
+          t += k;
+          n -= k;
+        }
+        out.push_back({{"snapshot", "before" + std::to_string(next)}});
+        for (const auto& s : marks[next].second) out.push_back(s);
+        ++next;
+      }
+      if (n > 0) out.push_back(waitFrames(n));
+      t += n;
+      continue;
+    }
+    if (step.contains("snapshot")) {
+      json last = step;
+      last["sprites"] = json::array({{{"tag", "BUTTON"}, {"from", 1}, {"to", 40}}});
+      out.push_back(last);
+      continue;
+    }
+    out.push_back(step);
+    if (step.contains("waitFor")) inLevel = true;
+  }
+  return out;
+}
+
+struct Played {
+  int code = 0;
+  std::string err;
+  std::vector<json> snaps;
+};
+
+Played play(const json& script, int w, int h) {
+  game::GameHarness::Options o;
+  o.screenWidth = w;
+  o.screenHeight = h;
+  game::GameHarness harness(o);
+  std::ostringstream lines, err;
+  Played p;
+  p.code = scenario::run(scenario::parse(script.dump()), harness, {}, lines, err);
+  p.err = err.str();
+  std::istringstream in(lines.str());
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) p.snaps.push_back(json::parse(line));
+  return p;
+}
+
+// What play decides, whatever the screen: the time, the scene, the saves and the level's state
+// but for its view.
+json playOf(json snap) {
+  json out = {{"label", snap["label"]}, {"timeMs", snap["timeMs"]}, {"scene", snap["scene"]}, {"save", snap["save"]}};
+  if (snap.contains("level")) {
+    json level = snap["level"];
+    level.erase("camera");
+    out["level"] = level;
+  }
+  return out;
+}
+
+class ResizedRuns : public ::testing::TestWithParam<std::shared_ptr<const game::LevelConfig>> {};
+
+TEST_P(ResizedRuns, TheClearRunClearsAlikeWithTheScreenResizedInItsMiddle) {
+  const game::LevelConfig& config = *GetParam();
+  std::ifstream in(std::filesystem::path(TEST_SCENARIOS_DIR) / (config.scene + "-clear.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const json run = json::parse(text.str(), nullptr, false);
+  if (!run.is_array()) GTEST_SKIP() << "no recorded clear run (the every-level test names it)";
+
+  const json none = json::array();
+  const json plain = withMarks(run, {{0.35, none}, {0.7, none}});
+  const json resized = withMarks(run, {{0.35, json::array({{{"resize", "2400x1080"}}})},
+                                       {0.7, json::array({{{"resize", "1024x768"}}})}});
+  const Played still = play(plain, 1136, 640), moved = play(resized, 1136, 640), launched = play(plain, 1024, 768);
+  ASSERT_EQ(still.code, scenario::kExitOk) << still.err;
+  ASSERT_EQ(moved.code, scenario::kExitOk) << moved.err;
+  ASSERT_EQ(launched.code, scenario::kExitOk) << launched.err;
+  ASSERT_EQ(moved.snaps.size(), still.snaps.size());
+  ASSERT_FALSE(moved.snaps.empty());
+  for (std::size_t i = 0; i < moved.snaps.size(); ++i)
+    EXPECT_EQ(playOf(moved.snaps[i]), playOf(still.snaps[i])) << "snapshot " << i + 1;
+  // Ended at 1024x768, the level stands as one launched there: its view, its HUD, its banners.
+  const json& last = moved.snaps.back();
+  const json& there = launched.snaps.back();
+  EXPECT_EQ(last["layoutShape"], there["layoutShape"]);
+  EXPECT_EQ(last["content"], there["content"]);
+  if (there.contains("level")) {
+    EXPECT_EQ(last["level"]["camera"], there["level"]["camera"]);
+    EXPECT_EQ(last["level"]["visibleButtons"], there["level"]["visibleButtons"]);
+  }
+  ASSERT_EQ(last["sprites"].size(), there["sprites"].size());
+  for (std::size_t i = 0; i < last["sprites"].size(); ++i) {
+    const json &a = last["sprites"][i], &b = there["sprites"][i];
+    EXPECT_EQ(a.value("x", json()), b.value("x", json())) << "BUTTON " << i + 1;
+    EXPECT_EQ(a.value("y", json()), b.value("y", json())) << "BUTTON " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, ResizedRuns, ::testing::ValuesIn(levels::allLevelConfigs()),
+                         ::testing::PrintToStringParamName());
+
+}  // namespace
