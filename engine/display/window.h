@@ -8,6 +8,7 @@
 
 #include "engine/display/content.h"
 #include "engine/display/renderer.h"
+#include "engine/input/game_pads.h"
 #include "engine/input/touch.h"
 
 struct SDL_Window;
@@ -43,7 +44,7 @@ WindowPlace fitToUsableArea(int shapeWidth, int shapeHeight, WindowPlace usable)
 // own, both mapped through the letterbox to content coordinates. The window can be resized
 // and maximised, and F11 or Alt+Enter switch full screen; whatever its size, the picture
 // keeps the shape it had when the window opened (the shape the layout was chosen for),
-// letterboxed in the window.
+// letterboxed in the window. Keys and game pads reach the game's key handler by name.
 class Window {
  public:
   // Null (after one console line) when there is no display to open a window on.
@@ -75,6 +76,7 @@ class Window {
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowRenderer> renderer_;
+  GamePads pads_;
   bool quit_ = false, mouseDown_ = false;
   std::map<std::int64_t, int> fingers_;
   std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
