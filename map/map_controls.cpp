@@ -78,6 +78,18 @@ void MapScene::layOutHud() {
   }
 }
 
+game::KeyTargets MapScene::keyTargets() {
+  game::KeyTargets t;
+  t.left = buttons_.at(button::left);
+  t.right = buttons_.at(button::right);
+  t.jump = buttons_.at(button::jump);
+  t.go = buttons_.at(button::go);
+  t.pause = buttons_.at(button::pause);
+  t.menu = {buttons_.at(button::resume), buttons_.at(button::quit)};
+  t.back = buttons_.at(button::resume);
+  return t;
+}
+
 // --- the holds ---------------------------------------------------------------------------------
 
 bool MapScene::directionTouch(const TouchEvent& ev, int direction, std::size_t pressed) {

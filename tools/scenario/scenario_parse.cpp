@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/input/game_pads.h"
 #include "runtime/save_keys.h"
 #include "runtime/sprite_tag.h"
 
@@ -33,6 +34,11 @@ const std::vector<KindInfo>& kinds() {
       {"enter", Step::Kind::enter, {}},
       {"setSave", Step::Kind::setSave, {}},
       {"movePlayer", Step::Kind::movePlayer, {}},
+      {"keyDown", Step::Kind::keyDown, {}},
+      {"keyUp", Step::Kind::keyUp, {}},
+      {"key", Step::Kind::key, {}},
+      {"padDown", Step::Kind::padDown, {}},
+      {"padUp", Step::Kind::padUp, {}},
   };
   return table;
 }
@@ -243,6 +249,15 @@ class StepReader {
       case Step::Kind::enter: return name(v, "the scene", out.name);
       case Step::Kind::setSave: return saves(v, out.save);
       case Step::Kind::movePlayer: return target(v, out.target);
+      case Step::Kind::keyDown:
+      case Step::Kind::keyUp:
+      case Step::Kind::key:
+        if (auto e = name(v, "the key", out.name); !e.empty()) return e;
+        return engine::isKeyName(out.name) ? "" : fail(shown(v) + " is no key name of SDL's (such as \"Right\", \"Space\", \"Return\", \"A\")");
+      case Step::Kind::padDown:
+      case Step::Kind::padUp:
+        if (auto e = name(v, "the button", out.name); !e.empty()) return e;
+        return engine::isPadName(out.name) ? "" : fail(shown(v) + " is no game pad button (such as \"a\", \"start\", \"dpleft\", \"stickleft\")");
     }
     return fail("cannot be read");
   }
