@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/content_settings.h"
+#include "app/keys/key_controls.h"
 #include "app/scene_registry.h"
 #include "app/title/title_scene.h"
 #include "engine/core/log.h"
@@ -76,6 +77,7 @@ void startGame(engine::Engine& engine, const StartupOptions& options) {
 
   engine.requestCollect();
   engine.setMultitouch(true);
+  KeyControls::install(engine);
   // The one entry of the game without a fade.
   engine.scenes().gotoScene(std::string(transit::kTitleScene), engine::Effect::none);
   engine.endOfEvent();

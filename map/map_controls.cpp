@@ -95,6 +95,16 @@ void MapScene::relayout() {
   const CameraOffset now = cameraOffset(pixels_);
   sceneView_->setPosition(sceneView_->x() + now.x - was.x, sceneView_->y() + now.y - was.y);
   layOutHud();
+game::KeyTargets MapScene::keyTargets() {
+  game::KeyTargets t;
+  t.left = buttons_.at(button::left);
+  t.right = buttons_.at(button::right);
+  t.jump = buttons_.at(button::jump);
+  t.go = buttons_.at(button::go);
+  t.pause = buttons_.at(button::pause);
+  t.menu = {buttons_.at(button::resume), buttons_.at(button::quit)};
+  t.back = buttons_.at(button::resume);
+  return t;
 }
 
 // --- the holds ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "runtime/save_keys.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
+#include "runtime/key_targets.h"
 
 namespace worldmap {
 
@@ -63,7 +64,7 @@ struct MapGlobals {
 // legs between 23 spots; the panel names the level of the spot and shows its coin marks per
 // mode; go launches the spot's level through a timed teardown; the pause menu offers resume
 // and quit to the title. Every entry builds afresh.
-class MapScene : public engine::Scene, public game::Inspectable {
+class MapScene : public engine::Scene, public game::Inspectable, public game::KeyControlled {
  public:
   MapScene(engine::Engine& engine, std::shared_ptr<MapGlobals> globals);
   ~MapScene() override;
@@ -74,6 +75,8 @@ class MapScene : public engine::Scene, public game::Inspectable {
   void stop() override;
   void release() override;
   void relayout() override;
+  // Left, right, jump, go and pause; with the pause menu up, resume (the way back) and quit.
+  game::KeyTargets keyTargets() override;
 
   // --- Inspectable ----------------------------------------------------------------------
   engine::LevelDocument* inspectedDocument() override { return mapLoader_.get(); }

@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "runtime/level_camera.h"
+#include "runtime/key_targets.h"
 #include "runtime/level_config.h"
 #include "runtime/save_keys.h"
 #include "runtime/level_state.h"
@@ -24,7 +25,7 @@ namespace game {
 
 // The level runtime: one scene class that every level is made from, driven by the level's
 // configuration, its features and its hooks. The sections below say who may call what.
-class LevelScene : public engine::Scene {
+class LevelScene : public engine::Scene, public KeyControlled {
  public:
   LevelScene(engine::Engine& engine, std::shared_ptr<const LevelConfig> config);
   ~LevelScene() override;
@@ -183,6 +184,9 @@ class LevelScene : public engine::Scene {
   bool jumpTouch(const engine::TouchEvent& ev);
   bool leftTouch(const engine::TouchEvent& ev);
   bool rightTouch(const engine::TouchEvent& ev);
+  // The HUD's run, jump and pause buttons; with a menu up, its resume, restart and quit, the
+  // way back being resume, or quit on the result screens.
+  KeyTargets keyTargets() override;
 
   // The console message of what the document lacked at load; empty when it held all.
   const std::string& missingRequirements() const { return missing_; }

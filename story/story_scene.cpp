@@ -301,6 +301,13 @@ void StoryScene::release() { engine().requestCollect(); }
 
 // --- touches, camera ----------------------------------------------------------------------------------
 
+game::KeyTargets StoryScene::keyTargets() {
+  game::KeyTargets t;
+  t.anyKeyTaps = storyLive_;
+  t.skip = skipButton_.lock();
+  return t;
+}
+
 bool StoryScene::storyTouch(const engine::TouchEvent& ev) {
   auto& eng = engine();
   if (ev.phase == engine::TouchPhase::began && storyLive_) {

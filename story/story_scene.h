@@ -11,6 +11,7 @@
 #include "engine/store/save_store.h"
 #include "runtime/scene_report.h"
 #include "story/cut_scene_script.h"
+#include "runtime/key_targets.h"
 
 namespace story {
 
@@ -18,7 +19,7 @@ namespace story {
 // story's document and music, runs the timeline on one-shot timers, shows the skip button
 // for a while after each touch, and ends with one teardown and the way out to its return
 // scene 1000 ms later.
-class StoryScene : public engine::Scene, public game::Inspectable {
+class StoryScene : public engine::Scene, public game::Inspectable, public game::KeyControlled {
  public:
   static constexpr const char* kCameraListener = "storyCamera";
   static constexpr const char* kHideHandle = "timerSkip";
@@ -34,6 +35,8 @@ class StoryScene : public engine::Scene, public game::Inspectable {
   void stop() override;
   void release() override;
   void relayout() override;
+  // Any key taps the screen while the story runs, or the skip button where it shows.
+  game::KeyTargets keyTargets() override;
 
   // --- what tests read -------------------------------------------------------------------
   const CutSceneScript& script() const { return script_; }

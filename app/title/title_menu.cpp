@@ -119,6 +119,18 @@ void TitleScene::layOutOptionControls() {
       if (auto s = button(p).lock()) s->setY(*l.eraseY);
 }
 
+KeyTargets TitleScene::keyTargets() {
+  KeyTargets t;
+  t.anyKeyTaps = skipArmed();
+  if (t.anyKeyTaps || tornDown_) return t;
+  // No before Yes: a key that lands on the question by chance erases nothing.
+  for (std::size_t p : {b::play, b::options, b::back, b::info, b::erase, b::close, b::no, b::yes})
+    t.menu.push_back(button(p).lock());
+  for (std::size_t p : {b::back, b::close, b::no})
+    if (auto s = button(p).lock(); s && s->visibleInTree()) t.back = s;
+  return t;
+}
+
 bool TitleScene::playFromTitle(const engine::TouchEvent&) {
   if (yesPressedBy_) return true;
   tearDownTitle();

@@ -17,6 +17,7 @@
 #include "runtime/save_keys.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
+#include "runtime/key_targets.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ engine::DocumentRequirements titleRequirements();
 // The title screen: its timed intro over the "title" document, the menu with Play and the
 // options panel, and erase progress. Every way out removes the scene, so each entry plays
 // the intro afresh.
-class TitleScene : public engine::Scene, public Inspectable {
+class TitleScene : public engine::Scene, public Inspectable, public KeyControlled {
  public:
   explicit TitleScene(engine::Engine& engine);
   ~TitleScene() override;
@@ -57,6 +58,11 @@ class TitleScene : public engine::Scene, public Inspectable {
 
   // Ends at once what the player sees and hears of the title; Play and Yes then leave.
   void tearDownTitle();
+
+  // While the intro skip is armed any key taps the screen; then the menu that shows: Play and
+  // Options, the options panel (Back the way back), the information panel (Close), the erase
+  // question (No).
+  KeyTargets keyTargets() override;
 
   // --- what tests and tools read ----------------------------------------------------------
   engine::LevelDocument* inspectedDocument() override { return document_.get(); }

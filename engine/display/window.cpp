@@ -109,7 +109,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
 }
 
 Window::Window(Engine& engine, SDL_Window* window)
-    : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)) {
+    : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)),
+      pads_(engine.input()) {
   SDL_AddEventWatch(writeSavesBeforeBackground, &engine_);
 }
 
@@ -324,7 +325,7 @@ void Window::handle(const SDL_Event& ev) {
       engine_.input().queueKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
       break;
     }
-    default: break;
+    default: pads_.handle(ev); break;
   }
 }
 

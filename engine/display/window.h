@@ -10,6 +10,7 @@
 #include "engine/display/content.h"
 #include "engine/display/renderer.h"
 #include "engine/display/window_place.h"
+#include "engine/input/game_pads.h"
 #include "engine/input/touch.h"
 
 struct SDL_Window;
@@ -42,7 +43,8 @@ struct WindowConfig {
 // and maximised, and F11 or Alt+Enter switch full screen; at every change of its size the
 // game lays itself out for the new one (Engine::resizeScreen). Minimised, hidden, unfocused
 // or sent to the background, the game is away (Engine::setAway): the loop then draws nothing
-// and sleeps in SDL_WaitEvent until it comes back.
+// and sleeps in SDL_WaitEvent until it comes back. Keys and game pads reach the game's key
+// handler by name.
 class Window {
  public:
   // Null (after one console line) when there is no display to open a window on.
@@ -79,6 +81,7 @@ class Window {
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowRenderer> renderer_;
+  GamePads pads_;
   bool quit_ = false, mouseDown_ = false;
   std::filesystem::path placeFile_;
   WindowPlace windowed_;  // the client area when last neither full screen nor maximised

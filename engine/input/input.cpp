@@ -44,10 +44,11 @@ void Input::queue(int id, TouchPhase phase, double x, double y) {
   queue_.push_back({id, phase, x, y});
 }
 
-void Input::queueKey(const std::string& name, bool down) {
+void Input::queueNamed(Device device, const std::string& name, bool down) {
   if (name.empty()) return;
   Pending p;
   p.key = name;
+  p.device = device;
   p.down = down;
   queue_.push_back(std::move(p));
 }
@@ -59,7 +60,7 @@ void Input::drain() {
     Pending p = queue_.front();
     queue_.pop_front();
     if (!p.key.empty()) {
-      key(p.key, p.down);
+      named(p.device, p.key, p.down);
       continue;
     }
     dispatch(p);
@@ -77,10 +78,10 @@ void Input::tap(int id, double x, double y) {
   touch(id, TouchPhase::ended, x, y);
 }
 
-void Input::key(const std::string& name, bool down) {
+void Input::named(Device device, const std::string& name, bool down) {
   if (!keyHandler_) return;
   auto fn = keyHandler_;
-  fn(name, down);
+  fn(device, name, down);
   engine_.endOfEvent();
 }
 

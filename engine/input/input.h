@@ -52,21 +52,31 @@ class Input {
   // Touches down now (began and not yet ended or cancelled).
   std::size_t activeTouches() const { return active_.size(); }
 
-  // --- keys ------------------------------------------------------------------------------
-  // The game maps key names ("Left", "Space" ...) to its own buttons. Repeats are dropped.
-  using KeyHandler = std::function<void(const std::string& key, bool down)>;
+  // --- keys and pad buttons ---------------------------------------------------------------
+  // The game maps named inputs to its own buttons: SDL's key names ("Left", "Space" ...) and
+  // its game controller button names ("a", "start", "dpleft" ...), plus the left stick pushed
+  // past half way as "stickleft", "stickright", "stickup" and "stickdown". Repeats are dropped.
+  enum class Device { key, pad };
+  using KeyHandler = std::function<void(Device device, const std::string& name, bool down)>;
   void setKeyHandler(KeyHandler fn) { keyHandler_ = std::move(fn); }
-  void queueKey(const std::string& name, bool down);  // delivered with the queued touches
-  void key(const std::string& name, bool down);       // at once, ending the event
+  // Delivered with the queued touches, in order.
+  void queueKey(const std::string& name, bool down) { queueNamed(Device::key, name, down); }
+  void queuePad(const std::string& name, bool down) { queueNamed(Device::pad, name, down); }
+  // At once, ending the event.
+  void key(const std::string& name, bool down) { named(Device::key, name, down); }
+  void pad(const std::string& name, bool down) { named(Device::pad, name, down); }
 
  private:
   struct Pending {
     int id = 0;
     TouchPhase phase = TouchPhase::began;
     double x = 0, y = 0;
-    std::string key;  // a key event when not empty
+    std::string key;  // a key or pad button when not empty
+    Device device = Device::key;
     bool down = false;
   };
+  void queueNamed(Device device, const std::string& name, bool down);
+  void named(Device device, const std::string& name, bool down);
   void dispatch(const Pending& p);
   void drain();
 

@@ -78,6 +78,22 @@ TEST(ScenarioParse, ReadsEveryKindOfStep) {
   EXPECT_TRUE(scenario::parse("[]").ok());
 }
 
+TEST(ScenarioParse, ReadsKeyAndPadSteps) {
+  const auto s = scenario::parse(R"([{"keyDown": "Right"}, {"keyUp": "Keypad Enter"}, {"key": "A"},
+      {"padDown": "dpleft"}, {"padUp": "stickup"}])");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.steps.size(), 5u);
+  const std::pair<Step::Kind, const char*> want[] = {{Step::Kind::keyDown, "Right"},
+                                                     {Step::Kind::keyUp, "Keypad Enter"},
+                                                     {Step::Kind::key, "A"},
+                                                     {Step::Kind::padDown, "dpleft"},
+                                                     {Step::Kind::padUp, "stickup"}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(s.steps[i].kind, want[i].first) << i;
+    EXPECT_EQ(s.steps[i].name, want[i].second) << i;
+  }
+}
+
 TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
   struct Case {
     std::string text;
@@ -101,6 +117,13 @@ TEST(ScenarioParse, RefusesBadScriptsNamingTheStep) {
       {R"([{"waitFor": {"scene": "dt2", "x": 1}}])", "step 1 (waitFor): wants"},
       {R"([{"waitFor": {"scene": ""}}])", "step 1 (waitFor): the scene must be a non-empty string"},
       {R"([{"waitFor": {"scene": "dt2"}, "timeout": null}])", "step 1 (waitFor): the timeout must be a number"},
+      {R"([{"key": "right"}])", "step 1 (key): \"right\" is no key name of SDL's"},
+      {R"([{"keyDown": "Enter"}])", "step 1 (keyDown): \"Enter\" is no key name"},
+      {R"([{"keyUp": ""}])", "step 1 (keyUp): the key must be a non-empty string"},
+      {R"([{"key": "Space", "id": 2}])", "step 1 (key): unknown key \"id\""},
+      {R"([{"padDown": "A"}])", "step 1 (padDown): \"A\" is no game pad button"},
+      {R"([{"padUp": "leftx"}])", "step 1 (padUp): \"leftx\" is no game pad button"},
+      {R"([{"padDown": 1}])", "step 1 (padDown): the button must be a non-empty string"},
       {R"([{"touch": {"x": 1, "y": 2}}])", "step 1 (touch): needs a \"phase\""},
       {R"([{"touch": {"x": 1, "y": 2}, "phase": "down"}])", "step 1 (touch): the phase must be"},
       {R"([{"touch": {"x": 1, "y": 2}, "phase": "began", "id": -1}])", "step 1 (touch): the touch id must be"},

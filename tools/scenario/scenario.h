@@ -32,10 +32,12 @@ struct SpriteRange {
 };
 
 struct Step {
-  enum class Kind { wait, waitFor, touch, tap, hold, snapshot, enter, setSave, movePlayer, resize, away };
+  enum class Kind {
+    wait, waitFor, touch, tap, hold, snapshot, enter, setSave, movePlayer, resize, away, keyDown, keyUp, key, padDown, padUp
+  };
   Kind kind = Kind::wait;
   double ms = 0;            // wait, hold; the timeout of waitFor
-  std::string name;         // waitFor and enter: the scene; snapshot: the label
+  std::string name;         // waitFor and enter: the scene; snapshot: the label; a key's or pad button's name
   Target target;            // touch, tap, hold, movePlayer
   engine::TouchPhase phase = engine::TouchPhase::began;
   int id = 1;               // touch, tap, hold

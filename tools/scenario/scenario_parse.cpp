@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/input/game_pads.h"
 #include "runtime/save_keys.h"
 #include "runtime/sprite_tag.h"
 
@@ -35,6 +36,11 @@ const std::vector<KindInfo>& kinds() {
       {"movePlayer", Step::Kind::movePlayer, {}},
       {"resize", Step::Kind::resize, {}},
       {"away", Step::Kind::away, {}},
+      {"keyDown", Step::Kind::keyDown, {}},
+      {"keyUp", Step::Kind::keyUp, {}},
+      {"key", Step::Kind::key, {}},
+      {"padDown", Step::Kind::padDown, {}},
+      {"padUp", Step::Kind::padUp, {}},
   };
   return table;
 }
@@ -254,6 +260,15 @@ class StepReader {
         if (!v.is_boolean()) return fail("wants true (the game put away) or false (brought back), not " + shown(v));
         out.away = v.get<bool>();
         return "";
+      case Step::Kind::keyDown:
+      case Step::Kind::keyUp:
+      case Step::Kind::key:
+        if (auto e = name(v, "the key", out.name); !e.empty()) return e;
+        return engine::isKeyName(out.name) ? "" : fail(shown(v) + " is no key name of SDL's (such as \"Right\", \"Space\", \"Return\", \"A\")");
+      case Step::Kind::padDown:
+      case Step::Kind::padUp:
+        if (auto e = name(v, "the button", out.name); !e.empty()) return e;
+        return engine::isPadName(out.name) ? "" : fail(shown(v) + " is no game pad button (such as \"a\", \"start\", \"dpleft\", \"stickleft\")");
     }
     return fail("cannot be read");
   }

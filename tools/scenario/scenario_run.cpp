@@ -98,6 +98,15 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
       case Step::Kind::setSave: harness.commitSaves(step.save); break;
       case Step::Kind::resize: harness.resizeScreen(step.width, step.height); break;
       case Step::Kind::away: harness.setAway(step.away); break;
+      case Step::Kind::keyDown:
+      case Step::Kind::keyUp: harness.engine().input().key(step.name, step.kind == Step::Kind::keyDown); break;
+      case Step::Kind::key:
+        harness.engine().input().key(step.name, true);
+        harness.runFrames(1);
+        harness.engine().input().key(step.name, false);
+        break;
+      case Step::Kind::padDown:
+      case Step::Kind::padUp: harness.engine().input().pad(step.name, step.kind == Step::Kind::padDown); break;
       case Step::Kind::movePlayer: {
         auto in = harness.inspector();
         const Target& t = step.target;

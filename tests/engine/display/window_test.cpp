@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -288,6 +289,67 @@ TEST_F(WindowFixture, F11AndAltEnterSwitchFullScreen) {
   EXPECT_FALSE(win->fullscreen());
   key(SDLK_RETURN, KMOD_NONE);  // a plain Enter is the game's
   EXPECT_FALSE(win->fullscreen());
+}
+
+// What a desktop player presses arrives by name, in order: keys by SDL's key names (repeats
+// dropped), pad buttons by SDL's button names, and the left stick as a direction once pushed
+// past half way, let go only under a quarter and switched straight across without a gap.
+TEST_F(WindowFixture, KeysPadButtonsAndTheLeftStickReachTheKeyHandlerByName) {
+  std::vector<std::string> got;
+  e.input().setKeyHandler([&](engine::Input::Device d, const std::string& name, bool down) {
+    got.push_back(std::string(d == engine::Input::Device::pad ? "pad " : "key ") + name + (down ? " down" : " up"));
+  });
+  auto key = [&](Uint32 type, SDL_Keycode k, bool repeat = false) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.key.keysym.sym = k;
+    ev.key.repeat = repeat;
+    push(ev);
+  };
+  auto button = [&](Uint32 type, SDL_GameControllerButton b, SDL_JoystickID pad = 3) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.cbutton.which = pad;
+    ev.cbutton.button = static_cast<Uint8>(b);
+    push(ev);
+  };
+  auto axis = [&](SDL_GameControllerAxis a, int value) {
+    SDL_Event ev{};
+    ev.type = SDL_CONTROLLERAXISMOTION;
+    ev.caxis.which = 3;
+    ev.caxis.axis = static_cast<Uint8>(a);
+    ev.caxis.value = static_cast<Sint16>(value);
+    push(ev);
+  };
+  key(SDL_KEYDOWN, SDLK_RIGHT);
+  key(SDL_KEYDOWN, SDLK_RIGHT, true);
+  key(SDL_KEYUP, SDLK_RIGHT);
+  key(SDL_KEYDOWN, SDLK_SPACE);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);   // not yet half way
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);  // left
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -10000);  // still over a quarter: held
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);   // straight across
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 4000);    // let go
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 30000);  // the right stick moves nothing
+  deliver();
+  EXPECT_EQ(got, (std::vector<std::string>{"key Right down", "key Right up", "key Space down", "pad a down", "pad a up",
+                                           "pad start down", "pad dpleft down", "pad stickleft down", "pad stickleft up",
+                                           "pad stickright down", "pad stickright up", "pad stickdown down"}));
+  // A pad pulled out lets go of all it held; the other pad's buttons stay held.
+  got.clear();
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B, 4);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  push(removed);
+  deliver();
+  std::sort(got.begin() + 1, got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"pad b down", "pad dpleft up", "pad start up", "pad stickdown up"}));
 }
 
 }  // namespace

@@ -313,14 +313,18 @@ TEST_F(InputFixture, QueuedTouchesArriveAtTheStartOfTheNextFrameEachAsItsOwnEven
   EXPECT_EQ(in().queued(), 0u);
 }
 
-TEST_F(InputFixture, KeysReachTheGamesHandlerWithTheQueuedTouches) {
-  std::vector<std::pair<std::string, bool>> keys;
-  in().setKeyHandler([&](const std::string& k, bool down) { keys.emplace_back(k, down); });
+TEST_F(InputFixture, KeysAndPadButtonsReachTheGamesHandlerWithTheQueuedTouchesInOrder) {
+  std::vector<std::string> got;
+  in().setKeyHandler([&](engine::Input::Device d, const std::string& k, bool down) {
+    got.push_back(std::string(d == engine::Input::Device::pad ? "pad " : "key ") + k + (down ? " down" : " up"));
+  });
   in().queueKey("Left", true);
+  in().queuePad("a", true);
+  in().queuePad("a", false);
   in().queueKey("Left", false);
-  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(got.empty());
   e.runFrame();
-  EXPECT_EQ(keys, (std::vector<std::pair<std::string, bool>>{{"Left", true}, {"Left", false}}));
+  EXPECT_EQ(got, (std::vector<std::string>{"key Left down", "pad a down", "pad a up", "key Left up"}));
 }
 
 }  // namespace

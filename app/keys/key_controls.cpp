@@ -1,0 +1,230 @@
+#include "app/keys/key_controls.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/engine.h"
+
+namespace game {
+
+using Device = engine::Input::Device;
+
+namespace {
+
+std::map<const engine::Engine*, std::weak_ptr<KeyControls>>& installed() {
+  static std::map<const engine::Engine*, std::weak_ptr<KeyControls>> all;
+  return all;
+}
+
+bool shown(const KeyTargets::Button& b) { return b && !b->removed() && b->visibleInTree(); }
+
+void centreOf(const engine::DisplayObject& b, double& x, double& y) {
+  b.worldTransform().apply(b.width() / 2, b.height() / 2, x, y);
+}
+
+constexpr double kFrameThickness = 2.5, kFrameGap = 2;
+constexpr engine::Color kFrameColour{1, 0.85, 0.15, 1};
+
+}  // namespace
+
+KeyAction keyActionOf(Device device, const std::string& name) {
+  struct Row {
+    Device device;
+    const char* name;
+    KeyAction action;
+  };
+  static constexpr std::array<Row, 24> kTable{{
+      {Device::key, "Left", KeyAction::left},      {Device::key, "A", KeyAction::left},
+      {Device::key, "Right", KeyAction::right},    {Device::key, "D", KeyAction::right},
+      {Device::key, "Up", KeyAction::up},          {Device::key, "W", KeyAction::up},
+      {Device::key, "Down", KeyAction::down},      {Device::key, "S", KeyAction::down},
+      {Device::key, "Space", KeyAction::jump},     {Device::key, "Return", KeyAction::go},
+      {Device::key, "Keypad Enter", KeyAction::go}, {Device::key, "Escape", KeyAction::back},
+      {Device::key, "P", KeyAction::pause},        {Device::key, "Tab", KeyAction::next},
+      {Device::pad, "dpleft", KeyAction::left},    {Device::pad, "stickleft", KeyAction::left},
+      {Device::pad, "dpright", KeyAction::right},  {Device::pad, "stickright", KeyAction::right},
+      {Device::pad, "dpup", KeyAction::up},        {Device::pad, "stickup", KeyAction::up},
+      {Device::pad, "dpdown", KeyAction::down},    {Device::pad, "stickdown", KeyAction::down},
+      {Device::pad, "a", KeyAction::jump},         {Device::pad, "b", KeyAction::back},
+  }};
+  if (device == Device::pad && name == "start") return KeyAction::pause;
+  for (const Row& r : kTable)
+    if (r.device == device && name == r.name) return r.action;
+  return KeyAction::none;
+}
+
+std::shared_ptr<KeyControls> KeyControls::install(engine::Engine& engine) {
+  auto controls = std::make_shared<KeyControls>(engine);
+  installed()[&engine] = controls;
+  engine.input().setKeyHandler(
+      [controls](Device device, const std::string& name, bool down) { controls->handle(device, name, down); });
+  // After the documents' step, so the frame follows a button moved in this frame.
+  std::weak_ptr<KeyControls> weak = controls;
+  engine.addFrameSystem(engine::frame_order::documents + 50, [weak] {
+    if (auto c = weak.lock()) c->refreshFrame();
+  });
+  return controls;
+}
+
+KeyControls* KeyControls::of(engine::Engine& engine) {
+  auto it = installed().find(&engine);
+  if (it == installed().end()) return nullptr;
+  return it->second.lock().get();
+}
+
+KeyControls::KeyControls(engine::Engine& engine) : engine_(engine) {}
+
+KeyControls::~KeyControls() {
+  auto it = installed().find(&engine_);
+  if (it != installed().end() && it->second.expired()) installed().erase(it);
+}
+
+KeyTargets KeyControls::currentTargets() {
+  auto* scene = engine_.scenes().currentScene();
+  auto* controlled = dynamic_cast<KeyControlled*>(scene);
+  return controlled ? controlled->keyTargets() : KeyTargets{};
+}
+
+std::vector<KeyTargets::Button> KeyControls::shownMenu(const KeyTargets& targets) {
+  std::vector<KeyTargets::Button> menu;
+  for (const auto& b : targets.menu)
+    if (shown(b)) menu.push_back(b);
+  const bool same = menu.size() == menu_.size() &&
+                    std::equal(menu.begin(), menu.end(), menu_.begin(),
+                               [](const KeyTargets::Button& a, const std::weak_ptr<engine::DisplayObject>& b) {
+                                 return a == b.lock();
+                               });
+  if (!same) {
+    menu_.assign(menu.begin(), menu.end());
+    focus_ = 0;
+  }
+  return menu;
+}
+
+std::shared_ptr<engine::DisplayObject> KeyControls::focused() {
+  const auto menu = shownMenu(currentTargets());
+  return menu.empty() ? nullptr : menu[focus_];
+}
+
+void KeyControls::pressAt(Device device, const std::string& name, double x, double y) {
+  const int id = nextId_++;
+  held_[{device, name}] = {id, x, y};
+  engine_.input().touch(id, engine::TouchPhase::began, x, y);
+}
+
+void KeyControls::press(Device device, const std::string& name, const KeyTargets::Button& button) {
+  if (!shown(button)) return;
+  double x = 0, y = 0;
+  centreOf(*button, x, y);
+  pressAt(device, name, x, y);
+}
+
+void KeyControls::handle(Device device, const std::string& name, bool down) {
+  keysUsed_ = true;
+  const auto key = std::make_pair(device, name);
+  if (!down) {
+    // A key lifts where it pressed, wherever the scene has gone meanwhile, as a finger would.
+    auto it = held_.find(key);
+    if (it == held_.end()) return;
+    const Held h = it->second;
+    held_.erase(it);
+    engine_.input().touch(h.id, engine::TouchPhase::ended, h.x, h.y);
+    refreshFrame();
+    return;
+  }
+  if (held_.count(key)) return;
+  const KeyTargets t = currentTargets();
+  const KeyAction action = keyActionOf(device, name);
+  if (t.anyKeyTaps) {
+    if (shown(t.skip)) {
+      press(device, name, t.skip);
+    } else {
+      const auto& stage = engine_.stage();
+      pressAt(device, name, stage.contentWidth() / 2, stage.contentHeight() / 2);
+    }
+    return;
+  }
+  const auto menu = shownMenu(t);
+  if (!menu.empty()) {
+    switch (action) {
+      case KeyAction::up:
+      case KeyAction::left: focus_ = (focus_ + menu.size() - 1) % menu.size(); break;
+      case KeyAction::down:
+      case KeyAction::right:
+      case KeyAction::next: focus_ = (focus_ + 1) % menu.size(); break;
+      case KeyAction::jump:
+      case KeyAction::go:
+      case KeyAction::choose: press(device, name, menu[focus_]); break;
+      case KeyAction::back:
+      case KeyAction::pause: press(device, name, t.back); break;
+      case KeyAction::none: break;
+    }
+    refreshFrame();
+    return;
+  }
+  switch (action) {
+    case KeyAction::left: press(device, name, t.left); break;
+    case KeyAction::right: press(device, name, t.right); break;
+    case KeyAction::up: press(device, name, t.jump); break;
+    case KeyAction::jump: press(device, name, shown(t.jump) || !shown(t.go) ? t.jump : t.go); break;
+    case KeyAction::go:
+    case KeyAction::choose: press(device, name, t.go); break;
+    case KeyAction::back:
+    case KeyAction::pause: press(device, name, t.pause); break;
+    case KeyAction::down:
+    case KeyAction::next:
+    case KeyAction::none: break;
+  }
+  refreshFrame();
+}
+
+bool KeyControls::frameShown() const {
+  return !frame_.empty() && std::all_of(frame_.begin(), frame_.end(), [](const auto& h) { return bool(h); });
+}
+
+std::vector<double> KeyControls::frameBox() const {
+  if (!frameShown()) return {};
+  auto top = frame_[0].lock(), left = frame_[2].lock();
+  return {left->x(), top->y(), top->width(), left->height()};
+}
+
+void KeyControls::refreshFrame() {
+  std::shared_ptr<engine::DisplayObject> target = keysUsed_ ? focused() : nullptr;
+  if (!target) {
+    // Made only while framing, so a game played by touch keeps its drawing order as it was.
+    for (auto& h : frame_)
+      if (auto s = h.lock()) s->removeSelf();
+    frame_.clear();
+    return;
+  }
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  const auto m = target->worldTransform();
+  for (auto [cx, cy] : {std::pair{0.0, 0.0}, {target->width(), 0.0}, {0.0, target->height()},
+                        {target->width(), target->height()}}) {
+    double x = 0, y = 0;
+    m.apply(cx, cy, x, y);
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  x0 -= kFrameGap + kFrameThickness, y0 -= kFrameGap + kFrameThickness;
+  x1 += kFrameGap + kFrameThickness, y1 += kFrameGap + kFrameThickness;
+  if (!frameShown()) {
+    for (auto& h : frame_)
+      if (auto s = h.lock()) s->removeSelf();
+    frame_.clear();
+    for (int i = 0; i < 4; ++i) {
+      auto side = engine_.stage().make<engine::RectShape>(1, 1, kFrameColour);
+      side->setAnchor(0, 0);
+      frame_.push_back(side);
+    }
+  }
+  const double w = x1 - x0, h = y1 - y0, t = kFrameThickness;
+  const std::array<std::array<double, 4>, 4> sides{{{x0, y0, w, t}, {x0, y1 - t, w, t}, {x0, y0, t, h}, {x1 - t, y0, t, h}}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto s = frame_[i].lock();
+    s->setSize(sides[i][2], sides[i][3]);
+    s->setPosition(sides[i][0], sides[i][1]);
+    s->toFront();
+  }
+}
+
+}  // namespace game

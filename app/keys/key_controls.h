@@ -1,0 +1,70 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/handle.h"
+#include "engine/input/input.h"
+#include "runtime/key_targets.h"
+
+namespace engine {
+class Engine;
+class RectShape;
+}  // namespace engine
+
+namespace game {
+
+// What a key or pad button means, whatever scene is current.
+enum class KeyAction { none, left, right, up, down, jump, pause, go, choose, back, next };
+KeyAction keyActionOf(engine::Input::Device device, const std::string& name);
+
+// Keys and game pads, mapped in this one place to the on-screen buttons of the scene that is
+// current (its KeyTargets). A key held is a finger held on its button's centre, under its own
+// touch id, lifted with the key; so pressed images, the jump window and a pause's release of
+// a held direction come out as a finger's would. In a menu the arrows and Tab move a focus,
+// framed on screen once a key was used, Enter, Space or the pad's A press the focused button
+// and Escape (or the pad's B) presses the menu's way back.
+class KeyControls : public std::enable_shared_from_this<KeyControls> {
+ public:
+  // Installs itself as the engine's key handler; lives as long as that handler.
+  static std::shared_ptr<KeyControls> install(engine::Engine& engine);
+  // The installed one of the engine; null before install.
+  static KeyControls* of(engine::Engine& engine);
+  explicit KeyControls(engine::Engine& engine);
+  ~KeyControls();
+  KeyControls(const KeyControls&) = delete;
+  KeyControls& operator=(const KeyControls&) = delete;
+
+  void handle(engine::Input::Device device, const std::string& name, bool down);
+  // The menu button the focus is on, null while no menu is up.
+  std::shared_ptr<engine::DisplayObject> focused();
+  // Whether the focus frame is on screen now, and where: content x, y, width, height.
+  bool frameShown() const;
+  std::vector<double> frameBox() const;
+
+  static constexpr int kFirstTouchId = 1000001;  // above any finger's or script's id
+
+ private:
+  struct Held {
+    int id = 0;
+    double x = 0, y = 0;
+  };
+  void pressAt(engine::Input::Device device, const std::string& name, double x, double y);
+  void press(engine::Input::Device device, const std::string& name, const KeyTargets::Button& button);
+  // The shown buttons of the menu up now; the focus starts again at the first when they change.
+  std::vector<KeyTargets::Button> shownMenu(const KeyTargets& targets);
+  KeyTargets currentTargets();
+  void refreshFrame();
+
+  engine::Engine& engine_;
+  std::map<std::pair<engine::Input::Device, std::string>, Held> held_;
+  int nextId_ = kFirstTouchId;
+  std::vector<std::weak_ptr<engine::DisplayObject>> menu_;
+  std::size_t focus_ = 0;
+  bool keysUsed_ = false;
+  std::vector<engine::Handle<engine::RectShape>> frame_;
+};
+
+}  // namespace game

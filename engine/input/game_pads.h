@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+class Input;
+
+// Whether a name is one the window gives: SDL's name of a key ("Right", "Space", "Return",
+// "A"), spelled as SDL spells it; SDL's name of a game controller button ("a", "start",
+// "dpleft") or one of the left stick's four directions.
+bool isKeyName(const std::string& name);
+bool isPadName(const std::string& name);
+
+// The game controllers. Each is opened as SDL reports it plugged in; its buttons reach the
+// game's key handler under SDL's button names ("a", "start", "dpleft" ...) and its left stick,
+// pushed past half way, as "stickleft", "stickright", "stickup" and "stickdown" (let go again
+// under a quarter, so a stick resting near the line does not flicker). A controller pulled out
+// lets go of everything it held.
+class GamePads {
+ public:
+  explicit GamePads(Input& input);
+  ~GamePads();
+  GamePads(const GamePads&) = delete;
+  GamePads& operator=(const GamePads&) = delete;
+
+  // Whether the event was a controller's (and taken).
+  bool handle(const SDL_Event& ev);
+  std::size_t opened() const;
+
+  static constexpr int kPressAt = 16384, kLetGoUnder = 8192;
+
+ private:
+  struct Pad {
+    _SDL_GameController* controller = nullptr;
+    std::set<std::string> held;
+    int stickX = 0, stickY = 0;  // -1, 0 or 1
+  };
+  void press(Pad& pad, const std::string& name, bool down);
+  void stick(Pad& pad, int& side, int value, const char* negative, const char* positive);
+
+  Input& input_;
+  bool started_ = false;
+  std::map<std::int32_t, Pad> pads_;  // by joystick instance id
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+// Keys and pad buttons through the scenario runner's key steps: each presses the on-screen
+// button a finger would, in a level, its menus, on the map, in a story and on the title.
+#include "app/keys/key_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "tests/support/game_test.h"
+#include "tools/scenario/scenario.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+class Keys : public game_testing::GameTest {
+ protected:
+  // Runs the steps on the game as it stands; the snapshot lines they printed.
+  std::vector<json> play(const std::string& steps) {
+    const scenario::Script script = scenario::parse(steps);
+    EXPECT_TRUE(script.ok()) << script.error;
+    std::ostringstream out, err;
+    EXPECT_EQ(scenario::run(script, game(), {}, out, err), scenario::kExitOk) << err.str();
+    std::vector<json> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+  static constexpr const char* kIntoUrb1 =
+      R"({"enter": "urb1load"}, {"waitFor": {"scene": "urb1"}, "timeout": 5000}, {"wait": 100})";
+  static bool shows(const json& snap, int button) {
+    const auto& v = snap["level"]["visibleButtons"];
+    return std::find(v.begin(), v.end(), button) != v.end();
+  }
+  game::KeyControls& controls() { return *game::KeyControls::of(game().engine()); }
+};
+
+struct Held {
+  const char* step;  // keyDown or padDown
+  const char* name;
+  int direction;     // of the run; 0 for a jump
+  int pressedButton;  // the BUTTON that shows the press
+};
+void PrintTo(const Held& c, std::ostream* os) { *os << c.step << '_' << c.name; }
+
+class KeysInALevel : public Keys, public ::testing::WithParamInterface<Held> {};
+
+// Held, a key runs or jumps as the finger on its button does, showing the button pressed;
+// let go, the press ends.
+TEST_P(KeysInALevel, AHeldKeyPressesItsButtonUntilItIsLetGo) {
+  const Held c = GetParam();
+  const std::string up = std::string(c.step) == "keyDown" ? "keyUp" : "padUp";
+  const auto lines = play(std::string("[") + kIntoUrb1 + R"(, {"snapshot": "before"}, {")" + c.step + R"(": ")" + c.name +
+                          R"("}, {"wait": 400}, {"snapshot": "held"}, {")" + up + R"(": ")" + c.name +
+                          R"("}, {"wait": 100}, {"snapshot": "let go"}])");
+  ASSERT_EQ(lines.size(), 3u);
+  const auto& before = lines[0]["level"]["player"];
+  const auto& held = lines[1]["level"]["player"];
+  if (c.direction) {
+    EXPECT_GT(c.direction * (held["x"].get<double>() - before["x"].get<double>()), 20) << held;
+    EXPECT_EQ(held["xScale"].get<double>() > 0, c.direction > 0) << held;
+  } else {
+    EXPECT_LT(held["y"].get<double>(), before["y"].get<double>() - 20) << held;
+  }
+  EXPECT_TRUE(shows(lines[1], c.pressedButton)) << lines[1]["level"];
+  EXPECT_FALSE(shows(lines[2], c.pressedButton)) << lines[2]["level"];
+  if (c.direction) {
+    // Let go, the player stands.
+    const double x = lines[2]["level"]["player"]["x"];
+    const auto later = play(R"([{"wait": 300}, {"snapshot": "standing"}])");
+    EXPECT_NEAR(later[0]["level"]["player"]["x"].get<double>(), x, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeysInALevel,
+                         ::testing::Values(Held{"keyDown", "Right", 1, 5}, Held{"keyDown", "D", 1, 5},
+                                           Held{"keyDown", "Left", -1, 3}, Held{"keyDown", "A", -1, 3},
+                                           Held{"padDown", "dpright", 1, 5}, Held{"padDown", "stickleft", -1, 3},
+                                           Held{"keyDown", "Space", 0, 1}, Held{"keyDown", "Up", 0, 1},
+                                           Held{"keyDown", "W", 0, 1}, Held{"padDown", "a", 0, 1}),
+                         ::testing::PrintToStringParamName());
+
+struct Pause {
+  const char* name;
+  bool pad;
+};
+void PrintTo(const Pause& c, std::ostream* os) { *os << c.name; }
+
+class PauseKeys : public Keys, public ::testing::WithParamInterface<Pause> {};
+
+// The pause key opens the pause menu and, pressed again, goes back into the level.
+TEST_P(PauseKeys, PauseAndGoBack) {
+  const Pause c = GetParam();
+  const std::string step = c.pad ? "pad" : "key";
+  const std::string press = R"({")" + step + (c.pad ? R"(Down": ")" : R"(": ")") + c.name + R"("})" +
+                            (c.pad ? std::string(R"(, {"wait": 17}, {"padUp": ")") + c.name + R"("})" : "");
+  const auto lines =
+      play(std::string("[") + kIntoUrb1 + ", " + press + R"(, {"snapshot": "paused"}, )" + press + R"(, {"snapshot": "back"}])");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["level"]["phase"], "phasePaused");
+  for (int b : {11, 13, 15}) EXPECT_TRUE(shows(lines[0], b)) << b;
+  EXPECT_EQ(lines[1]["level"]["phase"], "phasePlaying");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PauseKeys, ::testing::Values(Pause{"Escape", false}, Pause{"P", false}, Pause{"start", true}),
+                         ::testing::PrintToStringParamName());
+
+// A key held into the pause is released there as a finger is: after the resume the player
+// stands though the key is still down, its lift does nothing, and a new press runs again.
+TEST_F(Keys, AKeyHeldIntoThePauseIsReleasedThere) {
+  const auto lines = play(std::string("[") + kIntoUrb1 + R"(, {"keyDown": "Right"}, {"wait": 300},
+      {"key": "Escape"}, {"snapshot": "paused"}, {"key": "Escape"}, {"snapshot": "resumed"}, {"wait": 300},
+      {"snapshot": "still"}, {"keyUp": "Right"}, {"snapshot": "lifted"}, {"keyDown": "Right"}, {"wait": 300},
+      {"snapshot": "again"}])");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0]["level"]["phase"], "phasePaused");
+  EXPECT_FALSE(shows(lines[0], 5));
+  EXPECT_FALSE(shows(lines[1], 5));
+  const double x = lines[1]["level"]["player"]["x"];
+  EXPECT_NEAR(lines[2]["level"]["player"]["x"].get<double>(), x, 1);
+  EXPECT_NEAR(lines[3]["level"]["player"]["x"].get<double>(), x, 1);
+  EXPECT_GT(lines[4]["level"]["player"]["x"].get<double>(), x + 20);
+  EXPECT_TRUE(shows(lines[4], 5));
+}
+
+// In the pause menu the arrows and Tab move the focus round its buttons, framed on screen;
+// Enter presses the focused one.
+TEST_F(Keys, TheMenuFocusMovesRoundAndEnterPressesTheFocusedButton) {
+  play(std::string("[") + kIntoUrb1 + R"(, {"key": "Escape"}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  auto& c = controls();
+  auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
+  auto framed = [&](int p) {
+    const auto box = c.frameBox();
+    const auto at = game::GameHarness::centreOf(*button(p));
+    return c.frameShown() && box.size() == 4 && at.x > box[0] && at.x < box[0] + box[2] && at.y > box[1] &&
+           at.y < box[1] + box[3];
+  };
+  EXPECT_EQ(c.focused(), button(11));
+  EXPECT_TRUE(framed(11));
+  const std::pair<const char*, int> moves[] = {{"Down", 13}, {"Tab", 15}, {"Right", 11}, {"Up", 15}, {"Left", 13}};
+  for (const auto& [key, focus] : moves) {
+    play(std::string(R"([{"key": ")") + key + R"("}])");
+    EXPECT_EQ(c.focused(), button(focus)) << key;
+    EXPECT_TRUE(framed(focus)) << key;
+  }
+  const auto lines = play(R"([{"padDown": "dpdown"}, {"padUp": "dpdown"}, {"key": "Return"}, {"snapshot": "quit"}])");
+  EXPECT_EQ(lines[0]["level"]["phase"], "phaseLeaving");
+  EXPECT_FALSE(c.frameShown());
+}
+
+// Escape (and the pad's B) goes back: in the pause menu into the level, on the failed screen
+// out to the map; the frame goes with the menu.
+TEST_F(Keys, EscapeGoesBackFromTheMenuAndTheFailedScreen) {
+  auto lines = play(std::string("[") + kIntoUrb1 + R"(, {"key": "Escape"}, {"padDown": "b"}, {"snapshot": "back"}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  EXPECT_EQ(lines[0]["level"]["phase"], "phasePlaying");
+  EXPECT_FALSE(controls().frameShown());
+  play(R"([{"padUp": "b"}])");
+  // Played to its failed screen by its recorded run, from the level's load.
+  std::ifstream fail(std::string(TEST_SCENARIOS_DIR) + "/urb1-fail.json");
+  std::stringstream text;
+  text << fail.rdbuf();
+  play(text.str());
+  lines = play(R"([{"wait": 3000}, {"snapshot": "failed"}, {"key": "Escape"}, {"snapshot": "out"}])");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["level"]["phase"], "phaseFailed") << lines[0]["level"];
+  EXPECT_EQ(lines[1]["level"]["phase"], "phaseLeaving") << lines[1]["level"];
+}
+
+// On the map the arrows walk, Escape pauses and goes back, Enter goes into the spot's level.
+TEST_F(Keys, OnTheMapTheArrowsWalkEscapePausesAndEnterGoes) {
+  const auto lines = play(R"([{"enter": "spc1"}, {"wait": 5580}, {"snapshot": "at 1"}, {"keyDown": "Right"},
+      {"wait": 2300}, {"keyUp": "Right"}, {"wait": 500}, {"snapshot": "walked"}, {"key": "Escape"},
+      {"snapshot": "paused"}, {"key": "Escape"}, {"snapshot": "back"}, {"key": "Return"}, {"wait": 9000},
+      {"snapshot": "gone"}])");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0]["map"]["location"], 1) << lines[0]["map"];
+  EXPECT_EQ(lines[1]["map"]["location"], 2) << lines[1]["map"];
+  const auto has = [](const json& shown, int b) { return std::find(shown.begin(), shown.end(), b) != shown.end(); };
+  EXPECT_TRUE(has(lines[2]["map"]["visibleButtons"], 15)) << lines[2]["map"];  // resume
+  EXPECT_FALSE(has(lines[2]["map"]["visibleButtons"], 14)) << lines[2]["map"];  // pause
+  EXPECT_FALSE(has(lines[3]["map"]["visibleButtons"], 15)) << lines[3]["map"];
+  EXPECT_EQ(lines[4]["scene"], "urb2load");
+}
+
+// In a story a key does what a tap does: the first shows the skip button, the next presses it.
+TEST_F(Keys, InAStoryAnyKeyTapsAndThenSkips) {
+  const auto lines = play(R"([{"enter": "story1"}, {"wait": 2000}, {"snapshot": "running"}, {"key": "X"},
+      {"snapshot": "skip shown"}, {"padDown": "y"}, {"padUp": "y"}, {"snapshot": "skipped"}])");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_FALSE(lines[0]["story"]["skipShown"].get<bool>());
+  EXPECT_TRUE(lines[1]["story"]["skipShown"].get<bool>());
+  EXPECT_TRUE(lines[1]["story"]["live"].get<bool>());
+  EXPECT_TRUE(lines[2]["story"]["tornDown"].get<bool>()) << lines[2]["story"];
+}
+
+// On the title any key skips the intro and Enter plays.
+TEST_F(Keys, OnTheTitleAKeySkipsTheIntroAndEnterPlays) {
+  const auto lines = play(R"([{"wait": 2000}, {"key": "Space"}, {"wait": 100}, {"snapshot": "skipped"},
+      {"key": "Return"}, {"snapshot": "playing"}])");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0]["title"]["animcancel"].get<bool>());
+  EXPECT_FALSE(lines[0]["title"]["tornDown"].get<bool>());
+  EXPECT_TRUE(lines[1]["title"]["tornDown"].get<bool>());
+}
+
+// The title's options by keys: the erase question comes up focused on No, Escape backs out
+// of it and then out of the options, and nothing is erased.
+TEST_F(Keys, TheTitlesOptionsAndItsEraseQuestionByKeys) {
+  play(R"([{"setSave": {"owm2": true}}, {"wait": 2000}, {"key": "Space"}, {"wait": 100}, {"key": "Down"},
+      {"key": "Return"}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
+  EXPECT_EQ(controls().focused(), button(7));  // Back, the panel's first
+  const auto lines = play(R"([{"snapshot": "options"}, {"key": "Down"}, {"key": "Down"}, {"key": "Return"},
+      {"snapshot": "question"}])");
+  EXPECT_TRUE(lines[0]["title"]["optionsPanel"].get<bool>());
+  EXPECT_EQ(controls().focused(), button(21));  // No
+  const auto back = play(R"([{"key": "Escape"}, {"snapshot": "answered"}, {"key": "Escape"}, {"snapshot": "menu"}])");
+  const auto& answered = back[0]["title"]["shownButtons"];
+  EXPECT_NE(std::find(answered.begin(), answered.end(), 17), answered.end()) << answered;  // erase again
+  EXPECT_FALSE(back[1]["title"]["optionsPanel"].get<bool>());
+  EXPECT_EQ(controls().focused(), button(2));  // Play
+  EXPECT_TRUE(game().savedValues().at("owm2"));
+}
+
+}  // namespace
