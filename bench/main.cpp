@@ -29,6 +29,7 @@
 #include "bench/levels.h"
 #include "bench/load_cost.h"
 #include "bench/quad_cost.h"
+#include "bench/texture_cost.h"
 
 extern char** environ;
 
@@ -230,6 +231,7 @@ std::map<std::string, long long> readFigures(const std::string& text) {
 }
 
 std::vector<bench::EntryCost> entries;
+std::vector<bench::TextureCost> textureCosts;
 
 std::vector<double> startupMs;
 void measureStartup() {
@@ -437,6 +439,17 @@ void buildTable() {
             (path == std::string("gpu") ? "GPU (OpenGL, each quad whole)" : "software renderer (cut, rasterised)"),
         ms(q->second) + " (" + fixed(verticesPerImage[name], 1) + " vertices an image)");
   }
+  for (const auto& c : textureCosts) {
+    const std::string what = "textures " + c.scene + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                             (c.resampled ? ", filtered at load" : ", unfiltered");
+    if (!c.error.empty()) {
+      errors.push_back(what + ": " + c.error);
+      continue;
+    }
+    row(what + ": " + std::to_string(c.textures) + " textures", fixed(c.megabytes, 1) + " MB");
+    row(what + ": loading them", ms(c.loadMs));
+    row(what + ": software renderer's frame", ms(c.drawMs));
+  }
   for (const auto& e : entries) {
     const std::string what = "entry " + e.scene + " worst frame (" + e.road + ", " + std::to_string(e.frames) + " frames)";
     if (!e.error.empty())
@@ -474,7 +487,7 @@ void printTable() {
 
 int usage(int code) {
   std::cout << "usage: skyrun_bench [--smoke] [--frames N] [--min-time S] [--startup-runs N] [--cycles N]\n"
-               "                    [--only frame|load|quads|entry|startup|memory] [--leak-program P] [--no-draw]\n"
+               "                    [--only frame|load|quads|textures|entry|startup|memory] [--leak-program P] [--no-draw]\n"
                "                    [--disk-load] [--verbose] [Google Benchmark flags]\n"
                "\n"
                "  --smoke           a few seconds of everything: 120 frames, short loads, 2 start-ups, 3 cycles\n"
@@ -597,6 +610,7 @@ int main(int argc, char** argv) {
   if (wants("load") || wants("frame") || wants("quads")) benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
+  if (wants("textures")) textureCosts = bench::measureTextures(smoke);
   if (wants("entry")) entries = bench::measureEntries(BENCH_SCENARIOS_DIR, smoke);
   if (wants("startup")) measureStartup();
   if (wants("memory"))

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/gpu_window.h"
+#include "engine/display/gpu_window.h"
 #include "engine/display/renderer.h"
 #include "engine/engine.h"
 
@@ -42,10 +42,10 @@ void fillStage(engine::Engine& eng) {
 void quadBenchmark(benchmark::State& state, bool gpu) {
   engine::Engine eng;
   fillStage(eng);
-  std::unique_ptr<GpuWindow> win;
+  std::unique_ptr<engine::GpuWindow> win;
   std::unique_ptr<engine::Renderer> renderer;
   if (gpu) {
-    win = std::make_unique<GpuWindow>(1136, 640);
+    win = std::make_unique<engine::GpuWindow>(1136, 640);
     if (!win->window) {
       state.SkipWithError(("no window on the offscreen video driver: " + std::string(SDL_GetError())).c_str());
       return;

@@ -1,5 +1,7 @@
 #include "app/harness/game_harness.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -7,6 +9,7 @@
 #include "app/content_settings.h"
 #include "app/startup.h"
 #include "engine/core/log.h"
+#include "engine/display/gpu_window.h"
 #include "engine/display/renderer.h"
 #include "engine/engine.h"
 
@@ -46,7 +49,20 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   e.setContentChooser(displayContentSettings);
   e.useScreen(options_.screenWidth, options_.screenHeight);
   // The screen lies across its long side, as on a device held sideways.
-  renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
+  if (options_.gpu) {
+    gpuWindow_ = std::make_unique<engine::GpuWindow>(e.stage().pixelHeight(), e.stage().pixelWidth());
+    if (gpuWindow_->window) {
+      gpuRenderer_ = std::make_unique<engine::WindowRenderer>(e, gpuWindow_->window);
+      if (!gpuRenderer_->ok() || !gpuRenderer_->accelerated()) {
+        gpuProblem_ = "no accelerated renderer on the offscreen video driver";
+        gpuRenderer_.reset();
+      }
+    } else {
+      gpuProblem_ = std::string("no window on the offscreen video driver (") + SDL_GetError() + ")";
+    }
+  } else {
+    renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
+  }
 
   StartupOptions start;
   start.saveFolder = saveFolder_;
@@ -57,6 +73,8 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
 
 GameHarness::~GameHarness() {
   renderer_.reset();
+  gpuRenderer_.reset();  // before its window
+  gpuWindow_.reset();
   engine_.reset();  // scenes release and the store closes before its folder goes
   if (ownsSaveFolder_) {
     std::error_code ec;
@@ -233,21 +251,35 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   return j;
 }
 
+engine::Renderer* GameHarness::drawer() {
+  if (gpuRenderer_) return gpuRenderer_.get();
+  return renderer_ && renderer_->ok() ? renderer_.get() : nullptr;
+}
+
 bool GameHarness::screenshot(const fs::path& file) {
-  if (!renderer_ || !renderer_->ok()) {
-    engine::logLine("screenshot not taken: no off-screen renderer");
+  engine::Renderer* r = drawer();
+  if (!r) {
+    engine::logLine(gpuProblem_.empty() ? "screenshot not taken: no off-screen renderer"
+                                        : "screenshot not taken: " + gpuProblem_);
     return false;
   }
   std::error_code ec;
   // The picture's own folder only: one missing further up is the caller's mistake.
   if (file.has_parent_path()) fs::create_directory(file.parent_path(), ec);
-  renderer_->draw();
+  r->draw();
+  if (gpuRenderer_) {
+    const bool saved = gpuRenderer_->savePng(file.string());
+    gpuRenderer_->present();
+    return saved;
+  }
   return renderer_->savePng(file.string());
 }
 
 bool GameHarness::draw() {
-  if (!renderer_ || !renderer_->ok()) return false;
-  renderer_->draw();
+  engine::Renderer* r = drawer();
+  if (!r) return false;
+  r->draw();
+  if (gpuRenderer_) gpuRenderer_->present();
   return true;
 }
 

@@ -17,6 +17,9 @@
 namespace engine {
 class Engine;
 class OffscreenRenderer;
+class Renderer;
+class WindowRenderer;
+struct GpuWindow;
 class SceneManager;
 class DocumentSprite;
 }  // namespace engine
@@ -42,6 +45,10 @@ class GameHarness {
     std::function<void(engine::SceneManager&)> moreScenes;
     // Every console line as it comes (the scenario runner sends them to stderr).
     std::function<void(const std::string&)> onConsole;
+    // Draw through SDL's OpenGL renderer in a hidden window on the offscreen video driver
+    // (as a GPU draws) in place of the software renderer; without that driver nothing is
+    // drawn (gpuProblem says why).
+    bool gpu = false;
   };
 
   GameHarness();
@@ -122,8 +129,13 @@ class GameHarness {
   bool screenshot(const std::filesystem::path& file);
   // Draws the current frame, written nowhere; false without a renderer.
   bool draw();
-  // The off-screen renderer the screenshots come from (null when it could not be made).
+  // The off-screen renderer the screenshots come from (null when it could not be made, or
+  // with Options::gpu).
   engine::OffscreenRenderer* renderer() { return renderer_.get(); }
+  // Whichever renderer draws: the off-screen one or the GPU's.
+  engine::Renderer* drawer();
+  // Why Options::gpu gave no accelerated renderer; empty when it did or was not asked for.
+  const std::string& gpuProblem() const { return gpuProblem_; }
 
   // The exit code the game asked to end with (a document it cannot go on without did not
   // load); empty while it plays on. Frames a caller runs after it still run; the program
@@ -140,6 +152,9 @@ class GameHarness {
   std::vector<std::string> console_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::OffscreenRenderer> renderer_;
+  std::unique_ptr<engine::GpuWindow> gpuWindow_;
+  std::unique_ptr<engine::WindowRenderer> gpuRenderer_;
+  std::string gpuProblem_;
 };
 
 }  // namespace game

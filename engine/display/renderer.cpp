@@ -34,10 +34,11 @@ constexpr std::uint64_t kSweepEvery = 600;
 constexpr std::int64_t kFreshFrames = 6;
 
 // A reset loses what render targets held (a device reset every texture): a copy kept of the
-// picture left is gone. Called on the thread that pushes the event.
+// picture left is gone, and the cache's textures may be. Called on the thread that pushes
+// the event.
 int SDLCALL watchResets(void* renderer, SDL_Event* ev) {
   if (ev->type == SDL_RENDER_TARGETS_RESET || ev->type == SDL_RENDER_DEVICE_RESET)
-    static_cast<std::atomic<bool>*>(renderer)->store(true);
+    static_cast<Renderer*>(renderer)->texturesLost();
   return 0;
 }
 
@@ -68,11 +69,11 @@ void Renderer::attach(SDL_Renderer* r) {
   cache_ = std::make_unique<TextureCache>(r, engine_.assetsRoot().string(), accelerated_);
   if (!r) return;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_AddEventWatch(watchResets, &targetsLost_);
+  SDL_AddEventWatch(watchResets, this);
 }
 
 void Renderer::release() {
-  if (sdl_) SDL_DelEventWatch(watchResets, &targetsLost_);
+  if (sdl_) SDL_DelEventWatch(watchResets, this);
   dropLeftPicture();
   cache_.reset();  // textures go before their renderer
   if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -109,8 +110,15 @@ void Renderer::sweepTextures() {
   cache_->keepOnly(names);
 }
 
+void Renderer::texturesLost() {
+  targetsLost_ = true;
+  cacheLost_ = true;
+}
+
 void Renderer::draw() {
   if (!sdl_) return;
+  // Whatever the frame draws is loaded again as it is drawn.
+  if (cacheLost_.exchange(false)) cache_->clear();
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
   verticesHanded_ = 0;
   const SceneManager& scenes = engine_.scenes();
@@ -127,11 +135,10 @@ void Renderer::draw() {
   } else {
     drawPicture();
   }
+  shownLeft_ = scenes.showingLeftPicture() && left_;
   // A fade darkens the whole picture as one: backdrop, level, overlays and HUD alike.
-  if (const double cover = scenes.fadeCover(); cover > 0) {
-    SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), toByte(cover));
-    SDL_RenderFillRect(sdl_, nullptr);
-  }
+  shownCover_ = scenes.fadeCover();
+  drawCover(shownCover_);
   underKept_ = false;
   if (engine_.activityIndicator()) {
     keepUnderIndicator();
@@ -140,6 +147,12 @@ void Renderer::draw() {
   drawBars();
   drawnFrame_ = engine_.clock().frame();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
+}
+
+void Renderer::drawCover(double cover) {
+  if (cover <= 0) return;
+  SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), toByte(cover));
+  SDL_RenderFillRect(sdl_, nullptr);
 }
 
 void Renderer::drawBars() {
@@ -166,16 +179,25 @@ void Renderer::drawPicture() {
 }
 
 void Renderer::keepPicture() {
-  dropLeftPicture();
-  targetsLost_ = false;  // a copy made from here on holds what it should
+  // A copy made from here on holds what it should; one kept before may not.
+  if (targetsLost_.exchange(false)) {
+    dropLeftPicture();
+    shownLeft_ = false;
+  }
   // Only a renderer that has drawn keeps one: tools that never draw pay nothing.
-  if (!sdl_ || draws_ == 0) return;
+  if (!sdl_ || draws_ == 0) {
+    dropLeftPicture();
+    return;
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   const bool fresh = engine_.clock().frame() - drawnFrame_ <= kFreshFrames && w == outW_ && h == outH_;
-  if (outputReadable_ && fresh && copyDrawnFrame()) return;
+  if (outputReadable_ && fresh) {
+    dropLeftPicture();
+    if (copyDrawnFrame()) return;
+  }
   // A GPU's frame is gone once shown, and a renderer that draws now and then holds an old
-  // one: the scene left is drawn into a target as it stands.
+  // one: the picture on screen is drawn again into a target.
   drawLeftScene();
 }
 
@@ -206,14 +228,23 @@ bool Renderer::copyDrawnFrame() {
 
 void Renderer::drawLeftScene() {
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
-  left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-  if (!left_ || SDL_SetRenderTarget(sdl_, left_) != 0) {
+  SDL_Texture* made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+  if (!made || SDL_SetRenderTarget(sdl_, made) != 0) {
+    if (made) SDL_DestroyTexture(made);
     dropLeftPicture();
     return;
   }
-  drawPicture();
+  // A fade begun while another ran starts from what that one showed, its cover and all:
+  // the picture it left, or the scene it was bringing up (now whole in the tree).
+  if (shownLeft_ && left_ && leftW_ == outW_ && leftH_ == outH_)
+    SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
+  else
+    drawPicture();
+  drawCover(shownCover_);
   SDL_SetRenderTarget(sdl_, nullptr);
-  SDL_SetTextureBlendMode(left_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+  dropLeftPicture();
+  left_ = made;
   leftW_ = outW_;
   leftH_ = outH_;
 }
@@ -246,6 +277,23 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& m, double alph
   }
 }
 
+void Renderer::insetFrame(double& s, double& n, int size, int fileSize) const {
+  // A linear filter (the GPU's, or the resampling's at load) blends a frame's edge texels
+  // with its neighbours' on the sheet: the frame stops half a file texel short of each
+  // neighbour. On a GPU that is where the filter takes the edge texel alone; resampled, the
+  // texels whose centres lie that close to the neighbour are left out.
+  const double perFileTexel = fileSize > 0 ? double(size) / fileSize : 1;
+  double inset = 0;
+  if (accelerated_)
+    inset = 0.5 * perFileTexel;
+  else if (perFileTexel > 1)
+    inset = std::ceil(0.5 * perFileTexel - 1e-9);
+  inset = std::min(inset, n / 4);
+  const bool before = s > 0, after = s + n < size;
+  if (before) s += inset, n -= inset;
+  if (after) n -= inset;
+}
+
 void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alpha,
                         const TextureCache::Texture* tex, const Image::Source* src) {
   if (w == 0 || h == 0) return;
@@ -268,11 +316,13 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
       sy = src->y * tex->density;
       sw = src->w * tex->density;
       sh = src->h * tex->density;
+      insetFrame(sx, sw, tex->width, tex->fileWidth);
+      insetFrame(sy, sh, tex->height, tex->fileHeight);
     }
   }
   const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * alpha)};
   if (accelerated_) {
-    drawWhole(px, py, col, tex, sx, sy, sw, sh);
+    drawWhole(m, w, h, px, py, col, tex, sx, sy, sw, sh);
     return;
   }
   // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer. A turn
@@ -418,16 +468,19 @@ struct Corner {
   double x, y, u, v;
 };
 
+// How far past the output (beyond its longer side) a quad handed to a GPU may reach.
+constexpr double kGuardBand = 1 << 20;
+
 // A convex polygon of at most a quad's four corners and one more per cut.
 struct Polygon {
   std::array<Corner, 12> at{};
   int n = 0;
 };
 
-// The part of `in` on the kept side of x = limit (axis 0) or y = limit (axis 1).
+// The part of `in` on the kept side of x = limit (axis 0), y (1), u (2) or v (3).
 Polygon cutAt(const Polygon& in, int axis, double limit, bool keepBelow) {
   Polygon out;
-  auto value = [axis](const Corner& p) { return axis == 0 ? p.x : p.y; };
+  auto value = [axis](const Corner& p) { return axis == 0 ? p.x : axis == 1 ? p.y : axis == 2 ? p.u : p.v; };
   auto kept = [&](const Corner& p) { return keepBelow ? value(p) <= limit : value(p) >= limit; };
   for (int i = 0; i < in.n; ++i) {
     const Corner& a = in.at[i];
@@ -497,11 +550,44 @@ void Renderer::submitTriangles(const TextureCache::Texture* tex) {
   verticesHanded_ += vertices_.size();
 }
 
-void Renderer::drawWhole(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex,
+void Renderer::drawWhole(const Affine& m, double w, double h, const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex,
                          double sx, double sy, double sw, double sh) {
-  // A GPU takes any quad as it is: two triangles of one piece.
+  // A GPU takes any quad as it is: two triangles of one piece. One reaching far past the
+  // output is cut to a band round it first: a GPU's rasteriser loses coverage far out, and a
+  // float does not hold every double.
   const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
   const double us[4] = {sx, sx + sw, sx + sw, sx}, vs[4] = {sy, sy, sy + sh, sy + sh};
+  const double guard = kGuardBand + std::max(outW_, outH_);
+  if (std::any_of(px, px + 4, [&](double x) { return x < -guard || x > outW_ + guard; }) ||
+      std::any_of(py, py + 4, [&](double y) { return y < -guard || y > outH_ + guard; })) {
+    // The band is cut to the quad rather than the quad to the band: the band's corners are
+    // small numbers, and whether each lies inside is asked in the quad's own units.
+    if (!m.invertible()) return;
+    const Affine back = m.inverse();
+    Polygon band;
+    band.n = 4;
+    const double bx[4] = {-guard, outW_ + guard, outW_ + guard, -guard}, by[4] = {-guard, -guard, outH_ + guard, outH_ + guard};
+    for (int i = 0; i < 4; ++i) {
+      band.at[i].x = bx[i];
+      band.at[i].y = by[i];
+      back.apply(bx[i], by[i], band.at[i].u, band.at[i].v);
+    }
+    const Polygon inside = cutAt(cutAt(cutAt(cutAt(band, 2, std::min(0.0, w), false), 2, std::max(0.0, w), true), 3,
+                                       std::min(0.0, h), false),
+                                 3, std::max(0.0, h), true);
+    if (inside.n < 3) return;
+    std::vector<SDL_Vertex> fan;
+    for (int i = 0; i < inside.n; ++i) {
+      const Corner& p = inside.at[i];
+      fan.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, col,
+                     {static_cast<float>((sx + p.u / w * sw) / tw), static_cast<float>((sy + p.v / h * sh) / th)}});
+    }
+    std::vector<int> order;
+    for (int i = 1; i + 1 < inside.n; ++i) order.insert(order.end(), {0, i, i + 1});
+    SDL_RenderGeometry(sdl_, tex ? tex->texture : nullptr, fan.data(), inside.n, order.data(), static_cast<int>(order.size()));
+    verticesHanded_ += static_cast<std::size_t>(inside.n);
+    return;
+  }
   SDL_Vertex corner[4];
   for (int i = 0; i < 4; ++i)
     corner[i] = {{static_cast<float>(px[i]), static_cast<float>(py[i])}, col,
@@ -612,6 +698,17 @@ WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(en
 }
 
 WindowRenderer::~WindowRenderer() { release(); }
+
+bool WindowRenderer::savePng(const std::string& path) const {
+  const int w = outputWidth(), h = outputHeight();
+  SDL_Surface* s = sdl() ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!s) return false;
+  const bool ok = SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                  IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) logLine("screenshot not saved: " + path + " (" + SDL_GetError() + ")");
+  SDL_FreeSurface(s);
+  return ok;
+}
 
 void WindowRenderer::present() {
   if (sdl()) SDL_RenderPresent(sdl());

@@ -57,6 +57,12 @@ class Renderer {
   // Frees the textures that no image in the tree names (hidden ones count as named).
   void sweepTextures();
 
+  // What the GPU held is gone (a lost GL or WebGL context, a device made again): the next
+  // draw drops the textures and loads again what it draws, and a fade's copy of the picture
+  // left is not used. SDL's SDL_RENDER_DEVICE_RESET and SDL_RENDER_TARGETS_RESET call it;
+  // a port that learns of a loss another way calls it itself. Safe from any thread.
+  void texturesLost();
+
   SDL_Renderer* sdl() const { return sdl_; }
   // How often the tree has been drawn; a fade's first half shows the frame already drawn
   // and draws no tree of its own.
@@ -75,6 +81,8 @@ class Renderer {
  private:
   // Clears to the background and draws the tree.
   void drawPicture();
+  // The fade's darkening over the whole output.
+  void drawCover(double cover);
   // Keeps the picture a fade leaves, which its first half darkens.
   void keepPicture();
   bool copyDrawnFrame();
@@ -91,6 +99,9 @@ class Renderer {
   // The tree in the order walkDrawOrder gives (draw_order.h), each shown object drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   void drawObject(const DisplayObject& obj, const Affine& m, double alpha);
+  // Narrows a sheet frame's source (s, n along one axis of a texture `size` texels long,
+  // from a file `fileSize` long) away from the frames beside it.
+  void insetFrame(double& s, double& n, int size, int fileSize) const;
   void drawQuad(const Affine& m, double w, double h, Color c, double alpha, const TextureCache::Texture* tex,
                 const Image::Source* src);
   bool drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
@@ -101,7 +112,7 @@ class Renderer {
   void submitTriangles(const TextureCache::Texture* tex);
   void drawClipped(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
                    double sy, double sw, double sh);
-  void drawWhole(const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
+  void drawWhole(const Affine& m, double w, double h, const double* px, const double* py, SDL_Color col, const TextureCache::Texture* tex, double sx,
                  double sy, double sw, double sh);
   void drawIndicator();
   void drawBars();
@@ -120,6 +131,9 @@ class Renderer {
   int underX_ = 0, underY_ = 0, underW_ = 0, underH_ = 0;
   bool underKept_ = false;
   std::atomic<bool> targetsLost_{false};  // set from SDL's event watch
+  std::atomic<bool> cacheLost_{false};
+  bool shownLeft_ = false;  // the last frame showed the picture a fade left
+  double shownCover_ = 0;   // the fade's cover over the last frame
   std::uint64_t pictureDraws_ = 0;
   Color background_{0, 0, 0, 1};
   int outW_ = 0, outH_ = 0;
@@ -156,6 +170,8 @@ class WindowRenderer : public Renderer {
   ~WindowRenderer() override;
   void present();
   bool vsync() const { return vsync_; }
+  // Writes what was drawn and not yet shown as PNG.
+  bool savePng(const std::string& path) const;
 
  private:
   bool vsync_ = false;

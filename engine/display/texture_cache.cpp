@@ -3,15 +3,24 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/display/resample.h"
 
 namespace engine {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, bool smooth)
-    : renderer_(renderer), root_(std::move(assetsRoot)), smooth_(smooth) {}
+    : renderer_(renderer), root_(std::move(assetsRoot)), smooth_(smooth), resample_(!smooth) {}
+
+void TextureCache::setResampling(bool on) {
+  if (on == resample_) return;
+  clear();
+  resample_ = on;
+}
 
 TextureCache::~TextureCache() { clear(); }
 
@@ -44,7 +53,8 @@ std::string TextureCache::withSuffix(const std::string& path, const std::string&
 
 const TextureCache::Texture* TextureCache::get(const std::string& name, double contentScale,
                                                const std::vector<ImageSuffix>& suffixes) {
-  if (auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
+  auto kept = loaded_.find(name);
+  if (kept != loaded_.end() && kept->second.scale == contentScale) return &kept->second;
   if (failed_.count(name)) return nullptr;
 
   const std::string plain = resolve(root_, name);
@@ -66,26 +76,65 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   }
   candidates.push_back({plain, 1});
 
+  // The pixels of the texture a file of w by h at this density takes.
+  const double drawn = contentScale;
+  auto sized = [&](int w, int h, double density, int& tw, int& th) {
+    tw = w;
+    th = h;
+    const double enlarged = drawn / density;
+    if (!resample_ || !(enlarged > 1.001) || enlarged > 16) return;
+    tw = std::max(1, static_cast<int>(std::lround(w * enlarged)));
+    th = std::max(1, static_cast<int>(std::lround(h * enlarged)));
+  };
+
   std::string problem = "not found";
   for (const auto& c : candidates) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(c.path, ec)) continue;
+    if (kept != loaded_.end()) {
+      // The same file at the same size serves the new scale as it stands.
+      Texture& t = kept->second;
+      int tw = 0, th = 0;
+      sized(t.fileWidth, t.fileHeight, c.density, tw, th);
+      if (t.path == c.path && tw == t.width && th == t.height) {
+        t.scale = contentScale;
+        return &t;
+      }
+      SDL_DestroyTexture(t.texture);
+      loaded_.erase(kept);
+      kept = loaded_.end();
+    }
     SDL_Surface* surface = IMG_Load(c.path.c_str());
     if (!surface) {
       problem = std::string("unreadable (") + IMG_GetError() + ")";
       continue;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    Texture t{tex, surface->w, surface->h, c.density, c.path};
+    Texture t{nullptr, surface->w, surface->h, c.density, c.path, contentScale, surface->w, surface->h};
+    int tw = 0, th = 0;
+    sized(surface->w, surface->h, c.density, tw, th);
+    if (tw != surface->w || th != surface->h) {
+      if (SDL_Surface* larger = resampleLinear(surface, tw, th)) {
+        SDL_FreeSurface(surface);
+        surface = larger;
+        t.width = tw;
+        t.height = th;
+        t.density = c.density * tw / t.fileWidth;
+      }
+    }
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!tex) {
+    if (!t.texture) {
       problem = std::string("not made into a texture (") + SDL_GetError() + ")";
       continue;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ++loads_;
     return &loaded_.emplace(name, std::move(t)).first->second;
+  }
+  if (kept != loaded_.end()) {
+    SDL_DestroyTexture(kept->second.texture);
+    loaded_.erase(kept);
   }
   failed_.insert(name);
   logLine("image " + problem + ": \"" + name + "\" (" + plain + ")");

@@ -11,21 +11,28 @@ struct SDL_Texture;
 
 namespace engine {
 
-// The textures of one renderer, loaded once per image name and kept while some image in
-// the display tree names them.
+// The textures of one renderer, loaded once per image name and content scale and kept while
+// some image in the display tree names them. A name drawn at another content scale is
+// loaded again when the file or the size that scale takes differs.
 //
 // A name with no folder ("pause.png") is a file in <assets>/images; a name with a folder
 // ("images/tiles/a.png") is a path under <assets>. Names that are absolute or climb out
 // with ".." are refused. Of the suffixed files ("name-hd.png"), the first row of the
 // suffix table whose scale the content scale reaches and whose file exists is taken,
 // else the plain file. A name that cannot be loaded is reported once and stays missing.
+//
+// Resampling on, a file drawn larger than its pixels at the content scale is filtered
+// linearly once, as it loads, to the size it is drawn at, so that a renderer that takes
+// the nearest texel shows what a GPU's linear filter shows.
 class TextureCache {
  public:
   struct Texture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels of the loaded file
-    double density = 1;         // file pixels per plain-file pixel
+    int width = 0, height = 0;  // pixels of the texture (the file's, or resampled)
+    double density = 1;         // texture pixels per plain-file pixel
     std::string path;           // the file that was loaded
+    double scale = 0;           // the content scale it was chosen and sized for
+    int fileWidth = 0, fileHeight = 0;  // pixels of the file
   };
 
   // smooth: textures are scaled with the linear filter, else with the nearest texel.
@@ -35,6 +42,9 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   void setAssetsRoot(std::string root);
+  // On by default where textures take the nearest texel; a change drops what is loaded.
+  void setResampling(bool on);
+  bool resampling() const { return resample_; }
   const std::string& assetsRoot() const { return root_; }
 
   // Null when the image is missing, unreadable or refused (drawn as a placeholder).
@@ -57,6 +67,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   std::string root_;
   bool smooth_;
+  bool resample_;
   std::map<std::string, Texture> loaded_;
   std::set<std::string> failed_;
   int loads_ = 0;

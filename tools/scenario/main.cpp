@@ -8,13 +8,15 @@
 
 #include "app/harness/game_harness.h"
 #include "app/startup.h"
+#include "engine/display/renderer.h"
 #include "engine/engine.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: scenario [--screen WxH] [--save-dir DIR] [--assets DIR] [--screenshot PATH] FILE.json\n"
+    "usage: scenario [--screen WxH] [--save-dir DIR] [--assets DIR] [--screenshot PATH]\n"
+    "                [--renderer software|gpu|nearest] FILE.json\n"
     "\n"
     "Runs the game from start-up on the virtual clock, without a window, and applies the\n"
     "steps of FILE (a JSON array; see docs/scenario-format.md). Each snapshot step prints\n"
@@ -29,12 +31,16 @@ const char* kUsage =
     "                     source tree's assets)\n"
     "  --screenshot PATH  with each snapshot, write the frame as PNG; {label} in PATH\n"
     "                     stands for the snapshot's label\n"
+    "  --renderer R       software (default): SDL's software renderer, drawn in memory;\n"
+    "                     gpu: SDL's OpenGL renderer in a hidden window on SDL's offscreen\n"
+    "                     video driver (EGL), as a device's GPU draws; nearest: the software\n"
+    "                     renderer taking each texture's nearest texel, unfiltered\n"
     "  --help             this text\n"
     "\n"
     "exit codes: 0 the script ran; 1 bad command line, a file not read or written, an\n"
     "assets folder that does not exist or holds no game, a save folder that cannot be used,\n"
-    "save boxes that never reached it, or the game ended (a title or map document that did\n"
-    "not load);\n"
+    "save boxes that never reached it, no GPU renderer for --renderer gpu, or the game\n"
+    "ended (a title or map document that did not load);\n"
     "2 a malformed script or a target not found (the message names the step);\n"
     "3 a waitFor timed out\n";
 
@@ -49,6 +55,7 @@ int main(int argc, char** argv) {
   game::GameHarness::Options options;
   scenario::RunOptions run;
   std::string file;
+  bool unfiltered = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -74,6 +81,11 @@ int main(int argc, char** argv) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return usage("--screenshot wants a file name");
       run.screenshotPattern = v;
+    } else if (a == "--renderer") {
+      if (!value(v) || (v != "software" && v != "gpu" && v != "nearest"))
+        return usage("--renderer wants software, gpu or nearest");
+      options.gpu = v == "gpu";
+      unfiltered = v == "nearest";
     } else if (!a.empty() && a[0] == '-') {
       return usage("unknown option " + a);
     } else if (file.empty()) {
@@ -117,6 +129,11 @@ int main(int argc, char** argv) {
   game::GameHarness harness(options);
   if (!options.saveFolder.empty() && !harness.engine().store().persistent()) {
     std::cerr << "scenario: the save boxes cannot be kept in " << options.saveFolder.string() << '\n';
+    return scenario::kExitError;
+  }
+  if (unfiltered && harness.renderer()) harness.renderer()->textures().setResampling(false);
+  if (!harness.gpuProblem().empty()) {
+    std::cerr << "scenario: --renderer gpu: " << harness.gpuProblem() << '\n';
     return scenario::kExitError;
   }
   return scenario::run(script, harness, run, std::cout, std::cerr);

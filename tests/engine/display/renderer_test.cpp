@@ -13,7 +13,7 @@
 #include <tuple>
 #include <optional>
 
-#include "bench/gpu_window.h"
+#include "engine/display/gpu_window.h"
 #include "engine/engine.h"
 #include "tests/engine/display/image_files.h"
 
@@ -47,10 +47,13 @@ struct RenderFixture : ::testing::Test {
     assets.write("images/sheet.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kGreen; });
     useRenderer(200, 100);
   }
+  // Each texel as it is, where a test follows texels to where they land.
+  bool unfiltered = false;
   void useRenderer(int w, int h) {
     r = std::make_unique<OffscreenRenderer>(e, w, h);
     ASSERT_TRUE(r->ok());
     r->setAssetsRoot(assets.root());
+    r->textures().setResampling(!unfiltered);
   }
   // The pixel at content point (x, y).
   OffscreenRenderer::Pixel at(double x, double y) {
@@ -552,6 +555,7 @@ Rgb texelColour(int column, int row) {
 
 struct QuadFixture : RenderFixture {
   void SetUp() override {
+    unfiltered = true;
     RenderFixture::SetUp();
     e.stage().setContentSize(480, 320);
     assets.write("images/texels.png", kColumns, kRows, [](int x, int y) { return texelColour(x, y); });
@@ -766,7 +770,7 @@ namespace {
 struct GpuFixture : ::testing::Test {
   display_test::AssetsFolder assets;
   engine::Engine e;
-  std::unique_ptr<bench::GpuWindow> gpu;
+  std::unique_ptr<engine::GpuWindow> gpu;
   std::unique_ptr<engine::WindowRenderer> r;
   void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
@@ -774,7 +778,7 @@ struct GpuFixture : ::testing::Test {
     // from an unknown module, which no suppression can name.
     GTEST_SKIP() << "the system's GL drivers under LeakSanitizer";
 #endif
-    gpu = std::make_unique<bench::GpuWindow>(320, 200);
+    gpu = std::make_unique<engine::GpuWindow>(320, 200);
     if (!gpu->window) GTEST_SKIP() << "no window on the offscreen video driver: " << SDL_GetError();
     r = std::make_unique<engine::WindowRenderer>(e, gpu->window);
     if (!r->ok() || !r->accelerated()) GTEST_SKIP() << "no accelerated renderer";

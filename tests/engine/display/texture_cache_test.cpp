@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -174,6 +176,86 @@ TEST_F(CacheFixture, ATextureIsLoadedOnceAndFreedWhenNothingNamesIt) {
   image("a.png");
   r->draw();
   EXPECT_EQ(r->textures().loadCount(), 3) << "loaded again once needed again";
+}
+
+// The file and the texture's size follow the content scale the frame is drawn at, as a
+// window is put in full screen and back: enlarged files are filtered to the size they are
+// drawn at (on the software renderer, which takes the nearest texel), others stay as they
+// are, and a scale that takes the same file at the same size loads nothing.
+TEST_F(CacheFixture, TheFileAndItsSizeFollowTheContentScale) {
+  assets.solid("images/face.png", 20, 10, kRed);
+  assets.solid("images/face-hd.png", 40, 20, kBlue);
+  const std::vector<engine::ImageSuffix> table{{"-hd", 2.0}, {"", 1.5}};
+  struct Step {
+    double scale;
+    const char* file;
+    int width, loads;  // the texture's width; loads from disk so far
+  };
+  const Step steps[] = {
+      {1.0, "face.png", 20, 1},     {0.5, "face.png", 20, 1},     {1.7, "face.png", 34, 2},
+      {2.0, "face-hd.png", 40, 3},  {3.4, "face-hd.png", 68, 4},  {1.0, "face.png", 20, 5},
+  };
+  auto& cache = r->textures();
+  for (const Step& s : steps) {
+    SCOPED_TRACE("scale " + std::to_string(s.scale));
+    const auto* t = cache.get("face.png", s.scale, table);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->path.substr(t->path.find_last_of('/') + 1), s.file);
+    EXPECT_EQ(t->width, s.width);
+    EXPECT_EQ(t->height, s.width / 2);
+    EXPECT_EQ(cache.loadCount(), s.loads);
+    EXPECT_EQ(cache.size(), 1u);
+  }
+  cache.setResampling(false);
+  EXPECT_EQ(cache.get("face.png", 1.7, table)->width, 20) << "unfiltered";
+  EXPECT_TRUE(console.empty());
+}
+
+// The same through the renderer: the window grows past the -hd scale and the frame draws
+// the -hd file, and back.
+TEST_F(CacheFixture, AWindowThatGrowsDrawsTheFilesOfItsNewScale) {
+  assets.solid("images/face.png", 20, 20, kRed);
+  assets.solid("images/face-hd.png", 40, 40, kBlue);
+  e.stage().setImageSuffixes({{"-hd", 2.0}, {"", 1.5}});
+  auto img = image("face.png");
+  for (auto [content, want] : {std::pair{200, kRed}, {100, kBlue}, {200, kRed}}) {
+    e.stage().setContentSize(content, content / 2);  // 200 by 100 pixels: scale 1 or 2
+    img->setPosition(content / 2.0, content / 4.0);
+    r->draw();
+    EXPECT_TRUE(is(at(content / 2.0, content / 4.0), want)) << "content " << content;
+  }
+}
+
+// A lost device takes its textures with it: the next frame loads again what it draws, and
+// looks as the frame before.
+TEST_F(CacheFixture, AResetDeviceLoadsItsTexturesAgain) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  assets.write("images/a.png", 10, 10, [](int x, int) { return x < 5 ? kRed : kGreen; });
+  assets.solid("images/b.png", 4, 4, kBlue);
+  image("a.png", 30, 25);
+  image("b.png", 70, 25);
+  auto frame = [&] {
+    std::vector<OffscreenRenderer::Pixel> px;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) px.push_back(r->pixel(x, y));
+    return px;
+  };
+  for (Uint32 type : {Uint32(SDL_RENDER_DEVICE_RESET), Uint32(SDL_RENDER_TARGETS_RESET)}) {
+    SCOPED_TRACE(type == SDL_RENDER_DEVICE_RESET ? "device reset" : "targets reset");
+    r->draw();
+    const auto before = frame();
+    const int loads = r->textures().loadCount();
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+    SDL_FlushEvent(type);
+    r->draw();
+    EXPECT_EQ(r->textures().loadCount(), loads + 2) << "both images loaded again";
+    EXPECT_TRUE(frame() == before);
+    r->draw();
+    EXPECT_EQ(r->textures().loadCount(), loads + 2) << "once";
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
