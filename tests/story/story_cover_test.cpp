@@ -10,6 +10,8 @@
 #include "engine/display/renderer.h"
 #include "tests/support/screen_edges.h"
 #include "engine/engine.h"
+#include "engine/document/level_document.h"
+#include "runtime/scene_report.h"
 
 namespace {
 
@@ -42,6 +44,35 @@ TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimel
         ASSERT_EQ(harness.currentScene(), story);
         EXPECT_EQ(bareEdgeRows(harness, w, h), 0) << story << " at " << ms << " ms on " << w << "x" << h;
       }
+    }
+  }
+}
+
+// The opening story's evening sky fades in over the night while the story zooms it 2.5
+// times: from its first moment it covers the whole picture, so no box of it with the night
+// at its sides shows on the wide screens.
+TEST(StoryCover, TheOpeningStorysEveningSkyCoversTheWholePictureWhileItZoomsIn) {
+  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}}) {
+    game::GameHarness::Options o;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    game::GameHarness harness(o);
+    harness.runFrames(60);
+    harness.engine().scenes().gotoScene("story1", engine::Effect::fade, 1000);
+    harness.engine().endOfEvent();
+    const double t0 = harness.nowMs();
+    for (double ms : {300, 1000, 2000, 3000, 4000, 5000}) {
+      harness.advanceMs(t0 + ms - harness.nowMs());
+      ASSERT_EQ(harness.currentScene(), "story1");
+      auto* doc = game::inspect(*harness.engine().scenes().find("story1"))->inspectedDocument();
+      const auto sky = doc->spritesByTag("BG2").at(1);
+      ASSERT_TRUE(sky);
+      const screen_edges::Box b = screen_edges::boxOnScreen(*sky);
+      const engine::Stage::Area shown = harness.engine().stage().shownArea();
+      EXPECT_TRUE(b.left <= shown.left && b.right >= shown.right && b.top <= shown.top && b.bottom >= shown.bottom)
+          << "the sky spans " << b.left << " to " << b.right << " by " << b.top << " to " << b.bottom << ", the screen "
+          << shown.left << " to " << shown.right << " by " << shown.top << " to " << shown.bottom << ", at " << ms
+          << " ms on " << w << "x" << h;
     }
   }
 }
