@@ -1,9 +1,10 @@
 // What the wide screens show of a level beyond its near art: past the tower the fire escape
-// climbs, past the cloud wall at a level's left end, and the far planets behind the hearts.
+// climbs, past the cloud wall at a level's left end, and the far art behind the hearts.
 // Each is drawn or measured on the screens of today's tablets and phones, from 4:3 to the
 // widest shape shown.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,13 +117,25 @@ TEST(FarArt, TheCloudWallAtTheLeftEndStaysOutOfTheStartingView) {
     }
 }
 
-// The space levels' far planets pass at a fixed height on screen while their layer scrolls:
-// none reaches the row of the hearts at the top left, so the red hearts never stand over the
-// bright orange planet, at the start or anywhere along the course.
-TEST(FarArt, TheFarPlanetsPassBelowTheHearts) {
-  for (const char* scene : {"levelJump2spc1fx", "levelJump2spc1fxChal", "levelJump6spc5", "levelJump6spc5Chal"})
+// Far art that passes at a fixed height on screen while its layer scrolls, such as the space
+// levels' orange planets: its bright part lies below the row of the hearts at the top left on
+// every screen, so the red hearts never stand over it, at the start or anywhere along the
+// course.
+struct FarRow {
+  std::string name;
+  std::vector<std::string> scenes;
+  std::string tag, picture;
+  double brightFrom, brightTo;  // the bright part's rows, as fractions of the picture's height
+};
+void PrintTo(const FarRow& r, std::ostream* os) { *os << r.name; }
+
+class FarArtBelowTheHearts : public ::testing::TestWithParam<FarRow> {};
+
+TEST_P(FarArtBelowTheHearts, ItsBrightPartPassesBelowTheHeartsRow) {
+  const FarRow& row = GetParam();
+  for (const std::string& scene : row.scenes)
     for (const Screen screen : kScreens) {
-      SCOPED_TRACE(std::string(scene) + " at " + named(screen));
+      SCOPED_TRACE(scene + " at " + named(screen));
       GameHarness::Options o;
       o.screenWidth = screen.w;
       o.screenHeight = screen.h;
@@ -140,19 +153,26 @@ TEST(FarArt, TheFarPlanetsPassBelowTheHearts) {
         heartsBottom = std::max(heartsBottom, b.bottom);
       }
       ASSERT_LT(heartsTop, heartsBottom) << "no heart shown";
-      const auto far = doc->spritesByTag("BGG3");
-      int planets = 0;
+      const auto far = doc->spritesByTag(row.tag);
+      int found = 0;
       for (std::size_t k = 1; k <= far.size(); ++k) {
         const auto s = far.at(k);
-        if (!s || !endsWith(s->file(), "planet.png")) continue;
-        ++planets;
+        if (!s || !endsWith(s->file(), row.picture)) continue;
+        ++found;
         const Box b = boxOnScreen(*s);
-        EXPECT_TRUE(b.top >= heartsBottom || b.bottom <= heartsTop)
-            << "planet " << k << " spans " << b.top << " to " << b.bottom << " down the screen, the hearts " << heartsTop
-            << " to " << heartsBottom;
+        const double top = b.top + (b.bottom - b.top) * row.brightFrom, bottom = b.top + (b.bottom - b.top) * row.brightTo;
+        EXPECT_TRUE(top >= heartsBottom || bottom <= heartsTop)
+            << row.tag << " " << k << " is bright from " << top << " to " << bottom << " down the screen, the hearts "
+            << heartsTop << " to " << heartsBottom;
       }
-      EXPECT_GT(planets, 0);
+      EXPECT_GT(found, 0) << "no " << row.picture << " under " << row.tag;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, FarArtBelowTheHearts,
+    ::testing::Values(FarRow{"spacePlanets", {"levelJump2spc1fx", "levelJump2spc1fxChal", "levelJump6spc5", "levelJump6spc5Chal"}, "BGG3",
+                             "planet.png", 0, 1}),
+    ::testing::PrintToStringParamName());
 
 }  // namespace
