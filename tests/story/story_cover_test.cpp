@@ -48,33 +48,43 @@ TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimel
   }
 }
 
-// The opening story's evening sky fades in over the night while the story zooms it 2.5
-// times: from its first moment it covers the whole picture, so no box of it with the night
-// at its sides shows on the wide screens.
-TEST(StoryCover, TheOpeningStorysEveningSkyCoversTheWholePictureWhileItZoomsIn) {
-  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}}) {
-    game::GameHarness::Options o;
-    o.screenWidth = w;
-    o.screenHeight = h;
-    game::GameHarness harness(o);
-    harness.runFrames(60);
-    harness.engine().scenes().gotoScene("story1", engine::Effect::fade, 1000);
-    harness.engine().endOfEvent();
-    const double t0 = harness.nowMs();
-    for (double ms : {300, 1000, 2000, 3000, 4000, 5000}) {
-      harness.advanceMs(t0 + ms - harness.nowMs());
-      ASSERT_EQ(harness.currentScene(), "story1");
-      auto* doc = game::inspect(*harness.engine().scenes().find("story1"))->inspectedDocument();
-      const auto sky = doc->spritesByTag("BG2").at(1);
-      ASSERT_TRUE(sky);
-      const screen_edges::Box b = screen_edges::boxOnScreen(*sky);
-      const engine::Stage::Area shown = harness.engine().stage().shownArea();
-      EXPECT_TRUE(b.left <= shown.left && b.right >= shown.right && b.top <= shown.top && b.bottom >= shown.bottom)
-          << "the sky spans " << b.left << " to " << b.right << " by " << b.top << " to " << b.bottom << ", the screen "
-          << shown.left << " to " << shown.right << " by " << shown.top << " to " << shown.bottom << ", at " << ms
-          << " ms on " << w << "x" << h;
+// The opening story's screen-wide pictures cover the whole picture while they show, so no box
+// of them with the night or the street at their sides stands on the wide screens: the evening
+// sky, which fades in over the night while the story zooms it 2.5 times, and the fire over
+// the street while the boss lands.
+TEST(StoryCover, TheOpeningStorysScreenWidePicturesCoverTheWholePictureWhileTheyShow) {
+  struct Wide {
+    const char* what;
+    const char* tag;
+    std::vector<double> moments;  // ms after entry
+  };
+  const Wide wide[] = {{"the evening sky", "BG2", {300, 1000, 2000, 3000, 4000, 5000}},
+                       {"the fire", "TESTBG", {63000, 66000, 71000}}};
+  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}})
+    for (const Wide& pic : wide) {
+      game::GameHarness::Options o;
+      o.screenWidth = w;
+      o.screenHeight = h;
+      game::GameHarness harness(o);
+      harness.runFrames(60);
+      harness.engine().scenes().gotoScene("story1", engine::Effect::fade, 1000);
+      harness.engine().endOfEvent();
+      const double t0 = harness.nowMs();
+      for (double ms : pic.moments) {
+        harness.advanceMs(t0 + ms - harness.nowMs());
+        ASSERT_EQ(harness.currentScene(), "story1");
+        auto* doc = game::inspect(*harness.engine().scenes().find("story1"))->inspectedDocument();
+        // The sky is BG2 1; the fire, TESTBG 5.
+        const auto s = doc->spritesByTag(pic.tag).at(std::string(pic.tag) == "BG2" ? 1 : 5);
+        ASSERT_TRUE(s);
+        const screen_edges::Box b = screen_edges::boxOnScreen(*s);
+        const engine::Stage::Area shown = harness.engine().stage().shownArea();
+        EXPECT_TRUE(b.left <= shown.left && b.right >= shown.right && b.top <= shown.top && b.bottom >= shown.bottom)
+            << pic.what << " spans " << b.left << " to " << b.right << " by " << b.top << " to " << b.bottom
+            << ", the screen " << shown.left << " to " << shown.right << " by " << shown.top << " to " << shown.bottom
+            << ", at " << ms << " ms on " << w << "x" << h;
+      }
     }
-  }
 }
 
 }  // namespace

@@ -615,8 +615,8 @@ void backdrops(const Options& o) {
     c.circle({492, 209}, 36, rgb(0xffe6a8, 60));
     Rng rng(12);
     double x = 0;
-    while (x < 820) {  // a far skyline, its foot hidden by the street
-      const double w = rng.range(12, 26), top = rng.range(186, 212);
+    while (x < 820) {  // a far skyline, sunk behind the street once zoomed
+      const double w = rng.range(12, 26), top = rng.range(201, 214);
       c.rect(x, top, w + 1, 330 - top, rgb(0x4a3a5e));
       x += w;
     }

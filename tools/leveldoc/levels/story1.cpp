@@ -67,7 +67,7 @@ void story1(Map& map) {
   ship.tile("TESTBG", frame(space, "asteroid"), {1750, 130}).scale(0.5);
   ship.tile("TESTBG", frame(space, "satellite"), {1700, 70}).scale(1.4);
   ship.animated("TESTBG", boss, "bossWalkSuper", {1250, 70}).scale(0.45).flipX();
-  ship.tile("TESTBG", frame(overlays, "fireoverlay_0"), {kMidX, kMidY}).size(640, 440);
+  ship.tile("TESTBG", frame(overlays, "fireoverlay_0"), {kMidX, kMidY}).size(kSceneryWidth, 440);  // past both sides
   ship.tile("TESTBG", frame(menu, "titlestreak"), {1300, 60}).size(40, 10);
   ship.tile("TESTBG", frame(menu, "titlestreak"), {1250, 100}).size(40, 10);
 
