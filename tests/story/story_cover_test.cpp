@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/harness/game_harness.h"
+#include "engine/display/draw_order.h"
 #include "engine/display/renderer.h"
 #include "tests/support/screen_edges.h"
 #include "engine/engine.h"
@@ -83,6 +84,46 @@ TEST(StoryCover, TheOpeningStorysScreenWidePicturesCoverTheWholePictureWhileThey
             << pic.what << " spans " << b.left << " to " << b.right << " by " << b.top << " to " << b.bottom
             << ", the screen " << shown.left << " to " << shown.right << " by " << shown.top << " to " << shown.bottom
             << ", at " << ms << " ms on " << w << "x" << h;
+      }
+    }
+}
+
+// A picture of a story as wide as the content area (a sky, a ground, a screen-wide overlay)
+// reaches both side edges of the widest screens whenever it shows, so its sides never stand
+// in the picture as a box's.
+TEST(StoryCover, EveryScreenWidePictureOfAStoryReachesBothSidesOfTheWidestScreens) {
+  const std::vector<std::pair<std::string, std::vector<double>>> stories = {
+      {"story1", {3000, 6000, 20000, 45000, 64000, 70000, 90000, 120000}},
+      {"story2dt", {1500, 3000, 9000, 14000}},
+      {"story3constr", {1500, 3000, 9000, 17000}},
+      {"story4ao", {1500, 3000, 12000, 22000}},
+      {"story5finalbegin", {1500, 3000, 30000, 57000, 90000, 120000, 140000}},
+      {"story5final", {1500, 3000, 30000, 57000, 90000, 120000, 140000}},
+  };
+  for (auto [w, h] : {std::pair{2400, 1080}, {2520, 1080}, {3440, 1440}})
+    for (const auto& [story, moments] : stories) {
+      game::GameHarness::Options o;
+      o.screenWidth = w;
+      o.screenHeight = h;
+      game::GameHarness harness(o);
+      harness.runFrames(60);
+      harness.engine().scenes().gotoScene(story, engine::Effect::fade, 1000);
+      harness.engine().endOfEvent();
+      const double t0 = harness.nowMs();
+      for (double ms : moments) {
+        harness.advanceMs(t0 + ms - harness.nowMs());
+        ASSERT_EQ(harness.currentScene(), story);
+        engine::Stage& stage = harness.engine().stage();
+        const engine::Stage::Area shown = stage.shownArea();
+        engine::walkDrawOrder(stage.root(), engine::Affine{}, 1.0, [&](const engine::DrawTurn& t) {
+          const auto* img = dynamic_cast<const engine::Image*>(&t.object);
+          if (!t.shown || t.alpha < 0.05 || !img || img->file().empty()) return;
+          const screen_edges::Box b = screen_edges::boxOf(t.object, t.transform);
+          if (b.right - b.left < stage.contentWidth() || b.bottom <= shown.top || b.top >= shown.bottom) return;
+          EXPECT_TRUE(b.left <= shown.left + 0.5 && b.right >= shown.right - 0.5)
+              << story << ": " << img->file() << " spans " << b.left << " to " << b.right << ", the screen " << shown.left
+              << " to " << shown.right << ", at " << ms << " ms on " << w << "x" << h;
+        });
       }
     }
 }
