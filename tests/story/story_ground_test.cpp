@@ -94,27 +94,40 @@ TEST(StoryGround, EveryStorysGroundReachesTheBottomEdgeOfEveryScreenShapeThrough
   }
 }
 
-// What a story shows of another part: the opening story's journey (the map's places, SLIDET)
-// in its street, or the skyline at the foot of the closing stories' evening sky showing
+// What a story shows of another part: the opening story's planet, clouds and ledges in its
+// evening sky or its journey (the map's places, SLIDET) in its street before their time, or the skyline at the foot of the closing stories' evening sky showing
 // through their city blocks as both fade in (the skyline must lie under the ground).
 TEST(StoryGround, NoPieceOfAnotherPartShowsOnTheWidestScreens) {
   for (auto [w, h] : {std::pair{1024, 768}, {2400, 1080}, {2520, 1080}, {3440, 1440}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     {
+      // The opening story's pieces that wait outside the picture until their part: the
+      // planet that crosses the evening sky, the clouds, balloon and ledges of the way up,
+      // the journey's map and its places.
+      struct Waiting {
+        const char* tag;
+        std::size_t from, to;
+        double until;  // ms: the step that moves them in
+      };
+      const Waiting waiting[] = {{"SWRBG", 2, 2, 5000},    {"JUMPLTF", 2, 4, 21000}, {"JUMPLTF", 5, 5, 28000},
+                                 {"JUMPLTF", 6, 7, 42000}, {"JUMPLTF", 8, 8, 46000}, {"JUMPLTF", 9, 9, 49000},
+                                 {"JUMPLTF", 10, 10, 52000}, {"SLIDET", 1, 8, 100000}};
       GameHarness harness(screen(w, h));
       enterStory(harness, "story1");
       const double t0 = harness.nowMs();
-      for (double ms : {3000, 13000, 25000, 42000}) {
+      for (double ms : {500, 3000, 4900, 13000, 20900, 25000, 27900, 41900, 45900, 48900, 51900}) {
         harness.advanceMs(t0 + ms - harness.nowMs());
         const engine::Stage::Area shown = harness.engine().stage().shownArea();
         ASSERT_EQ(harness.currentScene(), "story1");
-        const auto list = documentOf(harness, "story1").spritesByTag("SLIDET");
-        ASSERT_FALSE(list.empty());
-        for (std::size_t k = 1; k <= list.size(); ++k) {
-          const auto s = list.at(k);
-          const Box b = boxOnScreen(*s);
-          EXPECT_TRUE(b.right <= shown.left || b.left >= shown.right || b.bottom <= shown.top || b.top >= shown.bottom)
-              << "the journey's SLIDET " << k << " in the street at " << ms << " ms";
+        for (const Waiting& piece : waiting) {
+          if (ms >= piece.until) continue;
+          const auto list = documentOf(harness, "story1").spritesByTag(piece.tag);
+          ASSERT_GE(list.size(), piece.to) << piece.tag;
+          for (std::size_t k = piece.from; k <= piece.to; ++k) {
+            const Box b = boxOnScreen(*list.at(k));
+            EXPECT_TRUE(b.right <= shown.left || b.left >= shown.right || b.bottom <= shown.top || b.top >= shown.bottom)
+                << piece.tag << " " << k << " in the picture at " << ms << " ms, before its part";
+          }
         }
       }
     }

@@ -598,6 +598,30 @@ void backdrops(const Options& o) {
     }
     for (int i = 0; i < 30; ++i) c.circle({rng.range(0, kBackW), rng.range(0, 120)}, rng.range(0.6, 1.4), rgb(0xffffff, 180));
   });
+  // The opening story's evening sky, zoomed 2.5 times as it fades in over the night: wide and
+  // tall enough to cover the widest screen from the start, its top near the night's blue, the
+  // bands of the evening sky (those the zoomed view shows) just above the horizon at row 197,
+  // the sun setting on it.
+  image(o, "skystory1.png", 820, 330, [](Canvas& c) {
+    const std::vector<std::pair<double, Color>> rows = {{0, rgb(0x161a42)},   {22, rgb(0x222656)}, {48, rgb(0x2e2e6a)},
+                                                        {76, rgb(0x3a3a78)},  {103, rgb(0x5a4a8a)}, {122, rgb(0x8a5a96)},
+                                                        {141, rgb(0xc46a8a)}, {160, rgb(0xee8a74)}, {178, rgb(0xfbb070)},
+                                                        {192, rgb(0xffd08a)}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const double bottom = i + 1 < rows.size() ? rows[i + 1].first : 330;
+      c.rect(0, rows[i].first, 820, bottom - rows[i].first + 1, rows[i].second);
+    }
+    c.circle({492, 209}, 28, rgb(0xffe6a8));
+    c.circle({492, 209}, 36, rgb(0xffe6a8, 60));
+    Rng rng(12);
+    double x = 0;
+    while (x < 820) {  // a far skyline, sunk behind the street once zoomed
+      const double w = rng.range(12, 26), top = rng.range(201, 214);
+      c.rect(x, top, w + 1, 330 - top, rgb(0x4a3a5e));
+      x += w;
+    }
+    for (int i = 0; i < 60; ++i) c.circle({rng.range(0, 820), rng.range(0, 110)}, rng.range(0.5, 1.2), rgb(0xffffff, 180));
+  });
   image(o, "abovesky1h.png", kBackW, kBackH, [](Canvas& c) {
     bands(c, {rgb(0x4a8ad8), rgb(0x5a9ae0), rgb(0x6eaae6), rgb(0x86bcec), rgb(0xa2ccf0), rgb(0xc0def4)});
     Rng rng(3);

@@ -22,7 +22,7 @@ namespace leveldoc::levels {
 namespace {
 
 constexpr double kStreet = 254, kHall = 302, kRoof = 226, kLower = 861, kLowest = 913, kHigh = -1282, kFar = -1250;
-constexpr double kEscape = 16000, kRise = 88;
+constexpr double kEscape = 16000, kRise = 88, kTowerLeft = 15200;
 constexpr int kBoards = 24;
 
 }  // namespace
@@ -68,9 +68,11 @@ void dt4Course(Map& map, const Dt4Look& look) {
                                   {19400.0, 22500.0, kHigh}})
     for (double x = left + 64; x < right; x += 128) back.tile("BGG2", frame(town, "wall"), {x, top - 160}).size(130, 322);
   // The tower the fire escape climbs, its whole face from the ground up to the roof garden:
-  // zoomed out, the camera shows it far above and below the boards the player is on.
-  for (double x = kEscape + 64; x < 19300; x += 128)
-    for (double y = kLowest - 160; y > kHigh - 160; y -= 320)
+  // zoomed out, the camera shows it far above and below the boards the player is on, and on
+  // the widest screens far to both sides, so it reaches back over the arcade and on under the
+  // roof garden.
+  for (double x = kTowerLeft + 64; x < 19800; x += 128)
+    for (double y = kLowest - 160; y > kHigh - 480; y -= 320)  // up past the roof garden's walls
       back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
   for (double x : {200.0, 1500.0, 5300.0, 6600.0, 11600.0, 12800.0, 23500.0, 25000.0})
     back.tile("BG2", frame(town, "skyline"), {x, (x < 7000 ? kStreet : x < 13000 ? kLower : kFar) - 128});

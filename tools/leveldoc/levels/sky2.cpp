@@ -90,7 +90,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
   Object& cloud4 = block(kSky2Enemy4Cloud, -1350, "cloud4");  // ball 4 parks inside
   Object& landing = block(kSky2Landing, kSky2Landing.top + 60, "landing");
   Object& last = block(kSky2LastCloud, kSky2LastCloud.top + 60, "lastcloud");
-  solidGround(ground, -6340, -6300, -600, 895, Look::of(frame(sky, "wall"))).name("leftwall");
+  solidGround(ground, kSky2Start.left - 40, kSky2Start.left, -600, 895, Look::of(frame(sky, "wall"))).name("leftwall");
   solidGround(ground, kRightWall, kRightWall + 40, -2000, 598, Look::of(frame(sky, "wall"))).name("rightwall");
 
   // The step between the third and the fourth enemy's clouds, with the second coin.
@@ -162,7 +162,7 @@ void sky2Course(Map& map, const Sky2Look& look) {
   // --- CHALLENGE: 1 the fall-out zone, 2 the goal, 3 to 7 the zoom markers (4 looks
   // furthest out, for the crumbling run).
   Layer& course = map.objects("course");
-  sensorMarker(course, "CHALLENGE", {-6400, kOutTop, kRightWall + 100, kOutTop + 60}, "",
+  sensorMarker(course, "CHALLENGE", {kSky2Start.left - 100, kOutTop, kRightWall + 100, kOutTop + 60}, "",
                Look::of(frame(markers, "markeroutwide")))
       .hidden();
   sensorMarker(course, "CHALLENGE", {7050, kSky2LastCloud.top - 100, 7098, kSky2LastCloud.top}, "",

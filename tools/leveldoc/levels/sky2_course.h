@@ -17,7 +17,9 @@ void sky2Course(Map& map, const Sky2Look& look);
 struct Sky2Cloud {
   double left, right, top;
 };
-inline constexpr Sky2Cloud kSky2Start{-6300, -5620, 235};
+// The start cloud reaches past the view's left edge on the widest screens, where the left wall
+// stands out of sight.
+inline constexpr Sky2Cloud kSky2Start{-6400, -5620, 235};
 inline constexpr Sky2Cloud kSky2Enemy1Cloud{-4540, -3140, 115};
 inline constexpr Sky2Cloud kSky2Enemy2Cloud{-3020, -1620, -890};
 inline constexpr Sky2Cloud kSky2Enemy3Cloud{-1500, -300, -1530};

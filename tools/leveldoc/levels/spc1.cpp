@@ -51,10 +51,11 @@ void spc1Course(Map& map, const Spc1Look& look) {
   const Tileset& overlays = map.tileset("overlays");
   const Tileset& hud = map.tileset("hud");
 
-  // --- far away: planets at 0.3 of the course's pace, at a fixed height on screen. The level
-  // leaves this layer out of its view, where a factor is the pace on screen.
+  // --- far away: planets at 0.3 of the course's pace, at a fixed height on screen, below the
+  // hearts' row so the HUD never stands over them. The level leaves this layer out of its
+  // view, where a factor is the pace on screen.
   Layer& far = map.objects("Parallax_1").parallax(0.3, 0);
-  for (int i = 0; i < 9; ++i) far.tile("BGG3", frame(space, i % 3 ? "stars" : "planet"), {-200 + 640.0 * i, 90 + (i % 2) * 60.0});
+  for (int i = 0; i < 9; ++i) far.tile("BGG3", frame(space, i % 3 ? "stars" : "planet"), {-200 + 640.0 * i, 150 + (i % 2) * 30.0});
 
   // Star fields drifting slowly behind the course.
   Layer& drift = map.objects("drift");

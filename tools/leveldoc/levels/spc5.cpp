@@ -41,10 +41,11 @@ void spc5Course(Map& map, const Spc5Look& look) {
   const Tileset& overlays = map.tileset("overlays");
   const Tileset& hud = map.tileset("hud");
 
-  // --- far away: planets at 0.3 of the course's pace, at a fixed height on screen. The level
-  // leaves this layer out of its view, where a factor is the pace on screen.
+  // --- far away: planets at 0.3 of the course's pace, at a fixed height on screen, below the
+  // hearts' row so the HUD never stands over them. The level leaves this layer out of its
+  // view, where a factor is the pace on screen.
   Layer& far = map.objects("Parallax_1").parallax(0.3, 0);
-  for (int i = 0; i < 9; ++i) far.tile("BGG3", frame(space, i % 3 ? "stars" : "planet"), {-200 + 640.0 * i, 90 + (i % 2) * 60.0});
+  for (int i = 0; i < 9; ++i) far.tile("BGG3", frame(space, i % 3 ? "stars" : "planet"), {-200 + 640.0 * i, 150 + (i % 2) * 30.0});
 
   // Thirty-two sprites drifting on their paths behind the course: star fields, with twinkling
   // stars (6 to 10) and turning satellites (26 to 32) among them.
@@ -69,7 +70,9 @@ void spc5Course(Map& map, const Spc5Look& look) {
   Layer& looks = map.objects("looks");
   const SpaceGround g{ground, looks, map.objects("boards"), space, std::nan("")};
   Object& pad = g.rock(kLeftWall, kPit1L, kPad, kBedrock, "pad");
-  g.wall(kLeftWall - 40, -900, kPad + 40, "leftwall");
+  // The left wall runs down as deep as the pad shows, with rock behind it past the widest view.
+  g.wall(kLeftWall - 40, -900, kPad + 232, "leftwall");
+  g.cover(frame(space, "rockfill"), kLeftWall - 300, kLeftWall - 40, -900, kPad + 232);
   Object& plinth = g.rock(800, 1700, kPlinth, kPad, "plinth");
   Object& mid = g.rock(kPit1R, kTowerL, kPad, kBedrock, "mid");
   Object& deck4 = g.slab(4900, 5800, kDeck4, "deck4");

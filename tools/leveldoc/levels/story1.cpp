@@ -33,13 +33,15 @@ void story1(Map& map) {
   backdrop(back, "BG3", "images/earth3bxs.png");
   back.tile("DEFAULT_TAG", frame(space, "stars"), {1000, 60}).scale(0.8);
   back.tile("DEFAULT_TAG", frame(space, "stars"), {1300, 170}).scale(0.8);
-  // Zoomed 2.5 times by the story, so then as wide as the other scenery.
-  back.rect("BG2", {kMidX, kMidY}, kSceneryWidth / 2.5, 190).image("images/skybg1024u2.png");
+  // The evening sky, zoomed 2.5 times by the story as it fades in: already as large as the
+  // widest picture, so the night never frames it; its picture puts the evening bands and the
+  // sun over the street once zoomed.
+  back.rect("BG2", {kMidX, kMidY}, 820, 330).image("images/skystory1.png");
 
   // --- SWRBG: the street, a strange planet, lamp and crowd, birds, a sign, a house ----------
   Layer& town = map.objects("town");
   town.tile("SWRBG", frame(street, "floor512"), {kMidX, 262}).size(kSceneryWidth, 76);
-  town.tile("SWRBG", frame(space, "planet"), {1520, 45}).scale(0.5);
+  town.tile("SWRBG", frame(space, "planet"), {1610, 45}).scale(0.5);  // out of the widest picture till it crosses
   town.tile("SWRBG", frame(street, "lamp"), {1010, 180});
   town.animated("SWRBG", life, "crowd1", {1215, 190});
   town.animated("SWRBG", life, "birdfly", {1000, 340});
@@ -52,7 +54,7 @@ void story1(Map& map) {
   // --- JUMPLTF: clouds drift through, a balloon comes to float by the hero, ledges climb ---
   Layer& way = map.objects("wayup");
   way.tile("JUMPLTF", frame(sky, "cloudsmall"), {600, 0});
-  way.tile("JUMPLTF", frame(sky, "cloudsmall"), {1500, 70});
+  way.tile("JUMPLTF", frame(sky, "cloudsmall"), {1660, 70});  // out of the widest picture till it drifts in
   way.tile("JUMPLTF", frame(sky, "cloudbig"), {1650, 110}).scale(0.6);
   way.tile("JUMPLTF", frame(sky, "cloudsmall"), {1700, 20});
   way.tile("JUMPLTF", frame(sky, "balloon"), {1600, 150});
@@ -65,7 +67,7 @@ void story1(Map& map) {
   ship.tile("TESTBG", frame(space, "asteroid"), {1750, 130}).scale(0.5);
   ship.tile("TESTBG", frame(space, "satellite"), {1700, 70}).scale(1.4);
   ship.animated("TESTBG", boss, "bossWalkSuper", {1250, 70}).scale(0.45).flipX();
-  ship.tile("TESTBG", frame(overlays, "fireoverlay_0"), {kMidX, kMidY}).size(640, 440);
+  ship.tile("TESTBG", frame(overlays, "fireoverlay_0"), {kMidX, kMidY}).size(kSceneryWidth, 440);  // past both sides
   ship.tile("TESTBG", frame(menu, "titlestreak"), {1300, 60}).size(40, 10);
   ship.tile("TESTBG", frame(menu, "titlestreak"), {1250, 100}).size(40, 10);
 
