@@ -582,6 +582,35 @@ class FarContentWatch : public FrameWatch {
   std::map<const engine::DisplayObject*, Seen> sprites_;
 };
 
+// A recorded run proves what a player can do only if a player could have made its steps. It
+// may set the game up first (`setSave`, `enter`, `waitFor`: the level's entry); from its
+// first other step on, which plays the level's first frame, it holds only waits, snapshots,
+// touches, taps and holds of the HUD's buttons, and key and pad presses.
+Problems playerStepProblems(const std::string& n, const std::string& run, const scenario::Script& script) {
+  static const std::set<std::string> setUp = {"setSave", "enter", "waitFor"};
+  static const std::set<std::string> played = {"wait", "snapshot", "touch", "tap", "hold",
+                                               "keyDown", "keyUp", "key", "padDown", "padUp"};
+  static const std::set<std::string> touches = {"touch", "tap", "hold"};
+  Problems p;
+  bool playing = false;
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const scenario::Step& step = script.steps[i];
+    const std::string kind = scenario::kindName(step.kind);
+    if (kind == "snapshot" || (!playing && setUp.count(kind))) continue;
+    const std::string at = "step " + std::to_string(i + 1) + " (" + kind + ")";
+    if (!played.count(kind)) {
+      p.push_back(n + ": its " + run + " run has " + at + (playing ? " after play began" : " before play begins") +
+                  ", which no player can make; record the run again with level_record");
+    } else if (touches.count(kind) && !(step.target.isSprite && step.target.tag == "BUTTON")) {
+      const std::string where = step.target.isSprite ? step.target.tag + " " + std::to_string(step.target.index)
+                                                     : "a point of the screen";
+      p.push_back(n + ": its " + run + " run has " + at + " on " + where + ", not on a HUD button (BUTTON)");
+    }
+    playing = true;
+  }
+  return p;
+}
+
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
 // for exactly the coins it took, never counts a sensor as ground and never reads a type change
 // as a parting; a clear run, the proof that every coin can be had, takes all of those in play.
@@ -589,6 +618,9 @@ class FarContentWatch : public FrameWatch {
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
+  // A run no player could make proves nothing, however it ends.
+  if (const scenario::Script own = scenario::parse(readFile(file)); own.ok())
+    if (Problems cheats = playerStepProblems(n, run, own); !cheats.empty()) return cheats;
   const auto road = mapRoad(*config);
   if (!road) return {n + ": no spot of the map launches \"" + config->loadScene + "\""};
   json steps = *road;
@@ -1228,6 +1260,43 @@ TEST(EveryLevelChecks, NameALevelWhoseClearRunDoesNotClear) {
   const Problems p = runProblems(levels::dt2Config(), "clear", LevelPhase::phaseCleared, runFile(*levels::dt2Config(), "fail"));
   EXPECT_TRUE(mentions(p, "dt2", "clear run ended in phaseFailed, not phaseCleared")) << joined(p);
   EXPECT_TRUE(mentions(p, "dt2", "clear run leaves coin")) << joined(p);
+}
+
+// A recorded run that cheats: each case is a small run, written where the suite reads it, with
+// the words it must draw.
+TEST(EveryLevelChecks, RefuseARecordedRunWithAStepNoPlayerCanMake) {
+  const std::string entry = R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"wait": 500}, )";
+  const std::string button = R"({"touch": {"tag": "BUTTON", "index": 6}, "phase": "began"})";
+  const struct {
+    std::string what, steps, words;
+  } cases[] = {
+      {"a teleport to the goal", entry + R"({"movePlayer": {"tag": "MORE2", "index": 3}}, {"wait": 100}])",
+       "clear run has step 4 (movePlayer) after play began, which no player can make"},
+      {"a save set in play", entry + R"({"setSave": {"unlok": true}}])", "step 4 (setSave) after play began"},
+      {"a scene entered in play", entry + button + R"(, {"enter": "dt2reload"}])", "step 5 (enter) after play began"},
+      {"a wait for a scene in play", entry + R"({"waitFor": {"scene": "dt2"}}])", "step 4 (waitFor) after play began"},
+      {"a teleport as the first step", R"([{"movePlayer": {"x": 0, "y": 0}}, {"enter": "dt2load"}])",
+       "step 1 (movePlayer) before play begins"},
+      {"a touch of a point", entry + R"({"tap": {"x": 40, "y": 300}}])",
+       "step 4 (tap) on a point of the screen, not on a HUD button"},
+      {"a hold on a coin", entry + R"({"hold": {"tag": "COLLECT", "index": 2}, "ms": 100}])",
+       "step 4 (hold) on COLLECT 2, not on a HUD button"},
+  };
+  const auto file = std::filesystem::temp_directory_path() / ("cheat-" + std::to_string(::getpid()) + ".json");
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.steps;
+    const Problems p = runProblems(levels::dt2Config(), "clear", LevelPhase::phaseCleared, file);
+    EXPECT_TRUE(mentions(p, "dt2", c.words)) << c.what << ":\n" << joined(p);
+  }
+  std::filesystem::remove(file);
+
+  // Set-up before the first frame of play, then only a player's steps: nothing to refuse.
+  const scenario::Script fair = scenario::parse(R"([{"setSave": {"unlok": true}}, {"enter": "dt2load"},
+      {"setSave": {"owm1": false}}, {"snapshot": "in"}, {"waitFor": {"scene": "dt2"}}, {"wait": 100},
+      {"tap": {"tag": "BUTTON", "index": 7}}, {"hold": {"tag": "BUTTON", "index": 6}, "ms": 50}, {"snapshot": "end"}])");
+  ASSERT_TRUE(fair.ok()) << fair.error;
+  const Problems none = playerStepProblems("dt2", "clear", fair);
+  EXPECT_TRUE(none.empty()) << joined(none);
 }
 
 // A feature that tells the foot it stands on more than it does.
