@@ -189,14 +189,38 @@ Problems fallProblems(const Config& config) {
   h.runFrames(1);
   auto* lv = levelIn(h, *config);
   if (!lv) return {config->scene + ": not a level scene"};
+  // A refused level is not played: its document check says why, and no fall follows from it.
+  if (!lv->refusal().empty()) return {};
   return fall_check::fallProblems(*lv);
+}
+
+// Whether the level is refused at load, once per level: every check but its document's would
+// only report what follows from the refusal.
+bool refusedAtLoad(const Config& config) {
+  static std::map<std::string, bool> known;
+  const std::string key = config->scene + "/" + config->document;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  GameHarness h(optionsFor(config, true));
+  h.enterScene(config->scene);
+  h.runFrames(1);
+  auto* lv = levelIn(h, *config);
+  return known[key] = lv && !lv->refusal().empty();
 }
 
 // Every key the level saves is one the catalogue keeps; any other is lost in silence.
 Problems keyProblems(const LevelConfig& config) {
+  // The game's own spots' keys are written in the catalogue; a later spot's come from its row.
+  const worldmap::LaunchRow* row = nullptr;
+  for (const auto& r : worldmap::launchTable())
+    if (r.loadScene == config.loadScene) row = &r;
+  const std::string where =
+      row && row->spot <= worldmap::kSpots
+          ? " (runtime/save_keys.cpp)"
+          : ": a level of a later spot takes its keys from its spot's row (worldmap::SpotRow, its coins' "
+            "game::silverCoinKey(spot, k)), which adds them to the catalogue with the spot";
   Problems p;
   for (const auto& k : levels::keysOutsideTheCatalogue(config))
-    p.push_back(config.scene + ": " + k + " is not in the save-key catalogue (runtime/save_keys.cpp)");
+    p.push_back(config.scene + ": " + k + " is not in the save-key catalogue" + where);
   return p;
 }
 
@@ -797,6 +821,9 @@ class EveryLevel : public ::testing::TestWithParam<Config> {
   // The guide's level is in the transit, map and save-key tables only while its own cases run.
   void SetUp() override {
     if (guide_level::isGuide(level())) guide_.emplace();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (test.rfind("ItsDocumentLoads", 0) != 0 && refusedAtLoad(GetParam()))
+      GTEST_SKIP() << level().scene << " is refused at load: ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements says why";
   }
   const LevelConfig& level() const { return *GetParam(); }
 
@@ -1494,8 +1521,12 @@ TEST(EveryLevelChecks, RefuseALevelWithoutItsFallOutZone) {
   noOut->document = "guide-noout";
   const Problems p = documentProblems(noOut);
   EXPECT_TRUE(mentions(p, "guide", "refused at load: no sprite for the role \"goal\": MORE2 2, where the document has 1 "
-                                   "MORE2 sprite"))
+                                   "MORE2 sprite; MORE2 1 took the role \"out\" (the fall-out zone) by its position"))
       << joined(p);
+  // Nothing that follows from the refusal reads as a fault of its own (its start over a pit).
+  const Problems falls = fallProblems(noOut);
+  EXPECT_TRUE(falls.empty()) << joined(falls);
+  EXPECT_TRUE(refusedAtLoad(noOut));
 }
 
 // The guide's level on a course of three floors between two walls, over two pits, with its
@@ -1578,8 +1609,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EveryLevelChecks, NameAKeyOutsideTheCatalogue) {
   const auto lost = levelLike("snhop", [](LevelConfig& c) { c.collect[2].saveKey = "snhopcoin2"; });
   const Problems p = keyProblems(*lost);
-  EXPECT_TRUE(mentions(p, "snhop", "the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"))
+  EXPECT_TRUE(mentions(p, "snhop", "the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue "
+                                   "(runtime/save_keys.cpp)"))
       << joined(p);
+  // The guide's level stands at a later spot: its keys come from that spot's row.
+  {
+    const guide_level::Installed installed;
+    const auto rowless = levelLike("guide", [](LevelConfig& c) {
+      c = *guide_level::config();
+      c.collect[1].saveKey = "guidecoin2";
+    });
+    const Problems later = keyProblems(*rowless);
+    EXPECT_TRUE(mentions(later, "guide", "the key \"guidecoin2\" of coin guidesilver2 is not in the save-key catalogue: "
+                                         "a level of a later spot takes its keys from its spot's row"))
+        << joined(later);
+  }
   // The game's registration says so too.
   GameHarness h(optionsFor(lost, true));
   EXPECT_TRUE(h.consoleHas("level snhop: the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"));
