@@ -44,12 +44,15 @@ std::string playScript(const scenario::Script& script, game::GameHarness& harnes
   std::ostringstream out, err;
   std::size_t n = 0;
   // Steps that take no frame go through the scenario runner itself, so they act exactly
-  // as they do there (targets, errors, snapshots).
+  // as they do there (targets, errors, snapshots); but as in the game, a touch does not wait
+  // for the saves of the frame before it to reach the disk, as the end of a run does.
+  scenario::RunOptions options;
+  options.waitForSaves = false;
   auto single = [&](const Step& step) -> std::string {
     scenario::Script one;
     one.steps.push_back(step);
     int rc = scenario::kExitOk;
-    auto run = [&] { rc = scenario::run(one, harness, {}, out, err); };
+    auto run = [&] { rc = scenario::run(one, harness, options, out, err); };
     if (hooks.instant)
       hooks.instant(run);
     else

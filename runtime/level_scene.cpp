@@ -203,10 +203,19 @@ void LevelScene::build(engine::Group& view) {
   if (document_->loaded())
     for (const auto& r : rolesWithoutSprite_) {
       const std::string tag(tagName(r.tag.value_or(SpriteTag::DEFAULT_TAG)));
-      const std::size_t held = document_->spritesByTag(tag).size();
+      const auto list = document_->spritesByTag(tag);
+      const std::size_t held = list.size();
+      std::string took;
+      // Roles go by position: with a sprite left out (a fall-out zone, most often), each one
+      // after it took the role before its own, and the roles they took point to the gap.
+      for (std::size_t k = 0; k < held && k + 1 < r.position; ++k)
+        if (const auto s = list.at(k + 1); s && !roleOf(*s).empty())
+          took += (took.empty() ? "; " : ", ") + tag + " " + std::to_string(k + 1) + " took the role \"" + roleOf(*s) +
+                  "\"" + (roleOf(*s) == "out" ? " (the fall-out zone)" : "");
+      if (!took.empty()) took += " by its position: is a sprite before it missing?";
       refusal_.push_back("no sprite for the role \"" + r.role + "\": " + tag + " " + std::to_string(r.position) +
                          ", where the document has " + std::to_string(held) + " " + tag + " sprite" +
-                         (held == 1 ? "" : "s"));
+                         (held == 1 ? "" : "s") + took);
       engine::logLine("level " + config_->scene + ": " + refusal_.back() + "; the level is not played");
     }
   // A refused level leaves at its start step; its music is not heard through the fade.

@@ -189,14 +189,38 @@ Problems fallProblems(const Config& config) {
   h.runFrames(1);
   auto* lv = levelIn(h, *config);
   if (!lv) return {config->scene + ": not a level scene"};
+  // A refused level is not played: its document check says why, and no fall follows from it.
+  if (!lv->refusal().empty()) return {};
   return fall_check::fallProblems(*lv);
+}
+
+// Whether the level is refused at load, once per level: every check but its document's would
+// only report what follows from the refusal.
+bool refusedAtLoad(const Config& config) {
+  static std::map<std::string, bool> known;
+  const std::string key = config->scene + "/" + config->document;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  GameHarness h(optionsFor(config, true));
+  h.enterScene(config->scene);
+  h.runFrames(1);
+  auto* lv = levelIn(h, *config);
+  return known[key] = lv && !lv->refusal().empty();
 }
 
 // Every key the level saves is one the catalogue keeps; any other is lost in silence.
 Problems keyProblems(const LevelConfig& config) {
+  // The game's own spots' keys are written in the catalogue; a later spot's come from its row.
+  const worldmap::LaunchRow* row = nullptr;
+  for (const auto& r : worldmap::launchTable())
+    if (r.loadScene == config.loadScene) row = &r;
+  const std::string where =
+      row && row->spot <= worldmap::kSpots
+          ? " (runtime/save_keys.cpp)"
+          : ": a level of a later spot takes its keys from its spot's row (worldmap::SpotRow, its coins' "
+            "game::silverCoinKey(spot, k)), which adds them to the catalogue with the spot";
   Problems p;
   for (const auto& k : levels::keysOutsideTheCatalogue(config))
-    p.push_back(config.scene + ": " + k + " is not in the save-key catalogue (runtime/save_keys.cpp)");
+    p.push_back(config.scene + ": " + k + " is not in the save-key catalogue" + where);
   return p;
 }
 
@@ -582,6 +606,35 @@ class FarContentWatch : public FrameWatch {
   std::map<const engine::DisplayObject*, Seen> sprites_;
 };
 
+// A recorded run proves what a player can do only if a player could have made its steps. It
+// may set the game up first (`setSave`, `enter`, `waitFor`: the level's entry); from its
+// first other step on, which plays the level's first frame, it holds only waits, snapshots,
+// touches, taps and holds of the HUD's buttons, and key and pad presses.
+Problems playerStepProblems(const std::string& n, const std::string& run, const scenario::Script& script) {
+  static const std::set<std::string> setUp = {"setSave", "enter", "waitFor"};
+  static const std::set<std::string> played = {"wait", "snapshot", "touch", "tap", "hold",
+                                               "keyDown", "keyUp", "key", "padDown", "padUp"};
+  static const std::set<std::string> touches = {"touch", "tap", "hold"};
+  Problems p;
+  bool playing = false;
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const scenario::Step& step = script.steps[i];
+    const std::string kind = scenario::kindName(step.kind);
+    if (kind == "snapshot" || (!playing && setUp.count(kind))) continue;
+    const std::string at = "step " + std::to_string(i + 1) + " (" + kind + ")";
+    if (!played.count(kind)) {
+      p.push_back(n + ": its " + run + " run has " + at + (playing ? " after play began" : " before play begins") +
+                  ", which no player can make; record the run again with level_record");
+    } else if (touches.count(kind) && !(step.target.isSprite && step.target.tag == "BUTTON")) {
+      const std::string where = step.target.isSprite ? step.target.tag + " " + std::to_string(step.target.index)
+                                                     : "a point of the screen";
+      p.push_back(n + ": its " + run + " run has " + at + " on " + where + ", not on a HUD button (BUTTON)");
+    }
+    playing = true;
+  }
+  return p;
+}
+
 // The recorded run from the map through the whole game: it ends as `want`, with a key saved
 // for exactly the coins it took, never counts a sensor as ground and never reads a type change
 // as a parting; a clear run, the proof that every coin can be had, takes all of those in play.
@@ -589,6 +642,9 @@ class FarContentWatch : public FrameWatch {
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
+  // A run no player could make proves nothing, however it ends.
+  if (const scenario::Script own = scenario::parse(readFile(file)); own.ok())
+    if (Problems cheats = playerStepProblems(n, run, own); !cheats.empty()) return cheats;
   const auto road = mapRoad(*config);
   if (!road) return {n + ": no spot of the map launches \"" + config->loadScene + "\""};
   json steps = *road;
@@ -765,6 +821,9 @@ class EveryLevel : public ::testing::TestWithParam<Config> {
   // The guide's level is in the transit, map and save-key tables only while its own cases run.
   void SetUp() override {
     if (guide_level::isGuide(level())) guide_.emplace();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (test.rfind("ItsDocumentLoads", 0) != 0 && refusedAtLoad(GetParam()))
+      GTEST_SKIP() << level().scene << " is refused at load: ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements says why";
   }
   const LevelConfig& level() const { return *GetParam(); }
 
@@ -1230,6 +1289,43 @@ TEST(EveryLevelChecks, NameALevelWhoseClearRunDoesNotClear) {
   EXPECT_TRUE(mentions(p, "dt2", "clear run leaves coin")) << joined(p);
 }
 
+// A recorded run that cheats: each case is a small run, written where the suite reads it, with
+// the words it must draw.
+TEST(EveryLevelChecks, RefuseARecordedRunWithAStepNoPlayerCanMake) {
+  const std::string entry = R"([{"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}}, {"wait": 500}, )";
+  const std::string button = R"({"touch": {"tag": "BUTTON", "index": 6}, "phase": "began"})";
+  const struct {
+    std::string what, steps, words;
+  } cases[] = {
+      {"a teleport to the goal", entry + R"({"movePlayer": {"tag": "MORE2", "index": 3}}, {"wait": 100}])",
+       "clear run has step 4 (movePlayer) after play began, which no player can make"},
+      {"a save set in play", entry + R"({"setSave": {"unlok": true}}])", "step 4 (setSave) after play began"},
+      {"a scene entered in play", entry + button + R"(, {"enter": "dt2reload"}])", "step 5 (enter) after play began"},
+      {"a wait for a scene in play", entry + R"({"waitFor": {"scene": "dt2"}}])", "step 4 (waitFor) after play began"},
+      {"a teleport as the first step", R"([{"movePlayer": {"x": 0, "y": 0}}, {"enter": "dt2load"}])",
+       "step 1 (movePlayer) before play begins"},
+      {"a touch of a point", entry + R"({"tap": {"x": 40, "y": 300}}])",
+       "step 4 (tap) on a point of the screen, not on a HUD button"},
+      {"a hold on a coin", entry + R"({"hold": {"tag": "COLLECT", "index": 2}, "ms": 100}])",
+       "step 4 (hold) on COLLECT 2, not on a HUD button"},
+  };
+  const auto file = std::filesystem::temp_directory_path() / ("cheat-" + std::to_string(::getpid()) + ".json");
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.steps;
+    const Problems p = runProblems(levels::dt2Config(), "clear", LevelPhase::phaseCleared, file);
+    EXPECT_TRUE(mentions(p, "dt2", c.words)) << c.what << ":\n" << joined(p);
+  }
+  std::filesystem::remove(file);
+
+  // Set-up before the first frame of play, then only a player's steps: nothing to refuse.
+  const scenario::Script fair = scenario::parse(R"([{"setSave": {"unlok": true}}, {"enter": "dt2load"},
+      {"setSave": {"owm1": false}}, {"snapshot": "in"}, {"waitFor": {"scene": "dt2"}}, {"wait": 100},
+      {"tap": {"tag": "BUTTON", "index": 7}}, {"hold": {"tag": "BUTTON", "index": 6}, "ms": 50}, {"snapshot": "end"}])");
+  ASSERT_TRUE(fair.ok()) << fair.error;
+  const Problems none = playerStepProblems("dt2", "clear", fair);
+  EXPECT_TRUE(none.empty()) << joined(none);
+}
+
 // A feature that tells the foot it stands on more than it does.
 struct Miscount : game::LevelFeature {
   bool wantsFrames() const override { return true; }
@@ -1425,8 +1521,12 @@ TEST(EveryLevelChecks, RefuseALevelWithoutItsFallOutZone) {
   noOut->document = "guide-noout";
   const Problems p = documentProblems(noOut);
   EXPECT_TRUE(mentions(p, "guide", "refused at load: no sprite for the role \"goal\": MORE2 2, where the document has 1 "
-                                   "MORE2 sprite"))
+                                   "MORE2 sprite; MORE2 1 took the role \"out\" (the fall-out zone) by its position"))
       << joined(p);
+  // Nothing that follows from the refusal reads as a fault of its own (its start over a pit).
+  const Problems falls = fallProblems(noOut);
+  EXPECT_TRUE(falls.empty()) << joined(falls);
+  EXPECT_TRUE(refusedAtLoad(noOut));
 }
 
 // The guide's level on a course of three floors between two walls, over two pits, with its
@@ -1509,8 +1609,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EveryLevelChecks, NameAKeyOutsideTheCatalogue) {
   const auto lost = levelLike("snhop", [](LevelConfig& c) { c.collect[2].saveKey = "snhopcoin2"; });
   const Problems p = keyProblems(*lost);
-  EXPECT_TRUE(mentions(p, "snhop", "the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"))
+  EXPECT_TRUE(mentions(p, "snhop", "the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue "
+                                   "(runtime/save_keys.cpp)"))
       << joined(p);
+  // The guide's level stands at a later spot: its keys come from that spot's row.
+  {
+    const guide_level::Installed installed;
+    const auto rowless = levelLike("guide", [](LevelConfig& c) {
+      c = *guide_level::config();
+      c.collect[1].saveKey = "guidecoin2";
+    });
+    const Problems later = keyProblems(*rowless);
+    EXPECT_TRUE(mentions(later, "guide", "the key \"guidecoin2\" of coin guidesilver2 is not in the save-key catalogue: "
+                                         "a level of a later spot takes its keys from its spot's row"))
+        << joined(later);
+  }
   // The game's registration says so too.
   GameHarness h(optionsFor(lost, true));
   EXPECT_TRUE(h.consoleHas("level snhop: the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"));

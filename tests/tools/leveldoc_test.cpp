@@ -104,17 +104,21 @@ TEST(LeveldocReach, MarkersOutsideTheFollowRectangleAndEnemiesOffTheirFloor) {
   c.markers.push_back({"sky", {0, -7100, 50, -6900}});      // past the top
   c.enemies.push_back({"walker", 100, 900, 950});
   c.enemies.push_back({"floater", 100, 900, 900});  // 100 above the floor
-  c.enemies.push_back({"wanderer", 500, 1200, 950});  // walks off the floor's end
+  c.enemies.push_back({"wanderer", -200, 500, 950});  // walks off the course's left end
+  c.addFloor({"far", 1500, 2500, 1000, 1040, true});
+  c.enemies.push_back({"jumper", 800, 1700, 950});  // over the pit between ground and far
   auto w = leveldoc::checkCourse(c);
+  const std::string off = ": not walking on a floor (its centre must be 50 above a floor top): ";
   std::vector<std::string> expected = {
       "out: outside the follow rectangle", "sky: outside the follow rectangle",
-      "floater: not walking on a floor (its centre must be 50 above a floor top)",
-      "wanderer: not walking on a floor (its centre must be 50 above a floor top)"};
+      "floater" + off + "no floor top at y 950 under its walk from x 100 to 900",
+      "wanderer" + off + "it walks off the course's end past ground's left end at x 0, to x -200",
+      "jumper" + off + "it walks over a pit past ground's right end at x 1000, to x 1700"};
   EXPECT_EQ(w, expected);
 
   c.follow.left = -7000;  // a level with its own bound
   c.follow.top = -8000;
-  EXPECT_EQ(leveldoc::checkCourse(c).size(), 2u);
+  EXPECT_EQ(leveldoc::checkCourse(c).size(), 3u);
 }
 
 // --- button sheet -----------------------------------------------------------------------
@@ -166,7 +170,8 @@ TEST(LeveldocButtonSheet, OrderAndCountOfEachVariant) {
 
 // A throw-away assets folder with one small tileset: tile 0 a 40 by 20 block with two
 // collision shapes (the second a sensor), tiles 1 and 2 the frames of animation "spin"
-// defined on tile 1, tile 3 with only an ellipse, which the loader does not read.
+// defined on tile 1, tile 3 with only an ellipse, which the loader does not read, tile 4 the
+// one frame of the goal's flag, "goalflag".
 struct KitAssets : ::testing::Test {
   fs::path root = fs::temp_directory_path() / ("leveldoc_test_" + std::to_string(::getpid()));
 
@@ -190,7 +195,10 @@ struct KitAssets : ::testing::Test {
   {"id": 2, "image": "../../images/tiles/kit/spin2.png", "imagewidth": 30, "imageheight": 30},
   {"id": 3, "image": "../../images/tiles/kit/block.png", "imagewidth": 20, "imageheight": 20,
    "objectgroup": {"type": "objectgroup", "objects": [
-     {"id": 1, "x": 0, "y": 0, "width": 20, "height": 20, "rotation": 0, "ellipse": true}]}}
+     {"id": 1, "x": 0, "y": 0, "width": 20, "height": 20, "rotation": 0, "ellipse": true}]}},
+  {"id": 4, "image": "../../images/tiles/kit/spin1.png", "imagewidth": 48, "imageheight": 100,
+   "properties": [{"name": "animation", "type": "string", "value": "goalflag"}],
+   "animation": [{"tileid": 4, "duration": 100}]}
  ]})";
   }
   void TearDown() override { fs::remove_all(root); }
@@ -336,6 +344,56 @@ TEST_F(KitAssets, AWarningIsExcusedOnlyWithItsReason) {
   }
 }
 
+// A course the checker reads from the map as made: the player on the start floor, the goal's
+// flag, a coin, a mover on its path. Each case builds on it and names the sprite at fault.
+TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
+  struct Case {
+    const char* what;
+    std::function<void(Map&, leveldoc::Layer&)> add;
+    const char* warning;  // the one warning expected, or null for none
+  } cases[] = {
+      {"the goal on the floor a jump reaches", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
+       }, nullptr},
+      {"the goal out of reach above the last floor", [](Map&, leveldoc::Layer& l) {
+         leveldoc::solidGround(l, 1500, 2500, 1400).name("far");
+       }, "MORE2 1 goal: the goal hangs 400 units above SOLID 2 \"far\", out of any jump's reach (at most 190)"},
+      {"the goal's floor past any jump", [](Map&, leveldoc::Layer& l) {
+         leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
+       }, "MORE2 1 goal: no way of hops leads from the start's floor SOLID 1 \"start\" to the goal's floor SOLID 2 \"far\""},
+      {"a platform carries the player over the gap", [](Map&, leveldoc::Layer& l) {
+         leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
+         auto& ride = l.path("ride", {{1100, 990}, {1800, 990}});
+         l.rect("MOVEP", {1100, 1000}, 200, 20).kinematicBody().path(ride).pathStart();
+       }, nullptr},
+      {"a lift's path through solid ground", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
+         leveldoc::solidGround(l, -500, -300, 500, 200).name("wall");
+         auto& up = l.path("up", {{-400, 1000}, {-400, 0}});
+         l.rect("MOVEP", {-400, 1000}, 100, 20).kinematicBody().path(up).pathStart();
+       }, "MOVEP 1: its path runs into solid SOLID 3 \"wall\" at (-400, 700)"},
+      {"a coin inside solid ground", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000, 300).name("far"));
+         leveldoc::coin(l, m.tileset("kit"), "spin", {2000, 1100});
+       }, "COLLECT 1 coin: inside solid SOLID 2 \"far\" at (2000, 1100), where no player can take it"},
+  };
+  for (const auto& c : cases) {
+    Map map("course", root);
+    const auto& kit = map.tileset("kit");
+    auto& l = map.objects("course");
+    leveldoc::solidGround(l, 0, 1000, 1000).name("start");
+    l.rect("MAINCHAR", {100, 955}, 31, 90);
+    c.add(map, l);
+    l.tile("MORE2", {&kit, 4}, {2000, 950}).animation("goalflag").staticBody().sensor();
+    const auto w = map.check();
+    if (!c.warning) {
+      EXPECT_TRUE(w.empty()) << c.what << ": " << ::testing::PrintToString(w);
+      continue;
+    }
+    EXPECT_EQ(w, std::vector<std::string>{c.warning}) << c.what;
+  }
+}
+
 TEST_F(KitAssets, AuthoringMistakesAreRefused) {
   Map map("bad", root);
   const auto& kit = map.tileset("kit");
@@ -359,6 +417,12 @@ TEST_F(KitAssets, AuthoringMistakesAreRefused) {
       {"objects on a group", [&] { map.group("g").rect("SOLID", {0, 0}, 1, 1); }},
   };
   for (const auto& c : cases) EXPECT_THROW(c.act(), std::runtime_error) << c.what;
+  try {
+    leveldoc::solidGround(l, 40, 100, 300, 12);
+    ADD_FAILURE() << "thin ground made";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "solid ground must be at least 20 units thick, not 12 (SOLID from x 40 to 100, top 300)");
+  }
 }
 
 // --- the registered documents -------------------------------------------------------------

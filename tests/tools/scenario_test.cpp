@@ -472,19 +472,23 @@ TEST_F(ScenarioRun, ABadSpritesEntryGivesOneLineAndEntriesThatSaySoAndTheRunGoes
 }
 
 // Another program holds the store's write lock for the whole run: the boxes the script
-// commits never reach the file, and a run that would have passed fails, naming them.
+// commits never reach the file, and a run that would have passed fails, naming them; but a
+// caller that plays a step at a time (the benchmarks) is not held up by the disk at every step.
 TEST_F(ScenarioRun, BoxesThatNeverReachedTheFileAreNamedAndFailTheRun) {
   struct Case {
     const char* why;
     bool locked;
     const char* text;
     int code;
+    bool waitForSaves = true;
   } cases[] = {
       {"free", false, R"([{"setSave": {"lv7s1": true, "owm1": false}}])", scenario::kExitOk},
       {"locked", true, R"([{"setSave": {"lv7s1": true, "owm1": false}}])", scenario::kExitError},
       {"locked, and a step that fails on its own", true,
        R"([{"setSave": {"lv7s1": true, "owm1": false}}, {"waitFor": {"scene": "dt2"}, "timeout": 100}])",
        scenario::kExitTimeout},
+      {"locked, its writes left in flight", true, R"([{"setSave": {"lv7s1": true, "owm1": false}}])", scenario::kExitOk,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -497,10 +501,12 @@ TEST_F(ScenarioRun, BoxesThatNeverReachedTheFileAreNamedAndFailTheRun) {
     }
     options.saveFolder = folder.path;
     ASSERT_TRUE(game().engine().store().persistent());
-    EXPECT_EQ(run(c.text), c.code);
+    scenario::RunOptions o;
+    o.waitForSaves = c.waitForSaves;
+    EXPECT_EQ(run(c.text, o), c.code);
     const std::string said = err.str();
     const auto named = said.find("kept in memory only: ");
-    EXPECT_EQ(named != std::string::npos, c.locked) << said;
+    EXPECT_EQ(named != std::string::npos, c.locked && c.waitForSaves) << said;
     if (named != std::string::npos) {
       const std::string boxes = said.substr(named);
       EXPECT_NE(boxes.find("lv7s1"), std::string::npos) << said;

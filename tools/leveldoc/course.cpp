@@ -81,11 +81,117 @@ std::vector<std::string> checkCourse(const Course& c) {
       out.push_back(m.name + ": outside the follow rectangle");
   }
 
-  for (const auto& e : c.enemies) {
-    bool onFloor = false;
+  // A pickup whose centre lies inside solid ground cannot be touched.
+  for (const auto& m : c.markers) {
+    const Point at = m.box.centre();
     for (const auto& fl : c.floors)
-      if (std::fabs(fl.top - 50 - e.centreY) <= 1 && e.left >= fl.left && e.right <= fl.right) onFloor = true;
-    if (!onFloor) out.push_back(e.name + ": not walking on a floor (its centre must be 50 above a floor top)");
+      if (m.pickup && fl.solid && at.x > fl.left && at.x < fl.right && at.y > fl.top && at.y < fl.bottom) {
+        out.push_back(m.name + ": inside solid " + fl.name + " at (" + fmt(at.x) + ", " + fmt(at.y) +
+                      "), where no player can take it");
+        break;
+      }
+  }
+
+  for (const auto& e : c.enemies) {
+    const std::string pre = e.name + ": not walking on a floor (its centre must be 50 above a floor top): ";
+    const Floor* under = nullptr;
+    for (const auto& fl : c.floors)
+      if (std::fabs(fl.top - 50 - e.centreY) <= 1 && fl.left <= e.right && fl.right >= e.left &&
+          (!under || std::min(fl.right, e.right) - std::max(fl.left, e.left) >
+                         std::min(under->right, e.right) - std::max(under->left, e.left)))
+        under = &fl;
+    if (!under) {
+      out.push_back(pre + "no floor top at y " + fmt(e.centreY + 50) + " under its walk from x " + fmt(e.left) +
+                    " to " + fmt(e.right));
+      continue;
+    }
+    // Off one end of its floor: over a pit when the course goes on beyond, else off the course.
+    auto beyond = [&](double x, bool left) {
+      return std::any_of(c.floors.begin(), c.floors.end(), [&](const Floor& fl) {
+        return &fl != under && (left ? fl.left < x : fl.right > x);
+      });
+    };
+    for (bool left : {true, false}) {
+      const double end = left ? under->left : under->right;
+      if (left ? e.left >= end : e.right <= end) continue;
+      const std::string to = "x " + fmt(left ? e.left : e.right);
+      out.push_back(pre + (beyond(end, left) ? "it walks over a pit past " : "it walks off the course's end past ") +
+                    under->name + "'s " + (left ? "left" : "right") + " end at x " + fmt(end) + ", to " + to);
+    }
+  }
+
+  // A body on a path that runs into solid ground: the first place along it, once a body.
+  for (const auto& m : c.movers) {
+    bool said = false;
+    for (const Box& b : m.along) {
+      for (const auto& fl : c.floors) {
+        if (said || !fl.solid || fl.objectId == m.objectId) continue;
+        const double dx = std::min(b.right, fl.right) - std::max(b.left, fl.left);
+        const double dy = std::min(b.bottom, fl.bottom) - std::max(b.top, fl.top);
+        if (dx <= 2 || dy <= 2) continue;
+        out.push_back(m.name + ": its path runs into solid " + fl.name + " at (" + fmt(b.centre().x) + ", " +
+                      fmt(b.centre().y) + ")");
+        said = true;
+      }
+    }
+  }
+
+  if (c.start && c.goal) {
+    // The floor a box stands over: the highest top at or below its bottom under its centre.
+    auto floorUnder = [&](const Box& b) -> std::optional<std::size_t> {
+      std::optional<std::size_t> best;
+      const double x = b.centre().x;
+      for (std::size_t i = 0; i < c.floors.size(); ++i) {
+        const Floor& fl = c.floors[i];
+        if (fl.left <= x && x <= fl.right && fl.top >= b.bottom - 1 && (!best || fl.top < c.floors[*best].top)) best = i;
+      }
+      return best;
+    };
+    const auto from = floorUnder(c.start->box);
+    const auto to = floorUnder(c.goal->box);
+    // A jump from the floor touches what hangs at most this far above it.
+    const double touch = r.height + r.maxStepUp();
+    if (!from) {
+      out.push_back(c.start->name + ": the start stands over no floor");
+    } else if (!to) {
+      out.push_back(c.goal->name + ": the goal stands over no floor");
+    } else if (const double above = c.floors[*to].top - c.goal->box.bottom; above > touch) {
+      out.push_back(c.goal->name + ": the goal hangs " + fmt(above) + " units above " + c.floors[*to].name +
+                    ", out of any jump's reach (at most " + fmt(touch) + ")");
+    } else {
+      // Floors the player gets to from the start: the route's hops, and every floor in a
+      // jump's reach of one reached.
+      // A mover carries the player from any of its places to any other: each is a floor,
+      // and the places of one mover are joined.
+      std::vector<Floor> all = c.floors;
+      std::vector<int> rider(c.floors.size(), -1);
+      for (std::size_t m = 0; m < c.movers.size(); ++m)
+        for (const Box& b : c.movers[m].along) {
+          all.push_back({c.movers[m].name, b.left, b.right, b.top, b.bottom, false, c.movers[m].objectId});
+          rider.push_back(static_cast<int>(m));
+        }
+      std::vector<bool> reached(all.size(), false);
+      std::vector<std::size_t> todo = {*from};
+      reached[*from] = true;
+      auto inReach = [&](const Floor& a, const Floor& b) {
+        const double rise = a.top - b.top, gap = std::max(b.left - a.right, a.left - b.right);
+        return rise <= r.maxStepUp() && gap <= r.maxGap(rise);
+      };
+      while (!todo.empty()) {
+        const std::size_t a = todo.back();
+        todo.pop_back();
+        for (std::size_t b = 0; b < all.size(); ++b) {
+          const bool hop = std::count(c.hops.begin(), c.hops.end(), std::pair{a, b}) > 0;
+          const bool ride = rider[a] >= 0 && rider[a] == rider[b];
+          if (reached[b] || !(hop || ride || inReach(all[a], all[b]))) continue;
+          reached[b] = true;
+          todo.push_back(b);
+        }
+      }
+      if (!reached[*to])
+        out.push_back(c.goal->name + ": no way of hops leads from the start's floor " + c.floors[*from].name +
+                      " to the goal's floor " + c.floors[*to].name);
+    }
   }
   return out;
 }

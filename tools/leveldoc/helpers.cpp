@@ -24,8 +24,10 @@ Object& shaped(Layer& layer, const std::string& tag, Box box, const Look& look) 
 // The helpers record what they make in the map's course; a layer knows its map.
 Object& solidGround(Layer& layer, double left, double right, double top, double thickness, const Look& look,
                     const std::string& tag) {
-  if (thickness < 20) fail("solid ground must be at least 20 units thick");
-  if (right <= left) fail("solid ground needs left < right");
+  const std::string at = " (" + tag + " from x " + std::to_string(std::lround(left)) + " to " +
+                         std::to_string(std::lround(right)) + ", top " + std::to_string(std::lround(top)) + ")";
+  if (thickness < 20) fail("solid ground must be at least 20 units thick, not " + std::to_string(std::lround(thickness)) + at);
+  if (right <= left) fail("solid ground needs left < right" + at);
   Object& o = shaped(layer, tag, {left, top, right, top + thickness}, look).staticBody();
   layer.map().course().addFloor({tag + " id " + std::to_string(o.id()), left, right, top, top + thickness, true, o.id()});
   return o;
@@ -76,7 +78,7 @@ Patrol enemyPatrol(Layer& enemies, Layer& balls, Layer& pathLayer, const PatrolS
     p.ball = &balls.tile(s.ballTag, *s.ball, {s.left, s.ballY});
     p.ball->path(*p.ballPath).pathStart().pathRepeat(Repeat::pingpong);
   }
-  enemies.map().course().enemies.push_back({s.name, s.left, s.right, y});
+  enemies.map().course().enemies.push_back({s.name, s.left, s.right, y, p.enemy->id()});
   return p;
 }
 
@@ -95,13 +97,13 @@ Patrol EnemyWalks::operator()(const std::string& name, double floorTop, double l
 
 Object& coin(Layer& layer, const Tileset& ts, const std::string& animation, Point c, const std::string& tag) {
   Object& o = layer.animated(tag, ts, animation, c).staticBody().sensor();
-  layer.map().course().markers.push_back({"coin", o.box(), o.id()});
+  layer.map().course().markers.push_back({"coin", o.box(), o.id(), true});
   return o;
 }
 
 Object& heartPickup(Layer& layer, const Tileset& ts, const std::string& animation, Point c, const std::string& tag) {
   Object& o = layer.animated(tag, ts, animation, c).staticBody().sensor();
-  layer.map().course().markers.push_back({"heart", o.box(), o.id()});
+  layer.map().course().markers.push_back({"heart", o.box(), o.id(), true});
   return o;
 }
 

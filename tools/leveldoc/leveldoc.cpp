@@ -643,7 +643,45 @@ std::vector<std::string> Map::check() const {
       f = {label(f.objectId, ""), b.left, b.right, b.top, b.bottom, f.solid, f.objectId};
     }
   for (auto& m : c.markers)
-    if (const Object* o = findObject(m.objectId)) m = {label(m.objectId, m.name), o->box(), m.objectId};
+    if (const Object* o = findObject(m.objectId)) {
+      m.name = label(m.objectId, m.name);
+      m.box = o->box();
+    }
+  for (auto& e : c.enemies)
+    if (findObject(e.objectId)) e.name = label(e.objectId, e.name);
+  // The player stands where the level starts; the goal is the sensor that shows the flag.
+  for (const Object* o : sprites()) {
+    const json* animation = o->property("animation");
+    if (o->tag() == "MAINCHAR" && !c.start) c.start = Course::Marker{label(o->id(), "start"), o->box(), o->id()};
+    if (animation && *animation == "goalflag" && !c.goal) c.goal = Course::Marker{label(o->id(), "goal"), o->box(), o->id()};
+  }
+  // Every solid body that walks a path but the enemies, at its places along the path (each
+  // 25 units of it): the path moves the sprite by its change from the first point.
+  for (const Object* o : sprites()) {
+    const json* path = o->property("path");
+    const json* sensor = o->property("isSensor");
+    const bool enemy = std::any_of(c.enemies.begin(), c.enemies.end(), [&](const auto& e) { return e.objectId == o->id(); });
+    if (!o->hasBody() || !path || !path->is_string() || (sensor && *sensor == true) || enemy) continue;
+    const Object* line = nullptr;
+    walk([&](const Object& p, const Layer&) {
+      if (p.kind() == Object::Kind::polyline && p.objectName() == path->get<std::string>()) line = &p;
+    });
+    if (!line || line->points().empty()) continue;
+    Course::Mover m{label(o->id(), ""), {}, o->id()};
+    const Box home = o->box();
+    const Point first = line->points().front();
+    auto at = [&](Point p) {
+      const double dx = p.x - first.x, dy = p.y - first.y;
+      m.along.push_back({home.left + dx, home.top + dy, home.right + dx, home.bottom + dy});
+    };
+    at(first);
+    for (std::size_t i = 1; i < line->points().size(); ++i) {
+      const Point a = line->points()[i - 1], b = line->points()[i];
+      const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 25)));
+      for (int k = 1; k <= steps; ++k) at({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
+    }
+    c.movers.push_back(std::move(m));
+  }
   auto out = checkCourse(c);
   for (const Object* o : sprites())
     if (o->hasBody() && o->elementCount() == 0)

@@ -304,14 +304,27 @@ struct Course {
     std::string name;
     Box box;
     int objectId = 0;
+    bool pickup = false;  // a coin or a heart: a player must be able to touch it
   };
   std::vector<Marker> markers;
   struct Patrol {
     std::string name;
     double left = 0, right = 0, centreY = 0;  // the enemy centre's walk
+    int objectId = 0;
   };
   std::vector<Patrol> enemies;
   std::vector<std::pair<std::size_t, std::size_t>> hops;  // floor indices, the route
+  // The player's box where it starts and the goal; with both, the checker asks for a way of
+  // hops from the floor under the one to the floor under the other.
+  std::optional<Marker> start, goal;
+  // The boxes a solid body on a path (a lift, a moving platform) takes along it, sampled: the
+  // checker rides them between floors and warns where one runs into solid ground.
+  struct Mover {
+    std::string name;
+    std::vector<Box> along;
+    int objectId = 0;
+  };
+  std::vector<Mover> movers;
   Reach reach;
   FollowRect follow;
 

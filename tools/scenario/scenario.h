@@ -79,6 +79,10 @@ struct RunOptions {
   std::string screenshotPattern;
   // Called after each snapshot step with its label (a test that draws without writing).
   std::function<void(const std::string&)> atSnapshot;
+  // The run's end waits until every save handed to the store is on the device, and fails a
+  // run whose saves did not get there. False: the writes go on behind the caller, who plays a
+  // script one step at a time between frames of its own and must not wait for the disk in each.
+  bool waitForSaves = true;
 };
 
 // Why the script cannot run with these options, naming the step; empty when it can. Beside

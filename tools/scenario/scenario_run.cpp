@@ -178,6 +178,7 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
     return kExitError;
   }
   const int code = runSteps(script, harness, options, out, err);
+  if (!options.waitForSaves) return code;
   // The store said so on the console at the time; a run that lost progress must not pass.
   engine::SaveStore& store = harness.engine().store();
   store.flush();
