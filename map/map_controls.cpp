@@ -95,6 +95,8 @@ void MapScene::relayout() {
   const CameraOffset now = cameraOffset(pixels_);
   sceneView_->setPosition(sceneView_->x() + now.x - was.x, sceneView_->y() + now.y - was.y);
   layOutHud();
+}
+
 game::KeyTargets MapScene::keyTargets() {
   game::KeyTargets t;
   t.left = buttons_.at(button::left);
