@@ -94,39 +94,55 @@ TEST(StoryGround, EveryStorysGroundReachesTheBottomEdgeOfEveryScreenShapeThrough
   }
 }
 
-// What a story shows of another part: the opening story's planet, clouds and ledges in its
-// evening sky or its journey (the map's places, SLIDET) in its street before their time, or the skyline at the foot of the closing stories' evening sky showing
+// What a story shows of another part: a piece that waits for its part standing in the picture
+// before its time (the opening story's planet, clouds, ledges and journey, the building site's
+// girder and block), or the skyline at the foot of the closing stories' evening sky showing
 // through their city blocks as both fade in (the skyline must lie under the ground).
 TEST(StoryGround, NoPieceOfAnotherPartShowsOnTheWidestScreens) {
   for (auto [w, h] : {std::pair{1024, 768}, {2400, 1080}, {2520, 1080}, {3440, 1440}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    {
-      // The opening story's pieces that wait outside the picture until their part: the
-      // planet that crosses the evening sky, the clouds, balloon and ledges of the way up,
-      // the journey's map and its places.
-      struct Waiting {
-        const char* tag;
-        std::size_t from, to;
-        double until;  // ms: the step that moves them in
-      };
-      const Waiting waiting[] = {{"SWRBG", 2, 2, 5000},    {"JUMPLTF", 2, 4, 21000}, {"JUMPLTF", 5, 5, 28000},
-                                 {"JUMPLTF", 6, 7, 42000}, {"JUMPLTF", 8, 8, 46000}, {"JUMPLTF", 9, 9, 49000},
-                                 {"JUMPLTF", 10, 10, 52000}, {"SLIDET", 1, 8, 100000}};
+    // The pieces that wait outside the picture until their part: the opening story's planet
+    // that crosses the evening sky, the clouds, balloon and ledges of the way up, the journey's
+    // map and its places; the girder and the block that swing in at the building site.
+    struct Waiting {
+      const char* tag;
+      std::size_t from, to;
+      double until;  // ms: the step that moves them in
+    };
+    struct Story {
+      const char* name;
+      std::vector<Waiting> waiting;
+      std::vector<double> moments;
+    };
+    const Story stories[] = {
+        {"story1",
+         {{"SWRBG", 2, 2, 5000},
+          {"JUMPLTF", 2, 4, 21000},
+          {"JUMPLTF", 5, 5, 28000},
+          {"JUMPLTF", 6, 7, 42000},
+          {"JUMPLTF", 8, 8, 46000},
+          {"JUMPLTF", 9, 9, 49000},
+          {"JUMPLTF", 10, 10, 52000},
+          {"SLIDET", 1, 8, 100000}},
+         {500, 3000, 4900, 13000, 20900, 25000, 27900, 41900, 45900, 48900, 51900}},
+        {"story3constr", {{"SWRBG", 1, 1, 1000}, {"SWRBG", 2, 2, 4500}}, {300, 900, 4400}},
+    };
+    for (const Story& story : stories) {
       GameHarness harness(screen(w, h));
-      enterStory(harness, "story1");
+      enterStory(harness, story.name);
       const double t0 = harness.nowMs();
-      for (double ms : {500, 3000, 4900, 13000, 20900, 25000, 27900, 41900, 45900, 48900, 51900}) {
+      for (double ms : story.moments) {
         harness.advanceMs(t0 + ms - harness.nowMs());
         const engine::Stage::Area shown = harness.engine().stage().shownArea();
-        ASSERT_EQ(harness.currentScene(), "story1");
-        for (const Waiting& piece : waiting) {
+        ASSERT_EQ(harness.currentScene(), story.name);
+        for (const Waiting& piece : story.waiting) {
           if (ms >= piece.until) continue;
-          const auto list = documentOf(harness, "story1").spritesByTag(piece.tag);
+          const auto list = documentOf(harness, story.name).spritesByTag(piece.tag);
           ASSERT_GE(list.size(), piece.to) << piece.tag;
           for (std::size_t k = piece.from; k <= piece.to; ++k) {
             const Box b = boxOnScreen(*list.at(k));
             EXPECT_TRUE(b.right <= shown.left || b.left >= shown.right || b.bottom <= shown.top || b.top >= shown.bottom)
-                << piece.tag << " " << k << " in the picture at " << ms << " ms, before its part";
+                << story.name << ": " << piece.tag << " " << k << " in the picture at " << ms << " ms, before its part";
           }
         }
       }

@@ -63,17 +63,17 @@ void dt4Course(Map& map, const Dt4Look& look) {
   }
 
   Layer& back = map.objects("back");
+  // The tower the fire escape climbs, its whole face from the ground up to the roof garden:
+  // zoomed out, the camera shows it far above and below the boards the player is on, and on
+  // the widest screens far to both sides, so it reaches back over the arcade and on under the
+  // roof garden. The halls' walls, next, stand in front of it where they meet, whole.
+  for (double x = kTowerLeft + 64; x < 19800; x += 128)
+    for (double y = kLowest - 160; y > kHigh - 480; y -= 320)  // up past the roof garden's walls
+      back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
   // Hall walls behind the stretches inside, dimmed by the level.
   for (auto [left, right, top] : {std::tuple{3000.0, 4600.0, kHall}, {7200.0, 10100.0, kRoof}, {13600.0, 15800.0, kLowest},
                                   {19400.0, 22500.0, kHigh}})
     for (double x = left + 64; x < right; x += 128) back.tile("BGG2", frame(town, "wall"), {x, top - 160}).size(130, 322);
-  // The tower the fire escape climbs, its whole face from the ground up to the roof garden:
-  // zoomed out, the camera shows it far above and below the boards the player is on, and on
-  // the widest screens far to both sides, so it reaches back over the arcade and on under the
-  // roof garden.
-  for (double x = kTowerLeft + 64; x < 19800; x += 128)
-    for (double y = kLowest - 160; y > kHigh - 480; y -= 320)  // up past the roof garden's walls
-      back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
   for (double x : {200.0, 1500.0, 5300.0, 6600.0, 11600.0, 12800.0, 23500.0, 25000.0})
     back.tile("BG2", frame(town, "skyline"), {x, (x < 7000 ? kStreet : x < 13000 ? kLower : kFar) - 128});
   for (Point p : {Point{900, kStreet - 48}, Point{12200, kLower - 48}, Point{24200, kFar - 48}})

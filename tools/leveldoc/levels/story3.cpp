@@ -34,8 +34,9 @@ void story3(Map& map) {
   groundBelow(ground, "SOLID", frame(site, "floor512"), 266);
 
   Layer& work = map.objects("work");
-  work.tile("SWRBG", frame(site, "mover"), {700, 60}).scale(1.4);
-  work.tile("SWRBG", frame(site, "block"), {1550, 150});
+  // Both wait outside the widest picture till they swing in.
+  work.tile("SWRBG", frame(site, "mover"), {640, 60}).scale(1.4);
+  work.tile("SWRBG", frame(site, "block"), {1600, 150});
 
   // JUMPLTF: the enemy's lights over the night sky; the third is the enemy that flies off.
   Layer& lights = map.objects("lights");
