@@ -11,12 +11,14 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "levels/register_levels.h"
 #include "runtime/level_scene.h"
 #include "runtime/save_keys.h"
 #include "tests/levels/guide_level.h"
 #include "tests/levels/record_levels.h"
 #include "tests/map/map_roundtrip.h"
 #include "tests/support/autopilot.h"
+#include "tools/leveldoc/leveldoc.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -168,6 +170,29 @@ TEST(TheGuidesLevel, FromItsSpotTheMapClearsAndFailsItAndARestartOfTheGameShowsI
                         guide_level::spotRow().captions[1]})
     EXPECT_NE(std::count(panel.begin(), panel.end(), p), 0) << p;
   fs::remove_all(options.saveFolder);
+}
+
+// A coin no route takes (here one hung high over the far floor): level_record writes the fail
+// run but no clear run, and names the coin.
+TEST(TheGuidesLevel, LevelRecordWritesNoClearRunThatLeavesACoin) {
+  const guide_level::Installed installed;
+  leveldoc::Map map("guide-extra", guide_level::assetsRoot());
+  guide_level::document(map);
+  leveldoc::coin(map.objects("pickups"), map.tileset("pickups"), "coinsilver", {3000, -400});
+  std::ofstream(guide_level::assetsRoot() / "documents" / "guide-extra.tmj", std::ios::binary) << map.text();
+  auto extra = std::make_shared<game::LevelConfig>(*guide_level::config());
+  extra->document = "guide-extra";
+  extra->collect.push_back({4, game::CollectSpec::Kind::coin, "guidesilver4", ""});
+  auto options = guide_level::harnessOptions();
+  options.moreScenes = [extra](engine::SceneManager& scenes) { levels::registerLevelScene(scenes, extra); };
+  std::string pattern = (fs::temp_directory_path() / "guide-extra-XXXXXX").string();
+  const fs::path folder = mkdtemp(pattern.data());
+  std::ostringstream out, err;
+  EXPECT_EQ(level_record::recordLevels({{extra, options}}, folder, out, err), 1);
+  EXPECT_EQ(err.str(), "guide: the clear route leaves coin 4 (guidesilver4) behind; not written\n");
+  EXPECT_EQ(out.str(), "wrote guide-fail.json\n");
+  EXPECT_FALSE(fs::exists(folder / "guide-clear.json"));
+  fs::remove_all(folder);
 }
 
 // A level left out of the transit table has no load scene: one line per route, naming it.

@@ -39,6 +39,14 @@ int recordLevels(const std::vector<Level>& levels, const std::filesystem::path& 
         ++failures;
         continue;
       }
+      // A clear run is the proof that every coin can be had: one that leaves a coin proves less.
+      if (want == game::LevelPhase::phaseCleared && !rec.coinsLeft.empty()) {
+        std::string left;
+        for (const auto& c : rec.coinsLeft) left += (left.empty() ? "" : ", ") + c;
+        err << config->scene << ": the clear route leaves " << left << " behind; not written\n";
+        ++failures;
+        continue;
+      }
       std::filesystem::create_directories(folder);
       std::ofstream file(folder / name);
       file << rec.script.dump(1) << '\n';

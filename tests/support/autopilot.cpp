@@ -538,6 +538,11 @@ Recording record(const game::LevelConfig& level, const Route& route, const std::
   steps.push_back({{"snapshot", label}});
   harness.runFrames(30);
   out.endSnapshot = harness.snapshot(label);
+  if (auto* still = dynamic_cast<game::LevelScene*>(eng.scenes().find(level.scene)))
+    for (const auto& c : level.collect)
+      if (c.kind == game::CollectSpec::Kind::coin)
+        if (auto s = still->collectList.at(c.position); s && s->fields().flag("active"))
+          out.coinsLeft.push_back("coin " + std::to_string(c.position) + " (" + c.myName + ")");
   return out;
 }
 

@@ -192,6 +192,8 @@ struct Recording {
   std::string endScene;  // the scene the run ended in
   nlohmann::ordered_json endSnapshot;  // the state the script's last snapshot should show
   std::string error;  // why the route was not played ("it has no load scene ..."); empty when it was
+  // The coins of `collect` still in play at the end, "coin N (myName)"; none once the level is gone.
+  std::vector<std::string> coinsLeft;
 };
 
 // Plays the route through the whole game (the harness, made with `options`) and writes the

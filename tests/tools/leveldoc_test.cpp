@@ -372,6 +372,14 @@ TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
          auto& up = l.path("up", {{-400, 1000}, {-400, 0}});
          l.rect("MOVEP", {-400, 1000}, 100, 20).kinematicBody().path(up).pathStart();
        }, "MOVEP 1: its path runs into solid SOLID 3 \"wall\" at (-400, 700)"},
+      {"a coin a jump from the far floor takes", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
+         leveldoc::coin(l, m.tileset("kit"), "spin", {2200, 850});
+       }, nullptr},
+      {"a coin high over the far floor", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
+         leveldoc::coin(l, m.tileset("kit"), "spin", {2200, 700});
+       }, "COLLECT 1 coin: no floor the player gets to from the start has it in a jump's reach"},
       {"a coin inside solid ground", [](Map& m, leveldoc::Layer& l) {
          m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000, 300).name("far"));
          leveldoc::coin(l, m.tileset("kit"), "spin", {2000, 1100});

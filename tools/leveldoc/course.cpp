@@ -191,6 +191,18 @@ std::vector<std::string> checkCourse(const Course& c) {
       if (!reached[*to])
         out.push_back(c.goal->name + ": no way of hops leads from the start's floor " + c.floors[*from].name +
                       " to the goal's floor " + c.floors[*to].name);
+      // A pickup in a jump's reach of a place reached: no higher than a jump touches, no
+      // further aside than it carries (a fall carries further down).
+      for (const auto& m : c.markers) {
+        if (!m.pickup) continue;
+        bool inTouch = false;
+        for (std::size_t i = 0; i < all.size() && !inTouch; ++i) {
+          const Floor& f = all[i];
+          const double aside = std::max({0.0, m.box.left - f.right, f.left - m.box.right});
+          inTouch = reached[i] && f.top - m.box.bottom <= touch && aside <= r.maxGap(std::min(0.0, f.top - m.box.top));
+        }
+        if (!inTouch) out.push_back(m.name + ": no floor the player gets to from the start has it in a jump's reach");
+      }
     }
   }
   return out;

@@ -107,15 +107,15 @@ void swr2Course(Map& map, const Swr2Look& look) {
   wall(kShaftRight, kChannelCeiling, kLower, "shaftwall");
 
   // The lower channel, back to the left under the first; its ground holds balls 3 and 4.
-  floorRun(kRamp2Top, kShaftRight + 40, kLower, kLower + 360, "lower");
+  Object& lower = floorRun(kRamp2Top, kShaftRight + 40, kLower, kLower + 360, "lower");
 
   // The bottom tunnel, falling twice to the left.
   // Each step's rock reaches down to the floor below it, leaving no slot under it to walk into,
   // and is drawn all the way down so that no slot shows either.
   Object& bottom1 = floorRun(kDrop1, kRamp2Foot, kBottom1, kBottom2, "bottom1", kBottom2 - kBottom1);
   Object& kerb2 = floorRun(-1300, -1140, kBottom1 - 90, kBottom1, "kerb2");
-  floorRun(kDrop2, kDrop1, kBottom2, kBottom3, "bottom2", kBottom3 - kBottom2);
-  floorRun(kLeftEnd, kDrop2, kBottom3, kBottom3 + 200, "bottom3");
+  Object& bottom2 = floorRun(kDrop2, kDrop1, kBottom2, kBottom3, "bottom2", kBottom3 - kBottom2);
+  Object& bottom3 = floorRun(kLeftEnd, kDrop2, kBottom3, kBottom3 + 200, "bottom3");
   ceiling(kLeftEnd - 40, kRamp2Foot - 100, kBottomCeiling, "bottomceiling");
   // Up past the bottom tunnel's roof too, which a jump off the lower channel's end can reach.
   wall(kLeftEnd - 40, kBottomCeiling - 400, kBottom3 + 200, "bottomwall");
@@ -298,6 +298,10 @@ void swr2Course(Map& map, const Swr2Look& look) {
   // The route's jumps: over the pit and the two kerbs. The ramps, the shaft and the drops
   // carry the player down on their own.
   map.hop(start, upper).hop(channel, kerb1).hop(kerb1, channel).hop(bottom1, kerb2).hop(kerb2, bottom1);
+  // The way down: ramp 1, the shaft, ramp 2 and the two drops.
+  map.hop(upper, channel).hop(channel, lower).hop(lower, bottom1).hop(bottom1, bottom2).hop(bottom2, bottom3);
+  map.excuse("SOLID 2 \"upper2\" -> SOLID 5 \"channel\": a gap", "no jump: ramp 1 slides the player down into the channel");
+  map.excuse("SOLID 9 \"lower\" -> SOLID 10 \"bottom1\": a gap", "no jump: ramp 2 slides the player down into the bottom tunnel");
 }
 
 void swr2(Map& map) { swr2Course(map, Swr2Look{}); }
