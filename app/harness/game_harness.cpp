@@ -44,6 +44,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   if (!options_.assetsRoot.empty()) e.setAssetsRoot(options_.assetsRoot);
   // What the window does at launch: the pixel size decides the content settings.
   e.stage().setPixelSize(options_.screenWidth, options_.screenHeight);
+  e.stage().setSafeArea(options_.safeArea);
   e.stage().applyContentSettings(displayContentSettings(e.stage().pixelWidth(), e.stage().pixelHeight()));
   // The screen lies across its long side, as on a device held sideways.
   renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
@@ -212,6 +213,8 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   j["content"] = {{"width", snapshotNumber(contentWidth())}, {"height", snapshotNumber(contentHeight())}};
   j["contentShape"] = std::string(shapeName(contentShape()));
   j["layoutShape"] = std::string(shapeName(layoutShape()));
+  if (const engine::Insets in = engine_->stage().safeAreaInsets(); in.left || in.top || in.right || in.bottom)
+    j["safeArea"] = {{"left", in.left}, {"top", in.top}, {"right", in.right}, {"bottom", in.bottom}};
   if (auto in = inspector()) {
     nlohmann::ordered_json blocks = in->describe();
     if (blocks.is_object())
