@@ -154,6 +154,10 @@ class LevelScene : public engine::Scene {
   void fallOut();
   void clearFlow();
 
+  // Places the HUD, the menus and the result screens for the stage's screen and safe area;
+  // run again when either changes.
+  void layOutHud();
+
   // --- the menus' actions ------------------------------------------------------------------------
   // The pause treatment: the pause menu's, and the base of the failed and clear screens.
   void pauseTreatment(PauseKind kind);
@@ -204,6 +208,9 @@ class LevelScene : public engine::Scene {
   void buildEnemies(const engine::SpriteList& list);
   void buildPlayer(const engine::SpriteList& list);
   void wireHud();
+  // The result screens' banners and coins by the menu's column, where the clear flow shows
+  // them once `cleared`, inside the controls' area.
+  void placeResults(bool cleared);
   void wirePlayer();
   void buildFeatures();
   // What the document leaves on the screen, in the order of the screen's layers.
