@@ -222,6 +222,8 @@ void StoryScene::setUpButtons() {
     b->setVisible(false);
     const Place p = skipButtonPlace(pixelsOf(engine()));
     b->setPosition(p.x, p.y);
+    // Off the rounded corners and the gesture strip, whatever the shape's place says.
+    engine::keepInside({b.get()}, engine().stage().controlArea());
   }
   for (std::size_t i : {5u, 6u})
     if (auto s = buttons.at(i)) setRoles(*s, "button" + std::to_string(i));
