@@ -141,6 +141,15 @@ void Engine::resizeScreen(int pixelWidth, int pixelHeight) {
   endOfEvent();
 }
 
+void Engine::setSafeArea(Insets insets) {
+  const Insets was = stage_.safeAreaInsets();
+  if (insets.left == was.left && insets.top == was.top && insets.right == was.right && insets.bottom == was.bottom)
+    return;
+  stage_.setSafeArea(insets);
+  scenes_->relayout();
+  endOfEvent();
+}
+
 void Engine::setAway(bool away) {
   if (away == away_) return;
   if (away) {

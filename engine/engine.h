@@ -89,6 +89,9 @@ class Engine {
   // everything lays out again as if launched at that size, and play goes on untouched. Every
   // loaded scene's relayout step runs; nothing happens for the size the screen has already.
   void resizeScreen(int pixelWidth, int pixelHeight);
+  // The platform's safe area changed (a phone turned, its notch now at another edge): every
+  // loaded scene lays out again inside the new insets, as at a resize.
+  void setSafeArea(Insets insets);
   // The platform put the game away (minimised, hidden, in the background, its window
   // unfocused) or brought it back. The current scene hears it first (a level opens its pause
   // menu); while away no frame runs, so every scene holds, and the sound holds with it.

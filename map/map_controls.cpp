@@ -69,13 +69,36 @@ void MapScene::wireControls() {
 void MapScene::layOutHud() {
   auto& stage = engine().stage();
   const double w = stage.contentWidth(), h = stage.contentHeight(), reach = stage.sideReach();
+  std::vector<engine::DisplayObject*> panel, lights;
   for (const HudItem& item : hudLayout(pixels_)) {
     const engine::SpriteList& l = item.group == HudGroup::button ? buttons_ : item.group == HudGroup::panel ? hudPanel_ : light_;
     const MapPoint at = item.place.at(w, h);
     const double x = at.x + static_cast<int>(item.side) * reach;
     for (std::size_t p : item.positions)
-      if (auto s = l.at(p)) s->setPosition(x, at.y);
+      if (auto s = l.at(p)) {
+        s->setPosition(x, at.y);
+        if (item.group == HudGroup::panel) panel.push_back(s.get());
+        if (item.group == HudGroup::light) lights.push_back(s.get());
+      }
   }
+  // Off the rounded corners, the notch and the gesture strip. The spot panel, its lights and
+  // the mode switch are one piece; so are the two arrows, and each control with its pressed
+  // image.
+  const engine::Stage::Area area = stage.controlArea();
+  auto buttons = [this](std::initializer_list<std::size_t> positions) {
+    std::vector<engine::DisplayObject*> out;
+    for (std::size_t p : positions) out.push_back(buttons_.at(p).get());
+    return out;
+  };
+  for (auto* s : buttons({button::challengePressed, button::challengeSwitch, button::normalPressed, button::normalSwitch}))
+    panel.push_back(s);
+  const engine::Shift panelShift = engine::keepInside(panel, area);
+  engine::moveBy(lights, panelShift);
+  engine::keepInside(buttons({button::left, button::leftPressed, button::right, button::rightPressed}), area);
+  engine::keepInside(buttons({button::jump, button::jumpPressed}), area);
+  engine::keepInside(buttons({button::go, button::goPressed}), area);
+  engine::keepInside(buttons({button::pause, button::pausePressed}), area);
+  engine::keepInside(buttons({button::resume, button::quit}), area);
 }
 
 void MapScene::relayout() {

@@ -660,13 +660,14 @@ const std::vector<LayoutRow>& layoutRows() {
   return current<LayoutRow>([] {
   using G = HudGroup;
   // Thumbs find the controls as far from the screen's edges as on a 16:9 phone, and the panel
-  // stays in its corner; the mode switch and the jump control stand by the centre.
+  // stays in its corner with the mode switch beside it, as one piece; the jump control stands
+  // by the centre.
   constexpr HudSide L = HudSide::left, C = HudSide::centre, R = HudSide::right;
   // Columns: pixels1024x768, ratioOver177, ratioUnder160, ratioUnder170, ratioOther.
   return std::vector<LayoutRow>{
       {G::button, {14, 13}, R, {rel(0.94, 0.11), rel(1, 0.11), rel(0.93, 0.11), rel(1, 0.11), rel(1.05, 0.11)}},
-      {G::button, {4, 3, 6, 5}, C, {rel(0.5, 0.11), rel(0.45, 0.11), rel(0.55, 0.11), rel(0.45, 0.11), rel(0.45, 0.12)}},
-      {G::panel, {panel::lockIcon}, C,
+      {G::button, {4, 3, 6, 5}, L, {rel(0.5, 0.11), rel(0.45, 0.11), rel(0.55, 0.11), rel(0.45, 0.11), rel(0.45, 0.12)}},
+      {G::panel, {panel::lockIcon}, L,
        {rel(0.5, 0.115), rel(0.45, 0.115), rel(0.55, 0.115), rel(0.45, 0.115), rel(0.45, 0.125)}},
       {G::button, {2, 1}, R, {bottom(0.93, 33), bottom(0.99, 35), bottom(0.91, 36), bottom(0.99, 35), bottom(1.03, 40)}},
       {G::button, {8}, C, {rel(0.45, 0.91), bottom(0.5, 35), bottom(0.61, 36), bottom(0.5, 35), bottom(0.4, 40)}},

@@ -74,7 +74,7 @@ void LevelScene::buildButtonsFirstPart() {
   const auto& at = buttonList.at;
   for (auto p : at.spares) setVisible(buttonList[p], false);
   if (config_->heart2Hidden) setVisible(buttonList[at.heart2], false);
-  placeResultScreens();
+  placeResults(false);
   setVisible(buttonList[at.failedBanner], false);
   setVisible(buttonList[at.clearBanner], false);
   for (int i = 0; i < 3; ++i) {
@@ -236,10 +236,10 @@ void LevelScene::wireHud() {
   for (const auto* h : {&st.leftBtn2, &st.rightBtn2, &st.jumpBtn2, &st.pause2sBtn2}) setVisible(*h, false);
   for (const auto* h : {&st.pause2sBtn, &st.pause2sBtn2})
     if (auto s = h->lock()) s->setScale(config_->pauseButtonScale, config_->pauseButtonScale);
-  placeHud();
+  layOutHud();
 }
 
-void LevelScene::placeHud() {
+void LevelScene::layOutHud() {
   auto& st = state_;
   auto& stage = engine().stage();
   const PixelSize px{stage.pixelWidth(), stage.pixelHeight()};
@@ -249,6 +249,7 @@ void LevelScene::placeHud() {
       row = &r;
       break;
     }
+  placeResults(state_.phase == LevelPhase::phaseCleared);
   if (!row) return;
   const double W = stage.contentWidth(), H = stage.contentHeight();
   // Thumbs find the controls as far from the screen's edges as on a 16:9 phone: the left
@@ -268,16 +269,32 @@ void LevelScene::placeHud() {
   put(row->resume, right, {&st.resumeBtn});
   put(row->restart, right, {&st.restartBtn});
   put(row->quit, right, {&st.quitBtn});
+  // Off the rounded corners, the notch and the gesture strip; a pressed image moves with its
+  // button and the two arrows together, so the pad keeps its spacing.
+  const engine::Stage::Area area = stage.controlArea();
+  auto at = [](const auto& h) -> engine::DisplayObject* { return h.lock().get(); };
+  engine::keepInside({at(st.pause2sBtn), at(st.pause2sBtn2)}, area);
+  engine::keepInside({at(st.jumpBtn), at(st.jumpBtn2)}, area);
+  engine::keepInside({at(st.leftBtn), at(st.leftBtn2), at(st.rightBtn), at(st.rightBtn2)}, area);
+  engine::keepInside({at(st.heart1), at(st.heart2)}, area);
+  engine::keepInside({at(st.resumeBtn), at(st.restartBtn), at(st.quitBtn)}, area);
 }
 
-void LevelScene::placeResultScreens() {
+void LevelScene::placeResults(bool cleared) {
   const auto& at = buttonList.at;
-  placeByTheMenu(at.clearBanner, config_->clearBannerAt);
+  placeByTheMenu(at.clearBanner, cleared ? config_->clearBannerClear : config_->clearBannerAt);
   for (int i = 0; i < 3; ++i) {
-    placeByTheMenu(at.coinSlots[i], config_->coinSlotsAt[i]);
-    placeByTheMenu(at.coinMarks[i], config_->coinSlotsAt[i]);
+    const LevelConfig::Place coin = cleared ? config_->coinSlotsClear[i] : config_->coinSlotsAt[i];
+    placeByTheMenu(at.coinSlots[i], coin);
+    placeByTheMenu(at.coinMarks[i], coin);
   }
   placeByTheMenu(at.failedBanner, config_->failedBannerAt);
+  auto obj = [&](std::size_t p) -> engine::DisplayObject* { return buttonList.list.at(p).get(); };
+  std::vector<engine::DisplayObject*> clear{obj(at.clearBanner)};
+  for (int i = 0; i < 3; ++i) clear.insert(clear.end(), {obj(at.coinSlots[i]), obj(at.coinMarks[i])});
+  const engine::Stage::Area area = engine().stage().controlArea();
+  engine::keepInside(clear, area);
+  engine::keepInside({obj(at.failedBanner)}, area);
 }
 
 void LevelScene::placeScreenImages() {
@@ -305,8 +322,8 @@ void LevelScene::relayout() {
   placeScreenImages();
   // Built and not yet torn down: the document's sprites are still the level's.
   if (!document_ || tornDown_) return;
-  placeHud();
-  placeResultScreens();
+  layOutHud();
+  placeResults(state_.phase == LevelPhase::phaseCleared);
   auto& stage = engine().stage();
   if (camera_) camera_->relayout({stage.pixelWidth(), stage.pixelHeight()}, stage.contentWidth(), stage.contentHeight());
   for (auto& [name, f] : features_) f->relayout(*this);

@@ -58,11 +58,7 @@ void LevelScene::clearFlow() {
     commitLater(*this, "timer1s4", config_->guardDelayMs, {{config_->guardKey, false}});
   }
   const auto& at = buttonList.at;
-  placeByTheMenu(at.clearBanner, config_->clearBannerClear);
-  for (int i = 0; i < 3; ++i) {
-    placeByTheMenu(at.coinSlots[i], config_->coinSlotsClear[i]);
-    placeByTheMenu(at.coinMarks[i], config_->coinSlotsClear[i]);
-  }
+  placeResults(true);
   crate.move = 0;
   holdAnim(player());
   world_->pause();

@@ -157,6 +157,10 @@ class LevelScene : public engine::Scene, public KeyControlled {
   void fallOut();
   void clearFlow();
 
+  // Places the HUD, the menus and the result screens for the stage's screen and safe area;
+  // run again when either changes.
+  void layOutHud();
+
   // --- the menus' actions ------------------------------------------------------------------------
   // The pause treatment: the pause menu's, and the base of the failed and clear screens.
   void pauseTreatment(PauseKind kind);
@@ -210,9 +214,9 @@ class LevelScene : public engine::Scene, public KeyControlled {
   void buildEnemies(const engine::SpriteList& list);
   void buildPlayer(const engine::SpriteList& list);
   void wireHud();
-  // What the screen's shape and edges place: build places it, and relayout again.
-  void placeHud();
-  void placeResultScreens();
+  // The result screens' banners and coins by the menu's column, where the clear flow shows
+  // them once `cleared`, inside the controls' area.
+  void placeResults(bool cleared);
   void placeScreenImages();
   void wirePlayer();
   void buildFeatures();

@@ -218,20 +218,21 @@ void StoryScene::setUpButtons() {
   const engine::SpriteList buttons = document_->spritesByTag(tagString(SpriteTag::BUTTON));
   lists_[SpriteTag::BUTTON] = buttons;
   skipButton_ = buttons[7];
-  if (auto b = skipButton_.lock()) {
-    b->setVisible(false);
-    const Place p = skipButtonPlace(pixelsOf(engine()));
-    b->setPosition(p.x, p.y);
-  }
+  if (auto b = skipButton_.lock()) b->setVisible(false);
+  placeSkipButton();
   for (std::size_t i : {5u, 6u})
     if (auto s = buttons.at(i)) setRoles(*s, "button" + std::to_string(i));
 }
 
-void StoryScene::relayout() {
-  if (auto b = skipButton_.lock()) {
-    const Place p = skipButtonPlace(pixelsOf(engine()));
-    b->setPosition(p.x, p.y);
-  }
+void StoryScene::relayout() { placeSkipButton(); }
+
+void StoryScene::placeSkipButton() {
+  auto b = skipButton_.lock();
+  if (!b) return;
+  const Place p = skipButtonPlace(pixelsOf(engine()));
+  b->setPosition(p.x, p.y);
+  // Off the rounded corners and the gesture strip, whatever the shape's place says.
+  engine::keepInside({b.get()}, engine().stage().controlArea());
 }
 
 void StoryScene::setUpHero() {

@@ -70,6 +70,7 @@ class StoryScene : public engine::Scene, public game::Inspectable, public game::
   void applySettings(SpriteTag tag);
   void nameCarsAndSolids(SpriteTag tag, const engine::SpriteList& list);
   void setUpButtons();
+  void placeSkipButton();
   void setUpHero();
   void insertTag(SpriteTag tag);
   void holdStepTimers();

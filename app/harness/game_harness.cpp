@@ -47,6 +47,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   if (!options_.assetsRoot.empty()) e.setAssetsRoot(options_.assetsRoot);
   // What the window does at launch: the pixel size decides the content settings.
   e.setContentChooser(displayContentSettings);
+  e.stage().setSafeArea(options_.safeArea);
   e.useScreen(options_.screenWidth, options_.screenHeight);
   // The screen lies across its long side, as on a device held sideways.
   if (options_.gpu) {
@@ -243,6 +244,8 @@ nlohmann::ordered_json GameHarness::snapshot(const std::string& label) {
   j["content"] = {{"width", snapshotNumber(contentWidth())}, {"height", snapshotNumber(contentHeight())}};
   j["contentShape"] = std::string(shapeName(contentShape()));
   j["layoutShape"] = std::string(shapeName(layoutShape()));
+  if (const engine::Insets in = engine_->stage().safeAreaInsets(); in.left || in.top || in.right || in.bottom)
+    j["safeArea"] = {{"left", in.left}, {"top", in.top}, {"right", in.right}, {"bottom", in.bottom}};
   if (auto in = inspector()) {
     nlohmann::ordered_json blocks = in->describe();
     if (blocks.is_object())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/display/stage.h"
 #include "engine/input/touch.h"
 #include "runtime/scene_report.h"
 #include "runtime/screen_shape.h"
@@ -36,6 +37,7 @@ class GameHarness {
  public:
   struct Options {
     int screenWidth = 1136, screenHeight = 640;  // device pixels; either side may be the long one
+    engine::Insets safeArea;  // the platform's insets, device pixels of the screen held across
     // Empty: a fresh temporary folder, removed with the harness.
     std::filesystem::path saveFolder;
     // Empty: the game's own assets; else a folder with documents/, images/ and sounds/.

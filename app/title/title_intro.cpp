@@ -181,6 +181,8 @@ void TitleScene::applyEndLayout(const Sprite& picture2, const Sprite& picture3, 
   if (auto s = footer.lock()) place(*s, l.footer);
   if (auto s = button(titlebutton::play).lock()) place(*s, l.play);
   if (auto s = button(titlebutton::options).lock()) place(*s, l.options);
+  engine::keepInside({button(titlebutton::play).lock().get(), button(titlebutton::options).lock().get()},
+                     controlAreaForView());
 }
 
 void TitleScene::relayout() {

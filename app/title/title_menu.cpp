@@ -110,6 +110,8 @@ void TitleScene::layOutOptionControls() {
       s->setScale(l.backScale, l.backScale);
       s->setPosition(l.backX, l.backY);
     }
+  engine::keepInside({button(b::back).lock().get(), button(b::close).lock().get(), button(b::closePressed).lock().get()},
+                     controlAreaForView());
   if (auto s = button(b::infoPanel).lock()) {
     s->setScale(l.infoPanelScale, l.infoPanelScale);
     s->setPosition(l.infoPanelX, l.infoPanelY);
@@ -180,6 +182,15 @@ void TitleScene::unregisterCamera() {
   if (!cameraOn_) return;
   cameraOn_ = false;
   engine().bus().remove("frame", kCameraName);
+}
+
+engine::Stage::Area TitleScene::controlAreaForView() {
+  engine::Stage::Area a = engine().stage().controlArea();
+  auto anchor = sprite(SpriteTag::MAINCHAR, 1).lock();
+  if (!anchor || !sceneView_) return a;
+  // Where the view stands now against where the camera puts it.
+  const double dx = sceneView_->x() - (210 - anchor->x()), dy = sceneView_->y() - (190 - anchor->y());
+  return {a.left + dx, a.top + dy, a.right + dx, a.bottom + dy};
 }
 
 void TitleScene::onFrame() {

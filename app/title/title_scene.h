@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/audio/audio.h"
+#include "engine/display/stage.h"
 #include "engine/document/level_document.h"
 #include "engine/document/requirements.h"
 #include "engine/physics/physics.h"
@@ -99,6 +100,9 @@ class TitleScene : public engine::Scene, public Inspectable, public KeyControlle
   void placeViewAnchor();
   void wireControls();
   void layOutOptionControls();
+  // The stage's controls' area as it will lie over the view group where the camera holds it,
+  // whether or not the camera has run yet.
+  engine::Stage::Area controlAreaForView();
   void registerCamera();
   void unregisterCamera();
   void onFrame();

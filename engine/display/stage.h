@@ -8,6 +8,12 @@
 
 namespace engine {
 
+// How far in from each edge of the screen the platform keeps its notches, rounded corners and
+// gesture strip, in device pixels of the screen as it is held (across the long side).
+struct Insets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The root of the display tree. Scene views live in one layer near the back; objects a
 // scene creates on the stage itself go above that layer (or behind it, with toBack), so
 // a backdrop can sit behind the scenes and an overlay in front, as the game expects.
@@ -59,6 +65,18 @@ class Stage {
   // units (0 on a screen no wider): a control at a side follows its edge by it, so thumbs
   // find it where they do on a 16:9 phone.
   double sideReach() const;
+  // The platform's insets (0 on a desktop). Whatever stands on the screen takes its place
+  // from safeArea() or controlArea(), so a change shows at the next layout.
+  void setSafeArea(Insets insets) { insets_ = insets; }
+  Insets safeAreaInsets() const { return insets_; }
+  // The part of the shown area the insets leave free, in content units: every control,
+  // banner and menu stands inside it.
+  Area safeArea() const;
+  // Where a thumb can take a control without brushing a rounded corner or the gesture strip:
+  // inside the safe area and at least kThumbMargin screen heights in from every edge of the
+  // shown area.
+  static constexpr double kThumbMargin = 0.04;
+  Area controlArea() const;
   // Where the activity indicator turns, in content units: at the foot of the screen, in the
   // gap between the left controls and the menus' column and below where the player stands,
   // so in no scene does it cover the player, a control or a banner.
@@ -77,6 +95,7 @@ class Stage {
   std::shared_ptr<Group> scenes_;
   double contentW_ = 480, contentH_ = 320;
   int pixelW_ = 1136, pixelH_ = 640;
+  Insets insets_;
   std::vector<ImageSuffix> suffixes_;
 };
 
@@ -84,5 +103,20 @@ class Stage {
 // shape gives it, reaching out to the shown area's edges where the screen shows more than
 // that place covers. The one placement of every backdrop and pause image.
 void coverShownArea(DisplayObject& obj, const Stage& stage, double x, double y, double xScale);
+
+// The box an object draws, in content units, through every parent's transform.
+Stage::Area drawnBox(const DisplayObject& obj);
+// The least shift, in content units, that brings the box around the objects inside `area`;
+// on an axis where they are larger than the area, the one that centres them on it. Null
+// entries are passed over.
+struct Shift {
+  double x = 0, y = 0;
+};
+Shift shiftInside(const std::vector<DisplayObject*>& objs, const Stage::Area& area);
+void moveBy(const std::vector<DisplayObject*>& objs, Shift shift);
+// Both: the objects move by one shift, so the parts of a panel stay together; on an axis where
+// they are larger than the area, each comes inside on its own (a tall menu closes up). Returns
+// the shift they took together (0 on such an axis).
+Shift keepInside(const std::vector<DisplayObject*>& objs, const Stage::Area& area);
 
 }  // namespace engine

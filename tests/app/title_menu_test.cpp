@@ -251,13 +251,15 @@ void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h <
 class TitleLayoutTest : public TitleTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 // The document places the pictures at (990, 165) with scale 1 and Erase progress at y 210.
+// Back comes in from the right edge by as much as its row puts it within a thumb's margin of it
+// (rows 1335, 1340, 1375 and 1382 on the screens below that are no wider than they need).
 const ScreenCase kScreens[] = {
-    {1024, 768, "pixels1024x768", 78, 55, 1136, 170, 0.7, 1133, 155, 0.8, 1021, 170, 1, 0.9, 1335, 310, 210},
-    {768, 1024, "upright 1024x768", 78, 55, 1136, 170, 0.7, 1133, 155, 0.8, 1021, 170, 1, 0.9, 1335, 310, 210},
-    {2048, 1536, "ratioUnder160",  88, 55, 1136, 170, 0.8, 1133, 153, 0.9, 1010, 169, 1, 0.8, 1340, 310, 230},
-    {1280, 800, "r exactly 1.6", 90, 48, 1137, 150, 0.9, 1133, 155, 1, 990, 169, 1.1, 0.9, 1375, 300, 230},
+    {1024, 768, "pixels1024x768", 78, 55, 1136, 170, 0.7, 1133, 155, 0.8, 1021, 170, 1, 0.9, 1322.35, 310, 210},
+    {768, 1024, "upright 1024x768", 78, 55, 1136, 170, 0.7, 1133, 155, 0.8, 1021, 170, 1, 0.9, 1322.35, 310, 210},
+    {2048, 1536, "ratioUnder160",  88, 55, 1136, 170, 0.8, 1133, 153, 0.9, 1010, 169, 1, 0.8, 1326.85, 310, 230},
+    {1280, 800, "r exactly 1.6", 90, 48, 1137, 150, 0.9, 1133, 155, 1, 990, 169, 1.1, 0.9, 1365, 300, 230},
     {1024, 600, "ratioOther", 90, 48, 1137, 150, 0.9, 1133, 155, 1, 990, 169, 1.1, 1, 1380, 270, 210},
-    {1136, 640, "ratioOver177", 100, 55, 1136, 170, 0.9, 1131, 155, 1, 990, 165, 1, 0.9, 1382, 270, 210},
+    {1136, 640, "ratioOver177", 100, 55, 1136, 170, 0.9, 1131, 155, 1, 990, 165, 1, 0.9, 1372.7, 270, 210},
     {2220, 1080, "ratioOver177, wide", 100, 55, 1136, 170, 0.9, 1131, 155, 1, 990, 165, 1, 0.9, 1382, 270, 210},
 };
 
@@ -272,7 +274,7 @@ TEST_P(TitleLayoutTest, EachScreenShapeTakesItsRowOfEveryLayoutTable) {
   EXPECT_EQ(panel->y(), c.panelY);
   for (std::size_t p : {b::back, b::close, b::closePressed}) {
     EXPECT_EQ(button(p)->xScale(), c.backScale) << p;
-    EXPECT_EQ(button(p)->x(), c.backX) << p;
+    EXPECT_NEAR(button(p)->x(), c.backX, 0.01) << p;
     EXPECT_EQ(button(p)->y(), c.backY) << p;
   }
   EXPECT_EQ(button(b::erase)->y(), c.eraseY);

@@ -37,6 +37,20 @@ if(TARGET scenario)
     list(GET _parts 1 _why)
     scenario_test(no_such_screen_${_size} 1 "--screen;${_size};${_scripts}/title.json" "--screen ${_size} is ${_why}")
   endforeach()
+  # The platform's insets, shown in the snapshot; ones that are no insets, or that leave
+  # nothing of the screen, refused with why.
+  scenario_test(safe_area 0 "--safe-area;90,0,90,60;--screen;2400x1080;${_scripts}/title.json"
+                "\"safeArea\":{\"left\":90,\"top\":0,\"right\":90,\"bottom\":60}")
+  foreach(_case "90,0,90|wants L,T,R,B in pixels" "a,b,c,d|wants L,T,R,B" "1,2,3,4,5|wants L,T,R,B"
+                "-1,0,0,0|wants L,T,R,B" "90,,90,60|wants L,T,R,B"
+                "600,0,536,0|600,0,536,0 leaves nothing of a 1136x640 screen"
+                "0,320,0,320|0,320,0,320 leaves nothing of a 1136x640 screen")
+    string(REPLACE "|" ";" _parts "${_case}")
+    list(GET _parts 0 _insets)
+    list(GET _parts 1 _why)
+    string(REPLACE "," "_" _name "${_insets}")
+    scenario_test(bad_safe_area_${_name} 1 "--safe-area;${_insets};${_scripts}/title.json" "--safe-area ${_why}")
+  endforeach()
   scenario_test(least_screen 0 "--screen;320x240;${_scripts}/title.json" "\"label\":\"title\"")
   scenario_test(longest_screen 0 "--screen;4000x1000;${_scripts}/title.json" "\"label\":\"title\"")
   scenario_test(largest_screen 0 "--screen;8192x4096;${_scripts}/title.json" "\"label\":\"title\"")

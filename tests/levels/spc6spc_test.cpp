@@ -94,10 +94,12 @@ TEST_P(Spc6Mark, TheClearShowsTheGoldMarkInTheMiddleExactlyWhenTheCoinIsTaken) {
   EXPECT_TRUE(slot->visible());
   EXPECT_TRUE(banner->visible());
   EXPECT_DOUBLE_EQ(mark->x(), 350);
-  EXPECT_DOUBLE_EQ(mark->y(), 86);
+  EXPECT_DOUBLE_EQ(mark->y(), slot->y());
   EXPECT_DOUBLE_EQ(slot->x(), 350);
   EXPECT_DOUBLE_EQ(banner->x(), 350);
-  EXPECT_DOUBLE_EQ(banner->y(), 39);
+  // The banner's top lies within a thumb's margin of the screen's: it comes down, its coins with it.
+  EXPECT_GT(banner->y(), 39);
+  EXPECT_DOUBLE_EQ(mark->y() - 86, banner->y() - 39);
   EXPECT_EQ(stored("b2unlok"), c.takenNow) << "only the pickup writes the further keys";
 }
 

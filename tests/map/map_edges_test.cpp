@@ -1,7 +1,7 @@
 // On a phone wider than 16:9 the map's controls stand as far from their side of the screen, in
 // screen heights, as on a 16:9 phone (they once moved inward with the centred content): the
-// walk controls and the panel by the left edge, go, pause and the menu's column by the right,
-// the mode switch and the jump control by the centre. A tap at a control's drawn place acts.
+// walk controls, the panel and its mode switch by the left edge, go, pause and the menu's column
+// by the right, the jump control by the centre. A tap at a control's drawn place acts.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,8 +42,8 @@ const Item kItems[] = {
     {"pause", G::button, button::pause, Edge::right},
     {"resume", G::button, button::resume, Edge::right},
     {"quit", G::button, button::quit, Edge::right},
-    {"mode switch", G::button, button::challengeSwitch, Edge::centre},
-    {"lock icon", G::panel, panel::lockIcon, Edge::centre},
+    {"mode switch", G::button, button::challengeSwitch, Edge::left},
+    {"lock icon", G::panel, panel::lockIcon, Edge::left},
     {"jump", G::button, button::jump, Edge::centre},
 };
 

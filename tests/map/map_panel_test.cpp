@@ -4,6 +4,7 @@
 
 #include "runtime/save_keys.h"
 #include "tests/map/map_fixture.h"
+#include "tests/support/safe_places.h"
 
 namespace map_testing {
 
@@ -205,7 +206,8 @@ TEST_F(MapPanelTest, TheBridgeTopShowsItsCaptionAndNoMarks) {
   EXPECT_FALSE(m.unlock());
 }
 
-// Which layout a screen takes, read from where the go control lands.
+// Which layout a screen takes, read from where the go control lands (or would, but for the
+// thumb's margin).
 class MapLayoutTest : public MapTest, public ::testing::WithParamInterface<std::tuple<int, int, double, double>> {};
 
 TEST_P(MapLayoutTest, TheScreenTakesItsLayout) {
@@ -216,8 +218,7 @@ TEST_P(MapLayoutTest, TheScreenTakesItsLayout) {
   auto go = m.buttonAt(button::go).lock();
   ASSERT_TRUE(go);
   const double cw = game().contentWidth(), ch = game().contentHeight();
-  EXPECT_NEAR(go->x(), goWidthFraction * cw, 1e-6);
-  EXPECT_NEAR(go->y(), ch - goFromBottom, 1e-6);
+  EXPECT_TRUE(safe_places::atOrBroughtIn(*go, goWidthFraction * cw, ch - goFromBottom, game().engine().stage()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapLayoutTest,

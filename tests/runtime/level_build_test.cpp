@@ -2,6 +2,7 @@
 
 #include "runtime/save_keys.h"
 #include "tests/runtime/level_fixture.h"
+#include "tests/support/safe_places.h"
 
 namespace {
 
@@ -172,10 +173,12 @@ TEST_P(HudByShape, ButtonsAndCameraTakeTheShapesPlaces) {
   eng.stage().setContentSize(c.contentW, c.contentH);
   enter();
   const double W = c.contentW, H = c.contentH;
-  EXPECT_NEAR(st().pause2sBtn.lock()->x(), c.pauseX * W, 1e-9);
-  EXPECT_NEAR(st().pause2sBtn.lock()->y(), c.pauseY * H, 1e-9);
-  EXPECT_NEAR(st().leftBtn.lock()->x(), c.leftX * W, 1e-9);
-  EXPECT_NEAR(st().leftBtn2.lock()->y(), c.leftY < 0 ? H + c.leftY : c.leftY * H, 1e-9);
+  // Each at its row's place, or that brought in by the thumb's margin.
+  const auto& stage = eng.stage();
+  EXPECT_TRUE(safe_places::atOrBroughtIn(*st().pause2sBtn.lock(), c.pauseX * W, c.pauseY * H, stage)) << "pause";
+  EXPECT_TRUE(safe_places::atOrBroughtIn(*st().leftBtn2.lock(), c.leftX * W, c.leftY < 0 ? H + c.leftY : c.leftY * H,
+                                         stage))
+      << "left";
   EXPECT_EQ(st().restartBtn.lock()->y(), c.restartY);
   EXPECT_EQ(st().pause2sBtn.lock()->xScale(), 0.75);
   // The camera puts the player at the shape's offset point (as it stood before this

@@ -15,8 +15,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: scenario [--screen WxH] [--save-dir DIR] [--assets DIR] [--screenshot PATH]\n"
-    "                [--renderer software|gpu|nearest] FILE.json\n"
+    "usage: scenario [--screen WxH] [--safe-area L,T,R,B] [--save-dir DIR] [--assets DIR]\n"
+    "                [--screenshot PATH] [--renderer software|gpu|nearest] FILE.json\n"
     "\n"
     "Runs the game from start-up on the virtual clock, without a window, and applies the\n"
     "steps of FILE (a JSON array; see docs/scenario-format.md). Each snapshot step prints\n"
@@ -25,6 +25,9 @@ const char* kUsage =
     "  --screen WxH       device pixels of the screen (default 1136x640), at least\n"
     "                     320x240 and at most 8192x8192 either way round, the long side at\n"
     "                     most 4 times the short\n"
+    "  --safe-area L,T,R,B  the platform's insets from the left, top, right and bottom\n"
+    "                     edges in device pixels of the screen held across (default\n"
+    "                     0,0,0,0), as a phone's notch, corners and gesture strip give them\n"
     "  --save-dir DIR     folder of the save boxes, kept afterwards (default: a fresh\n"
     "                     temporary folder, removed afterwards)\n"
     "  --assets DIR       the game's documents, images and sounds from DIR (default: the\n"
@@ -49,13 +52,34 @@ int usage(const std::string& why) {
   return scenario::kExitError;
 }
 
+// Empty when `s` is four insets that leave some of the screen (then in `insets`); else why not.
+std::string safeAreaProblem(const std::string& s, int w, int h, engine::Insets& insets) {
+  const std::string form = "--safe-area wants L,T,R,B in pixels, e.g. 90,0,90,60";
+  int values[4] = {};
+  std::size_t at = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t end = k < 3 ? s.find(',', at) : s.size();
+    if (end == std::string::npos || end == at || end - at > 5) return form;
+    for (std::size_t i = at; i < end; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(s[i]))) return form;
+    values[k] = std::stoi(s.substr(at, end - at));
+    at = end + 1;
+  }
+  insets = {values[0], values[1], values[2], values[3]};
+  const int across = std::max(w, h), high = std::min(w, h);
+  if (insets.left + insets.right >= across || insets.top + insets.bottom >= high)
+    return "--safe-area " + s + " leaves nothing of a " + std::to_string(across) + "x" + std::to_string(high) +
+           " screen";
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   game::GameHarness::Options options;
   scenario::RunOptions run;
-  std::string file;
-  bool unfiltered = false;
+  std::string file, safeArea;
+  bool unfiltered = false, safeAreaGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -72,6 +96,9 @@ int main(int argc, char** argv) {
       if (const std::string problem = scenario::screenSizeProblem(v, options.screenWidth, options.screenHeight);
           !problem.empty())
         return usage("--screen " + problem);
+    } else if (a == "--safe-area") {
+      if (!value(safeArea)) return usage("--safe-area wants L,T,R,B in pixels, e.g. 90,0,90,60");
+      safeAreaGiven = true;
     } else if (a == "--save-dir") {
       if (!value(v) || v.empty()) return usage("--save-dir wants a folder");
       options.saveFolder = v;
@@ -95,6 +122,12 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty()) return usage("no script given");
+  // Checked against the screen, which may come after it.
+  if (safeAreaGiven)
+    if (const std::string problem =
+            safeAreaProblem(safeArea, options.screenWidth, options.screenHeight, options.safeArea);
+        !problem.empty())
+      return usage(problem);
 
   // An empty file is read, and refused as a script; a folder or a read error is not read.
   std::ifstream in(file, std::ios::binary);
