@@ -159,9 +159,12 @@ class Desktop : public ::testing::Test {
         30s);
   }
 
+  // A tool's output; a tool that waits on the desktop (xdotool's --sync) is given 10 s.
   std::string tool(const std::vector<std::string>& argv) {
     const fs::path out = home_ / "tool.out";
-    Child c(argv, env(), out);
+    std::vector<std::string> bounded{"timeout", "10"};
+    bounded.insert(bounded.end(), argv.begin(), argv.end());
+    Child c(bounded, env(), out);
     int status = 0;
     if (c.pid > 0) waitpid(c.pid, &status, 0);
     c.pid = -1;
