@@ -149,12 +149,17 @@ class Desktop : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     game_ = Child(argv, env(), home_ / "game.log");
     window_.clear();
+    // SDL may make the window anew for its renderer: the one to drive is the one that stays.
+    auto search = [&] {
+      const std::string found = tool({"xdotool", "search", "--onlyvisible", "--name", "^skyrun$"});
+      return found.substr(0, found.find('\n'));
+    };
     return until(
         [&] {
-          const std::string found = tool({"xdotool", "search", "--onlyvisible", "--name", "^skyrun$"});
-          if (found.empty()) return false;
-          window_ = found.substr(0, found.find('\n'));
-          return true;
+          window_ = search();
+          if (window_.empty() || !geometry()) return false;
+          std::this_thread::sleep_for(500ms);
+          return search() == window_ && geometry().has_value();
         },
         30s);
   }
