@@ -10,8 +10,8 @@ namespace {
 const char* kUsage =
     "usage: skyrun [--fullscreen] [--assets DIR]\n"
     "\n"
-    "Starts the game in a window that fits the display; it can be resized and maximised,\n"
-    "and F11 or Alt+Enter switch full screen.\n"
+    "Starts the game in a window that fits the display, or where it was left on the last\n"
+    "run; it can be resized and maximised, and F11 or Alt+Enter switch full screen.\n"
     "\n"
     "  --fullscreen  start in full screen\n"
     "  --assets DIR  the folder of the game's documents, images and sounds (default: the\n"

@@ -175,12 +175,24 @@ void TitleScene::endStep() {
 void TitleScene::applyEndLayout(const Sprite& picture2, const Sprite& picture3, const Sprite& tagline,
                                 const Sprite& footer) {
   const auto l = title::endLayout(pixels());
-  for (const auto& p : {picture2, picture3})
-    if (auto s = p.lock()) place(*s, l.picture);
-  if (auto s = tagline.lock()) place(*s, l.tagline);
-  if (auto s = footer.lock()) place(*s, l.footer);
-  if (auto s = button(titlebutton::play).lock()) place(*s, l.play);
-  if (auto s = button(titlebutton::options).lock()) place(*s, l.options);
+  // A row leaves some of a sprite's place as it stood; laid out again for another shape, each
+  // sprite starts from there, not from the last shape's row.
+  auto at = [this](const Sprite& sprite, const title::Placement& p) {
+    auto s = sprite.lock();
+    if (!s) return;
+    auto [it, fresh] = beforeEndLayout_.try_emplace(s.get(), std::array<double, 4>{s->x(), s->y(), s->xScale(), s->yScale()});
+    if (!fresh) {
+      s->setPosition(it->second[0], it->second[1]);
+      s->setScale(it->second[2], it->second[3]);
+    }
+    place(*s, p);
+  };
+  at(picture2, l.picture);
+  at(picture3, l.picture);
+  at(tagline, l.tagline);
+  at(footer, l.footer);
+  at(button(titlebutton::play), l.play);
+  at(button(titlebutton::options), l.options);
   engine::keepInside({button(titlebutton::play).lock().get(), button(titlebutton::options).lock().get()},
                      controlAreaForView());
 }

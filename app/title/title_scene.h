@@ -115,6 +115,8 @@ class TitleScene : public engine::Scene, public Inspectable, public KeyControlle
   // Which end picture the title last laid out, so a new screen size lays it out again.
   enum class EndLayout { none, intro, skipped };
   EndLayout endLaidOut_ = EndLayout::none;
+  // Each end-layout sprite's place (x, y and scales) before its first end layout.
+  std::map<const engine::DisplayObject*, std::array<double, 4>> beforeEndLayout_;
   void armSkip();
   void disarmSkip();
   bool skipTouch(const engine::TouchEvent& ev);

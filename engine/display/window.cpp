@@ -9,6 +9,12 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 
+// Last: Xlib's macros (None, TileShape, ...) would stand in for names in the headers above.
+#if defined(ENGINE_WITH_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -27,6 +33,21 @@ int writeSavesBeforeBackground(void* engine, SDL_Event* ev) {
   if (ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING)
     static_cast<Engine*>(engine)->store().waitForWrites();
   return 1;
+}
+
+// The window's size as the display has it, where the platform can say; else SDL's.
+void shownSize(SDL_Window* w, int& width, int& height) {
+  SDL_GetWindowSize(w, &width, &height);
+#if defined(ENGINE_WITH_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  XWindowAttributes a;
+  if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+    width = a.width;
+    height = a.height;
+  }
+#endif
 }
 
 }  // namespace
@@ -76,25 +97,29 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(w, 160, 120);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  std::unique_ptr<Window> win(new Window(engine, w));
+  if (!win->renderer_->ok()) return nullptr;
+  win->renderer_->setBackground(config.background);
   // A window manager puts its frame where the client area was asked for, which leaves the
   // client as far below as the frame's top is high: once the frame is known the client goes
-  // where the frame is centred (or, remembered, back where it was).
+  // where the frame is centred (or, remembered, back where it was). After the renderer,
+  // which may make the window anew (for OpenGL), and the window manager with it.
   if ((fitted || last) && !config.fullscreen) {
+    // SDL reads none until the window manager has said (a window without one has none).
     FrameBorders frame;
-    for (int tries = 0; tries < 25; ++tries) {
+    for (int tries = 0; tries < 50; ++tries) {
       SDL_PumpEvents();
-      if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) break;
+      if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+          (frame.top | frame.left | frame.bottom | frame.right) != 0)
+        break;
       frame = {};
       SDL_Delay(10);
     }
     const WindowPlace at = last ? place : centredByFrame(place, {usable.x, usable.y, usable.w, usable.h}, frame);
     SDL_SetWindowPosition(w, at.x, at.y);
   }
-  SDL_SetWindowMinimumSize(w, 160, 120);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  std::unique_ptr<Window> win(new Window(engine, w));
-  if (!win->renderer_->ok()) return nullptr;
-  win->renderer_->setBackground(config.background);
   win->placeFile_ = config.placeFile;
   win->windowed_ = place;
   win->noteWindowedPlace();
@@ -175,11 +200,14 @@ void Window::checkFullscreen() {
   if (!fullscreen()) return;
   SDL_Rect bounds;
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  shownSize(window_, w, h);
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
-  if (w < bounds.w || h < bounds.h)
-    logLine("full screen could not be had (no window manager took the window to it): it stays " + std::to_string(w) +
-            "x" + std::to_string(h) + " on a " + std::to_string(bounds.w) + "x" + std::to_string(bounds.h) + " display");
+  if (w >= bounds.w && h >= bounds.h) return;
+  logLine("full screen could not be had (no window manager took the window to it): it stays a " + std::to_string(w) +
+          "x" + std::to_string(h) + " window on the " + std::to_string(bounds.w) + "x" + std::to_string(bounds.h) +
+          " display");
+  // Back to a window, so SDL's idea of its size, and the layout, are the window's own.
+  SDL_SetWindowFullscreen(window_, 0);
 }
 
 void Window::noteWindowedPlace() {

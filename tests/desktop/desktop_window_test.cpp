@@ -119,7 +119,7 @@ class Desktop : public ::testing::Test {
   }
 
   // False (the case is to skip) where no X server or window manager could be started.
-  bool startDisplay(int width, int height) {
+  bool startDisplay(int width, int height, bool windowManager = true) {
     for (int n = 140 + static_cast<int>(getpid() % 200); n < 140 + 200 + static_cast<int>(getpid() % 200); ++n) {
       if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
         continue;
@@ -135,6 +135,7 @@ class Desktop : public ::testing::Test {
       display_.clear();
     }
     if (display_.empty()) return false;
+    if (!windowManager) return true;
     wm_ = Child({"openbox", "--sm-disable"}, env(), home_ / "wm.log");
     if (wm_.pid <= 0) return false;
     // openbox is up once it names itself on the root window.
@@ -148,19 +149,27 @@ class Desktop : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     game_ = Child(argv, env(), home_ / "game.log");
     window_.clear();
+    // SDL may make the window anew for its renderer: the one to drive is the one that stays.
+    auto search = [&] {
+      const std::string found = tool({"xdotool", "search", "--onlyvisible", "--name", "^skyrun$"});
+      return found.substr(0, found.find('\n'));
+    };
     return until(
         [&] {
-          const std::string found = tool({"xdotool", "search", "--onlyvisible", "--name", "^skyrun$"});
-          if (found.empty()) return false;
-          window_ = found.substr(0, found.find('\n'));
-          return true;
+          window_ = search();
+          if (window_.empty() || !geometry()) return false;
+          std::this_thread::sleep_for(500ms);
+          return search() == window_ && geometry().has_value();
         },
         30s);
   }
 
+  // A tool's output; a tool that waits on the desktop (xdotool's --sync) is given 10 s.
   std::string tool(const std::vector<std::string>& argv) {
     const fs::path out = home_ / "tool.out";
-    Child c(argv, env(), out);
+    std::vector<std::string> bounded{"timeout", "10"};
+    bounded.insert(bounded.end(), argv.begin(), argv.end());
+    Child c(bounded, env(), out);
     int status = 0;
     if (c.pid > 0) waitpid(c.pid, &status, 0);
     c.pid = -1;
@@ -171,21 +180,22 @@ class Desktop : public ::testing::Test {
   struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
   };
-  // The client area, as the desktop sees it.
+  // The client area, as the X server has it (xdotool's geometry of a framed window is off by
+  // the frame).
   std::optional<Geometry> geometry() {
-    const std::string g = tool({"xdotool", "getwindowgeometry", "--shell", window_});
+    const std::string g = tool({"xwininfo", "-id", window_});
     Geometry out;
     int found = 0;
     std::istringstream in(g);
     for (std::string line; std::getline(in, line);) {
-      const auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string k = line.substr(0, eq);
-      const int v = std::atoi(line.c_str() + eq + 1);
-      if (k == "X") out.x = v, ++found;
-      if (k == "Y") out.y = v, ++found;
-      if (k == "WIDTH") out.width = v, ++found;
-      if (k == "HEIGHT") out.height = v, ++found;
+      const auto colon = line.find(':');
+      if (colon == std::string::npos) continue;
+      const std::string k = line.substr(line.find_first_not_of(' '), colon - line.find_first_not_of(' '));
+      const int v = std::atoi(line.c_str() + colon + 1);
+      if (k == "Absolute upper-left X") out.x = v, ++found;
+      if (k == "Absolute upper-left Y") out.y = v, ++found;
+      if (k == "Width") out.width = v, ++found;
+      if (k == "Height") out.height = v, ++found;
     }
     if (found != 4) return std::nullopt;
     return out;
@@ -225,8 +235,8 @@ class Desktop : public ::testing::Test {
   if (!startDisplay(w, h)) GTEST_SKIP() << "no X server with a window manager could be started"; \
   ASSERT_TRUE(startGame()) << "the game's window did not show"
 
-// On a 21:9 monitor F11 fills the whole screen with the game, and F11 again gives the window
-// back at the size it had.
+// On a 21:9 monitor F11 fills the whole screen with the game, to its side edges, and F11 again
+// gives the window back at the size it had.
 TEST_F(Desktop, F11OnAWideMonitorFillsTheScreenAndBack) {
   START_DESKTOP(3440, 1440);
   const auto windowed = geometry();
@@ -240,6 +250,13 @@ TEST_F(Desktop, F11OnAWideMonitorFillsTheScreenAndBack) {
       },
       10s))
       << "full screen is " << (geometry() ? std::to_string(geometry()->width) + "x" + std::to_string(geometry()->height) : "?");
+  // The game fills it to both side edges: no bars of a narrower picture.
+  std::this_thread::sleep_for(3s);
+  for (const int x : {4, 3440 - 5}) {
+    const std::string pixel = tool({"import", "-window", "root", "-crop", "1x1+" + std::to_string(x) + "+720", "txt:-"});
+    EXPECT_NE(pixel.find("srgb("), std::string::npos) << pixel;
+    EXPECT_EQ(pixel.find("srgb(0,0,0)"), std::string::npos) << "black at x " << x << ": " << pixel;
+  }
   tool({"xdotool", "key", "--window", window_, "F11"});
   EXPECT_TRUE(until(
       [&] {
@@ -304,6 +321,19 @@ TEST_F(Desktop, LeftInFullScreenItOpensInFullScreen) {
   EXPECT_EQ(game_.stop(), 0);
   ASSERT_TRUE(startGame());
   EXPECT_TRUE(until([&] { const auto g = geometry(); return g && g->width == 1920 && g->height == 1080; }, 10s));
+}
+
+// With no window manager to carry it out, full screen is not had: one line says so, and the
+// game goes on in its window.
+TEST_F(Desktop, WithoutAWindowManagerFullScreenSaysSoInOneLine) {
+  if (!startDisplay(1920, 1080, false)) GTEST_SKIP() << "no X server could be started";
+  ASSERT_TRUE(startGame({"--fullscreen"})) << "the game's window did not show";
+  const std::string line = "full screen could not be had";
+  EXPECT_TRUE(until([&] { return gameLog().find(line) != std::string::npos; }, 15s)) << gameLog();
+  std::this_thread::sleep_for(2s);
+  const std::string log = gameLog();
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+  EXPECT_TRUE(game_.running());
 }
 
 }  // namespace

@@ -619,15 +619,19 @@ TEST_F(ScenarioRun, AWaitForWhileAwayIsRefusedNamingTheStep) {
 
 // Resized in the middle of a run, a scene stands as one launched at the new size: the content
 // area, the layout row and every sprite its document places on screen.
-TEST_F(ScenarioRun, ResizedTheMapAndALevelLayOutAsIfLaunchedAtTheNewSize) {
+TEST_F(ScenarioRun, ResizedTheTitleAStoryTheMapAndALevelLayOutAsIfLaunchedAtTheNewSize) {
   const struct {
     const char* scene;
     std::string into;
   } cases[] = {
       {"spc1", R"({"enter": "spc1"}, {"waitFor": {"scene": "spc1"}}, {"wait": 3000})"},
       {"dt2", R"({"enter": "dt2load"}, {"waitFor": {"scene": "dt2"}, "timeout": 5000}, {"wait": 1000})"},
+      // The intro skipped: its end picture, the menu and the options panel.
+      {"titlescreen", R"({"wait": 2000}, {"tap": {"x": 100, "y": 100}}, {"wait": 1000})"},
+      {"story1", R"({"enter": "story1"}, {"waitFor": {"scene": "story1"}}, {"wait": 2000})"},
   };
-  const std::string look = R"({"snapshot": "look", "sprites": [{"tag": "BUTTON", "from": 1, "to": 40}]})";
+  const std::string look = R"({"snapshot": "look", "sprites": [{"tag": "BUTTON", "from": 1, "to": 40},
+      {"tag": "MORE2", "from": 1, "to": 6}, {"tag": "MORE", "index": 1}]})";
   for (const auto& c : cases)
     for (const auto& [from, to] : {std::pair{"1136x640", "1024x768"}, {"1024x768", "2520x1080"}}) {
       SCOPED_TRACE(std::string(c.scene) + " from " + from + " to " + to);

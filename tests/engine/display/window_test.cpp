@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -111,6 +113,69 @@ TEST_F(WindowFixture, GoingToTheBackgroundWaitsUntilTheSavesAreOnTheDevice) {
   background.type = SDL_APP_WILLENTERBACKGROUND;
   push(background);
   EXPECT_EQ(store_test::onDevice(folder.path).size(), 222u);
+}
+
+// A scene that counts what the platform tells it.
+struct AwayScene : engine::Scene {
+  using engine::Scene::Scene;
+  int putAways = 0, broughtBacks = 0;
+  void putAway() override { ++putAways; }
+  void broughtBack() override { ++broughtBacks; }
+};
+
+// Minimised, hidden, unfocused or sent to the background, the game is away until the matching
+// event: the current scene hears both once, and the loop sleeps meanwhile, drawing nothing and
+// running no frame, until the event that brings it back arrives.
+TEST_F(WindowFixture, PutAwayTheLoopHoldsAndSleepsUntilTheGameIsBack) {
+  e.scenes().registerScene("away", [](engine::Engine& en) { return std::make_unique<AwayScene>(en); });
+  e.scenes().gotoScene("away");
+  e.endOfEvent();
+  auto* scene = dynamic_cast<AwayScene*>(e.scenes().find("away"));
+  ASSERT_TRUE(scene);
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = what;
+    return ev;
+  };
+  auto appEvent = [](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    return ev;
+  };
+  const struct {
+    const char* name;
+    SDL_Event away, back;
+  } cases[] = {
+      {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+      {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+      {"unfocused", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"background", appEvent(SDL_APP_WILLENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(win->step());
+    const auto draws = win->renderer().pictureDraws();
+    const auto frame = e.clock().frame();
+    const int away = scene->putAways, back = scene->broughtBacks;
+    push(c.away);
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      SDL_Event ev = c.back;
+      SDL_PushEvent(&ev);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(win->step());
+    const double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    later.join();
+    EXPECT_FALSE(e.away());
+    EXPECT_EQ(scene->putAways, away + 1);
+    EXPECT_EQ(scene->broughtBacks, back + 1);
+    // One pass: it waited for the event, then drew the one frame it came back to.
+    EXPECT_GE(slept, 0.25);
+    EXPECT_EQ(win->renderer().pictureDraws(), draws + 1);
+    EXPECT_LE(e.clock().frame() - frame, 1);
+  }
 }
 
 // The window a display's usable area holds: its shape kept, a margin left all round, centred
