@@ -291,11 +291,29 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& m, double alph
   } else if (auto* img = dynamic_cast<const Image*>(&obj)) {
     if (img->file().empty()) return;  // markers and invisible sensors have no picture
     const auto* tex = cache_->get(img->file(), scale_, engine_.stage().imageSuffixes());
+    if (tex && cache_->resampling()) tex = drawnTexels(*img, m, tex);
     if (tex)
       drawQuad(m, obj.width(), obj.height(), tint, alpha * tint.a, tex, &img->source());
     else
       drawQuad(m, obj.width(), obj.height(), {1, 0, 1, 1}, alpha, nullptr, nullptr);
   }
+}
+
+const TextureCache::Texture* Renderer::drawnTexels(const Image& img, const Affine& m,
+                                                   const TextureCache::Texture* tex) {
+  // Pixels a texel of the texture covers, across and down, as this image draws it.
+  const Image::Source& src = img.source();
+  const bool frame = src.w > 0 && src.h > 0;
+  const double texelsAcross = frame ? src.w * tex->density : tex->width, texelsDown = frame ? src.h * tex->density : tex->height;
+  double x0, y0, x1, y1, x2, y2;
+  m.apply(0, 0, x0, y0);
+  m.apply(img.width(), 0, x1, y1);
+  m.apply(0, img.height(), x2, y2);
+  const double across = std::hypot(x1 - x0, y1 - y0) / texelsAcross, down = std::hypot(x2 - x0, y2 - y0) / texelsDown;
+  const double most = std::max(across, down);
+  // A little larger than its texels is nearest's blocks already; much smaller gains nothing.
+  if (!(most > 1.25) || !std::isfinite(most)) return tex;
+  return cache_->enlarge(img.file(), tex->enlarged() * most);
 }
 
 void Renderer::insetFrame(double& s, double& n, int size, int fileSize) const {

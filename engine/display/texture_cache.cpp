@@ -141,6 +141,33 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   return nullptr;
 }
 
+const TextureCache::Texture* TextureCache::enlarge(const std::string& name, double perFileTexel) {
+  auto it = loaded_.find(name);
+  if (it == loaded_.end()) return nullptr;
+  Texture& t = it->second;
+  const int longest = std::max(t.fileWidth, t.fileHeight);
+  if (!resample_ || longest <= 0) return &t;
+  perFileTexel = std::min(perFileTexel, double(kMostPixelsAcross) / longest);
+  const int tw = std::max(1, static_cast<int>(std::lround(t.fileWidth * perFileTexel)));
+  const int th = std::max(1, static_cast<int>(std::lround(t.fileHeight * perFileTexel)));
+  if (tw <= t.width && th <= t.height) return &t;
+  SDL_Surface* file = IMG_Load(t.path.c_str());
+  SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
+  SDL_Texture* made = larger ? SDL_CreateTextureFromSurface(renderer_, larger) : nullptr;
+  if (larger) SDL_FreeSurface(larger);
+  if (file) SDL_FreeSurface(file);
+  if (!made) return &t;  // the texture it has still draws
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_DestroyTexture(t.texture);
+  t.density = t.density / t.enlarged() * tw / t.fileWidth;
+  t.texture = made;
+  t.width = tw;
+  t.height = th;
+  ++enlargements_;
+  return &t;
+}
+
 void TextureCache::keepOnly(const std::set<std::string>& inUse) {
   for (auto it = loaded_.begin(); it != loaded_.end();) {
     if (inUse.count(it->first)) {

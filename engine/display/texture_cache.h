@@ -33,6 +33,8 @@ class TextureCache {
     std::string path;           // the file that was loaded
     double scale = 0;           // the content scale it was chosen and sized for
     int fileWidth = 0, fileHeight = 0;  // pixels of the file
+    // Texture pixels per file pixel: above 1 where the file was resampled.
+    double enlarged() const { return fileWidth > 0 ? double(width) / fileWidth : 1; }
   };
 
   // smooth: textures are scaled with the linear filter, else with the nearest texel.
@@ -50,6 +52,13 @@ class TextureCache {
   // Null when the image is missing, unreadable or refused (drawn as a placeholder).
   const Texture* get(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes);
 
+  // With resampling on, a loaded texture that an image draws larger than the content scale
+  // does (an image drawn larger than its file, or scaled up) is resampled again from its
+  // file at `perFileTexel` texture pixels a file pixel, within kMostPixelsAcross. It grows
+  // only, so a sprite that swells and shrinks again is resampled a few times at most.
+  const Texture* enlarge(const std::string& name, double perFileTexel);
+  static constexpr int kMostPixelsAcross = 2048;
+
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
   void clear();
@@ -57,6 +66,8 @@ class TextureCache {
   bool loaded(const std::string& name) const { return loaded_.count(name) != 0; }
   // Loads from disk so far (a texture kept in the cache is not loaded again).
   int loadCount() const { return loads_; }
+  // Textures resampled again by enlarge (their files read once more).
+  int enlargeCount() const { return enlargements_; }
 
   // The file a name stands for, or "" when the name is refused.
   static std::string resolve(const std::string& root, const std::string& name);
@@ -71,6 +82,7 @@ class TextureCache {
   std::map<std::string, Texture> loaded_;
   std::set<std::string> failed_;
   int loads_ = 0;
+  int enlargements_ = 0;
 };
 
 }  // namespace engine
