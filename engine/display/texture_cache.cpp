@@ -118,7 +118,6 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
         surface = larger;
         t.width = tw;
         t.height = th;
-        t.density = c.density * tw / t.fileWidth;
       }
     }
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -141,15 +140,21 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   return nullptr;
 }
 
-const TextureCache::Texture* TextureCache::enlarge(const std::string& name, double perFileTexel) {
+const TextureCache::Texture* TextureCache::enlarge(const std::string& name, double across, double down) {
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return nullptr;
   Texture& t = it->second;
-  const int longest = std::max(t.fileWidth, t.fileHeight);
-  if (!resample_ || longest <= 0) return &t;
-  perFileTexel = std::min(perFileTexel, double(kMostPixelsAcross) / longest);
-  const int tw = std::max(1, static_cast<int>(std::lround(t.fileWidth * perFileTexel)));
-  const int th = std::max(1, static_cast<int>(std::lround(t.fileHeight * perFileTexel)));
+  if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0) return &t;
+  across = std::max(across, t.enlargedX());
+  down = std::max(down, t.enlargedY());
+  const double pixels = across * down * t.fileWidth * t.fileHeight;
+  if (pixels > kMostPixels) {
+    const double shrink = std::sqrt(kMostPixels / pixels);
+    across = std::max(t.enlargedX(), across * shrink);
+    down = std::max(t.enlargedY(), down * shrink);
+  }
+  const int tw = std::max(1, static_cast<int>(std::lround(t.fileWidth * across)));
+  const int th = std::max(1, static_cast<int>(std::lround(t.fileHeight * down)));
   if (tw <= t.width && th <= t.height) return &t;
   SDL_Surface* file = IMG_Load(t.path.c_str());
   SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
@@ -160,7 +165,6 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_DestroyTexture(t.texture);
-  t.density = t.density / t.enlarged() * tw / t.fileWidth;
   t.texture = made;
   t.width = tw;
   t.height = th;
@@ -177,6 +181,12 @@ void TextureCache::keepOnly(const std::set<std::string>& inUse) {
     SDL_DestroyTexture(it->second.texture);
     it = loaded_.erase(it);
   }
+}
+
+std::size_t TextureCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [name, t] : loaded_) total += 4 * static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+  return total;
 }
 
 void TextureCache::clear() { keepOnly({}); }

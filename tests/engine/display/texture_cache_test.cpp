@@ -219,7 +219,7 @@ TEST_F(CacheFixture, AFileDrawnFarLargerThanItselfIsResampledForThatSize) {
   auto img = image("ramp.png", 50, 25);
   img->setSize(80, 40);  // 40 pixels a texel
   r->draw();
-  const auto* t = r->textures().enlarge("ramp.png", 1);
+  const auto* t = r->textures().enlarge("ramp.png", 1, 1);
   ASSERT_NE(t, nullptr);
   EXPECT_GE(t->width, 100) << "resampled for the size drawn";
   EXPECT_EQ(r->textures().loadCount(), 1);
@@ -230,6 +230,16 @@ TEST_F(CacheFixture, AFileDrawnFarLargerThanItselfIsResampledForThatSize) {
   const int resampled = r->textures().enlargeCount();
   for (int i = 0; i < 3; ++i) r->draw();
   EXPECT_EQ(r->textures().enlargeCount(), resampled) << "once, not every frame";
+
+  // A band stretched across: about the pixels it covers, not a square of its width.
+  assets.solid("images/band.png", 16, 16, kBlue);
+  auto band = image("band.png", 50, 45);
+  band->setSize(90, 5);  // 180 by 10 pixels
+  r->draw();
+  const auto* b = r->textures().enlarge("band.png", 1, 1);
+  ASSERT_NE(b, nullptr);
+  EXPECT_GE(b->width, 170);
+  EXPECT_LE(b->height, 40);
 }
 
 // The same through the renderer: the window grows past the -hd scale and the frame draws
