@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <set>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/harness/game_harness.h"
 #include "engine/display/renderer.h"
@@ -15,12 +17,6 @@ namespace {
 
 double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void names(const engine::DisplayObject& obj, std::set<std::string>& out) {
-  if (auto* img = dynamic_cast<const engine::Image*>(&obj); img && !img->file().empty()) out.insert(img->file());
-  if (obj.isGroup())
-    for (const auto& c : static_cast<const engine::Group&>(obj).children()) names(*c, out);
 }
 
 }  // namespace
@@ -56,21 +52,8 @@ std::vector<TextureCost> measureTextures(bool smoke) {
         }
         engine::TextureCache& cache = r->textures();
         cache.setResampling(resampled);
+        // The files read once untimed, so that neither side reads them cold from the disk.
         cache.clear();
-        r->draw();  // the content scale as the frame takes it
-        std::set<std::string> used;
-        names(harness.engine().stage().root(), used);
-        cache.clear();
-        const double scale = r->letterbox().scale;
-        const auto& suffixes = harness.engine().stage().imageSuffixes();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (const auto& n : used) {
-          if (const auto* t = cache.get(n, scale, suffixes)) {
-            ++c.textures;
-            c.megabytes += 4.0 * t->width * t->height / (1 << 20);
-          }
-        }
-        c.loadMs = msSince(t0);
         r->draw();
         SDL_RenderFlush(r->sdl());
         const auto t1 = std::chrono::steady_clock::now();
@@ -79,6 +62,20 @@ std::vector<TextureCost> measureTextures(bool smoke) {
           SDL_RenderFlush(r->sdl());
         }
         c.drawMs = msSince(t1) / draws;
+        // A frame that loads every texture it draws, less a frame that loads none: the
+        // median of a few.
+        std::vector<double> loads;
+        for (int i = 0; i < (smoke ? 1 : 7); ++i) {
+          cache.clear();
+          const auto t0 = std::chrono::steady_clock::now();
+          r->draw();
+          SDL_RenderFlush(r->sdl());
+          loads.push_back(std::max(0.0, msSince(t0) - c.drawMs));
+        }
+        std::sort(loads.begin(), loads.end());
+        c.loadMs = loads[loads.size() / 2];
+        c.textures = cache.size();
+        c.megabytes = static_cast<double>(cache.bytes()) / (1 << 20);
         out.push_back(c);
       }
     }

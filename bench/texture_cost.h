@@ -13,8 +13,8 @@ struct TextureCost {
   bool resampled = false;
   std::size_t textures = 0;
   double megabytes = 0;  // the textures' pixels, 4 bytes each
-  double loadMs = 0;     // loading every texture the frame draws, the cache empty
-  double drawMs = 0;     // one frame drawn and rasterised, mean
+  double loadMs = 0;     // a frame drawn with the cache empty, less one with it full
+  double drawMs = 0;     // one frame drawn and rasterised, the cache full, mean
   std::string error;
 };
 

@@ -270,11 +270,35 @@ void Renderer::drawObject(const DisplayObject& obj, const Affine& m, double alph
   } else if (auto* img = dynamic_cast<const Image*>(&obj)) {
     if (img->file().empty()) return;  // markers and invisible sensors have no picture
     const auto* tex = cache_->get(img->file(), scale_, engine_.stage().imageSuffixes());
+    if (tex && cache_->resampling()) tex = drawnTexels(*img, m, tex);
     if (tex)
       drawQuad(m, obj.width(), obj.height(), tint, alpha * tint.a, tex, &img->source());
     else
       drawQuad(m, obj.width(), obj.height(), {1, 0, 1, 1}, alpha, nullptr, nullptr);
   }
+}
+
+const TextureCache::Texture* Renderer::drawnTexels(const Image& img, const Affine& m,
+                                                   const TextureCache::Texture* tex) {
+  // Pixels a texel of the texture covers, across and down, as this image draws it.
+  const Image::Source& src = img.source();
+  const bool frame = src.w > 0 && src.h > 0;
+  const double texelsAcross = frame ? src.w * tex->perPlainX() : tex->width;
+  const double texelsDown = frame ? src.h * tex->perPlainY() : tex->height;
+  double x0, y0, x1, y1, x2, y2;
+  m.apply(0, 0, x0, y0);
+  m.apply(img.width(), 0, x1, y1);
+  m.apply(0, img.height(), x2, y2);
+  // Only for what the output shows: a whole world drawn beside it would fill the memory.
+  const double x3 = x1 + x2 - x0, y3 = y1 + y2 - y0;
+  if (std::max({x0, x1, x2, x3}) < 0 || std::min({x0, x1, x2, x3}) > outW_ || std::max({y0, y1, y2, y3}) < 0 ||
+      std::min({y0, y1, y2, y3}) > outH_)
+    return tex;
+  const double across = std::hypot(x1 - x0, y1 - y0) / texelsAcross, down = std::hypot(x2 - x0, y2 - y0) / texelsDown;
+  // A little larger than its texels is nearest's blocks already; much smaller gains nothing.
+  const bool wider = across > 1.25 && std::isfinite(across), taller = down > 1.25 && std::isfinite(down);
+  if (!wider && !taller) return tex;
+  return cache_->enlarge(img.file(), tex->enlargedX() * (wider ? across : 1), tex->enlargedY() * (taller ? down : 1));
 }
 
 void Renderer::insetFrame(double& s, double& n, int size, int fileSize) const {
@@ -312,10 +336,10 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
     sw = tex->width;
     sh = tex->height;
     if (src && src->w > 0 && src->h > 0) {
-      sx = src->x * tex->density;
-      sy = src->y * tex->density;
-      sw = src->w * tex->density;
-      sh = src->h * tex->density;
+      sx = src->x * tex->perPlainX();
+      sy = src->y * tex->perPlainY();
+      sw = src->w * tex->perPlainX();
+      sh = src->h * tex->perPlainY();
       insetFrame(sx, sw, tex->width, tex->fileWidth);
       insetFrame(sy, sh, tex->height, tex->fileHeight);
     }

@@ -99,6 +99,9 @@ class Renderer {
   // The tree in the order walkDrawOrder gives (draw_order.h), each shown object drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   void drawObject(const DisplayObject& obj, const Affine& m, double alpha);
+  // The texture as an image draws it: resampled again when it is drawn well larger than
+  // its texels (the software renderer's resampling).
+  const TextureCache::Texture* drawnTexels(const Image& img, const Affine& m, const TextureCache::Texture* tex);
   // Narrows a sheet frame's source (s, n along one axis of a texture `size` texels long,
   // from a file `fileSize` long) away from the frames beside it.
   void insetFrame(double& s, double& n, int size, int fileSize) const;

@@ -118,7 +118,6 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
         surface = larger;
         t.width = tw;
         t.height = th;
-        t.density = c.density * tw / t.fileWidth;
       }
     }
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -141,6 +140,38 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   return nullptr;
 }
 
+const TextureCache::Texture* TextureCache::enlarge(const std::string& name, double across, double down) {
+  auto it = loaded_.find(name);
+  if (it == loaded_.end()) return nullptr;
+  Texture& t = it->second;
+  if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0) return &t;
+  across = std::max(across, t.enlargedX());
+  down = std::max(down, t.enlargedY());
+  const double pixels = across * down * t.fileWidth * t.fileHeight;
+  if (pixels > kMostPixels) {
+    const double shrink = std::sqrt(kMostPixels / pixels);
+    across = std::max(t.enlargedX(), across * shrink);
+    down = std::max(t.enlargedY(), down * shrink);
+  }
+  const int tw = std::max(1, static_cast<int>(std::lround(t.fileWidth * across)));
+  const int th = std::max(1, static_cast<int>(std::lround(t.fileHeight * down)));
+  if (tw <= t.width && th <= t.height) return &t;
+  SDL_Surface* file = IMG_Load(t.path.c_str());
+  SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
+  SDL_Texture* made = larger ? SDL_CreateTextureFromSurface(renderer_, larger) : nullptr;
+  if (larger) SDL_FreeSurface(larger);
+  if (file) SDL_FreeSurface(file);
+  if (!made) return &t;  // the texture it has still draws
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_DestroyTexture(t.texture);
+  t.texture = made;
+  t.width = tw;
+  t.height = th;
+  ++enlargements_;
+  return &t;
+}
+
 void TextureCache::keepOnly(const std::set<std::string>& inUse) {
   for (auto it = loaded_.begin(); it != loaded_.end();) {
     if (inUse.count(it->first)) {
@@ -150,6 +181,12 @@ void TextureCache::keepOnly(const std::set<std::string>& inUse) {
     SDL_DestroyTexture(it->second.texture);
     it = loaded_.erase(it);
   }
+}
+
+std::size_t TextureCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [name, t] : loaded_) total += 4 * static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+  return total;
 }
 
 void TextureCache::clear() { keepOnly({}); }

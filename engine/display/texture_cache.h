@@ -29,10 +29,16 @@ class TextureCache {
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels of the texture (the file's, or resampled)
-    double density = 1;         // texture pixels per plain-file pixel
+    double density = 1;         // file pixels per plain-file pixel
     std::string path;           // the file that was loaded
     double scale = 0;           // the content scale it was chosen and sized for
     int fileWidth = 0, fileHeight = 0;  // pixels of the file
+    // Texture pixels per file pixel, across and down: above 1 where the file was resampled.
+    double enlargedX() const { return fileWidth > 0 ? double(width) / fileWidth : 1; }
+    double enlargedY() const { return fileHeight > 0 ? double(height) / fileHeight : 1; }
+    // Texture pixels per plain-file pixel, in which sheet frames are given.
+    double perPlainX() const { return density * enlargedX(); }
+    double perPlainY() const { return density * enlargedY(); }
   };
 
   // smooth: textures are scaled with the linear filter, else with the nearest texel.
@@ -50,13 +56,25 @@ class TextureCache {
   // Null when the image is missing, unreadable or refused (drawn as a placeholder).
   const Texture* get(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes);
 
+  // With resampling on, a loaded texture that an image draws larger than the content scale
+  // does (an image drawn larger than its file, or scaled up) is resampled again from its
+  // file at that many texture pixels a file pixel across and down, within kMostPixels
+  // (a stretched band is resampled to about the pixels it covers, not to a square). It
+  // grows only, so a sprite that swells and shrinks again is resampled a few times at most.
+  const Texture* enlarge(const std::string& name, double acrossPerFilePixel, double downPerFilePixel);
+  static constexpr double kMostPixels = 2 << 20;
+
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
   void clear();
   std::size_t size() const { return loaded_.size(); }
+  // The loaded textures' pixels, 4 bytes each.
+  std::size_t bytes() const;
   bool loaded(const std::string& name) const { return loaded_.count(name) != 0; }
   // Loads from disk so far (a texture kept in the cache is not loaded again).
   int loadCount() const { return loads_; }
+  // Textures resampled again by enlarge (their files read once more).
+  int enlargeCount() const { return enlargements_; }
 
   // The file a name stands for, or "" when the name is refused.
   static std::string resolve(const std::string& root, const std::string& name);
@@ -71,6 +89,7 @@ class TextureCache {
   std::map<std::string, Texture> loaded_;
   std::set<std::string> failed_;
   int loads_ = 0;
+  int enlargements_ = 0;
 };
 
 }  // namespace engine

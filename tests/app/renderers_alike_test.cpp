@@ -87,9 +87,10 @@ TEST(RenderersAlike, TheGamesPicturesDifferOnlyWhereTheGpuFilters) {
       const double mean = total / gpu.px.size(), farShare = double(far) / gpu.px.size();
       RecordProperty(what + " mean", std::to_string(mean));
       RecordProperty(what + " far", std::to_string(farShare));
-      // Measured: a mean of 0.25 to 1.44 and 0.05 % to 0.88 % far apart (the map's at
-      // 1136x640, where nothing is enlarged, drawn at half pixels that a GPU blends); with
-      // each texel as it is, at 2400x1080 and 2520x1080, up to 2.29 and 1.67 %.
+      // Measured: a mean of 0.10 to 1.38 and 0.03 % to 0.84 % far apart (the most on the
+      // map, whose outlines lie at half pixels, which a GPU blends and the software
+      // renderer rounds to whole ones); with each texel as it is, at 2400x1080 and
+      // 2520x1080, up to 2.29 and 1.67 %.
       EXPECT_LT(mean, 1.6) << "mean difference per pixel, of 255";
       EXPECT_LT(farShare, 0.011) << "share of pixels more than 32 of 255 apart";
     }

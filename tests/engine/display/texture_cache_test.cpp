@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,36 @@ TEST_F(CacheFixture, TheFileAndItsSizeFollowTheContentScale) {
   cache.setResampling(false);
   EXPECT_EQ(cache.get("face.png", 1.7, table)->width, 20) << "unfiltered";
   EXPECT_TRUE(console.empty());
+}
+
+// A small file drawn far larger than itself (a soft cloud stretched over the sky, a sprite
+// scaled up) is resampled again for that size: its edge is a ramp, not a block of texels.
+TEST_F(CacheFixture, AFileDrawnFarLargerThanItselfIsResampledForThatSize) {
+  assets.write("images/ramp.png", 4, 4, [](int x, int) { return x < 2 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}; });
+  auto img = image("ramp.png", 50, 25);
+  img->setSize(80, 40);  // 40 pixels a texel
+  r->draw();
+  const auto* t = r->textures().enlarge("ramp.png", 1, 1);
+  ASSERT_NE(t, nullptr);
+  EXPECT_GE(t->width, 100) << "resampled for the size drawn";
+  EXPECT_EQ(r->textures().loadCount(), 1);
+  // Across the middle, from black to white in many steps rather than one.
+  std::set<int> levels;
+  for (double x = 30; x < 70; x += 0.5) levels.insert(at(x, 25).r);
+  EXPECT_GT(levels.size(), 20u);
+  const int resampled = r->textures().enlargeCount();
+  for (int i = 0; i < 3; ++i) r->draw();
+  EXPECT_EQ(r->textures().enlargeCount(), resampled) << "once, not every frame";
+
+  // A band stretched across: about the pixels it covers, not a square of its width.
+  assets.solid("images/band.png", 16, 16, kBlue);
+  auto band = image("band.png", 50, 45);
+  band->setSize(90, 5);  // 180 by 10 pixels
+  r->draw();
+  const auto* b = r->textures().enlarge("band.png", 1, 1);
+  ASSERT_NE(b, nullptr);
+  EXPECT_GE(b->width, 170);
+  EXPECT_LE(b->height, 40);
 }
 
 // The same through the renderer: the window grows past the -hd scale and the frame draws
