@@ -108,8 +108,10 @@ void GameHarness::resizeScreen(int width, int height) {
   engine_->resizeScreen(width, height);
   const engine::Stage& stage = engine_->stage();
   if (renderer_ && (renderer_->outputWidth() != stage.pixelHeight() || renderer_->outputHeight() != stage.pixelWidth())) {
+    const bool resampling = renderer_->textures().resampling();
     renderer_.reset();
     renderer_ = std::make_unique<engine::OffscreenRenderer>(*engine_, stage.pixelHeight(), stage.pixelWidth());
+    renderer_->textures().setResampling(resampling);
   }
 }
 
