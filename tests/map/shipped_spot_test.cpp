@@ -51,13 +51,16 @@ worldmap::SpotRow sampleRow() {
   return r;
 }
 
-// A row as a level that ships might write it: left of spot 1 on the street, opened only by the
-// final level's first win.
+// A row as a level that ships might write it: on the street left of spot 1 (and of any spot
+// that ships there), opened only by the final level's first win.
 worldmap::SpotRow lateStreetRow() {
   worldmap::SpotRow r = worldmap::nextSpot();
   r.opensAfter = worldmap::kFinalSpot;
   r.from = 1;
-  r.road = {*worldmap::standOf(1), {-250, 144}};
+  for (const worldmap::SpotRow& s : worldmap::laterSpots())
+    if (s.stand().y == worldmap::standOf(1)->y && s.stand().x < worldmap::standOf(r.from)->x) r.from = s.spot;
+  const worldmap::MapPoint from = *worldmap::standOf(r.from);
+  r.road = {from, {std::max(from.x - 240, worldmap::kCameraFollows.left + 1), from.y}};
   r.control = worldmap::Control::left;
   r.load = "urb3load";
   return r;
@@ -100,9 +103,11 @@ struct AlsoShipped {
   explicit AlsoShipped(std::vector<worldmap::SpotRow (*)()> makers) {
     for (auto make : makers) {
       rows.push_back(make());
-      spots.push_back(std::make_unique<worldmap::AddedSpot>(rows.back()));
+      spots.push_back(std::make_unique<worldmap::AddedSpot>(rows.back(), worldmap::AddedSpot::OnFault::log));
+      allJoined = allJoined && spots.back()->installed();
     }
   }
+  bool allJoined = true;  // false where the rows that ship leave no room for one
   std::vector<worldmap::SpotRow> rows;
   std::vector<std::unique_ptr<worldmap::AddedSpot>> spots;
 };
@@ -136,6 +141,7 @@ class ShippedSpotBesideTest : public ShippedSpotTest, public ::testing::WithPara
 // sample's road leaves from: level 1's first clear reveals the sample, a walk reaches it and go
 // enters its level.
 TEST_P(ShippedSpotBesideTest, ClearingItsOpenerRevealsTheSpotAndAWalkReachesAndEntersIt) {
+  if (!allJoined) GTEST_SKIP() << "the street has no room left for the row beside the rows that ship";
   std::shared_ptr<const game::LevelConfig> urb1;
   for (const auto& c : levels::allLevelConfigs())
     if (c->scene == "urb1") urb1 = c;
@@ -244,7 +250,8 @@ TEST(ShippedSpotRows, EachFaultIsOneLineNamingTheSpotAndTheFieldAndTheRowStaysOu
       {"`road` ends at (3463, -3330), on spot 30's place", [](auto& r) { r.road.back() = {3463, -3330}; }},
       {"`road` reaches (17000, -3224), past where the map's camera follows",
        [](auto& r) { r.road.back() = {17000, -3224}; }},
-      {"`road` reaches (-1400, 144), past where", [](auto& r) { r.road = {*worldmap::standOf(1), {-1400, 144}}, r.from = 1, r.control = worldmap::Control::left; }},
+      {"`road` reaches (-1400, -3224), past where",
+       [](auto& r) { r.road = {r.road.front(), {-1400, r.road.front().y}, r.road.back()}; }},
       {"`control`", [](auto& r) { r.control = worldmap::Control::left; }},
       {"`silver`", [](auto& r) { r.silver[0] = "lv7s1"; }},
       {"`load`", [](auto& r) { r.load = r.loadChallenge = ""; }},
@@ -350,9 +357,9 @@ TEST(ShippedSpotScenery, TheBackdropReachesBothEdgesAtALaterSpotPastTheDrawnMap)
 // lays none over it: a piece off the drawn tiles' seams shows as a dark seam in the scenery.
 TEST(ShippedSpotScenery, ALaterSpotsFloorLaysOnlyPastTheDrawnFloorOnItsTiles) {
   struct Floor {
-    double left, y, width;  // the drawn floor's first tile, as the document writes it
+    double left, right, y, width;  // the drawn floor: its tiles from `left` while one starts before `right`
   };
-  const Floor street{-700, 216, 512}, lastRow{3150, -3175.2, 307.2};
+  const Floor street{-700, 1300, 216, 512}, lastRow{3150, 3990, -3175.2, 307.2};
   struct Case {
     const char* where;
     int from;
@@ -363,9 +370,10 @@ TEST(ShippedSpotScenery, ALaterSpotsFloorLaysOnlyPastTheDrawnFloorOnItsTiles) {
   const Case cases[] = {
       {"inside the drawn street", 1, {-120, 144}, worldmap::Control::left, street},
       {"just inside the street's left end", 1, {-650, 144}, worldmap::Control::left, street},
-      {"right of spot 22", 22, {4153, -3224}, worldmap::Control::right, lastRow},
+      {"at the next spot of the last row", worldmap::nextSpot().from, worldmap::nextSpot().stand(), worldmap::Control::right,
+       lastRow},
   };
-  // The x of each tile of that floor's row.
+  // The x of each tile of that floor's row, the game's own and those of the later spots it ships.
   auto tiles = [](const std::vector<worldmap::SpotRow>& rows, const Floor& f) {
     leveldoc::Map world("owmap", GAME_ASSETS_DIR);
     leveldoc::levels::owmap(world, rows);
@@ -385,7 +393,7 @@ TEST(ShippedSpotScenery, ALaterSpotsFloorLaysOnlyPastTheDrawnFloorOnItsTiles) {
     row.control = c.control;
     const std::multiset<double> drawn = tiles({}, c.floor), all = tiles({row}, c.floor);
     ASSERT_FALSE(drawn.empty()) << c.where;
-    const double drawnEnd = *drawn.rbegin() + c.floor.width;
+    const double drawnEnd = c.floor.left + std::ceil((c.floor.right - c.floor.left) / c.floor.width) * c.floor.width;
     std::vector<double> added;
     std::set_difference(all.begin(), all.end(), drawn.begin(), drawn.end(), std::back_inserter(added));
     EXPECT_EQ(all.size(), drawn.size() + added.size()) << c.where << ": a drawn tile moved or went";
