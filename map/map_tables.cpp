@@ -517,6 +517,11 @@ std::vector<std::string> spotFaults(const SpotRow& row) {
       if (std::hypot(row.stand().x - at.x, row.stand().y - at.y) < 2 * 24 + 48)
         fault("road", "ends at " + point(row.stand()) + ", on spot " + std::to_string(other) + "'s place");
     }
+    // The jump control shows only at the bridge: a road walked by it from anywhere else could
+    // never be walked.
+    if (row.control == Control::jump || row.control == Control::jumpDown)
+      fault("control", std::string("is the jump control, which the map shows only at the bridge; walk the road with ") +
+                           "right or left");
     for (const Walk& w : movementTable())
       if (w.from == row.from && w.control == row.control)
         fault("control", "is taken: spot " + std::to_string(row.from) + " walks that way to " + std::to_string(w.to));

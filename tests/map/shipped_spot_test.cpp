@@ -253,6 +253,8 @@ TEST(ShippedSpotRows, EachFaultIsOneLineNamingTheSpotAndTheFieldAndTheRowStaysOu
       {"`road` reaches (-1400, -3224), past where",
        [](auto& r) { r.road = {r.road.front(), {-1400, r.road.front().y}, r.road.back()}; }},
       {"`control`", [](auto& r) { r.control = worldmap::Control::left; }},
+      {"`control` is the jump control", [](auto& r) { r.control = worldmap::Control::jump; }},
+      {"`control` is the jump control", [](auto& r) { r.control = worldmap::Control::jumpDown; }},
       {"`silver`", [](auto& r) { r.silver[0] = "lv7s1"; }},
       {"`load`", [](auto& r) { r.load = r.loadChallenge = ""; }},
       {"`sensor` 23 is the bridge top's", [](auto& r) { r.sensor = 23; }},
