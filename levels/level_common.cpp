@@ -1,5 +1,6 @@
 #include "levels/level_common.h"
 
+#include "map/later_spots.h"
 #include "runtime/features/extra_heart.h"
 #include "transit/transit_table.h"
 
@@ -21,6 +22,17 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene) {
   c.loadScene = std::string(t.load);
   c.reloadScene = std::string(t.reload);
   c.returnScene = std::string(t.toMap);
+}
+
+int spotOf(const std::string& scene) {
+  const std::string_view load = transit::levelTransits(scene).load;
+  auto launches = [load](const worldmap::SpotRow& r) { return !load.empty() && (r.load == load || r.loadChallenge == load); };
+  for (const worldmap::SpotRow& r : worldmap::laterSpots())
+    if (launches(r)) return r.spot;
+  // A row the map refused still names the number its level's keys are meant for.
+  for (const worldmap::SpotRow& r : worldmap::gameLaterSpots())
+    if (launches(r)) return r.spot;
+  return 0;
 }
 
 void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal, std::size_t first) {

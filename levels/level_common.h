@@ -25,6 +25,11 @@ void setSceneAndTransits(game::LevelConfig& c, const std::string& scene);
 // out of play and their marks among the spares.
 void sharedDocumentCollect(game::LevelConfig& c, int level, const std::string& prefix, bool challenge, int hearts = 2);
 
+// The number of the spot after the game's own 22 that launches the scene: the row of
+// map/later_spots.h whose load scene, in either mode, is the scene's load transit. 0 where no
+// row does, so that the level's keys name no spot and the suite says which.
+int spotOf(const std::string& scene);
+
 // Three coins at COLLECT `first` to `first` + 2 (3 to 5 by default), named "<prefix><metal>K"
 // and keyed lv<level><metal's initial>K, appended to `collect`.
 void addThreeCoins(game::LevelConfig& c, int level, const std::string& prefix, const std::string& metal,

@@ -190,6 +190,7 @@ bool MapScene::resumeMap(const TouchEvent&) {
   const bool atBridge = location_ == 19 || location_ == kBridgeTop;
   setVisible(buttons_[button::jump], jumpBtnVisible_ && bridge_ && atBridge);
   setVisible(buttons_[button::go], true);
+  offerGo();
   // The face of the mode the map is in.
   showSwitchFace();
   if (auto o = pauseOverlay_.lock()) o->setVisible(false);

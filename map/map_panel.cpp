@@ -71,10 +71,12 @@ void MapScene::arrive(const SensorRow& row) {
     case SensorExtra::none: break;
   }
   showMarksOf(row.spot, coinchal_);
+  offerGo();
 }
 
 void MapScene::leave(const SensorRow& row) {
   location_ = 0;
+  goHeldBack_ = false;
   if (row.extra != SensorExtra::bridgeTop || key("unlok")) hideMarks(true, true);
   if (row.backdrop) fade(hudPanel_[row.backdrop], 0);
   for (std::size_t c : row.captions)

@@ -129,6 +129,7 @@ void MapScene::finishReveal(int n) {
   revealPending(n) = false;
   globals_->lvAnim1st = false;
   setVisible(buttons_[button::go], true);
+  offerGo();
   setVisible(buttons_[button::pause], true);
   armPause();
 }

@@ -338,7 +338,7 @@ void MapScene::followCamera() {
   auto c = crate_.at(1);
   if (!c) return;
   const double x = c->x(), y = c->y();
-  if (mapActive_ && x > -700 && x < 17000 && y > -4000 && y < 3400) {
+  if (mapActive_ && kCameraFollows.holds({x, y})) {
     const CameraOffset off = cameraOffset(pixels_);
     sceneView_->setPosition(off.x - x, off.y - y);
     if (off.unitScale) sceneView_->setScale(1, 1);

@@ -150,6 +150,7 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   void runLeg(const Walk& walk, std::size_t leg);
   void arriveFromWalk(const Walk& walk);
   void modeDisplay();
+  void offerGo();
   bool controlHeld(Control c) const;
   bool walkGateOpen(int gate) const;
 
@@ -225,6 +226,7 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   bool mapActive_ = false, uusipositio_ = false, cratemoving_ = false;
   bool challengelevel_ = false, coinchal_ = false, unlock_ = false, bridge_ = false, bridge2_ = false;
   bool jumpbridge_ = false, jumpBtnVisible_ = false;
+  bool goHeldBack_ = false;  // go hidden at a spot that launches nothing in this mode
   // The mark globals lvNsK and lvNgK by spot, [K] for K 1..3, taken at the build; the bridge
   // top's (lv23s1, lv23g1) pick its caption.
   std::map<int, std::array<bool, 4>> silver_, gold_;

@@ -352,6 +352,12 @@ const PauseRow& pauseRow(std::optional<int> spot) {
 
 const std::vector<SpotRow>& laterSpots() { return later(); }
 
+const SpotRow* laterSpot(int spot) {
+  for (const SpotRow& s : laterSpots())
+    if (s.spot == spot) return &s;
+  return nullptr;
+}
+
 std::optional<std::pair<std::string, bool>> firstClearRecord(int spot) {
   // Level 1 writes no map key, but its first clear ends the opening story's turn; the final
   // level's first win unlocks challenge mode; every other level closes its guard.
@@ -496,6 +502,14 @@ std::vector<std::string> spotFaults(const SpotRow& row) {
     if (std::hypot(row.road.front().x - from->x, row.road.front().y - from->y) > 0.5)
       fault("road", "starts at " + point(row.road.front()) + ", not at spot " + std::to_string(row.from) + "'s stand " +
                         point(*from));
+    for (MapPoint p : row.road)
+      if (!kCameraFollows.holds(p)) {
+        auto n = [](double v) { return std::to_string(std::lround(v)); };
+        const FollowArea& a = kCameraFollows;
+        fault("road", "reaches " + point(p) + ", past where the map's camera follows the character (x " + n(a.left) + " to " +
+                          n(a.right) + ", y " + n(a.top) + " to " + n(a.bottom) + ", ends left out)");
+        break;
+      }
     std::vector<int> places = taken;
     places.push_back(kBridgeTop);
     for (int other : places) {
@@ -503,6 +517,11 @@ std::vector<std::string> spotFaults(const SpotRow& row) {
       if (std::hypot(row.stand().x - at.x, row.stand().y - at.y) < 2 * 24 + 48)
         fault("road", "ends at " + point(row.stand()) + ", on spot " + std::to_string(other) + "'s place");
     }
+    // The jump control shows only at the bridge: a road walked by it from anywhere else could
+    // never be walked.
+    if (row.control == Control::jump || row.control == Control::jumpDown)
+      fault("control", std::string("is the jump control, which the map shows only at the bridge; walk the road with ") +
+                           "right or left");
     for (const Walk& w : movementTable())
       if (w.from == row.from && w.control == row.control)
         fault("control", "is taken: spot " + std::to_string(row.from) + " walks that way to " + std::to_string(w.to));
@@ -540,7 +559,10 @@ std::vector<std::string> spotFaults(const SpotRow& row) {
   position("captions", row.captions[0], c.panel + 1, game.panel, "the game's own");
   position("captions", row.captions[1], c.panel + 2, game.panel, "the game's own");
   position("marker", row.marker, c.markers + 1, game.markers, "the game's own");
-  position("challengeMarker", row.challengeMarker, c.markers + 2, game.markers, "the game's own");
+  if (row.challengeMarker != 0)
+    position("challengeMarker", row.challengeMarker, c.markers + 2, game.markers, "the game's own");
+  else if (!row.loadChallenge.empty())
+    fault("challengeMarker", "is 0, but challenge mode launches \"" + row.loadChallenge + "\" there");
   if (row.dots.first != 0) {
     position("dots", row.dots.first, c.dots + 1, game.dots, "the game's own");
     if (row.dots.last < row.dots.first) fault("dots", "ends at " + std::to_string(row.dots.last) + ", before it starts");

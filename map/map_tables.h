@@ -67,6 +67,13 @@ const std::vector<Walk>& movementTable();
 struct MapPoint {
   double x, y;
 };
+// Where the map's camera follows the character: once the character stands outside, the camera
+// lets go for good, so every road a spot has lies inside.
+struct FollowArea {
+  double left, right, top, bottom;  // exclusive
+  bool holds(MapPoint p) const { return p.x > left && p.x < right && p.y > top && p.y < bottom; }
+};
+inline constexpr FollowArea kCameraFollows{-700, 17000, -4000, 3400};
 struct RestartRow {
   int spot;    // its key is `locN` (game::restartSpotKey)
   MapPoint at;  // where the character starts when the key holds true
@@ -190,7 +197,9 @@ struct SpotRow {
   // ground "owmap" lays under it; the character stands and restarts at the last point.
   std::vector<MapPoint> road;
   Control control = Control::right;          // walks the road forward; the opposite walks it back
-  std::array<std::string, 2> captionFrames;  // "mapui" frames of its caption lines; "": a blank plate
+  // Its level's name on the spot panel, under "Level N"; tools/assetgen draws both lines into
+  // "mapui" as caption_N_1 and caption_N_2. "": blank plates.
+  std::string title;
   std::array<std::string, 3> silver, gold;   // the coin keys its marks show ("": none)
   bool bridgeCoins = false;                  // its coins join levels 1 to 21's in opening the bridge top
   std::string load, loadChallenge;           // its load scene per mode; "": that mode launches nothing
@@ -198,11 +207,18 @@ struct SpotRow {
   std::size_t sensor = 0;  // NORMAL, named `sensorName` by the build
   std::string sensorName;
   std::array<std::size_t, 2> captions{};  // CHALLENGE (hudPanel)
-  std::size_t marker = 0, challengeMarker = 0;  // LS2REMOVE (locations)
+  // LS2REMOVE (locations); a spot with no challenge side needs no `challengeMarker` (0)
+  std::size_t marker = 0, challengeMarker = 0;
   Range dots;                                   // LEVELSWITCH (pathDots), as many as owmap lays
   std::size_t drop = 0;                         // MOVEP (revealSprites): its drop, its pair after it
 
   MapPoint stand() const { return road.empty() ? MapPoint{0, 0} : road.back(); }
+  // The "mapui" frames of its two caption lines, named by its number; "" for a blank plate.
+  std::array<std::string, 2> captionFrames() const {
+    if (title.empty()) return {};
+    const std::string n = "caption_" + std::to_string(spot);
+    return {n + "_1", n + "_2"};
+  }
 };
 
 // The rows each later spot gives the map's tables.
@@ -222,6 +238,8 @@ std::optional<MapPoint> standOf(int spot);
 // The spots after the game's own 22: those the game ships (map/later_spots.h), then those added
 // while the program runs. A row with a fault is left out, each fault a line at start-up.
 const std::vector<SpotRow>& laterSpots();
+// The later spot's row by its number; null for any other spot.
+const SpotRow* laterSpot(int spot);
 
 // Every fault of a later spot's row against the map's tables as they stand, one line each,
 // naming the spot and the field; empty for a sound row.

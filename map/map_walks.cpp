@@ -107,10 +107,11 @@ void MapScene::modeDisplay() {
     for (std::size_t i = first; i <= last; ++i) setVisible(locations_[i], on);
   };
   // A later spot's markers follow the mode as the game's own do.
+  // A side of one that launches nothing shows no marker.
   auto showLaterMarkers = [this](bool challenge) {
     for (const SpotRow& s : laterSpots()) {
-      setVisible(locations_[s.marker], !challenge);
-      setVisible(locations_[s.challengeMarker], challenge);
+      setVisible(locations_[s.marker], !challenge && !s.load.empty());
+      if (s.challengeMarker) setVisible(locations_[s.challengeMarker], challenge && !s.loadChallenge.empty());
     }
   };
   const SensorRow* row = spotSensor(spot);
@@ -139,6 +140,7 @@ void MapScene::modeDisplay() {
       setAlpha(pathDots_[70], 1);
       gate(22) = true;
     }
+    offerGo();
     return;
   }
   coinchal_ = true;
@@ -167,6 +169,22 @@ void MapScene::modeDisplay() {
     setAlpha(pathDots_[69], 0);
     setAlpha(pathDots_[70], 0);
     gate(22) = false;
+  }
+  offerGo();
+}
+
+// Go shows only where it launches: a later spot may have no level in one mode. What it held
+// back comes again with the mode that has one.
+void MapScene::offerGo() {
+  if (!location_ || !laterSpot(*location_)) return;
+  const bool launches = findLaunchRow(*location_, challengelevel_) != nullptr;
+  auto go = buttons_.at(button::go);
+  if (!launches && go && go->visible()) {
+    go->setVisible(false);
+    goHeldBack_ = true;
+  } else if (launches && goHeldBack_) {
+    if (go) go->setVisible(true);
+    goHeldBack_ = false;
   }
 }
 

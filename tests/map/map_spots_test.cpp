@@ -3,6 +3,7 @@
 // and the bridge top as it does them.
 #include <tuple>
 
+#include "levels/level_common.h"
 #include "runtime/save_keys.h"
 #include "tests/levels/guide_level.h"
 #include "tests/map/map_fixture.h"
@@ -70,6 +71,20 @@ TEST(MapSpots, ALaterSpotJoinsEveryTableAndLeavesItAsItWas) {
   EXPECT_EQ(documentCounts(), std::make_tuple(sensors, panelItems, markers, dots, reveal));
   EXPECT_EQ(worldmap::sensorRow(row.sensorName), nullptr);
   EXPECT_EQ(worldmap::findLaunchRow(n, false), nullptr);
+}
+
+// A level takes its spot's number from the row that launches its load scene, so the number is
+// typed in the row alone.
+TEST(MapSpots, ALevelReadsItsSpotFromTheRowThatLaunchesIt) {
+  const std::string guide = guide_level::config()->scene;
+  EXPECT_EQ(levels::spotOf(guide), 0) << "no rows installed";
+  {
+    const guide_level::Installed installed;
+    EXPECT_EQ(levels::spotOf(guide), guide_level::spot());
+    EXPECT_EQ(levels::spotOf("dt2"), 0) << "a level of the game's own spots";
+    EXPECT_EQ(levels::spotOf("nosuchscene"), 0);
+  }
+  EXPECT_EQ(levels::spotOf(guide), 0);
 }
 
 // The map on the guide's copy of the assets, whose "owmap" places the guide's spot.
@@ -162,13 +177,41 @@ TEST_F(MapLaterSpotTest, TwentyTwoAndTheBridgeTopStayAsTheyAreBesideIt) {
   EXPECT_EQ(panelAlpha(g.captions[0]), 0);
   EXPECT_TRUE(panelShown(56));  // the bonus level's gold, in challenge mode
   EXPECT_FALSE(m.unlock());
-  // In challenge mode the guide's spot's own marker shows, not its normal one.
-  EXPECT_TRUE(shown(m.marker(g.challengeMarker)));
+  // The guide's spot launches nothing in challenge mode: it shows neither of its markers.
+  EXPECT_FALSE(shown(m.marker(g.challengeMarker)));
   EXPECT_FALSE(shown(m.marker(g.marker)));
   walkRightTo(n);
   ASSERT_EQ(m.location(), n);
   EXPECT_EQ(panelAlpha(45), 0);
   for (std::size_t k = 52; k <= 57; ++k) EXPECT_FALSE(panelShown(k)) << "mark " << k;  // no gold coins there
+}
+
+// At a later spot with no challenge side, challenge mode offers no go; the normal mode's comes
+// back with the switch, and after a pause go stays as the mode has it.
+TEST_F(MapLaterSpotTest, GoShowsOnlyInTheModeThatLaunchesItsLevel) {
+  ASSERT_EQ(g.loadChallenge, "");
+  auto keys = openedToTheGuide();
+  keys["unlok"] = true;
+  startAt(keys, n);
+  auto& m = enterMap(keys);
+  ASSERT_EQ(m.location(), n);
+  ASSERT_TRUE(buttonShown(button::go));
+  struct Step {
+    std::size_t tap;
+    bool go, marker;
+  };
+  for (const Step& s : {Step{button::challengeSwitch, false, false}, Step{button::pause, false, false},
+                        Step{button::resume, false, false}, Step{button::normalSwitch, true, true},
+                        Step{button::challengeSwitch, false, false}}) {
+    tap(s.tap);
+    game().advanceMs(300);
+    EXPECT_EQ(buttonShown(button::go), s.go) << "after the tap on button " << s.tap;
+    EXPECT_EQ(shown(m.marker(g.marker)) || shown(m.marker(g.challengeMarker)), s.marker) << "after the tap on button " << s.tap;
+  }
+  // A tap where go is hidden launches nothing.
+  tap(button::go);
+  game().advanceMs(9000);
+  EXPECT_EQ(game().currentScene(), "spc1");
 }
 
 TEST_F(MapLaterSpotTest, ItsRestartKeyStartsTheCharacterThereAndItsRevealOpensIt) {

@@ -1,13 +1,16 @@
 // A spot the game could ship after its own 22, joined the way map/later_spots.h's rows join at
 // start-up (AddedSpot, each fault a console line) and placed by "owmap" into a copy of the
-// assets: a player reaches it from a fresh save, the title and the bridge top keep to their
-// rules beside it, the guide's level moves on past it, and a faulty row stays out with one line
-// per fault.
+// assets: its opener's first clear reveals it and a player walks there, alone and beside other
+// rows that ship; the title and the bridge top keep to their rules beside it, the guide's level
+// moves on past it, a faulty row stays out with one line per fault, and its ground joins the
+// drawn floors on their own tiles.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <set>
 
@@ -34,17 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-// Left of spot 1 on the street (of the leftmost spot there, when the game ships one), opened by
-// level 1's first clear, launching level 2's scenes.
+// The next free spot, right of every spot on the last row: a place no row the check accepts can
+// take or close off. Opened by level 1's first clear, launching level 2's scenes.
 worldmap::SpotRow sampleRow() {
   worldmap::SpotRow r = worldmap::nextSpot();
   r.opensAfter = 1;
-  r.from = 1;
-  for (const worldmap::SpotRow& s : worldmap::laterSpots())
-    if (s.stand().y == worldmap::standOf(1)->y && s.stand().x < worldmap::standOf(r.from)->x) r.from = s.spot;
-  const worldmap::MapPoint from = *worldmap::standOf(r.from);
-  r.road = {from, {from.x - 370, from.y}};
-  r.control = worldmap::Control::left;
   for (std::size_t k = 0; k < 3; ++k) {
     r.silver[k] = game::silverCoinKey(r.spot, static_cast<int>(k) + 1);
     r.gold[k] = game::goldCoinKey(r.spot, static_cast<int>(k) + 1);
@@ -54,18 +51,38 @@ worldmap::SpotRow sampleRow() {
   return r;
 }
 
-// A copy of the game's assets whose "owmap" places the sample spot, made once per program.
-const fs::path& sampleAssets() {
-  static const fs::path root = [] {
+// A row as a level that ships might write it: on the street left of spot 1 (and of any spot
+// that ships there), opened only by the final level's first win.
+worldmap::SpotRow lateStreetRow() {
+  worldmap::SpotRow r = worldmap::nextSpot();
+  r.opensAfter = worldmap::kFinalSpot;
+  r.from = 1;
+  for (const worldmap::SpotRow& s : worldmap::laterSpots())
+    if (s.stand().y == worldmap::standOf(1)->y && s.stand().x < worldmap::standOf(r.from)->x) r.from = s.spot;
+  const worldmap::MapPoint from = *worldmap::standOf(r.from);
+  r.road = {from, {std::max(from.x - 240, worldmap::kCameraFollows.left + 1), from.y}};
+  r.control = worldmap::Control::left;
+  r.load = "urb3load";
+  return r;
+}
+
+// A copy of the game's assets whose "owmap" places the rows that ship beside the sample, then
+// the sample, made once per program for each set of rows.
+const fs::path& sampleAssets(const std::vector<worldmap::SpotRow>& alsoShipped) {
+  static std::map<std::size_t, fs::path> made;
+  auto [it, fresh] = made.try_emplace(alsoShipped.size());
+  if (fresh) {
     std::string pattern = (fs::temp_directory_path() / "shipped-spot-XXXXXX").string();
     fs::path r = mkdtemp(pattern.data());
     fs::copy(GAME_ASSETS_DIR, r, fs::copy_options::recursive);
     leveldoc::Map world("owmap", r);
-    leveldoc::levels::owmap(world, {sampleRow()});
+    std::vector<worldmap::SpotRow> rows = alsoShipped;
+    rows.push_back(sampleRow());
+    leveldoc::levels::owmap(world, rows);
     std::ofstream(r / "documents" / "owmap.tmj", std::ios::binary) << world.text();
-    return r;
-  }();
-  return root;
+    it->second = r;
+  }
+  return it->second;
 }
 
 std::vector<std::string> logged(const std::function<void()>& fn) {
@@ -81,22 +98,61 @@ std::string readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class ShippedSpotTest : public MapTest {
+// Rows that join as the game's own would, ahead of the sample.
+struct AlsoShipped {
+  explicit AlsoShipped(std::vector<worldmap::SpotRow (*)()> makers) {
+    for (auto make : makers) {
+      rows.push_back(make());
+      spots.push_back(std::make_unique<worldmap::AddedSpot>(rows.back(), worldmap::AddedSpot::OnFault::log));
+      allJoined = allJoined && spots.back()->installed();
+    }
+  }
+  bool allJoined = true;  // false where the rows that ship leave no room for one
+  std::vector<worldmap::SpotRow> rows;
+  std::vector<std::unique_ptr<worldmap::AddedSpot>> spots;
+};
+
+class ShippedSpotTest : protected AlsoShipped, public MapTest {
  protected:
-  ShippedSpotTest() { options.assetsRoot = assets_; }
+  explicit ShippedSpotTest(std::vector<worldmap::SpotRow (*)()> alsoShipped = {})
+      : AlsoShipped(std::move(alsoShipped)), assets_(sampleAssets(rows)) {
+    options.assetsRoot = assets_;
+  }
   void SetUp() override { ASSERT_TRUE(spot_.installed()); }
-  const fs::path& assets_ = sampleAssets();  // made before the sample joins, as its row is
+  const fs::path& assets_;  // made before the sample joins, as its row is
   const worldmap::SpotRow row_ = sampleRow();
   const worldmap::AddedSpot spot_{row_, worldmap::AddedSpot::OnFault::log};
 };
 
+// The same sample alone and beside rows that ship.
+struct Beside {
+  const char* name;
+  std::vector<worldmap::SpotRow (*)()> rows;
+};
+void PrintTo(const Beside& b, std::ostream* os) { *os << b.name; }
+class ShippedSpotBesideTest : public ShippedSpotTest, public ::testing::WithParamInterface<Beside> {
+ protected:
+  ShippedSpotBesideTest() : ShippedSpotTest(GetParam().rows) {}
+};
+
 }  // namespace
 
-TEST_F(ShippedSpotTest, AFreshSaveClearsLevelOneAndWalksTheMapToTheSpotAndEntersIt) {
+// Every level spot open but the sample, level 1 never cleared, the character by the spot the
+// sample's road leaves from: level 1's first clear reveals the sample, a walk reaches it and go
+// enters its level.
+TEST_P(ShippedSpotBesideTest, ClearingItsOpenerRevealsTheSpotAndAWalkReachesAndEntersIt) {
+  if (!allJoined) GTEST_SKIP() << "the street has no room left for the row beside the rows that ship";
   std::shared_ptr<const game::LevelConfig> urb1;
   for (const auto& c : levels::allLevelConfigs())
     if (c->scene == "urb1") urb1 = c;
   ASSERT_TRUE(urb1);
+  std::map<std::string, bool> keys = openedUpTo(worldmap::kFinalSpot);
+  for (const worldmap::SpotRow& s : worldmap::laterSpots())
+    if (s.spot != row_.spot) keys[game::unlockedKey(s.spot)] = true;
+  // Spot 22 has no restart key of its own: the walk there from 21 comes first.
+  const int start = row_.from == worldmap::kFinalSpot ? 21 : row_.from;
+  startAt(keys, start);
+  game().commitSaves(keys);
   json steps = json::array({{{"enter", "urb1load"}}, {{"waitFor", {{"scene", "urb1"}}}, {"timeout", 5000}}});
   for (const auto& s : map_roundtrip::levelSteps(json::parse(readFile(fs::path(TEST_SCENARIOS_DIR) / "urb1-clear.json"))))
     steps.push_back(s);
@@ -108,19 +164,20 @@ TEST_F(ShippedSpotTest, AFreshSaveClearsLevelOneAndWalksTheMapToTheSpotAndEnters
   };
   ASSERT_EQ(play(steps), "");
   EXPECT_TRUE(savedFalse("scene1true")) << "level 1 cleared";
-  for (const std::string& k : worldmap::spotSaveKeys(row_)) EXPECT_EQ(game().savedValues().count(k), 0u) << k;
+  for (const std::string& k : worldmap::spotSaveKeys(row_)) {
+    if (k == game::restartSpotKey(row_.spot)) continue;  // the start wrote every restart key
+    EXPECT_EQ(game().savedValues().count(k), 0u) << k;
+  }
   ASSERT_EQ(play(json::array({{{"tap", {{"tag", "BUTTON"}, {"index", urb1->buttons.quit}}}},
                               {{"waitFor", {{"scene", "spc1"}}}, {"timeout", 10000}}})),
             "");
 
-  // Its reveal plays beside location 2's, then walks left from spot 1 reach it (past any spot
-  // the game ships there, which this sample stands beyond).
   game().advanceMs(6500);
   EXPECT_TRUE(saved(game::unlockedKey(row_.spot)));
   EXPECT_TRUE(map().globals().gateOpen(row_.spot));
-  ASSERT_EQ(map().location(), 1);
-  for (int walks = 0; walks < 4 && map().location() != row_.spot; ++walks) {
-    hold(button::left, 300);
+  ASSERT_EQ(map().location(), start);
+  for (int walks = 0; walks < 2 && map().location() != row_.spot; ++walks) {
+    hold(button::right, 300);
     game().advanceMs(2000);
   }
   ASSERT_EQ(map().location(), row_.spot);
@@ -129,6 +186,10 @@ TEST_F(ShippedSpotTest, AFreshSaveClearsLevelOneAndWalksTheMapToTheSpotAndEnters
   ASSERT_TRUE(game().waitForScene("urb2", 13000));
   EXPECT_TRUE(saved(game::restartSpotKey(row_.spot)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShippedSpotBesideTest,
+                         ::testing::Values(Beside{"Alone", {}}, Beside{"BesideAStreetSpotThatOpensAfterTheFinalLevel", {lateStreetRow}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShippedSpotTest, EveryCoinOfLevelsOneTo21StillOpensTheBridgeTop) {
   std::map<std::string, bool> keys = openedUpTo(21);
@@ -187,7 +248,13 @@ TEST(ShippedSpotRows, EachFaultIsOneLineNamingTheSpotAndTheFieldAndTheRowStaysOu
       {"`road`", [](auto& r) { r.road.front().x += 40; }},
       {"`road`", [](auto& r) { r.road.back() = {3800, -3224}; }},
       {"`road` ends at (3463, -3330), on spot 30's place", [](auto& r) { r.road.back() = {3463, -3330}; }},
-      {"`control`", [](auto& r) { r.control = worldmap::Control::right; }},
+      {"`road` reaches (17000, -3224), past where the map's camera follows",
+       [](auto& r) { r.road.back() = {17000, -3224}; }},
+      {"`road` reaches (-1400, -3224), past where",
+       [](auto& r) { r.road = {r.road.front(), {-1400, r.road.front().y}, r.road.back()}; }},
+      {"`control`", [](auto& r) { r.control = worldmap::Control::left; }},
+      {"`control` is the jump control", [](auto& r) { r.control = worldmap::Control::jump; }},
+      {"`control` is the jump control", [](auto& r) { r.control = worldmap::Control::jumpDown; }},
       {"`silver`", [](auto& r) { r.silver[0] = "lv7s1"; }},
       {"`load`", [](auto& r) { r.load = r.loadChallenge = ""; }},
       {"`sensor` 23 is the bridge top's", [](auto& r) { r.sensor = 23; }},
@@ -285,6 +352,62 @@ TEST(ShippedSpotScenery, TheBackdropReachesBothEdgesAtALaterSpotPastTheDrawnMap)
     harness.enterScene("spc1");
     harness.advanceMs(1500);
     EXPECT_EQ(screen_edges::bareEdgeRows(harness, w, h), 0) << w << "x" << h;
+  }
+}
+
+// A later spot's floor runs on from the drawn floor it stands on in that floor's own tiles, and
+// lays none over it: a piece off the drawn tiles' seams shows as a dark seam in the scenery.
+TEST(ShippedSpotScenery, ALaterSpotsFloorLaysOnlyPastTheDrawnFloorOnItsTiles) {
+  struct Floor {
+    double left, right, y, width;  // the drawn floor: its tiles from `left` while one starts before `right`
+  };
+  const Floor street{-700, 1300, 216, 512}, lastRow{3150, 3990, -3175.2, 307.2};
+  struct Case {
+    const char* where;
+    int from;
+    worldmap::MapPoint stand;
+    worldmap::Control control;
+    Floor floor;
+  };
+  const Case cases[] = {
+      {"inside the drawn street", 1, {-120, 144}, worldmap::Control::left, street},
+      {"just inside the street's left end", 1, {-650, 144}, worldmap::Control::left, street},
+      {"at the next spot of the last row", worldmap::nextSpot().from, worldmap::nextSpot().stand(), worldmap::Control::right,
+       lastRow},
+  };
+  // The x of each tile of that floor's row, the game's own and those of the later spots it ships.
+  auto tiles = [](const std::vector<worldmap::SpotRow>& rows, const Floor& f) {
+    leveldoc::Map world("owmap", GAME_ASSETS_DIR);
+    leveldoc::levels::owmap(world, rows);
+    std::multiset<double> xs;
+    const json doc = json::parse(world.text());
+    for (const auto& layer : doc["layers"])
+      if (layer["name"] == "near")
+        for (const auto& o : layer["objects"])
+          if (std::abs(o["y"].get<double>() - f.y) < 0.01 && std::abs(o["width"].get<double>() - f.width) < 0.01)
+            xs.insert(o["x"].get<double>());
+    return xs;
+  };
+  for (const Case& c : cases) {
+    worldmap::SpotRow row = worldmap::nextSpot();
+    row.from = c.from;
+    row.road = {*worldmap::standOf(c.from), c.stand};
+    row.control = c.control;
+    const std::multiset<double> drawn = tiles({}, c.floor), all = tiles({row}, c.floor);
+    ASSERT_FALSE(drawn.empty()) << c.where;
+    const double drawnEnd = c.floor.left + std::ceil((c.floor.right - c.floor.left) / c.floor.width) * c.floor.width;
+    std::vector<double> added;
+    std::set_difference(all.begin(), all.end(), drawn.begin(), drawn.end(), std::back_inserter(added));
+    EXPECT_EQ(all.size(), drawn.size() + added.size()) << c.where << ": a drawn tile moved or went";
+    for (double x : added) {
+      const double steps = (x - c.floor.left) / c.floor.width;
+      EXPECT_NEAR(steps, std::round(steps), 1e-6) << c.where << ": a piece at x " << x << " off the drawn tiles";
+      EXPECT_TRUE(x + c.floor.width <= c.floor.left + 0.01 || x >= drawnEnd - 0.01) << c.where << ": a piece over the drawn floor at x " << x;
+    }
+    // Under the whole road, with the room the walk stops short of each end.
+    const double roadLeft = std::min(row.road.front().x, c.stand.x), roadRight = std::max(row.road.front().x, c.stand.x);
+    EXPECT_LE(*all.begin(), roadLeft - 24) << c.where;
+    EXPECT_GE(*all.rbegin() + c.floor.width, roadRight + 24) << c.where;
   }
 }
 

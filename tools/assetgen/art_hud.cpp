@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/later_spots.h"
+
 namespace assetgen {
 
 namespace {
@@ -187,7 +189,10 @@ void titleMenu(const Options& o) {
   t.finish();
 }
 
+// The caption lines of a spot's panel, by its number: the game's own 1 to 21 (the final level's
+// and the bridge top's are mapextra's), then each spot the game ships after 22, from its row.
 struct Spot {
+  int number;
   std::string line1, line2;
 };
 std::vector<Spot> spots() {
@@ -196,8 +201,13 @@ std::vector<Spot> spots() {
                          "Neon Towers",     "Above the Clouds", "Crumbling Sky", "Space Dock", "Roller Belt",   "Five Keys",
                          "Orbit Station",   "Falling Stars", "Last Orbit"};
   std::vector<Spot> s;
-  for (int i = 0; i < 21; ++i) s.push_back({"Level " + std::to_string(i + 1), names[i]});
-  s.push_back({"Bonus level", "Star Vault"});
+  for (int i = 0; i < 21; ++i) s.push_back({i + 1, "Level " + std::to_string(i + 1), names[i]});
+  return s;
+}
+std::vector<Spot> shippedLaterSpots() {
+  std::vector<Spot> s;
+  for (const worldmap::SpotRow& row : worldmap::gameLaterSpots())
+    if (!row.title.empty()) s.push_back({row.spot, "Level " + std::to_string(row.spot), row.title});
   return s;
 }
 
@@ -239,12 +249,12 @@ void mapUi(const Options& o) {
     c.fill(roundRectPoly(1, 1, 258, 68, 13), rgb(0xffe27a, 40));
     c.polyline(roundRectPoly(3, 3, 254, 64, 11), 2.5, rgb(0xffe27a, 200), true);
   });
-  const std::vector<Spot> s = spots();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    t.tile("caption_" + n + "_1", 200, 22, [&](Canvas& c) { c.text(s[i].line1, {100, 11}, 14, rgb(0xffe27a), 1.0, kInk); });
-    t.tile("caption_" + n + "_2", 200, 22, [&](Canvas& c) { c.text(s[i].line2, {100, 11}, 15, kWhite, 1.0, kInk); });
-  }
+  auto captions = [&](const Spot& spot) {
+    const std::string n = "caption_" + std::to_string(spot.number);
+    t.tile(n + "_1", 200, 22, [&](Canvas& c) { c.text(spot.line1, {100, 11}, 14, rgb(0xffe27a), 1.0, kInk); });
+    t.tile(n + "_2", 200, 22, [&](Canvas& c) { c.text(spot.line2, {100, 11}, 15, kWhite, 1.0, kInk); });
+  };
+  for (const Spot& spot : spots()) captions(spot);
   t.tile("caption_bridge_1", 200, 22, [](Canvas& c) { c.text("The last bridge", {100, 11}, 15, kWhite, 1.0, kInk); });
   t.tile("caption_bridge_2", 200, 22, [](Canvas& c) { c.text("Every coin opens it", {100, 11}, 13, rgb(0xffe27a), 1.0, kInk); });
   t.tile("mark_silver", 22, 22, [](Canvas& c) { coinMark(c, 22, rgb(0xd9dee6), rgb(0x9aa3b0)); });
@@ -253,6 +263,8 @@ void mapUi(const Options& o) {
     c.circle({8, 8}, 7.5, rgb(0xffe27a, 90));
     Pen(c).part(circlePoly({8, 8}, 4), rgb(0xfff6c0));
   });
+  // After the rest, so that a spot that ships leaves the other tiles' ids as they were.
+  for (const Spot& spot : shippedLaterSpots()) captions(spot);
   t.finish();
 }
 

@@ -100,6 +100,7 @@ struct LaterPlace {
   std::vector<Point> road;
   int dots;
   std::array<std::string, 2> caption;
+  bool challengeMarker;
 };
 
 // The drawn scenery's edges: a later spot past them gets backdrop and ground of its own.
@@ -111,6 +112,13 @@ struct Band {
   const char* frame;
   double top, bottom;
 };
+// The drawn floors a later spot's ground may run on from: where it meets one, it takes that
+// floor's tile grid, so the two read as one.
+struct DrawnFloor {
+  double left, right, top, scale;  // laid from `left` in whole tiles while a tile starts before `right`
+};
+constexpr DrawnFloor kStreetFloor{-700, 1300, 168, 1}, kLastRowFloor{3150, 3990, -3204, 0.6};
+
 Band bandAt(double y) {
   if (y < -1750) return {"band_space", -3800, -1750};
   if (y < -1000) return {"band_sky", -1750, -1000};
@@ -122,7 +130,7 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   std::vector<worldmap::SpotRow> rows = worldmap::gameLaterSpots();
   rows.insert(rows.end(), added.begin(), added.end());
   for (const worldmap::SpotRow& r : rows) {
-    LaterPlace p{{}, r.dots.first ? static_cast<int>(r.dots.last - r.dots.first + 1) : 0, r.captionFrames};
+    LaterPlace p{{}, r.dots.first ? static_cast<int>(r.dots.last - r.dots.first + 1) : 0, r.captionFrames(), r.challengeMarker != 0};
     for (const worldmap::MapPoint& q : r.road) p.road.push_back({q.x, q.y});
     if (!p.road.empty()) later.push_back(std::move(p));
   }
@@ -229,7 +237,7 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   // --- BG2: the near scenery ------------------------------------------------------------------------
   Layer& near = map.objects("near");
   // The street: trees and lamps on the pavement, the rooftops of streets 4 and 5.
-  row(near, "BG2", frame(street, "floor512"), -700, 1300, 168);
+  row(near, "BG2", frame(street, "floor512"), kStreetFloor.left, kStreetFloor.right, kStreetFloor.top, kStreetFloor.scale);
   for (double x : {-120.0, 280.0, 700.0}) standing(near, "BG2", frame(street, "tree"), x, 170, 0.8);
   for (double x : {40.0, 350.0, 560.0}) standing(near, "BG2", frame(street, "lamp"), x, 170, 0.8);
   for (double x : {1300.0, 1500.0}) near.tile("BG2", frame(street, "buildings"), {x, -126 + 96}).size(200, 192);
@@ -274,22 +282,30 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   near.tile("BG2", frame(sky, "cloudsmall"), {2537, -1560}).scale(0.7);
   // Space: the docks, the last row and the bridge.
   row(near, "BG2", frame(space, "floor512"), 2940, 3140, -2025, 0.5);
-  row(near, "BG2", frame(space, "floor512"), 3150, 3990, -3204, 0.6);
+  row(near, "BG2", frame(space, "floor512"), kLastRowFloor.left, kLastRowFloor.right, kLastRowFloor.top, kLastRowFloor.scale);
   row(near, "BG2", frame(space, "ledge96"), 3420, 3510, -3349);
   near.tile("BG2", frame(space, "asteroid"), {3089, -2640}).scale(0.8);
   // A later spot's ground: its world's floor under each level stretch of its road, a little
-  // past both ends, as the last row's floor lies under its spots.
-  // It lies as the drawn floor of its world does (space's last row, the street's pavement),
-  // so that where the two meet they read as one.
+  // past both ends, as the last row's floor lies under its spots. Where the stretch runs on a
+  // drawn floor (space's last row, the street's pavement) it lays only the tiles past that
+  // floor's ends, on the same grid, so no piece lies over the drawn tiles off their seams.
   for (const LaterPlace& p : later) {
     const bool inSpace = standOf(p).y < -1750;
-    const Tileset& floors = inSpace ? space : street;
-    const double below = inSpace ? 20 : 24, scale = inSpace ? 0.6 : 1;
+    const TileRef floor = frame(inSpace ? space : street, "floor512");
+    const DrawnFloor& drawn = inSpace ? kLastRowFloor : kStreetFloor;
+    const double below = inSpace ? 20 : 24, scale = drawn.scale;
+    const double w = floor.info().width * scale, h = floor.info().height * scale;
     for (std::size_t i = 1; i < p.road.size(); ++i) {
       const Point a = p.road[i - 1], b = p.road[i];
       if (std::abs(b.y - a.y) > std::abs(b.x - a.x)) continue;
-      row(near, "BG2", frame(floors, "floor512"), std::min(a.x, b.x) - 60, std::max(a.x, b.x) + 60, std::max(a.y, b.y) + below,
-          scale);
+      const double from = std::min(a.x, b.x) - 60, to = std::max(a.x, b.x) + 60, top = std::max(a.y, b.y) + below;
+      if (std::abs(top - drawn.top) > 0.5) {
+        row(near, "BG2", floor, from, to, top, scale);
+        continue;
+      }
+      const double drawnTiles = std::ceil((drawn.right - drawn.left) / w);
+      for (double k = std::floor((from - drawn.left) / w); drawn.left + k * w < to; ++k)
+        if (k < 0 || k >= drawnTiles) near.tile("BG2", floor, {drawn.left + k * w + w / 2, top + h / 2}).size(w, h);
     }
   }
 
@@ -355,9 +371,10 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
   for (std::size_t k = 0; k < later.size(); ++k) {
     const Point at = standOf(later[k]);
     map.objects("latermarker" + std::to_string(k + 1)).opacity(0).tile("LS2REMOVE", frame(world, "location"), {at.x, at.y + 18});
-    map.objects("laterchallengemarker" + std::to_string(k + 1))
-        .tile("LS2REMOVE", frame(world, "location_challenge"), {at.x, at.y + 18})
-        .hidden();
+    if (later[k].challengeMarker)
+      map.objects("laterchallengemarker" + std::to_string(k + 1))
+          .tile("LS2REMOVE", frame(world, "location_challenge"), {at.x, at.y + 18})
+          .hidden();
   }
 
   // --- ABALL: drifting clouds, rising balloons, floating rocks ---------------------------------------

@@ -1,0 +1,63 @@
+// Prints, as map/later_spots.h writes it, the row of the first free spot after every spot the
+// game has: its number, road, positions and keys from worldmap::nextSpot(), opened by the final
+// level's first win, launching "<scene>load" in normal mode only.
+//
+//   next_spot_row SCENE TITLE
+#include <iostream>
+#include <string>
+
+#include "map/later_spots.h"
+#include "runtime/save_keys.h"
+
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string number(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: next_spot_row SCENE TITLE\n";
+    return 2;
+  }
+  const std::string scene = argv[1], title = argv[2];
+  for (const worldmap::SpotRow& s : worldmap::gameLaterSpots())
+    if (!worldmap::laterSpot(s.spot)) {
+      std::cerr << "next_spot_row: map/later_spots.h holds a row the map left out: mend it first\n";
+      return 1;
+    }
+  worldmap::SpotRow r = worldmap::nextSpot();
+  r.opensAfter = worldmap::kFinalSpot;
+  const char* control = r.control == worldmap::Control::right ? "right" : "left";
+  std::cout << "      {.spot = " << r.spot << ",\n"
+            << "       .opensAfter = " << r.opensAfter << ",\n"
+            << "       .from = " << r.from << ",\n"
+            << "       .road = {{" << number(r.road.front().x) << ", " << number(r.road.front().y) << "}, {"
+            << number(r.road.back().x) << ", " << number(r.road.back().y) << "}},\n"
+            << "       .control = Control::" << control << ",\n"
+            << "       .title = " << quoted(title) << ",\n"
+            << "       .silver = {" << quoted(game::silverCoinKey(r.spot, 1)) << ", " << quoted(game::silverCoinKey(r.spot, 2))
+            << ", " << quoted(game::silverCoinKey(r.spot, 3)) << "},\n"
+            << "       .load = " << quoted(scene + "load") << ",\n"
+            << "       .sensor = " << r.sensor << ",\n"
+            << "       .sensorName = " << quoted(r.sensorName) << ",\n"
+            << "       .captions = {" << r.captions[0] << ", " << r.captions[1] << "},\n"
+            << "       .marker = " << r.marker << ",\n"
+            << "       .dots = {" << r.dots.first << ", " << r.dots.last << "},\n"
+            << "       .drop = " << r.drop << "},\n";
+  return 0;
+}
