@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -78,12 +79,15 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
   std::unique_ptr<Window> win(new Window(engine, w));
   if (!win->renderer_->ok()) return nullptr;
   win->renderer_->setBackground(config.background);
+  win->background_ = config.background;
 
   Stage& stage = engine.stage();
   stage.setPixelSize(win->renderer_->outputWidth(), win->renderer_->outputHeight());
   // Every scene lays itself out once, for this shape; a window resized later shows the same
   // picture scaled, with bars where the shapes differ.
-  win->renderer_->keepPictureShape(win->renderer_->outputWidth(), win->renderer_->outputHeight());
+  win->pictureWidth_ = win->renderer_->outputWidth();
+  win->pictureHeight_ = win->renderer_->outputHeight();
+  win->renderer_->keepPictureShape(win->pictureWidth_, win->pictureHeight_);
   if (config.content) stage.applyContentSettings(config.content(stage.pixelWidth(), stage.pixelHeight()));
   return win;
 }
@@ -104,8 +108,7 @@ Window::~Window() {
 int Window::run() {
   lastCounter_ = SDL_GetPerformanceCounter();
   accumulated_ = 0;
-  while (step()) {
-  }
+  platform::runLoop([this] { return step(); });
   return engine_.exitRequested().value_or(0);
 }
 
@@ -128,10 +131,20 @@ bool Window::step() {
 
   renderer_->draw();
   renderer_->present();
-  if (!renderer_->vsync()) {
+  platform::afterPass(engine_);
+  if (!renderer_->vsync() && !platform::loopPaced()) {
     const double wait = frame - accumulated_;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
+  return true;
+}
+
+bool Window::remakeRenderer() {
+  renderer_.reset();  // its textures and its GL objects went with the context
+  renderer_ = std::make_unique<WindowRenderer>(engine_, window_);
+  if (!renderer_->ok()) return false;
+  renderer_->setBackground(background_);
+  renderer_->keepPictureShape(pictureWidth_, pictureHeight_);
   return true;
 }
 
@@ -169,6 +182,7 @@ void Window::cancelAllTouches() {
 
 void Window::send(int id, TouchPhase phase, double cx, double cy) {
   engine_.input().queue(id, phase, cx, cy);
+  if (touchWatch_) touchWatch_(id, phase, cx, cy);
   if (phase == TouchPhase::ended || phase == TouchPhase::cancelled)
     lastPos_.erase(id);
   else
@@ -182,6 +196,8 @@ void Window::handle(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAllTouches();
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && platform::life().resized)
+        platform::life().resized(renderer_->outputWidth(), renderer_->outputHeight());
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouseDown_) break;

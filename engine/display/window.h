@@ -53,15 +53,23 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Runs frames and draws until the window is closed (exit code 0) or the game asks to end
-  // (Engine::requestExit: its code).
+  // (Engine::requestExit: its code). In a browser the page owns the loop: this returns at
+  // once (platform::runLoop) and the window must outlive main.
   int run();
   // One pass of the loop: events, due frames, drawing. False once the window was closed or
   // the game asked to end.
   bool step();
 
   WindowRenderer& renderer() { return *renderer_; }
+  // A renderer made afresh for the same window, after the drawing context was lost and
+  // given back (a browser's WebGL): the textures are read again as they are drawn.
+  bool remakeRenderer();
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // Hears every touch the window hands to the game, in content coordinates (a log of them).
+  void watchTouches(std::function<void(int id, TouchPhase phase, double x, double y)> watch) {
+    touchWatch_ = std::move(watch);
+  }
   // Window coordinates (as SDL reports the mouse) to content coordinates.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
 
@@ -77,8 +85,11 @@ class Window {
   std::unique_ptr<WindowRenderer> renderer_;
   bool quit_ = false, mouseDown_ = false;
   std::map<std::int64_t, int> fingers_;
+  std::function<void(int, TouchPhase, double, double)> touchWatch_;
   std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
   int nextFinger_ = 1;  // touch 0 is the mouse
+  Color background_{0, 0, 0, 1};
+  int pictureWidth_ = 0, pictureHeight_ = 0;  // the shape the layout was chosen for
   std::uint64_t lastCounter_ = 0;
   double accumulated_ = 0;
 };
