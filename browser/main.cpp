@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -113,6 +114,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
   j["saves"] = saves;
   answer = j.dump();
   return answer.c_str();
+}
+
+// Commits save keys as a scene would ({"KEY": true, ...}, the scenario runner's setSave) and
+// writes them out: a browser test's progress without playing a level through.
+extern "C" EMSCRIPTEN_KEEPALIVE int skyrun_commit_saves(const char* json) {
+  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (!engine_ || !j.is_object()) return 0;
+  std::map<std::string, bool> values;
+  for (const auto& [k, v] : j.items())
+    if (v.is_boolean()) values[k] = v.get<bool>();
+  engine_->store().commitKeys(values);
+  engine_->store().flush();
+  engine::platform::afterPass(*engine_);
+  return static_cast<int>(values.size());
 }
 
 // The page gives the WebGL context back after a loss: everything drawn is made again.

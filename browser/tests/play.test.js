@@ -100,9 +100,14 @@ describe('the game in a page', () => {
       await t.tapSprite(page, 'BUTTON', 11);  // resume
       await waitForState(page, (s) => s.phase === 'phasePlaying' && !s.menuUp, 'the resume');
 
+      // Progress as a cleared level leaves it, committed as the game commits it.
+      const synced = page.evaluate(() => new Promise((r) => { Module.onSaved = r; }));
+      const committed = await page.evaluate(() => Module.ccall('skyrun_commit_saves', 'number', ['string'],
+                                                               ['{"lv1s1":true,"lv1s2":true,"owm2":true}']));
+      assert.equal(committed, 3);
+      assert.equal(await synced, true, 'the sync to IndexedDB went through');
       const saved = (await state(page)).saves;
-      assert.ok(Object.keys(saved).length > 0, 'the new game left save keys');
-      await page.evaluate(() => new Promise((r) => { Module.onSaved = r; Module.syncSaves(); }));
+      page.lines.length = 0;
       await page.reload();
       await t.waitForScene(page, 'titlescreen');
       assert.deepEqual((await state(page)).saves, saved, 'the reload read every key back');
