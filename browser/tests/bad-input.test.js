@@ -56,7 +56,7 @@ describe('bad input around the page', () => {
     }
   });
 
-  // Storage the browser will not give: no IndexedDB at all, or a quota too small for a save.
+  // Storage the browser will not give: no IndexedDB at all, or a quota used up during play.
   const storage = [
     {
       name: 'refused',
@@ -66,12 +66,12 @@ describe('bad input around the page', () => {
       says: /does not let the game store it/,
     },
     {
+      // The quota runs out in the middle of play: every write to IndexedDB fails from then on.
       name: 'full',
-      setup: async (p) => {
-        const cdp = await p.createCDPSession();
-        await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.url.replace(/\/$/, ''), quotaSize: 1 });
-      },
-      says: /storage is full|does not let the game store it/,
+      midPlay: (p) => p.evaluate(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+      }),
+      says: /storage is full/,
     },
   ];
   for (const c of storage) {
@@ -80,12 +80,14 @@ describe('bad input around the page', () => {
       try {
         const page = await t.openPage(browser, server, { query: '?log=scenes', setup: c.setup });
         await t.waitForScene(page, 'titlescreen');
-        await t.sleep(1500);
-        await t.tap(page, { x: 10, y: 10 });
-        await t.sleep(500);
-        await t.tapSprite(page, 'BUTTON', 2);  // Play: a new game saves at once
-        await t.waitForScene(page, 'story1');
-        await t.sleep(1500);
+        if (c.midPlay) await c.midPlay(page);
+        // Two writes in the middle of play, as a cleared level and the next one commit them.
+        for (const keys of ['{"lv1s1":true}', '{"lv1s2":true}']) {
+          await page.evaluate((k) => Module.ccall('skyrun_commit_saves', 'number', ['string'], [k]), keys);
+          await t.sleep(1000);
+        }
+        assert.equal((await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], []))).includes('lv1s2":true'),
+                     true, 'the game plays on with its progress in memory');
         const said = page.lines.filter((l) => /^saves: /.test(l));
         assert.equal(said.length, 1, `one console line: ${said}`);
         assert.match(said[0], c.says);
