@@ -1,6 +1,7 @@
 // Every level's recorded clear run, played in the page and by the native runner at one
-// screen: each snapshot must agree on the scene, the level's phase and coins, the player's
-// place (within 0.01) and the save keys, or the test names the first place they part.
+// screen: each snapshot must agree on the scene, the level's phase, flags and values (its
+// coins among them), the player's and the camera's place (within 0.01) and the save keys,
+// or the test names the first place they part.
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -43,11 +44,15 @@ function parting(a, b) {
   if (a.scene !== b.scene) return `scene ${b.scene} where the native run is in ${a.scene}`;
   const la = a.level || {}, lb = b.level || {};
   if (la.phase !== lb.phase) return `phase ${lb.phase} where the native run has ${la.phase}`;
-  for (const k of Object.keys(la).filter((k) => /coin/i.test(k)))
-    if (JSON.stringify(la[k]) !== JSON.stringify(lb[k])) return `${k} ${JSON.stringify(lb[k])} against ${JSON.stringify(la[k])}`;
-  if (la.player || lb.player) {
-    const pa = la.player || {}, pb = lb.player || {};
-    if (!near(pa.x, pb.x) || !near(pa.y, pb.y)) return `the player at (${pb.x}, ${pb.y}) against (${pa.x}, ${pa.y})`;
+  // The rest of the level's state (its lives, flags and values, the coins' among them, the
+  // buttons shown) exactly; the player and the camera to 0.01.
+  for (const k of new Set([...Object.keys(la), ...Object.keys(lb)])) {
+    if (k === 'player' || k === 'camera') continue;
+    if (JSON.stringify(la[k]) !== JSON.stringify(lb[k])) return `level ${k} ${JSON.stringify(lb[k])} against ${JSON.stringify(la[k])}`;
+  }
+  for (const k of ['player', 'camera']) {
+    const pa = la[k] || {}, pb = lb[k] || {};
+    if (!near(pa.x ?? 0, pb.x ?? 0) || !near(pa.y ?? 0, pb.y ?? 0)) return `the ${k} at (${pb.x}, ${pb.y}) against (${pa.x}, ${pa.y})`;
   }
   if (JSON.stringify(a.save) !== JSON.stringify(b.save))
     return `save keys ${JSON.stringify(b.save)} against ${JSON.stringify(a.save)}`;
@@ -68,8 +73,10 @@ describe('every clear run in the page against the native runner', () => {
   after(() => server.stop());
 
   for (const file of runs) {
-    it(file, () => {
+    it(file, (test) => {
       const [n, w] = results.get(file);
+      // A run recorded for a test's own level (the level kit's guide), which the game lacks.
+      if (/no scene named "/.test(n.stderr)) return test.skip('a level the game does not register');
       assert.equal(n.code, 0, `the native run failed: ${n.stderr}`);
       assert.equal(w.code, n.code, 'the page ended with the native exit code');
       const ns = snapshots(n.lines), ws = snapshots(w.lines);
