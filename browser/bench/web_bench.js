@@ -4,7 +4,7 @@
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh loads);
 //   - what a player downloads, gzip -9 compressed.
 'use strict';
-const { execFileSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -30,9 +30,10 @@ async function main() {
   try {
     for (const file of runs) {
       const t0 = process.hrtime.bigint();
-      const out = execFileSync(native, ['--screen', '1136x640', path.join(scenarios, file)], { maxBuffer: 1 << 28 })
-        .toString().split('\n');
+      const run = spawnSync(native, ['--screen', '1136x640', path.join(scenarios, file)], { maxBuffer: 1 << 28 });
       const nativeMs = Number(process.hrtime.bigint() - t0) / 1e6;
+      if (run.status !== 0) continue;  // a run for a test's own level, which the game lacks
+      const out = run.stdout.toString().split('\n');
       const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
       await t.waitForLine(page, /^scenario exit \d+$/, 600000);
       const took = Number(/([\d.]+) ms/.exec(page.lines.find((l) => l.startsWith('scenario took')))[1]);
@@ -64,6 +65,8 @@ async function main() {
       console.log(`| ${r.level} | ${r.frames} | ${r.native.toFixed(3)} | ${r.web.toFixed(3)} | ${(r.web / r.native).toFixed(2)} |`);
     const sum = (k) => rows.reduce((a, r) => a + r[k] * r.frames, 0) / rows.reduce((a, r) => a + r.frames, 0);
     console.log(`| all | ${rows.reduce((a, r) => a + r.frames, 0)} | ${sum('native').toFixed(3)} | ${sum('web').toFixed(3)} | ${(sum('web') / sum('native')).toFixed(2)} |`);
+    const ratios = rows.map((r) => r.web / r.native).sort((a, b) => a - b);
+    if (ratios.length) console.log(`\nthe median level's web / native: ${ratios[Math.floor(ratios.length / 2)].toFixed(2)}`);
     console.log(`\npage load to the title's first frame: ${loads[Math.floor(loads.length / 2)]} ms (median of ${loads.join(', ')})`);
     console.log(`download: ${(packed / 1048576).toFixed(1)} MB gzip -9 (${(raw / 1048576).toFixed(1)} MB as served)`);
   } finally {
