@@ -164,7 +164,11 @@ int main(int argc, char** argv) {
                                                if (away && !away_) pauseLevel();
                                                away_ = away;
                                              },
-                                         .resized = [](int, int) {}});
+                                         // Until the engine lays out again for a new size
+                                         // and takes a safe area, the window keeps the
+                                         // picture's first shape, letterboxed.
+                                         .resized = [](int, int) {},
+                                         .safeArea = [](int, int, int, int) {}});
   game::startGame(*engine_, {.saveFolder = kSaveFolder});
 
   engine::platform::runLoop([logScenes] {

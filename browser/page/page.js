@@ -41,10 +41,22 @@
 
   var started = false;
   function portrait() { return innerHeight > innerWidth; }
+  // The notch's and the system bars' edges, as CSS gives them, in device pixels.
+  var safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safeProbe);
+  function safeArea() {
+    var cs = getComputedStyle(safeProbe), dpr = window.devicePixelRatio || 1;
+    var px = function (v) { return Math.round((parseFloat(v) || 0) * dpr); };
+    Module._skyrun_set_safe_area(px(cs.paddingLeft), px(cs.paddingTop), px(cs.paddingRight), px(cs.paddingBottom));
+  }
   function pageLife() {
     if (scenario) return;
     turn.hidden = !portrait() || !loading.hidden;
-    if (started) Module._skyrun_set_away(document.hidden || portrait() ? 1 : 0);
+    if (!started) return;
+    safeArea();
+    Module._skyrun_set_away(document.hidden || portrait() ? 1 : 0);
   }
 
   var Module = window.Module = {

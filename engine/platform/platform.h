@@ -30,6 +30,9 @@ struct Life {
   std::function<void(bool away)> away;
   // The output has a new size in pixels (a resize, a turn of the phone).
   std::function<void(int pixelWidth, int pixelHeight)> resized;
+  // The edges of the output that a notch, a rounded corner or a system bar covers, in
+  // device pixels.
+  std::function<void(int left, int top, int right, int bottom)> safeArea;
 };
 // Saves are written out before the program goes away, then `life` hears of it.
 void watchLife(Engine& engine, Life life);

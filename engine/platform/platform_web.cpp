@@ -58,4 +58,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skyrun_set_away(int away) {
   }
   if (watched.away) watched.away(away != 0);
 }
+
+// The page's script reads the CSS safe-area insets (times the pixel ratio) at start and on
+// every resize.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyrun_set_safe_area(int left, int top, int right, int bottom) {
+  using namespace engine::platform;
+  if (watched.safeArea) watched.safeArea(left, top, right, bottom);
+}
 #endif
