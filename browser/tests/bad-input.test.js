@@ -1,5 +1,6 @@
-// What the page does with what goes wrong around it: its package missing or cut short, a
-// scenario that is not there, storage refused or full.
+// What the page does with what goes wrong around it: a browser without WebAssembly or
+// WebGL, its package missing or cut short, a scenario that is not there, storage refused or
+// full.
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -39,6 +40,33 @@ describe('bad input around the page', () => {
         });
         assert.match(await waitForMessage(page), c.says);
         await t.shot(page, `bad-package-${c.name.replace(' ', '-')}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
+  // A browser that lacks what the game runs on gets words, not a blank page.
+  const lacks = [
+    { name: 'WebAssembly', setup: () => { delete window.WebAssembly; }, says: /no WebAssembly/ },
+    {
+      name: 'WebGL',
+      setup: () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return /webgl/.test(type) ? null : get.call(this, type, ...rest);
+        };
+      },
+      says: /WebGL is off or missing/,
+    },
+  ];
+  for (const c of lacks) {
+    it(`says so on the page in a browser without ${c.name}`, async () => {
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, { setup: (p) => p.evaluateOnNewDocument(c.setup) });
+        assert.match(await waitForMessage(page), c.says);
+        await t.shot(page, `no-${c.name}`);
       } finally {
         await browser.close();
       }
