@@ -63,6 +63,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
     }
   } else {
     renderer_ = std::make_unique<engine::OffscreenRenderer>(e, e.stage().pixelHeight(), e.stage().pixelWidth());
+    renderer_->textures().setResampling(options_.resample);
   }
 
   StartupOptions start;
@@ -108,10 +109,9 @@ void GameHarness::resizeScreen(int width, int height) {
   engine_->resizeScreen(width, height);
   const engine::Stage& stage = engine_->stage();
   if (renderer_ && (renderer_->outputWidth() != stage.pixelHeight() || renderer_->outputHeight() != stage.pixelWidth())) {
-    const bool resampling = renderer_->textures().resampling();
     renderer_.reset();
     renderer_ = std::make_unique<engine::OffscreenRenderer>(*engine_, stage.pixelHeight(), stage.pixelWidth());
-    renderer_->textures().setResampling(resampling);
+    renderer_->textures().setResampling(options_.resample);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 
 // Last: Xlib's macros (None, TileShape, ...) would stand in for names in the headers above.
 #if defined(ENGINE_WITH_X11)
@@ -127,6 +128,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
   if (last && last->fullscreen && !config.fullscreen) win->setFullscreen(true);
   if (config.fullscreen) win->watchFullscreen();
 
+  win->clearColour_ = config.background;
+
   // The game lays itself out for the window's size now and at every change of it.
   engine.setContentChooser(config.content);
   engine.useScreen(win->renderer_->outputWidth(), win->renderer_->outputHeight());
@@ -151,8 +154,7 @@ Window::~Window() {
 int Window::run() {
   lastCounter_ = SDL_GetPerformanceCounter();
   accumulated_ = 0;
-  while (step()) {
-  }
+  platform::runLoop([this] { return step(); });
   return engine_.exitRequested().value_or(0);
 }
 
@@ -161,7 +163,7 @@ bool Window::step() {
   if (engine_.exitRequested()) return false;
   while (SDL_PollEvent(&ev)) handle(ev);
   // Put away, the game holds: nothing runs or is drawn until an event brings it back.
-  while (engine_.away() && !quit_ && !engine_.exitRequested()) {
+  while (engine_.away() && !platform::loopPaced() && !quit_ && !engine_.exitRequested()) {
     if (!SDL_WaitEvent(&ev)) break;
     handle(ev);
     while (!quit_ && SDL_PollEvent(&ev)) handle(ev);
@@ -169,6 +171,12 @@ bool Window::step() {
     accumulated_ = 0;
   }
   if (quit_ || engine_.exitRequested()) return false;
+  // A browser's frame callback must not block: away, its passes only read the events.
+  if (engine_.away()) {
+    lastCounter_ = 0;  // the time away is not played back
+    accumulated_ = 0;
+    return true;
+  }
   checkFullscreen();
 
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -184,7 +192,8 @@ bool Window::step() {
 
   renderer_->draw();
   renderer_->present();
-  if (!renderer_->vsync()) {
+  platform::afterPass(engine_);
+  if (!renderer_->vsync() && !platform::loopPaced()) {
     const double wait = frame - accumulated_;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
@@ -228,10 +237,23 @@ void Window::rememberPlace() {
   if (!writeRememberedWindow(placeFile_, r)) logLine("the window's place could not be kept in " + placeFile_.string());
 }
 
+void Window::sendToBackground(bool away) {
+  background_ = away;
+  updateAway();
+}
+
 void Window::updateAway() {
   const bool away = minimised_ || hidden_ || unfocused_ || background_;
   if (away) cancelAllTouches();
   engine_.setAway(away);
+}
+
+bool Window::remakeRenderer() {
+  renderer_.reset();  // its textures and its GL objects went with the context
+  renderer_ = std::make_unique<WindowRenderer>(engine_, window_);
+  if (!renderer_->ok()) return false;
+  renderer_->setBackground(clearColour_);
+  return true;
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -270,6 +292,7 @@ void Window::cancelAllTouches() {
 
 void Window::send(int id, TouchPhase phase, double cx, double cy) {
   engine_.input().queue(id, phase, cx, cy);
+  if (touchWatch_) touchWatch_(id, phase, cx, cy);
   if (phase == TouchPhase::ended || phase == TouchPhase::cancelled)
     lastPos_.erase(id);
   else

@@ -54,15 +54,26 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Runs frames and draws until the window is closed (exit code 0) or the game asks to end
-  // (Engine::requestExit: its code).
+  // (Engine::requestExit: its code). In a browser the page owns the loop: this returns at
+  // once (platform::runLoop) and the window must outlive main.
   int run();
   // One pass of the loop: events, due frames, drawing. False once the window was closed or
   // the game asked to end.
   bool step();
 
   WindowRenderer& renderer() { return *renderer_; }
+  // A renderer made afresh for the same window, after the drawing context was lost and
+  // given back (a browser's WebGL): the textures are read again as they are drawn.
+  bool remakeRenderer();
+  // The platform sent the program to the background or brought it back (a browser's hidden
+  // tab or a phone turned to portrait), beside the window's own minimise, hide and focus.
+  void sendToBackground(bool away);
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // Hears every touch the window hands to the game, in content coordinates (a log of them).
+  void watchTouches(std::function<void(int id, TouchPhase phase, double x, double y)> watch) {
+    touchWatch_ = std::move(watch);
+  }
   // Window coordinates (as SDL reports the mouse) to content coordinates.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
 
@@ -88,8 +99,10 @@ class Window {
   std::uint64_t fullscreenAskedAt_ = 0;  // SDL's ticks; 0: nothing to check
   bool minimised_ = false, hidden_ = false, unfocused_ = false, background_ = false;
   std::map<std::int64_t, int> fingers_;
+  std::function<void(int, TouchPhase, double, double)> touchWatch_;
   std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
   int nextFinger_ = 1;  // touch 0 is the mouse
+  Color clearColour_{0, 0, 0, 1};
   std::uint64_t lastCounter_ = 0;
   double accumulated_ = 0;
 };

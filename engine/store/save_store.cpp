@@ -156,6 +156,7 @@ struct StoreCore {
   std::condition_variable wake, idle;
   std::deque<std::map<std::string, Box>> queue;
   bool writing = false;
+  std::uint64_t writesDone = 0;  // batches the writer finished, written or failed
   bool stopping = false;
   std::vector<std::string> failures;  // said on the game's thread, which owns the console
   std::set<std::string> unsaved;       // boxes whose latest write failed
@@ -240,6 +241,7 @@ struct StoreCore {
       if (f.code != SQLITE_OK) execute(db, "ROLLBACK");
       lock.lock();
       writing = false;
+      ++writesDone;
       for (const auto& entry : batch) {
         if (f.code == SQLITE_OK)
           unsaved.erase(entry.first);
@@ -574,6 +576,11 @@ void SaveStore::flushInBackground() { core_->handOver(); }
 void SaveStore::waitForWrites() { core_->waitForWrites(); }
 
 std::size_t SaveStore::pendingBoxes() const { return core_->pending.size(); }
+
+std::uint64_t SaveStore::writesDone() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->writesDone;
+}
 
 std::vector<std::string> SaveStore::unsavedBoxes() const {
   std::lock_guard lock(core_->mutex);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -88,6 +89,9 @@ class SaveStore {
   // Waits until everything handed over is on the device; may be called from any thread.
   void waitForWrites();
   std::size_t pendingBoxes() const;
+  // How many batches the writer has finished (written or failed) since the store was made:
+  // a platform that makes files lasting in a step of its own takes a change as its cue.
+  std::uint64_t writesDone() const;
   // The boxes whose latest write did not reach the file (the console said why at the time):
   // they are kept in memory only. Sorted; what was handed over so far, so flush first.
   std::vector<std::string> unsavedBoxes() const;

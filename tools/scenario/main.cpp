@@ -2,15 +2,12 @@
 // and waits, printing a JSON line of state per snapshot step.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/harness/game_harness.h"
-#include "app/startup.h"
-#include "engine/display/renderer.h"
-#include "engine/engine.h"
 #include "tools/scenario/scenario.h"
+#include "tools/scenario/scenario_file.h"
 
 namespace {
 
@@ -79,7 +76,7 @@ int main(int argc, char** argv) {
   game::GameHarness::Options options;
   scenario::RunOptions run;
   std::string file, safeArea;
-  bool unfiltered = false, safeAreaGiven = false;
+  bool safeAreaGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -112,7 +109,7 @@ int main(int argc, char** argv) {
       if (!value(v) || (v != "software" && v != "gpu" && v != "nearest"))
         return usage("--renderer wants software, gpu or nearest");
       options.gpu = v == "gpu";
-      unfiltered = v == "nearest";
+      options.resample = v != "nearest";
     } else if (!a.empty() && a[0] == '-') {
       return usage("unknown option " + a);
     } else if (file.empty()) {
@@ -129,45 +126,5 @@ int main(int argc, char** argv) {
         !problem.empty())
       return usage(problem);
 
-  // An empty file is read, and refused as a script; a folder or a read error is not read.
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  for (char buf[4096]; in.read(buf, sizeof buf) || in.gcount() > 0;)
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
-  if (!in.is_open() || in.bad()) {
-    std::cerr << "scenario: cannot read " << file << '\n';
-    return scenario::kExitError;
-  }
-  const scenario::Script script = scenario::parse(text);
-  if (const std::string error = scenario::refusal(script, run); !error.empty()) {
-    std::cerr << "scenario: " << file << ": " << error << '\n';
-    return scenario::kExitBadScript;
-  }
-  if (const std::string problem = scenario::screenshotFolderProblem(script, run); !problem.empty()) {
-    std::cerr << "scenario: " << problem << '\n';
-    return scenario::kExitError;
-  }
-
-  if (!options.assetsRoot.empty()) {
-    if (const std::string problem = game::assetsFolderProblem(options.assetsRoot); !problem.empty()) {
-      std::cerr << "scenario: " << problem << '\n';
-      return scenario::kExitError;
-    }
-  }
-
-  // No window and no sound device, whatever the environment asks for.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  options.onConsole = [](const std::string& line) { std::cerr << line << '\n'; };
-  game::GameHarness harness(options);
-  if (!options.saveFolder.empty() && !harness.engine().store().persistent()) {
-    std::cerr << "scenario: the save boxes cannot be kept in " << options.saveFolder.string() << '\n';
-    return scenario::kExitError;
-  }
-  if (unfiltered && harness.renderer()) harness.renderer()->textures().setResampling(false);
-  if (!harness.gpuProblem().empty()) {
-    std::cerr << "scenario: --renderer gpu: " << harness.gpuProblem() << '\n';
-    return scenario::kExitError;
-  }
-  return scenario::run(script, harness, run, std::cout, std::cerr);
+  return scenario::runFile(file, options, run, std::cout, std::cerr);
 }

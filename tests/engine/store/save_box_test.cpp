@@ -152,4 +152,26 @@ TEST(SaveStoreInMemory, AHandleOutlivingItsStoreIsHarmless) {
   nothing.commitValue("k", true);
 }
 
+// A browser copies the files out after each batch the writer finishes: one count per
+// batch, none for a flush with nothing queued or for a store that has no file.
+TEST_F(SaveBoxFixture, WritesDoneCountsEachBatchTheWriterFinished) {
+  EXPECT_EQ(store.writesDone(), 0u);
+  engine::SaveBox box = store.openSaveBox("progress");
+  box.commitValue("a", true);
+  box.commitValue("b", true);
+  store.flush();
+  EXPECT_EQ(store.writesDone(), 1u) << "one event's commits are one batch";
+  store.flush();
+  EXPECT_EQ(store.writesDone(), 1u) << "nothing was queued";
+  box.commitValue("a", false);
+  store.flush();
+  EXPECT_EQ(store.writesDone(), 2u);
+
+  engine::SaveStore memoryOnly;
+  engine::SaveBox kept = memoryOnly.openSaveBox("progress");
+  kept.commitValue("a", true);
+  memoryOnly.flush();
+  EXPECT_EQ(memoryOnly.writesDone(), 0u);
+}
+
 }  // namespace

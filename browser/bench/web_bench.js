@@ -1,0 +1,81 @@
+// ./benchmark --only web: the page against the native build, side by side.
+//   - each level's recorded clear run undrawn on the virtual clock: the page's wall time per
+//     frame against the native runner's (release build), at 1136x640;
+//   - page load to the title's first frame on 127.0.0.1 (the median of three fresh loads);
+//   - what a player downloads, gzip -9 compressed.
+'use strict';
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const t = require('../tests/lib');
+
+const native = process.env.SCENARIO_NATIVE || path.join(t.root, 'build/release/tools/scenario/scenario');
+const scenarios = path.join(t.root, 'tests/scenarios');
+const only = process.env.WEB_BENCH_LEVELS ? new RegExp(process.env.WEB_BENCH_LEVELS) : null;
+const smoke = process.argv.includes('--smoke');
+const screen = { width: 1136, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+
+function frames(lines) {
+  const snaps = lines.filter((l) => l.startsWith('{"label"')).map((l) => JSON.parse(l));
+  return snaps.length ? Math.round((snaps[snaps.length - 1].timeMs * 60) / 1000) : 0;
+}
+
+async function main() {
+  let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
+  if (smoke) runs = runs.slice(0, 1);
+  const server = await t.startServer();
+  const browser = await t.launch();
+  const rows = [];
+  try {
+    for (const file of runs) {
+      const t0 = process.hrtime.bigint();
+      const run = spawnSync(native, ['--screen', '1136x640', path.join(scenarios, file)], { maxBuffer: 1 << 28 });
+      const nativeMs = Number(process.hrtime.bigint() - t0) / 1e6;
+      if (run.status !== 0) continue;  // a run for a test's own level, which the game lacks
+      const out = run.stdout.toString().split('\n');
+      const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
+      await t.waitForLine(page, /^scenario exit \d+$/, 600000);
+      const took = Number(/([\d.]+) ms/.exec(page.lines.find((l) => l.startsWith('scenario took')))[1]);
+      await page.close();
+      const n = frames(out);
+      rows.push({ level: file.replace('-clear.json', ''), frames: n, native: nativeMs / n, web: took / n });
+    }
+    const loads = [];
+    for (let i = 0; i < (smoke ? 1 : 3); ++i) {
+      const fresh = await browser.createBrowserContext();
+      const page = await fresh.newPage();
+      await page.setViewport(t.screens.phone);
+      const start = Date.now();
+      const seen = new Promise((resolve) => page.on('console', (m) => m.text() === 'scene titlescreen' && resolve(Date.now())));
+      await page.goto(server.url + 'index.html?log=scenes');
+      loads.push((await seen) - start);
+      await fresh.close();
+    }
+    loads.sort((a, b) => a - b);
+    let raw = 0, packed = 0;
+    for (const f of fs.readdirSync(t.site)) {
+      const bytes = fs.readFileSync(path.join(t.site, f));
+      raw += bytes.length;
+      packed += zlib.gzipSync(bytes, { level: 9 }).length;
+    }
+    console.log('| level | frames | native ms/frame | web ms/frame | web / native |');
+    console.log('|---|---|---|---|---|');
+    for (const r of rows)
+      console.log(`| ${r.level} | ${r.frames} | ${r.native.toFixed(3)} | ${r.web.toFixed(3)} | ${(r.web / r.native).toFixed(2)} |`);
+    const sum = (k) => rows.reduce((a, r) => a + r[k] * r.frames, 0) / rows.reduce((a, r) => a + r.frames, 0);
+    console.log(`| all | ${rows.reduce((a, r) => a + r.frames, 0)} | ${sum('native').toFixed(3)} | ${sum('web').toFixed(3)} | ${(sum('web') / sum('native')).toFixed(2)} |`);
+    const ratios = rows.map((r) => r.web / r.native).sort((a, b) => a - b);
+    if (ratios.length) console.log(`\nthe median level's web / native: ${ratios[Math.floor(ratios.length / 2)].toFixed(2)}`);
+    console.log(`\npage load to the title's first frame: ${loads[Math.floor(loads.length / 2)]} ms (median of ${loads.join(', ')})`);
+    console.log(`download: ${(packed / 1048576).toFixed(1)} MB gzip -9 (${(raw / 1048576).toFixed(1)} MB as served)`);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

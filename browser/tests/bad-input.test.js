@@ -1,0 +1,129 @@
+// What the page does with what goes wrong around it: a browser without WebAssembly or
+// WebGL, its package missing or cut short, a scenario that is not there, storage refused or
+// full.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const t = require('./lib');
+
+const messageText = (page) => page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
+
+async function waitForMessage(page, timeoutMs = 30000) {
+  await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: timeoutMs });
+  return messageText(page);
+}
+
+describe('bad input around the page', () => {
+  let server;
+  before(async () => { server = await t.startServer(); });
+  after(() => server.stop());
+
+  // The package as the network gives it: not at all, or cut short.
+  const packages = [
+    { name: 'missing', answer: () => ({ status: 404, body: 'not here' }), says: /skyrun\.data could not be loaded \(404/ },
+    { name: 'cut short', answer: () => ({ status: 200, body: Buffer.alloc(1000) }), says: /skyrun\.data is damaged/ },
+  ];
+  for (const c of packages) {
+    it(`names the asset package when it is ${c.name}`, async () => {
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, {
+          setup: async (p) => {
+            await p.setRequestInterception(true);
+            p.on('request', (req) => {
+              if (!req.url().endsWith('/skyrun.data')) return req.continue();
+              const a = c.answer();
+              req.respond({ status: a.status, contentType: 'application/octet-stream', body: a.body,
+                            headers: { 'Cross-Origin-Resource-Policy': 'same-origin' } });
+            });
+          },
+        });
+        assert.match(await waitForMessage(page), c.says);
+        await t.shot(page, `bad-package-${c.name.replace(' ', '-')}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
+  // A browser that lacks what the game runs on gets words, not a blank page.
+  const lacks = [
+    { name: 'WebAssembly', setup: () => { delete window.WebAssembly; }, says: /no WebAssembly/ },
+    {
+      name: 'WebGL',
+      setup: () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return /webgl/.test(type) ? null : get.call(this, type, ...rest);
+        };
+      },
+      says: /WebGL is off or missing/,
+    },
+  ];
+  for (const c of lacks) {
+    it(`says so on the page in a browser without ${c.name}`, async () => {
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, { setup: (p) => p.evaluateOnNewDocument(c.setup) });
+        assert.match(await waitForMessage(page), c.says);
+        await t.shot(page, `no-${c.name}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
+  it('ends a scenario that is not there with exit 1 and a line naming it', async () => {
+    const browser = await t.launch();
+    try {
+      const page = await t.openPage(browser, server, { query: '?scenario=/scenarios/no-such-run.json' });
+      await t.waitForLine(page, /^scenario exit 1$/);
+      assert.ok(page.lines.includes('scenario: cannot read /scenarios/no-such-run.json'), page.lines.join('\n'));
+    } finally {
+      await browser.close();
+    }
+  });
+
+  // Storage the browser will not give: no IndexedDB at all, or a quota used up during play.
+  const storage = [
+    {
+      name: 'refused',
+      setup: (p) => p.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+      }),
+      says: /does not let the game store it/,
+    },
+    {
+      // The quota runs out in the middle of play: every write to IndexedDB fails from then on.
+      name: 'full',
+      midPlay: (p) => p.evaluate(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+      }),
+      says: /storage is full/,
+    },
+  ];
+  for (const c of storage) {
+    it(`plays on and says once that progress is not kept when storage is ${c.name}`, async () => {
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, { query: '?log=scenes', setup: c.setup });
+        await t.waitForScene(page, 'titlescreen');
+        if (c.midPlay) await c.midPlay(page);
+        // Two writes in the middle of play, as a cleared level and the next one commit them.
+        for (const keys of ['{"lv1s1":true}', '{"lv1s2":true}']) {
+          await page.evaluate((k) => Module.ccall('skyrun_commit_saves', 'number', ['string'], [k]), keys);
+          await t.sleep(1000);
+        }
+        assert.equal((await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], []))).includes('lv1s2":true'),
+                     true, 'the game plays on with its progress in memory');
+        const said = page.lines.filter((l) => /^saves: /.test(l));
+        assert.equal(said.length, 1, `one console line: ${said}`);
+        assert.match(said[0], c.says);
+        assert.match(await page.$eval('#notice', (e) => e.textContent), /progress will not be kept/);
+        await t.shot(page, `storage-${c.name}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+});

@@ -1,0 +1,91 @@
+// Every level's recorded clear run, played in the page and by the native runner at one
+// screen: each snapshot must agree on the scene, the level's phase, flags and values (its
+// coins among them), the player's and the camera's place (within 0.01) and the save keys,
+// or the test names the first place they part.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFile } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const t = require('./lib');
+
+const native = process.env.SCENARIO_NATIVE || path.join(t.root, 'build/dev/tools/scenario/scenario');
+const scenarios = path.join(t.root, 'tests/scenarios');
+const only = process.env.WEB_CLEAR_RUNS ? new RegExp(process.env.WEB_CLEAR_RUNS) : null;
+const runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
+const parallel = Number(process.env.WEB_PARALLEL || 4);
+const screen = t.screens.phone;
+const screenArg = `${screen.width * screen.deviceScaleFactor}x${screen.height * screen.deviceScaleFactor}`;
+
+const snapshots = (lines) => lines.filter((l) => l.startsWith('{"label"')).map((l) => JSON.parse(l));
+
+function runNative(file) {
+  return new Promise((resolve) => {
+    execFile(native, ['--screen', screenArg, path.join(scenarios, file)], { maxBuffer: 1 << 28 },
+             (err, stdout, stderr) => resolve({ code: err ? err.code : 0, lines: stdout.split('\n'), stderr }));
+  });
+}
+
+async function runInPage(server, file) {
+  const browser = await t.launch();
+  try {
+    const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
+    const exit = await t.waitForLine(page, /^scenario exit \d+$/, 600000);
+    return { code: Number(exit.split(' ')[2]), lines: page.lines };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The first difference between two snapshots, in words; null when they agree.
+function parting(a, b) {
+  const near = (x, y) => Math.abs(x - y) <= 0.01;
+  if (a.scene !== b.scene) return `scene ${b.scene} where the native run is in ${a.scene}`;
+  const la = a.level || {}, lb = b.level || {};
+  if (la.phase !== lb.phase) return `phase ${lb.phase} where the native run has ${la.phase}`;
+  // The rest of the level's state (its lives, flags and values, the coins' among them, the
+  // buttons shown) exactly; the player and the camera to 0.01.
+  for (const k of new Set([...Object.keys(la), ...Object.keys(lb)])) {
+    if (k === 'player' || k === 'camera') continue;
+    if (JSON.stringify(la[k]) !== JSON.stringify(lb[k])) return `level ${k} ${JSON.stringify(lb[k])} against ${JSON.stringify(la[k])}`;
+  }
+  for (const k of ['player', 'camera']) {
+    const pa = la[k] || {}, pb = lb[k] || {};
+    if (!near(pa.x ?? 0, pb.x ?? 0) || !near(pa.y ?? 0, pb.y ?? 0)) return `the ${k} at (${pb.x}, ${pb.y}) against (${pa.x}, ${pa.y})`;
+  }
+  if (JSON.stringify(a.save) !== JSON.stringify(b.save))
+    return `save keys ${JSON.stringify(b.save)} against ${JSON.stringify(a.save)}`;
+  return null;
+}
+
+describe('every clear run in the page against the native runner', () => {
+  let server;
+  const results = new Map();
+  before(async () => {
+    server = await t.startServer();
+    const queue = runs.slice();
+    const worker = async () => {
+      for (let file; (file = queue.shift());) results.set(file, await Promise.all([runNative(file), runInPage(server, file)]));
+    };
+    await Promise.all(Array.from({ length: parallel }, worker));
+  });
+  after(() => server.stop());
+
+  for (const file of runs) {
+    it(file, (test) => {
+      const [n, w] = results.get(file);
+      // A run recorded for a test's own level (the level kit's guide), which the game lacks.
+      if (/no scene named "/.test(n.stderr)) return test.skip('a level the game does not register');
+      assert.equal(n.code, 0, `the native run failed: ${n.stderr}`);
+      assert.equal(w.code, n.code, 'the page ended with the native exit code');
+      const ns = snapshots(n.lines), ws = snapshots(w.lines);
+      assert.ok(ns.length > 0, 'the run has snapshots');
+      assert.equal(ws.length, ns.length, 'as many snapshots in the page');
+      ns.forEach((s, i) => {
+        const why = parting(s, ws[i]);
+        assert.equal(why, null, `snapshot ${i + 1} "${s.label}": ${why}`);
+      });
+    });
+  }
+});

@@ -1,0 +1,28 @@
+#ifndef __EMSCRIPTEN__
+#include "engine/platform/platform.h"
+
+#include "engine/engine.h"
+
+namespace engine::platform {
+
+namespace {
+Life watched;
+}
+
+void runLoop(std::function<bool()> pass) {
+  while (pass()) {
+  }
+}
+
+bool loopPaced() { return false; }
+
+// The store's file is on the disk once the writer committed it.
+void afterPass(Engine&) {}
+
+// SDL's own app events carry a desktop's life; the window hands them on.
+void watchLife(Engine&, Life life) { watched = std::move(life); }
+
+const Life& life() { return watched; }
+
+}  // namespace engine::platform
+#endif

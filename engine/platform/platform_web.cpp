@@ -1,0 +1,68 @@
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+
+namespace engine::platform {
+
+namespace {
+Life watched;
+Engine* watchedEngine = nullptr;
+std::uint64_t writesHandedOn = 0;
+
+void callPass(void* arg) {
+  auto* pass = static_cast<std::function<bool()>*>(arg);
+  if ((*pass)()) return;
+  emscripten_cancel_main_loop();
+  EM_ASM({ if (Module.onLoopEnd) Module.onLoopEnd(); });
+}
+}  // namespace
+
+void runLoop(std::function<bool()> pass) {
+  // The browser calls it for as long as the page lives, long after main has returned.
+  auto* kept = new std::function<bool()>(std::move(pass));
+  emscripten_set_main_loop_arg(callPass, kept, 0, 0);
+}
+
+bool loopPaced() { return true; }
+
+// The files live in memory; the page's script copies what changed to IndexedDB, one sync
+// at a time, so a sync cut off by a closed tab loses that last write and nothing before.
+void afterPass(Engine& engine) {
+  const std::uint64_t done = engine.store().writesDone();
+  if (done == writesHandedOn) return;
+  writesHandedOn = done;
+  EM_ASM({ if (Module.syncSaves) Module.syncSaves(); });
+}
+
+void watchLife(Engine& engine, Life life) {
+  watchedEngine = &engine;
+  watched = std::move(life);
+}
+
+const Life& life() { return watched; }
+
+}  // namespace engine::platform
+
+// The page's script calls this when the tab is hidden or shown, and when the phone turns to
+// portrait or back. A hidden page may never run again: its saves go out first.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyrun_set_away(int away) {
+  using namespace engine::platform;
+  if (!watchedEngine) return;
+  if (away) {
+    watchedEngine->store().flush();
+    afterPass(*watchedEngine);
+  }
+  if (watched.away) watched.away(away != 0);
+}
+
+// The page's script reads the CSS safe-area insets (times the pixel ratio) at start and on
+// every resize.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyrun_set_safe_area(int left, int top, int right, int bottom) {
+  using namespace engine::platform;
+  if (watched.safeArea) watched.safeArea(left, top, right, bottom);
+}
+#endif
