@@ -70,6 +70,14 @@ void MapScene::layOutHud() {
   auto& stage = engine().stage();
   const double w = stage.contentWidth(), h = stage.contentHeight(), reach = stage.sideReach();
   std::vector<engine::DisplayObject*> panel, lights;
+  const bool first = controlsBuiltAt_.empty();
+  for (std::size_t p = 1; p <= buttons_.size(); ++p)
+    if (auto s = buttons_.at(p)) {
+      if (first)
+        controlsBuiltAt_[p] = {s->x(), s->y()};
+      else if (auto at = controlsBuiltAt_.find(p); at != controlsBuiltAt_.end())
+        s->setPosition(at->second.first, at->second.second);
+    }
   for (const HudItem& item : hudLayout(pixels_)) {
     const engine::SpriteList& l = item.group == HudGroup::button ? buttons_ : item.group == HudGroup::panel ? hudPanel_ : light_;
     const MapPoint at = item.place.at(w, h);

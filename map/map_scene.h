@@ -217,6 +217,9 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   std::string missing_;
 
   engine::SpriteList more2_, enemy_, aball_, more_, collect_, spawn_;
+  // Where the document put each control, which the layout starts from for every shape: a
+  // pressed image that no table row places keeps the place it had at the build.
+  std::map<std::size_t, std::pair<double, double>> controlsBuiltAt_;
   engine::SpriteList highList_, pathDots_, locations_, high_, revealSprites_, crate_, buttons_, normalocations_,
       hudPanel_, light_;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/stage.h"
+#include "engine/engine.h"
+#include "engine/scene/scene.h"
 
 namespace {
 
@@ -93,6 +95,41 @@ TEST(SafeArea, KeepInsideMeasuresTheDrawnBoxThroughAScaledParent) {
   EXPECT_NEAR(drawn.right, 100, 1e-9);
   EXPECT_NEAR(drawn.left, 80, 1e-9);
   EXPECT_NEAR(drawn.top, 10, 1e-9);
+}
+
+
+// A scene that counts its relayouts and keeps a control at the controls' area's left edge.
+struct EdgeScene : engine::Scene {
+  using engine::Scene::Scene;
+  int relayouts = 0;
+  double controlLeft = 0;
+  void build(engine::Group&) override { place(); }
+  void relayout() override {
+    ++relayouts;
+    place();
+  }
+  void place() { controlLeft = engine().stage().controlArea().left; }
+};
+
+// A phone that turns moves its notch to the other edge without changing its size: the engine
+// lays the scene out again for the new insets, and not for insets it has already.
+TEST(SafeArea, NewInsetsLayTheSceneOutAgainAndTheSameOnesDoNot) {
+  engine::Engine e;
+  e.useScreen(2400, 1080);
+  e.scenes().registerScene("edge", [](engine::Engine& en) { return std::make_unique<EdgeScene>(en); });
+  e.scenes().gotoScene("edge");
+  e.endOfEvent();
+  auto* scene = dynamic_cast<EdgeScene*>(e.scenes().find("edge"));
+  ASSERT_TRUE(scene);
+  const double before = scene->controlLeft;
+  e.setSafeArea({300, 0, 0, 0});
+  EXPECT_EQ(scene->relayouts, 1);
+  EXPECT_GT(scene->controlLeft, before);
+  e.setSafeArea({300, 0, 0, 0});
+  EXPECT_EQ(scene->relayouts, 1);
+  e.setSafeArea({});
+  EXPECT_EQ(scene->relayouts, 2);
+  EXPECT_DOUBLE_EQ(scene->controlLeft, before);
 }
 
 }  // namespace
