@@ -142,6 +142,32 @@ describe('the game in a page', () => {
     }
   });
 
+  it('lays the level out again when the window changes shape, as a page opened at that shape', async () => {
+    const browser = await t.launch();
+    try {
+      const launched = await t.openPage(browser, server, { screen: t.screens.tablet, query: '?log=scenes' });
+      await playToUrb1(launched, 'shape-launched');
+      const want = { pause: await t.spriteAt(launched, 'BUTTON', 10), left: await t.spriteAt(launched, 'BUTTON', 4) };
+      await launched.close();
+
+      const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
+      await playToUrb1(page, 'shape-turned');
+      const wide = await t.spriteAt(page, 'BUTTON', 10);
+      await page.setViewport(t.screens.tablet);
+      await t.sleep(500);
+      await t.shot(page, 'shape-turned-1024x768');
+      for (const [name, p] of Object.entries(want)) {
+        const got = await t.spriteAt(page, 'BUTTON', name === 'pause' ? 10 : 4);
+        assert.ok(Math.abs(got.x - p.x) < 1 && Math.abs(got.y - p.y) < 1,
+                  `${name} at ${JSON.stringify(got)} after the resize, ${JSON.stringify(p)} when opened at 1024x768`);
+      }
+      assert.notDeepEqual(wide, want.pause, 'the wide screen placed pause elsewhere');
+      assert.equal((await state(page)).phase, 'phasePlaying', 'play went on through the resize');
+    } finally {
+      await browser.close();
+    }
+  });
+
   it('draws its sprites again after the WebGL context was lost and given back', async () => {
     const browser = await t.launch();
     try {
