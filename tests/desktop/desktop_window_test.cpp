@@ -223,6 +223,10 @@ class Desktop : public ::testing::Test {
     auto e = baseEnv();
     e.push_back("DISPLAY=" + display_);
     e.push_back("SDL_AUDIODRIVER=dummy");
+    // Under the sanitizers, the real window loads the system's X, D-Bus and GL libraries,
+    // whose leaks no suppression can name (their modules are gone by the exit): the game's
+    // leak check is off here, every other check stays on.
+    e.push_back("ASAN_OPTIONS=detect_leaks=0");
     return e;
   }
 
