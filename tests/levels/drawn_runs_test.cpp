@@ -9,29 +9,24 @@
 
 #include "app/harness/game_harness.h"
 #include "levels/register_levels.h"
+#include "tests/support/run_frames.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-long framesOf(double ms) { return static_cast<long>(std::ceil(ms / kFrameMs - 1e-6)); }
-json waitFrames(long n) { return {{"wait", std::floor(static_cast<double>(n) * kFrameMs * 1000 - 2) / 1000}}; }
+using run_frames::framesOf;
+using run_frames::waitFrames;
 
 // The run up to its last moment, with a snapshot at each: fractions of the frames it plays
 // once its level has started.
 json atMoments(const json& run, std::vector<double> fractions) {
-  long total = 0;
-  bool inLevel = false;
-  for (const auto& step : run) {
-    if (inLevel && step.contains("wait")) total += framesOf(step["wait"].get<double>());
-    if (step.contains("waitFor")) inLevel = true;
-  }
+  const long total = run_frames::levelFrames(run);
   std::vector<long> at;
   for (double f : fractions) at.push_back(static_cast<long>(f * static_cast<double>(total)));
   json out = json::array();
-  inLevel = false;
+  bool inLevel = false;
   long t = 0;
   for (const auto& step : run) {
     if (at.empty()) break;
