@@ -28,6 +28,8 @@ namespace {
 // Marks a file as ours, so a database of any other shape is not taken for a store.
 constexpr int kApplicationId = 0x53564258;
 constexpr int kSchemaVersion = 1;
+// How long a write waits on another program's lock before it is reported.
+constexpr int kBusyWaitMs = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE save_values ("
@@ -259,6 +261,31 @@ struct StoreCore {
   Failure write(const std::map<std::string, Box>& batch) {
     int rc = execute(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return {rc, describe(db, rc)};
+    if (Failure f = writeRows(batch); f.code != SQLITE_OK) return f;
+    rc = execute(db, "COMMIT");
+    if (rc != SQLITE_OK) return {rc, describe(db, rc)};
+    return {};
+  }
+
+  // A file can pass every read and still refuse each write (a format version newer than
+  // SQLite writes, say); taken as it is, no progress would ever reach it again. Another
+  // program's lock is no fault of the file: its writes land once the lock is let go.
+  Failure probeWrite() {
+    const auto busy = [](int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; };
+    sqlite3_busy_timeout(db, 0);  // a lock already tells enough; the game need not wait on it
+    int rc = execute(db, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    if (busy(rc)) return {};
+    if (rc != SQLITE_OK) return {rc, "cannot be written: " + describe(db, rc)};
+    Failure f = writeRows({{"", {{"", true}}}});
+    execute(db, "ROLLBACK");
+    if (busy(f.code)) return {};
+    if (f.code != SQLITE_OK) f.reason = "cannot be written: " + f.reason;
+    return f;
+  }
+
+  Failure writeRows(const std::map<std::string, Box>& batch) {
+    int rc;
     Statement del(db, kDeleteBox), ins(db, kInsertValue);
     if (!del.ok()) return {del.prepareResult(), describe(db, del.prepareResult())};
     if (!ins.ok()) return {ins.prepareResult(), describe(db, ins.prepareResult())};
@@ -276,8 +303,6 @@ struct StoreCore {
         if (rc != SQLITE_DONE) return {rc, describe(db, rc)};
       }
     }
-    rc = execute(db, "COMMIT");
-    if (rc != SQLITE_OK) return {rc, describe(db, rc)};
     return {};
   }
 
@@ -318,7 +343,7 @@ struct StoreCore {
     int rc = sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return {rc, describe(db, rc)};
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 1000);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     // Until the file has passed its check, closing must not fold a log it came with into
     // it: a damaged file is kept aside as it was found.
     std::error_code ec;
@@ -354,6 +379,7 @@ struct StoreCore {
       Statement probe(db, sql);
       if (!probe.ok()) return {SQLITE_NOTADB, "not a save store: " + describe(db, probe.prepareResult())};
     }
+    if (Failure f = probeWrite(); f.code != SQLITE_OK) return f;
     Statement all(db, kSelectAll);
     if (!all.ok()) return {SQLITE_NOTADB, "not a save store: " + describe(db, all.prepareResult())};
     device.clear();

@@ -53,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::SaveStore store;
     if (!store.open(dir)) fail("a writable folder left the store in memory");
     if (consoleLines > 1) fail("more than one console line on open");
+    const int linesOnOpen = consoleLines;
     for (const auto& v : store.storedValues()) store.openSaveBox(v.box).valueEquals(v.key, true);
     store.openSaveBox("fuzzkey").commitValue("fuzzkey", true);
     store.flush();
-    if (consoleLines > 1) fail("the commit to an opened store failed");
+    if (consoleLines > linesOnOpen || !store.unsavedBoxes().empty()) fail("the commit to an opened store failed");
   }
   engine::SaveStore again;
   if (!again.open(dir)) fail("the store written by the game could not be opened again");

@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                  writeFile(f / engine::SaveStore::kFileName, bytes);
                },
                300},
+        Damage{"formatTooNewToWrite",
+               [](const fs::path& f) {
+                 writeGoodStore(f);
+                 std::string bytes = readFile(f / engine::SaveStore::kFileName);
+                 bytes[18] = 3;  // the header's write version: SQLite then opens it read-only
+                 writeFile(f / engine::SaveStore::kFileName, bytes);
+               },
+               300},
         Damage{"directory", [](const fs::path& f) { fs::create_directory(f / engine::SaveStore::kFileName); }, 0},
         Damage{"foreignDatabase", [](const fs::path& f) { writeForeignDatabase(f / engine::SaveStore::kFileName); }, 0}),
     [](const auto& info) { return std::string(info.param.what); });
