@@ -1,6 +1,6 @@
 // ./benchmark --only web: the page against the native build, side by side.
 //   - each level's recorded clear run undrawn on the virtual clock: the page's wall time per
-//     frame against the native runner's (release build), at 1136x640;
+//     frame against the native runner's (release build), at 1136x640, after one untimed run;
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh loads);
 //   - what a player downloads, gzip -9 compressed.
 'use strict';
@@ -28,6 +28,13 @@ async function main() {
   const browser = await t.launch();
   const rows = [];
   try {
+    // A browser compiles the game's code quickly at first and well while it runs, and keeps
+    // the result for later pages: an untimed run first, so no level's figure holds that.
+    if (runs.length && !smoke) {
+      const warm = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${runs[0]}` });
+      await t.waitForLine(warm, /^scenario exit \d+$/, 600000);
+      await warm.close();
+    }
     for (const file of runs) {
       const t0 = process.hrtime.bigint();
       const run = spawnSync(native, ['--screen', '1136x640', path.join(scenarios, file)], { maxBuffer: 1 << 28 });
