@@ -18,6 +18,25 @@ namespace {
 
 using screen_edges::bareEdgeRows;
 
+// Enters the story in a fresh game at w x h, as it is entered from the title or a level, and
+// runs the check at each moment (ms after entry).
+template <typename Check>
+void atMoments(int w, int h, const std::string& story, const std::vector<double>& moments, Check check) {
+  game::GameHarness::Options o;
+  o.screenWidth = w;
+  o.screenHeight = h;
+  game::GameHarness harness(o);
+  harness.runFrames(60);
+  harness.engine().scenes().gotoScene(story, engine::Effect::fade, 1000);
+  harness.engine().endOfEvent();
+  const double t0 = harness.nowMs();
+  for (double ms : moments) {
+    harness.advanceMs(t0 + ms - harness.nowMs());
+    ASSERT_EQ(harness.currentScene(), story);
+    check(harness, ms);
+  }
+}
+
 TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimeline) {
   // Moments after entry: early, middle and late in each timeline, past the fade in.
   const std::vector<std::pair<std::string, std::vector<double>>> stories = {
@@ -30,22 +49,10 @@ TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimel
   };
   // Coverage depends on the shape only: 4:3, 16:9, 21:9 and the widest shown.
   for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2520, 1080}, {3440, 1440}}) {
-    for (const auto& [story, moments] : stories) {
-      game::GameHarness::Options o;
-      o.screenWidth = w;
-      o.screenHeight = h;
-      game::GameHarness harness(o);
-      harness.runFrames(60);
-      // A fresh game per story, as each is entered from the title or a level.
-      harness.engine().scenes().gotoScene(story, engine::Effect::fade, 1000);
-      harness.engine().endOfEvent();
-      const double t0 = harness.nowMs();
-      for (double ms : moments) {
-        harness.advanceMs(t0 + ms - harness.nowMs());
-        ASSERT_EQ(harness.currentScene(), story);
+    for (const auto& [story, moments] : stories)
+      atMoments(w, h, story, moments, [&](game::GameHarness& harness, double ms) {
         EXPECT_EQ(bareEdgeRows(harness, w, h), 0) << story << " at " << ms << " ms on " << w << "x" << h;
-      }
-    }
+      });
   }
 }
 
@@ -62,18 +69,8 @@ TEST(StoryCover, TheOpeningStorysScreenWidePicturesCoverTheWholePictureWhileThey
   const Wide wide[] = {{"the evening sky", "BG2", {300, 1000, 2000, 3000, 4000, 5000}},
                        {"the fire", "TESTBG", {63000, 66000, 71000}}};
   for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}})
-    for (const Wide& pic : wide) {
-      game::GameHarness::Options o;
-      o.screenWidth = w;
-      o.screenHeight = h;
-      game::GameHarness harness(o);
-      harness.runFrames(60);
-      harness.engine().scenes().gotoScene("story1", engine::Effect::fade, 1000);
-      harness.engine().endOfEvent();
-      const double t0 = harness.nowMs();
-      for (double ms : pic.moments) {
-        harness.advanceMs(t0 + ms - harness.nowMs());
-        ASSERT_EQ(harness.currentScene(), "story1");
+    for (const Wide& pic : wide)
+      atMoments(w, h, "story1", pic.moments, [&](game::GameHarness& harness, double ms) {
         auto* doc = game::inspect(*harness.engine().scenes().find("story1"))->inspectedDocument();
         // The sky is BG2 1; the fire, TESTBG 5.
         const auto s = doc->spritesByTag(pic.tag).at(std::string(pic.tag) == "BG2" ? 1 : 5);
@@ -84,8 +81,7 @@ TEST(StoryCover, TheOpeningStorysScreenWidePicturesCoverTheWholePictureWhileThey
             << pic.what << " spans " << b.left << " to " << b.right << " by " << b.top << " to " << b.bottom
             << ", the screen " << shown.left << " to " << shown.right << " by " << shown.top << " to " << shown.bottom
             << ", at " << ms << " ms on " << w << "x" << h;
-      }
-    }
+      });
 }
 
 // A picture of a story as wide as the content area (a sky, a ground, a screen-wide overlay)
@@ -101,18 +97,8 @@ TEST(StoryCover, EveryScreenWidePictureOfAStoryReachesBothSidesOfTheWidestScreen
       {"story5final", {1500, 3000, 30000, 57000, 90000, 120000, 140000}},
   };
   for (auto [w, h] : {std::pair{2400, 1080}, {2520, 1080}, {3440, 1440}})
-    for (const auto& [story, moments] : stories) {
-      game::GameHarness::Options o;
-      o.screenWidth = w;
-      o.screenHeight = h;
-      game::GameHarness harness(o);
-      harness.runFrames(60);
-      harness.engine().scenes().gotoScene(story, engine::Effect::fade, 1000);
-      harness.engine().endOfEvent();
-      const double t0 = harness.nowMs();
-      for (double ms : moments) {
-        harness.advanceMs(t0 + ms - harness.nowMs());
-        ASSERT_EQ(harness.currentScene(), story);
+    for (const auto& [story, moments] : stories)
+      atMoments(w, h, story, moments, [&](game::GameHarness& harness, double ms) {
         engine::Stage& stage = harness.engine().stage();
         const engine::Stage::Area shown = stage.shownArea();
         engine::walkDrawOrder(stage.root(), engine::Affine{}, 1.0, [&](const engine::DrawTurn& t) {
@@ -124,8 +110,7 @@ TEST(StoryCover, EveryScreenWidePictureOfAStoryReachesBothSidesOfTheWidestScreen
               << story << ": " << img->file() << " spans " << b.left << " to " << b.right << ", the screen " << shown.left
               << " to " << shown.right << ", at " << ms << " ms on " << w << "x" << h;
         });
-      }
-    }
+      });
 }
 
 }  // namespace
