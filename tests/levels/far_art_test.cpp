@@ -35,6 +35,23 @@ game::LevelScene* entered(GameHarness& h, const std::string& scene) {
   return dynamic_cast<game::LevelScene*>(h.engine().scenes().find(scene));
 }
 
+// Runs the check on each scene at its start, entered afresh at each screen.
+template <typename Scenes, typename Check>
+void atEachScreen(const Scenes& scenes, Check check) {
+  for (const auto& name : scenes)
+    for (const Screen screen : kScreens) {
+      const std::string scene = name;
+      SCOPED_TRACE(scene + " at " + named(screen));
+      GameHarness::Options o;
+      o.screenWidth = screen.w;
+      o.screenHeight = screen.h;
+      GameHarness h(o);
+      auto* lv = entered(h, scene);
+      ASSERT_TRUE(lv);
+      check(h, *lv);
+    }
+}
+
 bool contains(const engine::DisplayObject& s, const engine::Affine& m, double x, double y) {
   double lx = 0, ly = 0;
   m.inverse().apply(x, y, lx, ly);
@@ -69,52 +86,36 @@ int farCityAtSide(GameHarness& h, game::LevelScene& lv, bool left) {
 // the tower's face fills both side edges of the screen, with none of the far city beyond it.
 TEST(FarArt, TheTowerFillsTheZoomedViewAlongTheWholeFireEscape) {
   constexpr double kLowest = 913, kEscape = 16000, kRise = 88;
-  for (const char* scene : {"dt4", "dt4challenge"})
-    for (const Screen screen : kScreens) {
-      SCOPED_TRACE(std::string(scene) + " at " + named(screen));
-      GameHarness::Options o;
-      o.screenWidth = screen.w;
-      o.screenHeight = screen.h;
-      GameHarness h(o);
-      auto* lv = entered(h, scene);
-      ASSERT_TRUE(lv);
-      auto report = game::inspect(*lv);
-      ASSERT_TRUE(report->movePlayer(15900, kLowest - 50));  // the zoom-out marker at the escape's foot
-      h.advanceMs(1500);
-      for (int k = 1; k <= 24; ++k) {
-        ASSERT_TRUE(report->movePlayer(kEscape + 130.0 * k, kLowest - kRise * k - 50));
-        h.advanceMs(800);  // the camera settles over the board
-        ASSERT_TRUE(h.draw());
-        EXPECT_EQ(farCityAtSide(h, *lv, true), 0) << "the city at the left edge on board " << k;
-        EXPECT_EQ(farCityAtSide(h, *lv, false), 0) << "the city at the right edge on board " << k;
-      }
+  atEachScreen(std::initializer_list<const char*>{"dt4", "dt4challenge"}, [&](GameHarness& h, game::LevelScene& lv) {
+    auto report = game::inspect(lv);
+    ASSERT_TRUE(report->movePlayer(15900, kLowest - 50));  // the zoom-out marker at the escape's foot
+    h.advanceMs(1500);
+    for (int k = 1; k <= 24; ++k) {
+      ASSERT_TRUE(report->movePlayer(kEscape + 130.0 * k, kLowest - kRise * k - 50));
+      h.advanceMs(800);  // the camera settles over the board
+      ASSERT_TRUE(h.draw());
+      EXPECT_EQ(farCityAtSide(h, lv, true), 0) << "the city at the left edge on board " << k;
+      EXPECT_EQ(farCityAtSide(h, lv, false), 0) << "the city at the right edge on board " << k;
     }
+  });
 }
 
 // Level 15 starts by the cloud wall that closes its left end: on no screen does a cut piece
 // of it, its dark outline, stand by the left edge of the picture.
 TEST(FarArt, TheCloudWallAtTheLeftEndStaysOutOfTheStartingView) {
-  for (const char* scene : {"sky2", "sky2Chal"})
-    for (const Screen screen : kScreens) {
-      SCOPED_TRACE(std::string(scene) + " at " + named(screen));
-      GameHarness::Options o;
-      o.screenWidth = screen.w;
-      o.screenHeight = screen.h;
-      GameHarness h(o);
-      auto* lv = entered(h, scene);
-      ASSERT_TRUE(lv);
-      const engine::Stage::Area shown = h.engine().stage().shownArea();
-      int walls = 0;
-      engine::walkDrawOrder(h.engine().stage().root(), engine::Affine{}, 1.0, [&](const engine::DrawTurn& t) {
-        const auto* img = dynamic_cast<const engine::Image*>(&t.object);
-        if (!t.shown || !img || !endsWith(img->file(), "tiles/sky/wall.png")) return;
-        ++walls;
-        const Box b = screen_edges::boxOf(t.object, t.transform);
-        EXPECT_TRUE(b.right <= shown.left || b.left >= shown.right || b.bottom <= shown.top || b.top >= shown.bottom)
-            << "a cloud wall spans " << b.left << " to " << b.right << ", the screen from " << shown.left;
-      });
-      EXPECT_GT(walls, 0) << "no cloud wall drawn: the check looks for nothing";
-    }
+  atEachScreen(std::initializer_list<const char*>{"sky2", "sky2Chal"}, [&](GameHarness& h, game::LevelScene&) {
+    const engine::Stage::Area shown = h.engine().stage().shownArea();
+    int walls = 0;
+    engine::walkDrawOrder(h.engine().stage().root(), engine::Affine{}, 1.0, [&](const engine::DrawTurn& t) {
+      const auto* img = dynamic_cast<const engine::Image*>(&t.object);
+      if (!t.shown || !img || !endsWith(img->file(), "tiles/sky/wall.png")) return;
+      ++walls;
+      const Box b = screen_edges::boxOf(t.object, t.transform);
+      EXPECT_TRUE(b.right <= shown.left || b.left >= shown.right || b.bottom <= shown.top || b.top >= shown.bottom)
+          << "a cloud wall spans " << b.left << " to " << b.right << ", the screen from " << shown.left;
+    });
+    EXPECT_GT(walls, 0) << "no cloud wall drawn: the check looks for nothing";
+  });
 }
 
 // Far art that passes at a fixed height on screen while its layer scrolls, such as the space
@@ -133,40 +134,32 @@ class FarArtBelowTheHearts : public ::testing::TestWithParam<FarRow> {};
 
 TEST_P(FarArtBelowTheHearts, ItsBrightPartPassesBelowTheHeartsRow) {
   const FarRow& row = GetParam();
-  for (const std::string& scene : row.scenes)
-    for (const Screen screen : kScreens) {
-      SCOPED_TRACE(scene + " at " + named(screen));
-      GameHarness::Options o;
-      o.screenWidth = screen.w;
-      o.screenHeight = screen.h;
-      GameHarness h(o);
-      auto* lv = entered(h, scene);
-      ASSERT_TRUE(lv);
-      auto* doc = lv->document();
-      double heartsTop = 1e300, heartsBottom = -1e300;
-      const auto buttons = doc->spritesByTag("BUTTON");
-      for (std::size_t k = 1; k <= buttons.size(); ++k) {
-        const auto s = buttons.at(k);
-        if (!s || !s->visibleInTree() || !endsWith(s->file(), "hearticon.png")) continue;
-        const Box b = boxOnScreen(*s);
-        heartsTop = std::min(heartsTop, b.top);
-        heartsBottom = std::max(heartsBottom, b.bottom);
-      }
-      ASSERT_LT(heartsTop, heartsBottom) << "no heart shown";
-      const auto far = doc->spritesByTag(row.tag);
-      int found = 0;
-      for (std::size_t k = 1; k <= far.size(); ++k) {
-        const auto s = far.at(k);
-        if (!s || !endsWith(s->file(), row.picture)) continue;
-        ++found;
-        const Box b = boxOnScreen(*s);
-        const double top = b.top + (b.bottom - b.top) * row.brightFrom, bottom = b.top + (b.bottom - b.top) * row.brightTo;
-        EXPECT_TRUE(top >= heartsBottom || bottom <= heartsTop)
-            << row.tag << " " << k << " is bright from " << top << " to " << bottom << " down the screen, the hearts "
-            << heartsTop << " to " << heartsBottom;
-      }
-      EXPECT_GT(found, 0) << "no " << row.picture << " under " << row.tag;
+  atEachScreen(row.scenes, [&](GameHarness&, game::LevelScene& lv) {
+    auto* doc = lv.document();
+    double heartsTop = 1e300, heartsBottom = -1e300;
+    const auto buttons = doc->spritesByTag("BUTTON");
+    for (std::size_t k = 1; k <= buttons.size(); ++k) {
+      const auto s = buttons.at(k);
+      if (!s || !s->visibleInTree() || !endsWith(s->file(), "hearticon.png")) continue;
+      const Box b = boxOnScreen(*s);
+      heartsTop = std::min(heartsTop, b.top);
+      heartsBottom = std::max(heartsBottom, b.bottom);
     }
+    ASSERT_LT(heartsTop, heartsBottom) << "no heart shown";
+    const auto far = doc->spritesByTag(row.tag);
+    int found = 0;
+    for (std::size_t k = 1; k <= far.size(); ++k) {
+      const auto s = far.at(k);
+      if (!s || !endsWith(s->file(), row.picture)) continue;
+      ++found;
+      const Box b = boxOnScreen(*s);
+      const double top = b.top + (b.bottom - b.top) * row.brightFrom, bottom = b.top + (b.bottom - b.top) * row.brightTo;
+      EXPECT_TRUE(top >= heartsBottom || bottom <= heartsTop)
+          << row.tag << " " << k << " is bright from " << top << " to " << bottom << " down the screen, the hearts "
+          << heartsTop << " to " << heartsBottom;
+    }
+    EXPECT_GT(found, 0) << "no " << row.picture << " under " << row.tag;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
