@@ -1,6 +1,8 @@
 // The map's controls: left, right and jump hold the movement table on the frame event, go
 // shows its pressed look, the two mode switches choose normal or challenge mode; and the
 // HUD layout per screen shape.
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "map/map_scene.h"
 
@@ -135,6 +137,8 @@ game::KeyTargets MapScene::keyTargets() {
   t.jump = buttons_.at(button::jump);
   t.go = buttons_.at(button::go);
   t.pause = buttons_.at(button::pause);
+  for (std::size_t p : {button::challengeSwitch, button::normalSwitch})
+    if (auto b = buttons_.at(p); b && b->visibleInTree()) t.mode = b;
   t.menu = {buttons_.at(button::resume), buttons_.at(button::quit)};
   t.back = buttons_.at(button::resume);
   return t;
@@ -145,13 +149,13 @@ game::KeyTargets MapScene::keyTargets() {
 bool MapScene::directionTouch(const TouchEvent& ev, int direction, std::size_t pressed) {
   if (ev.phase == TouchPhase::began && mapActive_ && globals_->lvAnim1st == false && uusipositio_) {
     engine().input().setFocus(ev.target, ev.id);
+    hold(ev.id, direction);
     move_ = direction;
     setVisible(buttons_[pressed], true);
     registerCrateMain();
   } else if (isRelease(ev.phase) || !uusipositio_) {
     engine().input().setFocus(nullptr, ev.id);
-    setVisible(buttons_[pressed], false);
-    removeCrateMain();
+    letGo(ev.id, direction, [&] { setVisible(buttons_[pressed], false); }, [&] { removeCrateMain(); });
   }
   return false;
 }
@@ -162,18 +166,48 @@ bool MapScene::rightControlTouch(const TouchEvent& ev) { return directionTouch(e
 bool MapScene::jumpControlTouch(const TouchEvent& ev) {
   if (ev.phase == TouchPhase::began && mapActive_ && globals_->lvAnim1st == false && uusipositio_) {
     engine().input().setFocus(ev.target, ev.id);
-    move_ = 2;
+    hold(ev.id, kJumpMove);
+    move_ = kJumpMove;
     jump_ = 1;
     setVisible(buttons_[button::jump], false);
     registerCrateMain();
   } else if (isRelease(ev.phase)) {
     engine().input().setFocus(nullptr, ev.id);
-    move_ = 0;
-    jump_ = 0;
-    setVisible(buttons_[button::jump], true);
-    removeCrateMain();
+    letGo(
+        ev.id, kJumpMove,
+        [&] {
+          jump_ = 0;
+          setVisible(buttons_[button::jump], true);
+        },
+        [&] {
+          move_ = 0;
+          removeCrateMain();
+        });
   }
   return false;
+}
+
+void MapScene::hold(int touch, int move) {
+  std::erase_if(holds_, [&](const Hold& h) { return h.touch == touch; });
+  holds_.push_back({touch, move});
+}
+
+// A control stays held while any of its holders (a finger, a key, a pad's button or stick)
+// holds it; when the last lets go while another control is held, the character goes back to
+// the newest of those.
+void MapScene::letGo(int touch, int move, const std::function<void()>& unpress, const std::function<void()>& stop) {
+  std::erase_if(holds_, [&](const Hold& h) { return h.touch == touch; });
+  if (std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.move == move; })) return;
+  unpress();
+  if (holds_.empty() || move_ == move) {
+    const bool back = !holds_.empty() && mapActive_ && globals_->lvAnim1st == false && uusipositio_;
+    if (!back) {
+      stop();
+      return;
+    }
+    move_ = holds_.back().move;
+    jump_ = move_ == kJumpMove ? 1 : 0;
+  }
 }
 
 bool MapScene::goControlTouch(const TouchEvent& ev) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,6 +178,14 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   void showSwitchFace();
   void registerCrateMain();
   void removeCrateMain();
+  static constexpr int kJumpMove = 2;  // move_ while jump is held
+  void hold(int touch, int move);
+  void letGo(int touch, int move, const std::function<void()>& unpress, const std::function<void()>& stop);
+  struct Hold {
+    int touch = 0;
+    int move = 0;
+  };
+  std::vector<Hold> holds_;  // the touches on the movement controls, oldest first
   void armLaunch();
   void disarmLaunch();
   void armPause();

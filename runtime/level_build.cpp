@@ -87,6 +87,8 @@ void LevelScene::buildButtonsFirstPart() {
   setVisible(state_.resumeBtn, false);
   setVisible(state_.restartBtn, false);
   setVisible(state_.quitBtn, false);
+  for (const auto* b : {&state_.resumeBtn, &state_.restartBtn, &state_.quitBtn})
+    if (auto s = b->lock()) s->setOverHeldFade(true);
 }
 
 void LevelScene::buildCollect(const engine::SpriteList& list) {

@@ -147,6 +147,7 @@ void LevelScene::prepare() {
   if (!config_->pauseImage.empty()) {
     auto img = stage.make<engine::Image>(config_->pauseImage, w, h);
     img->setVisible(false);
+    img->setOverHeldFade(true);
     pauseOverlay = img;
   }
   placeScreenImages();

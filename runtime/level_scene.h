@@ -243,6 +243,7 @@ class LevelScene : public engine::Scene, public KeyControlled {
   // All that a finger's lift on a direction button does: its pressed image, the release's
   // pose and facing, the walk's end.
   void releaseDirection(int direction);
+  void letGoDirection(int direction);
   // The pause menu's: every direction a finger holds ends as that finger's lift would end it.
   void releaseHeldDirections();
   // The pose's parts (runtime/player_pose.cpp). Shows the animation unless it shows and plays
@@ -289,6 +290,7 @@ class LevelScene : public engine::Scene, public KeyControlled {
     bool released = false;
   };
   std::vector<HeldDirection> heldDirections_;
+  std::vector<int> jumpHolds_;  // the touches on the jump button
   std::string missing_;
   struct RoleWithoutSprite {
     std::string role;

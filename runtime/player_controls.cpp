@@ -150,6 +150,10 @@ void LevelScene::levelContactHandler(const ContactEvent& ev) {
     if (rule.run) rule.run(*this, ev);
 }
 
+namespace {
+bool isRelease(engine::TouchPhase p) { return p == engine::TouchPhase::ended || p == engine::TouchPhase::cancelled; }
+}  // namespace
+
 bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
   auto p = player().lock();
   const bool refused = runZone.blocksJump && inRunZone();
@@ -178,13 +182,12 @@ bool LevelScene::jumpTouch(const engine::TouchEvent& ev) {
     state_.slideJumpUsed = true;
     if (auto* b = engine::physics::bodyOf(*p)) b->applyLinearImpulse(0, config_->jumpImpulse);
   }
-  if (ev.phase == engine::TouchPhase::ended || ev.phase == engine::TouchPhase::cancelled) setVisible(state_.jumpBtn2, false);
+  // Its pressed image stays while any holder of the button still holds it.
+  if (ev.phase == engine::TouchPhase::began || isRelease(ev.phase)) std::erase(jumpHolds_, ev.id);
+  if (ev.phase == engine::TouchPhase::began) jumpHolds_.push_back(ev.id);
+  if (isRelease(ev.phase) && jumpHolds_.empty()) setVisible(state_.jumpBtn2, false);
   return true;
 }
-
-namespace {
-bool isRelease(engine::TouchPhase p) { return p == engine::TouchPhase::ended || p == engine::TouchPhase::cancelled; }
-}  // namespace
 
 bool LevelScene::leftTouch(const engine::TouchEvent& ev) { return directionTouch(ev, -1); }
 bool LevelScene::rightTouch(const engine::TouchEvent& ev) { return directionTouch(ev, 1); }
@@ -213,9 +216,32 @@ bool LevelScene::directionTouch(const engine::TouchEvent& ev, int direction) {
     // A finger whose direction the pause menu ended has been released already.
     const bool released = held != heldDirections_.end() && held->released;
     if (held != heldDirections_.end()) heldDirections_.erase(held);
-    if (!released) releaseDirection(direction);
+    if (!released) letGoDirection(direction);
   }
   return true;
+}
+
+// A direction stays held while any of its holders (a finger, a key, a pad's button or stick)
+// holds it; when its last lets go while the other is held, the player turns back to that one.
+void LevelScene::letGoDirection(int direction) {
+  auto newest = std::find_if(heldDirections_.rbegin(), heldDirections_.rend(),
+                             [](const HeldDirection& h) { return !h.released; });
+  auto holds = [&](int d) {
+    return std::any_of(heldDirections_.begin(), heldDirections_.end(),
+                       [&](const HeldDirection& h) { return !h.released && h.direction == d; });
+  };
+  if (holds(direction)) return;
+  const bool other = newest != heldDirections_.rend();
+  if (other && (crate.move == newest->direction ||
+                (crate.move == direction && state_.playEnabled && !state_.slidecoll))) {
+    setVisible(direction < 0 ? state_.leftBtn2 : state_.rightBtn2, false);
+    if (crate.move != newest->direction) {
+      crate.move = newest->direction;
+      pose({PoseCause::Kind::press, newest->direction});
+    }
+    return;
+  }
+  releaseDirection(direction);
 }
 
 void LevelScene::releaseDirection(int direction) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/engine.h"
 
@@ -33,7 +34,7 @@ KeyAction keyActionOf(Device device, const std::string& name) {
     const char* name;
     KeyAction action;
   };
-  static constexpr std::array<Row, 24> kTable{{
+  static constexpr std::array<Row, 26> kTable{{
       {Device::key, "Left", KeyAction::left},      {Device::key, "A", KeyAction::left},
       {Device::key, "Right", KeyAction::right},    {Device::key, "D", KeyAction::right},
       {Device::key, "Up", KeyAction::up},          {Device::key, "W", KeyAction::up},
@@ -41,6 +42,7 @@ KeyAction keyActionOf(Device device, const std::string& name) {
       {Device::key, "Space", KeyAction::jump},     {Device::key, "Return", KeyAction::go},
       {Device::key, "Keypad Enter", KeyAction::go}, {Device::key, "Escape", KeyAction::back},
       {Device::key, "P", KeyAction::pause},        {Device::key, "Tab", KeyAction::next},
+      {Device::key, "M", KeyAction::mode},         {Device::pad, "y", KeyAction::mode},
       {Device::pad, "dpleft", KeyAction::left},    {Device::pad, "stickleft", KeyAction::left},
       {Device::pad, "dpright", KeyAction::right},  {Device::pad, "stickright", KeyAction::right},
       {Device::pad, "dpup", KeyAction::up},        {Device::pad, "stickup", KeyAction::up},
@@ -61,6 +63,13 @@ std::shared_ptr<KeyControls> KeyControls::install(engine::Engine& engine) {
   // After the documents' step, so the frame follows a button moved in this frame.
   std::weak_ptr<KeyControls> weak = controls;
   engine.addFrameSystem(engine::frame_order::documents + 50, [weak] {
+    if (auto c = weak.lock()) {
+      c->repeatHeldArrow();
+      c->refreshFrame();
+    }
+  });
+  // A turn lays the menu out again between frames: the frame follows before the next picture.
+  engine.onEndOfEvent([weak] {
     if (auto c = weak.lock()) c->refreshFrame();
   });
   return controls;
@@ -95,8 +104,24 @@ std::vector<KeyTargets::Button> KeyControls::shownMenu(const KeyTargets& targets
                                  return a == b.lock();
                                });
   if (!same) {
+    if (!menu_.empty()) left_.emplace_back(menu_, focus_);
+    if (left_.size() > 8) left_.erase(left_.begin());
     menu_.assign(menu.begin(), menu.end());
-    focus_ = 0;
+    auto sameMenu = [&](const std::pair<MenuKey, std::size_t>& m) {
+      return m.first.size() == menu.size() &&
+             std::equal(menu.begin(), menu.end(), m.first.begin(),
+                        [](const KeyTargets::Button& a, const std::weak_ptr<engine::DisplayObject>& b) {
+                          return a == b.lock();
+                        });
+    };
+    auto back = std::find_if(left_.rbegin(), left_.rend(), sameMenu);
+    if (back != left_.rend()) {
+      focus_ = std::min(back->second, menu.size() - 1);
+      left_.erase(std::next(back).base());
+    } else {
+      auto first = std::find(menu.begin(), menu.end(), targets.first);
+      focus_ = targets.first && first != menu.end() ? static_cast<std::size_t>(first - menu.begin()) : 0;
+    }
   }
   return menu;
 }
@@ -119,9 +144,47 @@ void KeyControls::press(Device device, const std::string& name, const KeyTargets
   pressAt(device, name, x, y);
 }
 
+// The arrows move the focus to the nearest button the way they point, and not past the last;
+// Tab goes round the menu in its order.
+void KeyControls::moveFocus(const std::vector<KeyTargets::Button>& menu, KeyAction action) {
+  if (menu.empty()) return;
+  if (action == KeyAction::next) {
+    focus_ = (focus_ + 1) % menu.size();
+    return;
+  }
+  const double dx = action == KeyAction::left ? -1 : action == KeyAction::right ? 1 : 0;
+  const double dy = action == KeyAction::up ? -1 : action == KeyAction::down ? 1 : 0;
+  double fx = 0, fy = 0;
+  centreOf(*menu[focus_], fx, fy);
+  std::optional<std::size_t> best;
+  double bestScore = 0;
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    double x = 0, y = 0;
+    centreOf(*menu[i], x, y);
+    const double along = (x - fx) * dx + (y - fy) * dy;
+    const double across = std::abs((x - fx) * dy) + std::abs((y - fy) * dx);
+    if (i == focus_ || along <= 1) continue;
+    const double score = along + 2 * across;
+    if (!best || score < bestScore) best = i, bestScore = score;
+  }
+  if (best) focus_ = *best;
+}
+
+void KeyControls::repeatHeldArrow() {
+  if (!repeat_ || engine_.clock().nowMs() < repeat_->atMs) return;
+  const auto menu = shownMenu(currentTargets());
+  if (menu.empty()) {
+    repeat_.reset();
+    return;
+  }
+  moveFocus(menu, repeat_->action);
+  repeat_->atMs += kRepeatPeriodMs;
+}
+
 void KeyControls::handle(Device device, const std::string& name, bool down) {
   keysUsed_ = true;
   const auto key = std::make_pair(device, name);
+  if (!down && repeat_ && repeat_->key == key) repeat_.reset();
   if (!down) {
     // A key lifts where it pressed, wherever the scene has gone meanwhile, as a finger would.
     auto it = held_.find(key);
@@ -136,27 +199,39 @@ void KeyControls::handle(Device device, const std::string& name, bool down) {
   const KeyTargets t = currentTargets();
   const KeyAction action = keyActionOf(device, name);
   if (t.anyKeyTaps) {
-    if (shown(t.skip)) {
-      press(device, name, t.skip);
-    } else {
+    if (!shown(t.skip)) {
+      // The tap a finger would give first: it shows a story's skip button, which the key then
+      // presses, so one key skips.
       const auto& stage = engine_.stage();
-      pressAt(device, name, stage.contentWidth() / 2, stage.contentHeight() / 2);
+      const double x = stage.contentWidth() / 2, y = stage.contentHeight() / 2;
+      const int id = nextId_++;
+      engine_.input().touch(id, engine::TouchPhase::began, x, y);
+      engine_.input().touch(id, engine::TouchPhase::ended, x, y);
     }
+    press(device, name, t.skip);
     return;
   }
   const auto menu = shownMenu(t);
   if (!menu.empty()) {
+    // A frame not yet on screen is shown first, where the focus stands, and moves from there.
+    const bool framed = frameShown();
     switch (action) {
       case KeyAction::up:
-      case KeyAction::left: focus_ = (focus_ + menu.size() - 1) % menu.size(); break;
+      case KeyAction::left:
       case KeyAction::down:
       case KeyAction::right:
-      case KeyAction::next: focus_ = (focus_ + 1) % menu.size(); break;
+        if (framed) moveFocus(menu, action);
+        repeat_ = Repeat{key, action, engine_.clock().nowMs() + kRepeatDelayMs};
+        break;
+      case KeyAction::next:
+        if (framed) moveFocus(menu, action);
+        break;
       case KeyAction::jump:
       case KeyAction::go:
       case KeyAction::choose: press(device, name, menu[focus_]); break;
       case KeyAction::back:
       case KeyAction::pause: press(device, name, t.back); break;
+      case KeyAction::mode:
       case KeyAction::none: break;
     }
     refreshFrame();
@@ -171,8 +246,9 @@ void KeyControls::handle(Device device, const std::string& name, bool down) {
     case KeyAction::choose: press(device, name, t.go); break;
     case KeyAction::back:
     case KeyAction::pause: press(device, name, t.pause); break;
-    case KeyAction::down:
     case KeyAction::next:
+    case KeyAction::mode: press(device, name, t.mode); break;
+    case KeyAction::down:
     case KeyAction::none: break;
   }
   refreshFrame();
@@ -207,6 +283,10 @@ void KeyControls::refreshFrame() {
   }
   x0 -= kFrameGap + kFrameThickness, y0 -= kFrameGap + kFrameThickness;
   x1 += kFrameGap + kFrameThickness, y1 += kFrameGap + kFrameThickness;
+  // Nothing of it under a notch or on the gesture strip.
+  const auto safe = engine_.stage().safeArea();
+  x0 = std::max(x0, safe.left), y0 = std::max(y0, safe.top);
+  x1 = std::min(x1, safe.right), y1 = std::min(y1, safe.bottom);
   if (!frameShown()) {
     for (auto& h : frame_)
       if (auto s = h.lock()) s->removeSelf();
@@ -214,6 +294,7 @@ void KeyControls::refreshFrame() {
     for (int i = 0; i < 4; ++i) {
       auto side = engine_.stage().make<engine::RectShape>(1, 1, kFrameColour);
       side->setAnchor(0, 0);
+      side->setOverHeldFade(true);
       frame_.push_back(side);
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@ class RectShape;
 namespace game {
 
 // What a key or pad button means, whatever scene is current.
-enum class KeyAction { none, left, right, up, down, jump, pause, go, choose, back, next };
+enum class KeyAction { none, left, right, up, down, jump, pause, go, choose, back, next, mode };
 KeyAction keyActionOf(engine::Input::Device device, const std::string& name);
 
 // Keys and game pads, mapped in this one place to the on-screen buttons of the scene that is
@@ -25,7 +26,7 @@ KeyAction keyActionOf(engine::Input::Device device, const std::string& name);
 // touch id, lifted with the key; so pressed images, the jump window and a pause's release of
 // a held direction come out as a finger's would. In a menu the arrows and Tab move a focus,
 // framed on screen once a key was used, Enter, Space or the pad's A press the focused button
-// and Escape (or the pad's B) presses the menu's way back.
+// and Escape (or the pad's B) presses the menu's way back. An arrow held in a menu repeats.
 class KeyControls : public std::enable_shared_from_this<KeyControls> {
  public:
   // Installs itself as the engine's key handler; lives as long as that handler.
@@ -45,6 +46,8 @@ class KeyControls : public std::enable_shared_from_this<KeyControls> {
   std::vector<double> frameBox() const;
 
   static constexpr int kFirstTouchId = 1000001;  // above any finger's or script's id
+  // An arrow held in a menu moves the focus again after the first delay, then at each period.
+  static constexpr double kRepeatDelayMs = 400, kRepeatPeriodMs = 120;
 
  private:
   struct Held {
@@ -57,12 +60,24 @@ class KeyControls : public std::enable_shared_from_this<KeyControls> {
   std::vector<KeyTargets::Button> shownMenu(const KeyTargets& targets);
   KeyTargets currentTargets();
   void refreshFrame();
+  void moveFocus(const std::vector<KeyTargets::Button>& menu, KeyAction action);
+  void repeatHeldArrow();
 
   engine::Engine& engine_;
   std::map<std::pair<engine::Input::Device, std::string>, Held> held_;
   int nextId_ = kFirstTouchId;
-  std::vector<std::weak_ptr<engine::DisplayObject>> menu_;
+  using MenuKey = std::vector<std::weak_ptr<engine::DisplayObject>>;
+  MenuKey menu_;
   std::size_t focus_ = 0;
+  // Menus left for another (a dialog over them) and where their focus stood, so that closing
+  // the dialog gives the focus back to the button that opened it.
+  std::vector<std::pair<MenuKey, std::size_t>> left_;
+  struct Repeat {
+    std::pair<engine::Input::Device, std::string> key;
+    KeyAction action = KeyAction::none;
+    double atMs = 0;
+  };
+  std::optional<Repeat> repeat_;
   bool keysUsed_ = false;
   std::vector<engine::Handle<engine::RectShape>> frame_;
 };

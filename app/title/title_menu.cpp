@@ -130,6 +130,8 @@ KeyTargets TitleScene::keyTargets() {
     t.menu.push_back(button(p).lock());
   for (std::size_t p : {b::back, b::close, b::no})
     if (auto s = button(p).lock(); s && s->visibleInTree()) t.back = s;
+  // In the options the player most often wants to read about the game first.
+  t.first = button(b::info).lock();
   return t;
 }
 

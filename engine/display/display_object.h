@@ -91,6 +91,10 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   void setVisible(bool v) { visible_ = v; }
   const Color& tint() const { return tint_; }
   void setTint(Color c) { tint_ = c; }
+  // A menu's part: while a menu holds a fade, the fade darkens what lies under the menu and
+  // the menu stands above it, so a game brought back mid-fade shows what holds it.
+  bool overHeldFade() const { return overHeldFade_; }
+  void setOverHeldFade(bool on) { overHeldFade_ = on; }
 
   // --- tree ------------------------------------------------------------------
   Group* parent() const { return parent_; }
@@ -145,7 +149,7 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   void markRemoved();
   double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, anchorX_ = 0.5, anchorY_ = 0.5;
   double width_ = 0, height_ = 0, alpha_ = 1;
-  bool visible_ = true, removed_ = false;
+  bool visible_ = true, removed_ = false, overHeldFade_ = false;
   Color tint_;
   Fields fields_;
   std::string name_;

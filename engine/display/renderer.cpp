@@ -133,6 +133,7 @@ void Renderer::draw() {
     else
       SDL_RenderClear(sdl_);
   } else {
+    layer_ = scenes.fadeHeld() ? Layer::underMenu : Layer::all;
     drawPicture();
   }
   shownLeft_ = scenes.showingLeftPicture() && left_;
@@ -144,6 +145,13 @@ void Renderer::draw() {
     keepUnderIndicator();
     drawIndicator();
   }
+  // A menu holding the fade stands above it and the indicator, whichever half it holds.
+  if (scenes.fadeHeld()) {
+    layer_ = Layer::menu;
+    const Letterbox lb = letterbox();
+    drawNode(engine_.stage().root(), Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale), 1.0);
+  }
+  layer_ = Layer::all;
   drawBars();
   drawnFrame_ = engine_.clock().frame();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
@@ -257,7 +265,9 @@ void Renderer::dropLeftPicture() {
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
   walkDrawOrder(obj, parent, parentAlpha, [this](const DrawTurn& turn) {
-    if (turn.shown) drawObject(turn.object, turn.transform, turn.alpha);
+    if (!turn.shown) return;
+    if (layer_ != Layer::all && turn.object.overHeldFade() != (layer_ == Layer::menu)) return;
+    drawObject(turn.object, turn.transform, turn.alpha);
   });
 }
 

@@ -98,6 +98,9 @@ class Renderer {
   void keepUnderIndicator();
   // The tree in the order walkDrawOrder gives (draw_order.h), each shown object drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
+  // What drawNode draws: everything, or one side of a menu that holds a fade.
+  enum class Layer { all, underMenu, menu };
+  Layer layer_ = Layer::all;
   void drawObject(const DisplayObject& obj, const Affine& m, double alpha);
   // The texture as an image draws it: resampled again when it is drawn well larger than
   // its texels (the software renderer's resampling).

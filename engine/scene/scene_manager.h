@@ -68,6 +68,7 @@ class SceneManager {
   // the hold lasted. False, and nothing held, when no fade into that scene runs.
   bool holdFadeInto(const std::string& name);
   void continueFade();
+  bool fadeHeld() const { return fade_.active && fade_.held; }
 
   // Runs every loaded scene's relayout step, the current one last.
   void relayout();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/title/title_scene.h"
 #include "engine/engine.h"
 #include "tests/support/game_test.h"
 #include "tools/scenario/scenario.h"
@@ -129,8 +130,8 @@ TEST_F(Keys, AKeyHeldIntoThePauseIsReleasedThere) {
   EXPECT_TRUE(shows(lines[4], 5));
 }
 
-// In the pause menu the arrows and Tab move the focus round its buttons, framed on screen;
-// Enter presses the focused one.
+// In the pause menu the arrows move the focus up and down its buttons, no further than the
+// last, and Tab round them, framed on screen; Enter presses the focused one.
 TEST_F(Keys, TheMenuFocusMovesRoundAndEnterPressesTheFocusedButton) {
   play(std::string("[") + kIntoUrb1 + R"(, {"key": "Escape"}])");
   ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
@@ -144,7 +145,8 @@ TEST_F(Keys, TheMenuFocusMovesRoundAndEnterPressesTheFocusedButton) {
   };
   EXPECT_EQ(c.focused(), button(11));
   EXPECT_TRUE(framed(11));
-  const std::pair<const char*, int> moves[] = {{"Down", 13}, {"Tab", 15}, {"Right", 11}, {"Up", 15}, {"Left", 13}};
+  const std::pair<const char*, int> moves[] = {{"Down", 13}, {"Tab", 15}, {"Down", 15}, {"Up", 13},
+                                               {"Up", 11},   {"Up", 11},  {"Tab", 13}};
   for (const auto& [key, focus] : moves) {
     play(std::string(R"([{"key": ")") + key + R"("}])");
     EXPECT_EQ(c.focused(), button(focus)) << key;
@@ -190,15 +192,18 @@ TEST_F(Keys, OnTheMapTheArrowsWalkEscapePausesAndEnterGoes) {
   EXPECT_EQ(lines[4]["scene"], "urb2load");
 }
 
-// In a story a key does what a tap does: the first shows the skip button, the next presses it.
-TEST_F(Keys, InAStoryAnyKeyTapsAndThenSkips) {
-  const auto lines = play(R"([{"enter": "story1"}, {"wait": 2000}, {"snapshot": "running"}, {"key": "X"},
-      {"snapshot": "skip shown"}, {"padDown": "y"}, {"padUp": "y"}, {"snapshot": "skipped"}])");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_FALSE(lines[0]["story"]["skipShown"].get<bool>());
-  EXPECT_TRUE(lines[1]["story"]["skipShown"].get<bool>());
-  EXPECT_TRUE(lines[1]["story"]["live"].get<bool>());
-  EXPECT_TRUE(lines[2]["story"]["tornDown"].get<bool>()) << lines[2]["story"];
+// In a story one key skips: it taps as a finger would, which shows the skip button, and
+// presses that button. Once it took two keys within the button's few seconds.
+TEST_F(Keys, InAStoryOneKeySkips) {
+  for (const char* step : {R"({"key": "X"})", R"({"padDown": "y"}, {"padUp": "y"})"}) {
+    SCOPED_TRACE(step);
+    const auto lines = play(std::string(R"([{"enter": "story1"}, {"wait": 2000}, {"snapshot": "running"}, )") + step +
+                            R"(, {"snapshot": "skipped"}])");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0]["story"]["skipShown"].get<bool>());
+    EXPECT_TRUE(lines[1]["story"]["tornDown"].get<bool>()) << lines[1]["story"];
+    play(R"([{"enter": "titlescreen"}, {"wait": 1000}])");
+  }
 }
 
 // On the title any key skips the intro and Enter plays.
@@ -212,23 +217,117 @@ TEST_F(Keys, OnTheTitleAKeySkipsTheIntroAndEnterPlays) {
 }
 
 // The title's options by keys: the erase question comes up focused on No, Escape backs out
-// of it and then out of the options, and nothing is erased.
+// of it and then out of the options, back on Options, and nothing is erased.
 TEST_F(Keys, TheTitlesOptionsAndItsEraseQuestionByKeys) {
-  play(R"([{"setSave": {"owm2": true}}, {"wait": 2000}, {"key": "Space"}, {"wait": 100}, {"key": "Down"},
+  namespace tb = game::titlebutton;
+  play(R"([{"setSave": {"owm2": true}}, {"wait": 2000}, {"key": "Space"}, {"wait": 100}, {"key": "Tab"},
       {"key": "Return"}])");
   ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
-  auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
-  EXPECT_EQ(controls().focused(), button(7));  // Back, the panel's first
-  const auto lines = play(R"([{"snapshot": "options"}, {"key": "Down"}, {"key": "Down"}, {"key": "Return"},
-      {"snapshot": "question"}])");
+  auto button = [&](std::size_t p) { return game().sprite("BUTTON", p); };
+  EXPECT_EQ(controls().focused(), button(tb::info));
+  const auto lines = play(R"([{"snapshot": "options"}])");
   EXPECT_TRUE(lines[0]["title"]["optionsPanel"].get<bool>());
-  EXPECT_EQ(controls().focused(), button(21));  // No
+  for (int i = 0; i < 4 && controls().focused() != button(tb::erase); ++i) play(R"([{"key": "Tab"}])");
+  ASSERT_EQ(controls().focused(), button(tb::erase));
+  play(R"([{"key": "Return"}])");
+  EXPECT_EQ(controls().focused(), button(tb::no));
   const auto back = play(R"([{"key": "Escape"}, {"snapshot": "answered"}, {"key": "Escape"}, {"snapshot": "menu"}])");
   const auto& answered = back[0]["title"]["shownButtons"];
-  EXPECT_NE(std::find(answered.begin(), answered.end(), 17), answered.end()) << answered;  // erase again
+  EXPECT_NE(std::find(answered.begin(), answered.end(), tb::erase), answered.end()) << answered;
   EXPECT_FALSE(back[1]["title"]["optionsPanel"].get<bool>());
-  EXPECT_EQ(controls().focused(), button(2));  // Play
+  EXPECT_EQ(controls().focused(), button(tb::options));
   EXPECT_TRUE(game().savedValues().at("owm2"));
+}
+
+// Where the focus starts and goes back to: on a result screen reached by touch the first
+// key only shows the frame, on Try again; in the options it starts on Info; a dialog closed
+// gives it back to the button that opened it.
+TEST_F(Keys, TheFocusStartsWhereAPlayerWouldChooseAndComesBackFromADialog) {
+  auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
+  std::ifstream fail(std::string(TEST_SCENARIOS_DIR) + "/urb1-fail.json");
+  std::stringstream text;
+  text << fail.rdbuf();
+  play(text.str());
+  play(R"([{"wait": 3000}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  EXPECT_FALSE(controls().frameShown());
+  play(R"([{"key": "Down"}])");
+  EXPECT_TRUE(controls().frameShown());
+  EXPECT_EQ(controls().focused(), button(13)) << "Try again, framed before any key moves it";
+
+  play(R"([{"enter": "titlescreen"}, {"wait": 2000}, {"key": "Space"}, {"wait": 100}])");
+  EXPECT_EQ(controls().focused(), button(game::titlebutton::play));
+  play(R"([{"key": "Tab"}, {"key": "Return"}, {"wait": 100}])");
+  EXPECT_EQ(controls().focused(), button(game::titlebutton::info));
+  play(R"([{"key": "Escape"}, {"wait": 100}])");
+  EXPECT_EQ(controls().focused(), button(game::titlebutton::options)) << "back on the button that opened the panel";
+}
+
+// The arrows move the focus the way they point and stop at the last button; one held repeats.
+TEST_F(Keys, TheArrowsMoveTheWayTheyPointAndRepeatWhileHeld) {
+  auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
+  auto centre = [&](int p) { return game::GameHarness::centreOf(*button(p)); };
+  play(R"([{"setSave": {"owm2": true}}, {"wait": 2000}, {"key": "Space"}, {"wait": 100}, {"key": "Tab"},
+      {"key": "Return"}, {"wait": 100}, {"key": "Tab"}, {"key": "Return"}, {"wait": 100}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  ASSERT_EQ(controls().focused(), button(game::titlebutton::no)) << "the erase question starts on No";
+  const bool noOnTheLeft = centre(game::titlebutton::no).x < centre(game::titlebutton::yes).x;
+  play(std::string(R"([{"key": ")") + (noOnTheLeft ? "Left" : "Right") + R"("}])");
+  EXPECT_EQ(controls().focused(), button(game::titlebutton::no)) << "nothing further that way";
+  play(std::string(R"([{"key": ")") + (noOnTheLeft ? "Right" : "Left") + R"("}])");
+  EXPECT_EQ(controls().focused(), button(game::titlebutton::yes));
+  play(R"([{"key": "Escape"}, {"wait": 100}, {"key": "Escape"}, {"wait": 100}])");
+  EXPECT_FALSE(game().savedValues().empty() || !game().savedValues().at("owm2")) << "nothing erased";
+
+  // The pause menu, its buttons one above the other: Down held walks down it.
+  play(std::string("[") + kIntoUrb1 + R"(, {"key": "Escape"}])");
+  ASSERT_EQ(controls().focused(), button(11));
+  play(R"([{"keyDown": "Down"}])");
+  EXPECT_EQ(controls().focused(), button(13));
+  play(R"([{"wait": 300}])");
+  EXPECT_EQ(controls().focused(), button(13)) << "not before the repeat's delay";
+  play(R"([{"wait": 200}])");
+  EXPECT_EQ(controls().focused(), button(15));
+  play(R"([{"wait": 500}, {"keyUp": "Down"}])");
+  EXPECT_EQ(controls().focused(), button(15)) << "and no further";
+}
+
+// The map's mode switch has a key, as every control a finger can use.
+TEST_F(Keys, OnTheMapMSwitchesTheMode) {
+  std::string open = R"({"setSave": {"owm1": false, "unlok": true)";
+  for (int n = 2; n <= 22; ++n) open += ", \"owm" + std::to_string(n) + "\": true, \"owm" + std::to_string(n) + "anim\": false";
+  open += "}}";
+  const auto lines = play("[" + open + R"(, {"enter": "spc1"}, {"wait": 6000}, {"snapshot": "normal"}, {"key": "M"},
+      {"wait": 500}, {"snapshot": "challenge"}, {"padDown": "y"}, {"padUp": "y"}, {"wait": 500}, {"snapshot": "normal again"}])");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_FALSE(lines[0]["map"]["challengelevel"].get<bool>()) << lines[0]["map"];
+  EXPECT_TRUE(lines[1]["map"]["challengelevel"].get<bool>()) << lines[1]["map"];
+  EXPECT_FALSE(lines[2]["map"]["challengelevel"].get<bool>()) << lines[2]["map"];
+}
+
+// The frame stands at its button in the first frame after a turn, and inside the safe area.
+TEST_F(Keys, TheFrameFollowsATurnAtOnceAndStaysInsideTheSafeArea) {
+  options.screenWidth = 2400;
+  options.screenHeight = 1080;
+  options.safeArea = {132, 0, 132, 63};
+  play(std::string("[") + kIntoUrb1 + R"(, {"key": "Escape"}, {"key": "Tab"}, {"key": "Tab"}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  auto quit = game().sprite("BUTTON", 15);
+  ASSERT_EQ(controls().focused(), quit);
+  auto inside = [&] {
+    const auto box = controls().frameBox();
+    const auto safe = game().engine().stage().safeArea();
+    return box.size() == 4 && box[0] >= safe.left - 1e-9 && box[1] >= safe.top - 1e-9 &&
+           box[0] + box[2] <= safe.right + 1e-9 && box[1] + box[3] <= safe.bottom + 1e-9;
+  };
+  EXPECT_TRUE(inside());
+  game().resizeScreen(1024, 768);
+  const auto box = controls().frameBox();
+  const auto at = game::GameHarness::centreOf(*quit);
+  ASSERT_EQ(box.size(), 4u);
+  EXPECT_TRUE(at.x > box[0] && at.x < box[0] + box[2] && at.y > box[1] && at.y < box[1] + box[3])
+      << "before any frame has run";
+  EXPECT_TRUE(inside());
 }
 
 }  // namespace

@@ -255,6 +255,32 @@ TEST_F(MapWalkTest, MovingTheFingerDuringAWalkEndsTheHoldButNotTheWalk) {
   lift(button::right);
 }
 
+// A control stays held while any of its holders holds it, and the newer let go hands back
+// to the older one still held; once any release stopped the character.
+TEST_F(MapWalkTest, AControlStaysHeldWhileAnyOfItsHoldersHoldsIt) {
+  auto& m = enterMap(openedUpTo(3));
+  press(button::right, 1);
+  press(button::right, 2);
+  lift(button::right, 1);
+  EXPECT_TRUE(m.crateMainRegistered());
+  EXPECT_TRUE(buttonShown(button::rightPressed));
+  EXPECT_EQ(m.move(), 1);
+  press(button::left, 3);
+  EXPECT_EQ(m.move(), -1);
+  lift(button::left, 3);
+  EXPECT_EQ(m.move(), 1) << "back to right, still held";
+  EXPECT_TRUE(m.crateMainRegistered());
+  EXPECT_FALSE(buttonShown(button::leftPressed));
+  press(button::left, 3);
+  lift(button::right, 2);
+  EXPECT_EQ(m.move(), -1) << "left, still held, goes on";
+  EXPECT_TRUE(m.crateMainRegistered());
+  EXPECT_FALSE(buttonShown(button::rightPressed));
+  EXPECT_TRUE(buttonShown(button::leftPressed));
+  lift(button::left, 3);
+  EXPECT_FALSE(m.crateMainRegistered());
+}
+
 TEST_F(MapWalkTest, ControlsThatLeadNowhereStartNothing) {
   struct Case {
     const char* name;

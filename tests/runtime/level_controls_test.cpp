@@ -123,6 +123,58 @@ TEST_F(Controls, DirectionButtonsMoveThePlayerWhileHeld) {
   EXPECT_NEAR(player()->x() - x0, 85 - 34, 1e-3);
 }
 
+// Two holders of one button (a finger and a key, two keys, the d-pad and the stick): the
+// button is held until the last lets go, and the newer direction let go hands back to the
+// older one still held. Once any release stopped the player whatever still held it.
+TEST_F(Controls, AButtonStaysHeldWhileAnyOfItsHoldersHoldsIt) {
+  struct Step {
+    char button;  // 'L', 'R' or 'J'
+    TouchPhase phase;
+    int id;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int move;  // after the steps
+    bool leftShown, rightShown, jumpShown;  // the pressed images
+  };
+  const auto B = TouchPhase::began, E = TouchPhase::ended;
+  const Case cases[] = {
+      {"two holders of right, one lets go", {{'R', B, 1}, {'R', B, 2}, {'R', E, 1}}, 1, false, true, false},
+      {"two holders of right, both let go", {{'R', B, 1}, {'R', B, 2}, {'R', E, 2}, {'R', E, 1}}, 0, false, false, false},
+      {"right held, left pressed, right let go", {{'R', B, 1}, {'L', B, 2}, {'R', E, 1}}, -1, true, false, false},
+      {"right held, left pressed, left let go", {{'R', B, 1}, {'L', B, 2}, {'L', E, 2}}, 1, false, true, false},
+      {"right, left, right again; left let go", {{'R', B, 1}, {'L', B, 2}, {'R', B, 3}, {'L', E, 2}}, 1, false, true, false},
+      {"both directions let go", {{'R', B, 1}, {'L', B, 2}, {'L', E, 2}, {'R', E, 1}}, 0, false, false, false},
+      {"two holders of jump, one lets go", {{'J', B, 1}, {'J', B, 2}, {'J', E, 2}}, 0, false, false, true},
+      {"two holders of jump, both let go", {{'J', B, 1}, {'J', B, 2}, {'J', E, 2}, {'J', E, 1}}, 0, false, false, false},
+  };
+  enter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    standOnGround(0);
+    for (const auto& s : c.steps) {
+      auto btn = s.button == 'L' ? st().leftBtn.lock() : s.button == 'R' ? st().rightBtn.lock() : st().jumpBtn.lock();
+      press(btn, s.phase, s.id);
+    }
+    EXPECT_EQ(level().crate.move, c.move);
+    EXPECT_EQ(walking(), c.move != 0);
+    EXPECT_EQ(visible(st().leftBtn2), c.leftShown);
+    EXPECT_EQ(visible(st().rightBtn2), c.rightShown);
+    EXPECT_EQ(visible(st().jumpBtn2), c.jumpShown);
+    if (c.move != 0) {
+      EXPECT_EQ(animation(), "hrun");
+      EXPECT_EQ(player()->xScale() < 0, c.move < 0) << "the player faces the way it walks";
+      const double x = player()->x();
+      eng.runFrames(2);
+      EXPECT_NEAR(player()->x() - x, 2 * 8.5 * c.move, 1e-3);
+    }
+    for (auto btn : {st().leftBtn.lock(), st().rightBtn.lock(), st().jumpBtn.lock()})
+      for (int id = 1; id <= 3; ++id) press(btn, E, id);
+    eng.advanceMs(600);  // the jump window ends
+  }
+}
+
 TEST_F(Controls, ACancelledTouchOnADirectionAlwaysStopsThePlayer) {
   enter();
   standOnGround(0);
