@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""Serves the game's site on 127.0.0.1, with the headers its threads need.
+"""Serves the game's site, on 127.0.0.1 unless told another address.
 
-  browser/serve.py SITE_DIR [--port N] [--scenarios DIR]
+  browser/serve.py SITE_DIR [--host ADDR] [--port N] [--scenarios DIR]
 
-The game's threads share memory, which a browser allows only to a cross-origin isolated
-page: every answer carries Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy.
-The repository's scenario files are served at /scenarios/, for ?scenario=.
+The site needs no special headers; answers are not cached, so a rebuilt page is seen at
+once. The repository's scenario files are served at /scenarios/, for ?scenario=.
 """
 import argparse
 import functools
 import http.server
 import os
 import posixpath
+import socket
 import sys
 import urllib.parse
 
@@ -31,9 +31,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return super().translate_path(path)
 
     def end_headers(self):
-        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
-        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
-        self.send_header('Cross-Origin-Resource-Policy', 'same-origin')
         self.send_header('Cache-Control', 'no-cache')
         super().end_headers()
 
@@ -43,8 +40,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser(description='Serves the game\'s site with cross-origin isolation.')
+    parser = argparse.ArgumentParser(description='Serves the game\'s site.')
     parser.add_argument('site')
+    parser.add_argument('--host', default='127.0.0.1',
+                        help='the address to listen on (127.0.0.1 unless told; 0.0.0.0 is every address)')
     parser.add_argument('--port', type=int, default=8080)
     parser.add_argument('--scenarios')
     args = parser.parse_args()
@@ -53,8 +52,16 @@ def main():
     Handler.scenarios = os.path.abspath(args.scenarios) if args.scenarios else None
     handler = functools.partial(Handler, directory=os.path.abspath(args.site))
     http.server.ThreadingHTTPServer.allow_reuse_address = True
-    with http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler) as server:
-        print(f'serving the game at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C ends)', flush=True)
+    if ':' in args.host:
+        http.server.ThreadingHTTPServer.address_family = socket.AF_INET6
+    try:
+        server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    except OSError as e:
+        sys.exit(f'serve: cannot listen on {args.host} port {args.port}: {e.strerror or e}')
+    with server:
+        host, port = server.server_address[:2]
+        shown = f'[{host}]' if ':' in host else host
+        print(f'serving the game at http://{shown}:{port}/ (Ctrl+C ends)', flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:

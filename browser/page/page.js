@@ -35,9 +35,6 @@
   var probe = document.createElement('canvas');
   if (!(probe.getContext('webgl2') || probe.getContext('webgl')))
     return fail('This browser cannot draw the game: WebGL is off or missing.');
-  if (typeof SharedArrayBuffer === 'undefined' || !self.crossOriginIsolated)
-    return fail('This page needs its host to send the headers Cross-Origin-Opener-Policy: same-origin ' +
-                'and Cross-Origin-Embedder-Policy: require-corp.');
 
   var started = false;
   function portrait() { return innerHeight > innerWidth; }

@@ -29,11 +29,12 @@ function startServer() {
   });
 }
 
-// A fresh profile each time, so no test sees another's saves.
-async function launch() {
+// A fresh profile each time, so no test sees another's saves; `args` adds Chromium switches.
+async function launch({ args: more = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrun-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+                ...more];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', userDataDir: profile, args,
                                            protocolTimeout: 600000 });
@@ -121,5 +122,17 @@ async function shot(page, name) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// From the page's first byte into story1 by touch: the title (its intro skipped by a touch),
+// then Play.
+async function playToStory1(page, label) {
+  await waitForScene(page, 'titlescreen');
+  await sleep(1500);
+  await shot(page, `${label}-1-title`);
+  await tap(page, { x: 10, y: 10 });  // skips the intro
+  await sleep(500);
+  await tapSprite(page, 'BUTTON', 2);  // Play
+  await waitForScene(page, 'story1');
+}
+
 module.exports = { root, site, startServer, launch, screens, openPage, waitForLine, waitForScene, spriteAt, touch,
-                   tap, tapSprite, shot, sleep };
+                   tap, tapSprite, shot, sleep, playToStory1 };

@@ -21,14 +21,8 @@ async function waitForState(page, test, what, timeoutMs = 20000) {
 // From the page's first byte to urb1's first frame, by touch only: the title (its intro
 // skipped by a touch), Play, the opening story (skipped by its own button), the level.
 async function playToUrb1(page, label) {
-  await t.waitForScene(page, 'titlescreen');
+  await t.playToStory1(page, label);
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the loading cover gave way to the game');
-  await t.sleep(1500);
-  await t.shot(page, `${label}-1-title`);
-  await t.tap(page, { x: 10, y: 10 });  // skips the intro
-  await t.sleep(500);
-  await t.tapSprite(page, 'BUTTON', 2);  // Play
-  await t.waitForScene(page, 'story1');
   await t.sleep(2500);
   await t.shot(page, `${label}-2-story1`);
   await t.tap(page, { x: 10, y: 10 });  // shows the skip button

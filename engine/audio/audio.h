@@ -79,7 +79,7 @@ class Audio {
   // refused here, with its one line, so its channel stays silent.
   SoundHandle loadStream(const std::string& name);
   // A sound that a scene about to be entered will load: on the device it is decoded now on a
-  // worker thread, so that the load finds it done. Names that load would refuse are ignored.
+  // worker beside the game, so that the load finds it done. Names that load would refuse are ignored.
   void loadAhead(const std::string& name);
   // Stops every channel playing the sound and forgets it.
   void dispose(SoundHandle sound);

@@ -17,7 +17,7 @@ class StreamVoice;
 
 // Plays on the audio device through SDL_mixer's channels. A short sound is decoded whole
 // into a chunk, which the sound bank keeps for the next load. A music stream plays on its channel as an endless silent chunk whose channel
-// effect writes the stream's samples in (decoded a block at a time on the decoder thread), so
+// effect writes the stream's samples in (decoded a block at a time by the decoder), so
 // the channel's volume, pause, resume and halt act on it exactly as on a chunk, and several
 // streams play at once on their own channels. SDL_mixer's single music stream is not used.
 class MixerBackend : public AudioBackend {

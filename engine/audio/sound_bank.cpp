@@ -87,14 +87,7 @@ std::optional<std::vector<std::uint8_t>> decodeWhole(const std::string& path, Ou
   return std::nullopt;
 }
 
-SoundBank::~SoundBank() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  work_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+SoundBank::~SoundBank() = default;
 
 SoundBank::Entries::iterator SoundBank::find(const std::string& path) {
   std::error_code sizeError, timeError;
@@ -127,7 +120,6 @@ void SoundBank::decode(std::unique_lock<std::mutex>& lock, Entry& e) {
   if (pcm) e.pcm = std::make_shared<const Pcm>(std::move(*pcm));
   e.error = std::move(error);
   e.done = true;
-  done_.notify_all();
 }
 
 void SoundBank::trim() {
@@ -150,9 +142,10 @@ void SoundBank::decodeAhead(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto it = find(path);
     if ((*it)->started) return;
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!worker_)
+      worker_ = std::make_unique<platform::Beside>(mutex_, [this](platform::Beside::Lock& lock) { return decodeNext(lock); });
   }
-  work_.notify_one();
+  worker_->wake();
 }
 
 std::shared_ptr<const SoundBank::Pcm> SoundBank::get(const std::string& path, std::string& error) {
@@ -160,23 +153,20 @@ std::shared_ptr<const SoundBank::Pcm> SoundBank::get(const std::string& path, st
   auto entry = *find(path);
   // Not begun on the worker: decoded here rather than waited for behind it.
   if (!entry->started) decode(lock, *entry);
-  done_.wait(lock, [&] { return entry->done; });
+  // Begun, so the worker was made.
+  if (!entry->done) worker_->waitUntil(lock, [&] { return entry->done; });
   error = entry->error;
   auto pcm = entry->pcm;
   trim();
   return pcm;
 }
 
-void SoundBank::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    work_.wait(lock, [&] {
-      return quit_ || std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return !e->started; });
-    });
-    if (quit_) return;
-    auto entry = *std::find_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->started; });
-    decode(lock, *entry);
-  }
+bool SoundBank::decodeNext(platform::Beside::Lock& lock) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->started; });
+  if (it == entries_.end()) return false;
+  auto entry = *it;  // kept while the lock is let go
+  decode(lock, *entry);
+  return true;
 }
 
 }  // namespace engine

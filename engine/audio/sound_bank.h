@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,10 +7,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/stream_voice.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -22,7 +21,7 @@ std::optional<std::vector<std::uint8_t>> decodeWhole(const std::string& path, Ou
 // The device's short sounds, decoded whole and kept while their file is unchanged. Every
 // level loads the same effects at each entry, and converting them to the device's rate cost
 // more than the rest of an entry; a scene about to be entered has its sounds decoded ahead
-// on the bank's worker thread. What no sound holds gives way once the bank passes kKeptBytes.
+// on the bank's worker (platform::Beside). What no sound holds gives way once the bank passes kKeptBytes.
 class SoundBank {
  public:
   explicit SoundBank(OutputFormat out) : out_(out) {}
@@ -53,14 +52,12 @@ class SoundBank {
   // Marks it begun, decodes it with the lock let go, and marks it done.
   void decode(std::unique_lock<std::mutex>& lock, Entry& e);
   void trim();
-  void run();
+  bool decodeNext(platform::Beside::Lock& lock);
 
   OutputFormat out_;
   std::mutex mutex_;
-  std::condition_variable work_, done_;
   Entries entries_;
-  bool quit_ = false;
-  std::thread thread_;  // started with the first sound decoded ahead
+  std::unique_ptr<platform::Beside> worker_;  // made with the first sound decoded ahead
 };
 
 }  // namespace engine

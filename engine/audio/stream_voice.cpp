@@ -124,55 +124,42 @@ std::size_t StreamVoice::mixInto(std::uint8_t* out, std::size_t len) {
   return n;
 }
 
-StreamDecoder::StreamDecoder() : thread_([this] { run(); }) {}
+StreamDecoder::StreamDecoder() : worker_(mutex_, [this](platform::Beside::Lock& lock) { return decodeNext(lock); }) {}
 
-StreamDecoder::~StreamDecoder() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  work_.notify_all();
-  thread_.join();
-}
+StreamDecoder::~StreamDecoder() = default;
 
 void StreamDecoder::add(StreamVoice* voice) {
   {
     std::lock_guard lock(mutex_);
     voices_.push_back(voice);
   }
-  work_.notify_one();
+  worker_.wake();
 }
 
 void StreamDecoder::remove(StreamVoice* voice) {
   std::unique_lock lock(mutex_);
   voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
-  idle_.wait(lock, [&] { return busy_ != voice; });
+  worker_.waitUntil(lock, [&] { return busy_ != voice; });
 }
 
-void StreamDecoder::run() {
-  std::unique_lock lock(mutex_);
-  std::size_t next = 0;
-  while (!quit_) {
-    StreamVoice* voice = nullptr;
-    for (std::size_t k = 0; k < voices_.size(); ++k) {
-      StreamVoice* v = voices_[(next + k) % voices_.size()];
-      if (!v->wantsBlock()) continue;
-      voice = v;
-      next = (next + k + 1) % voices_.size();
-      break;
-    }
-    if (!voice) {
-      // The audio thread wakes it as a ring empties; the timeout covers a wake-up it missed.
-      work_.wait_for(lock, std::chrono::milliseconds(20));
-      continue;
-    }
-    busy_ = voice;
-    lock.unlock();
-    voice->decodeBlock();
-    lock.lock();
-    busy_ = nullptr;
-    idle_.notify_all();
+// One block for the next voice whose ring has room; the audio thread wakes the worker as a
+// ring empties.
+bool StreamDecoder::decodeNext(platform::Beside::Lock& lock) {
+  StreamVoice* voice = nullptr;
+  for (std::size_t k = 0; k < voices_.size(); ++k) {
+    StreamVoice* v = voices_[(next_ + k) % voices_.size()];
+    if (!v->wantsBlock()) continue;
+    voice = v;
+    next_ = (next_ + k + 1) % voices_.size();
+    break;
   }
+  if (!voice) return false;
+  busy_ = voice;
+  lock.unlock();
+  voice->decodeBlock();
+  lock.lock();
+  busy_ = nullptr;
+  return true;
 }
 
 }  // namespace engine

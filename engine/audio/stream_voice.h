@@ -2,17 +2,16 @@
 #include <SDL_audio.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/backend.h"
 #include "engine/audio/mp3_stream.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -87,31 +86,30 @@ class StreamVoice {
   std::string failure_;  // written before failed_ is set
 };
 
-// The one thread that decodes every playing stream of a device. A voice is handed to it
+// The one worker (platform::Beside) that decodes every playing stream of a device. A voice is handed to it
 // while it plays and taken back before it is destroyed; taking one back waits for the block
 // being decoded, if it is that voice's.
 class StreamDecoder {
  public:
   StreamDecoder();
-  ~StreamDecoder();  // stops the thread; every voice must have been taken back
+  ~StreamDecoder();  // stops the worker; every voice must have been taken back
   StreamDecoder(const StreamDecoder&) = delete;
   StreamDecoder& operator=(const StreamDecoder&) = delete;
 
   void add(StreamVoice* voice);
-  // Returns once the thread holds the voice no more.
+  // Returns once the worker holds the voice no more.
   void remove(StreamVoice* voice);
   // From the audio thread: a ring has room.
-  void wake() { work_.notify_one(); }
+  void wake() { worker_.wake(); }
 
  private:
-  void run();
+  bool decodeNext(platform::Beside::Lock& lock);
 
   std::mutex mutex_;
-  std::condition_variable work_, idle_;
   std::vector<StreamVoice*> voices_;
+  std::size_t next_ = 0;  // the voice looked at first, so that each has its turn
   StreamVoice* busy_ = nullptr;
-  bool quit_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
+  platform::Beside worker_;  // last: it starts once the rest is made
 };
 
 }  // namespace engine

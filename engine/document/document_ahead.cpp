@@ -66,14 +66,7 @@ std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const 
   return parsed;
 }
 
-DocumentAhead::~DocumentAhead() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  work_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+DocumentAhead::~DocumentAhead() = default;
 
 std::shared_ptr<DocumentAhead::Job> DocumentAhead::find(const DocumentConfig& config, const std::string& name) {
   for (const auto& job : jobs_)
@@ -92,9 +85,10 @@ void DocumentAhead::start(const DocumentConfig& config, const std::string& name)
     // The oldest finished parses give way; one under way finishes first.
     for (auto it = jobs_.begin(); jobs_.size() > kKept && it != jobs_.end();)
       it = (*it)->done ? jobs_.erase(it) : std::next(it);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!worker_)
+      worker_ = std::make_unique<platform::Beside>(mutex_, [this](platform::Beside::Lock& lock) { return parseNext(lock); });
   }
-  work_.notify_one();
+  worker_->wake();
 }
 
 std::optional<ParsedDocument> DocumentAhead::take(const DocumentConfig& config, const std::string& name) {
@@ -104,7 +98,7 @@ std::optional<ParsedDocument> DocumentAhead::take(const DocumentConfig& config, 
   jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
   // Not begun: the caller reads it at once rather than wait behind the worker's queue.
   if (!job->started) return std::nullopt;
-  done_.wait(lock, [&] { return job->done; });
+  worker_->waitUntil(lock, [&] { return job->done; });
   lock.unlock();
   if (!job->result || !job->result->fresh()) return std::nullopt;
   return std::move(job->result);
@@ -117,25 +111,22 @@ std::size_t DocumentAhead::pending() {
 
 void DocumentAhead::finish() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; }); });
+  if (!worker_) return;  // no job was ever started
+  worker_->waitUntil(lock,
+                     [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; }); });
 }
 
-void DocumentAhead::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    work_.wait(lock, [&] {
-      return quit_ || std::any_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->started; });
-    });
-    if (quit_) return;
-    auto job = *std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->started; });
-    job->started = true;
-    lock.unlock();
-    auto result = parseDocument(job->config, job->name);
-    lock.lock();
-    job->result = std::move(result);
-    job->done = true;
-    done_.notify_all();
-  }
+bool DocumentAhead::parseNext(platform::Beside::Lock& lock) {
+  auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->started; });
+  if (it == jobs_.end()) return false;
+  auto job = *it;  // kept while the lock is let go, even if a newer start drops it
+  job->started = true;
+  lock.unlock();
+  auto result = parseDocument(job->config, job->name);
+  lock.lock();
+  job->result = std::move(result);
+  job->done = true;
+  return true;
 }
 
 }  // namespace engine

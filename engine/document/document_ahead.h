@@ -1,8 +1,7 @@
 #pragma once
 // Level documents read ahead: the files of a document that a scene about to be entered will
-// load are read and parsed on a worker thread, so that the load on the game thread only
+// load are read and parsed on a worker beside the game, so that the load on the game thread only
 // builds (sprites, bodies, paths).
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -11,12 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/document/document_messages.h"
 #include "engine/document/level_document.h"
 #include "engine/document/tiled_tileset.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -75,14 +74,12 @@ class DocumentAhead {
     bool started = false, done = false;
     std::optional<ParsedDocument> result;
   };
-  void run();
+  bool parseNext(platform::Beside::Lock& lock);
   std::shared_ptr<Job> find(const DocumentConfig& config, const std::string& name);
 
   std::mutex mutex_;
-  std::condition_variable work_, done_;
   std::deque<std::shared_ptr<Job>> jobs_;  // oldest first
-  bool quit_ = false;
-  std::thread thread_;  // started with the first job
+  std::unique_ptr<platform::Beside> worker_;  // made with the first job
 };
 
 }  // namespace engine

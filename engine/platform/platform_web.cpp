@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/platform/beside.h"
 #include "engine/platform/platform.h"
 
 namespace engine::platform {
@@ -15,7 +16,11 @@ std::uint64_t writesHandedOn = 0;
 
 void callPass(void* arg) {
   auto* pass = static_cast<std::function<bool()>*>(arg);
-  if ((*pass)()) return;
+  const bool on = (*pass)();
+  // The page has one thread: the work beside the game (saves, decoders, documents read
+  // ahead) takes a slice of each frame, short enough that the frame does not hitch.
+  workOnLoop();
+  if (on) return;
   emscripten_cancel_main_loop();
   EM_ASM({ if (Module.onLoopEnd) Module.onLoopEnd(); });
 }

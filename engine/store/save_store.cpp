@@ -6,17 +6,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/beside.h"
 #include "engine/store/store_salvage.h"
 
 namespace fs = std::filesystem;
@@ -151,17 +150,16 @@ struct StoreCore {
   std::map<std::string, Box> device;   // what the device holds, queued persists included
   std::map<std::string, Box> pending;  // boxes of the current event, handed over at its end
 
-  // While a file is open its connection belongs to the writer thread, which commits the
-  // events' batches in the order they were handed over, never part of one.
-  std::thread writer;
+  // While a file is open its connection belongs to the writer, which commits the events'
+  // batches in the order they were handed over, never part of one.
   std::mutex mutex;
-  std::condition_variable wake, idle;
   std::deque<std::map<std::string, Box>> queue;
   bool writing = false;
   std::uint64_t writesDone = 0;  // batches the writer finished, written or failed
-  bool stopping = false;
   std::vector<std::string> failures;  // said on the game's thread, which owns the console
   std::set<std::string> unsaved;       // boxes whose latest write failed
+
+  std::unique_ptr<platform::Beside> writer;  // while a file is open
 
   ~StoreCore() { closeDb(); }
 
@@ -177,19 +175,14 @@ struct StoreCore {
   }
 
   void startWriter() {
-    stopping = false;
-    writer = std::thread([this] { writeLoop(); });
+    writer = std::make_unique<platform::Beside>(mutex, [this](platform::Beside::Lock& lock) { return writeNext(lock); });
   }
 
   // Lets the writer finish what it was given, then ends it.
   void stopWriter() {
-    if (!writer.joinable()) return;
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_one();
-    writer.join();
+    if (!writer) return;
+    waitForWrites();
+    writer.reset();
     reportFailures();
   }
 
@@ -203,12 +196,12 @@ struct StoreCore {
       std::lock_guard lock(mutex);
       queue.push_back(std::move(batch));
     }
-    wake.notify_one();
+    writer->wake();
   }
 
   void waitForWrites() {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return queue.empty() && !writing; });
+    if (writer) writer->waitUntil(lock, [this] { return queue.empty() && !writing; });
   }
 
   void flush() {
@@ -226,36 +219,32 @@ struct StoreCore {
     for (const auto& line : said) logLine(line);
   }
 
-  void writeLoop() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) break;  // stopping, and everything handed over is written
-      // Whatever queued up while the last commit synced goes in one transaction: a slow
-      // disk then costs one sync for the lot, not one per event, and the writer keeps up.
-      std::map<std::string, Box> batch;
-      for (auto& event : queue)
-        for (auto& [box, values] : event) batch[box] = std::move(values);
-      queue.clear();
-      writing = true;
-      lock.unlock();
-      Failure f = write(batch);
-      if (f.code != SQLITE_OK) execute(db, "ROLLBACK");
-      lock.lock();
-      writing = false;
-      ++writesDone;
-      for (const auto& entry : batch) {
-        if (f.code == SQLITE_OK)
-          unsaved.erase(entry.first);
-        else
-          unsaved.insert(entry.first);
-      }
-      if (f.code != SQLITE_OK)
-        failures.push_back("save store: could not write " + std::to_string(batch.size()) + " box(es) to " +
-                           file.string() + " (" + f.reason + "); they are kept in memory only");
-      if (queue.empty()) idle.notify_all();
+  // The writer's step, with the lock held.
+  bool writeNext(platform::Beside::Lock& lock) {
+    if (queue.empty()) return false;
+    // Whatever queued up while the last commit synced goes in one transaction: a slow
+    // disk then costs one sync for the lot, not one per event, and the writer keeps up.
+    std::map<std::string, Box> batch;
+    for (auto& event : queue)
+      for (auto& [box, values] : event) batch[box] = std::move(values);
+    queue.clear();
+    writing = true;
+    lock.unlock();
+    Failure f = write(batch);
+    if (f.code != SQLITE_OK) execute(db, "ROLLBACK");
+    lock.lock();
+    writing = false;
+    ++writesDone;
+    for (const auto& entry : batch) {
+      if (f.code == SQLITE_OK)
+        unsaved.erase(entry.first);
+      else
+        unsaved.insert(entry.first);
     }
-    idle.notify_all();
+    if (f.code != SQLITE_OK)
+      failures.push_back("save store: could not write " + std::to_string(batch.size()) + " box(es) to " +
+                         file.string() + " (" + f.reason + "); they are kept in memory only");
+    return true;
   }
 
   Failure write(const std::map<std::string, Box>& batch) {

@@ -23,6 +23,7 @@
 #include "engine/audio/stream_voice.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/beside.h"
 
 namespace {
 
@@ -110,12 +111,14 @@ struct StreamTest : ::testing::Test {
   }
   ~StreamTest() override { engine::setLogSink({}); }
 
-  // Frames of the game (which poll the audio) while real time passes, until `done` or 3 s.
+  // Frames of the game (which poll the audio) while real time passes, until `done` or 3 s;
+  // after each, a slice of the work beside the game, as a page's loop gives it.
   static bool waitFor(engine::Engine& e, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       e.runFrame();
+      engine::platform::workOnLoop();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
@@ -163,6 +166,25 @@ TEST_F(StreamTest, TwoStreamsPlayTogetherEachOnItsChannelAndCrossFadeByVolume) {
   expectLooped(riseRef, a, 0, "channel 1");
   expectLooped(fallRef, b, 0, "channel 2");
   EXPECT_LE(std::max(a.size(), b.size()) - std::min(a.size(), b.size()), kOneMix) << "the two streams drifted apart";
+  EXPECT_TRUE(lines.empty()) << lines[0];
+}
+
+// A page has one thread: the decoder's work is done in the slices after each pass, and the
+// ring must never run dry between them.
+TEST_F(StreamTest, DecodedOnTheGameLoopAStreamPlaysPastItsRingWithoutAGap) {
+  engine::platform::setWorkersOnLoop(true);
+  Tap tap(1);
+  engine::Engine e;
+  auto& audio = onDevice(e);
+  const auto rise = audio.loadStream("rise.mp3");
+  const Samples ref = decodedWhole("rise.mp3");
+  audio.play(1, rise, Loops::endless());  // makes the decoder
+  engine::platform::setWorkersOnLoop(false);
+  tap.attach();
+  constexpr std::size_t kRingSamples = 2 * engine::StreamVoice::kRingFrames;
+  ASSERT_TRUE(waitFor(e, [&] { return tap.size() > 2 * kRingSamples; }));
+  audio.stopAll();
+  expectLooped(ref, tap.samples(), 0, "channel 1");
   EXPECT_TRUE(lines.empty()) << lines[0];
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
+#include "engine/platform/beside.h"
 #include "tests/engine/document/document_test_support.h"
 
 namespace {
@@ -81,6 +82,29 @@ TEST_F(ReadAheadTest, ALoadTakingTheReadAheadBuildsWhatAnOrdinaryLoadBuilds) {
     EXPECT_EQ(ahead->messages(), plain->messages());
     EXPECT_EQ(other.bodyCount(), world.bodyCount());
   }
+}
+
+// The page's way, one thread: the parse is done in a slice after a pass, or in place by a wait
+// for it; nothing is read before either.
+TEST_F(ReadAheadTest, OnTheGameLoopTheParseDoneInASliceOrInPlaceIsTheOneTheLoadTakes) {
+  const fs::path root = copyFixtures();
+  const fs::path map = root / "order.tmj";
+  const std::string original = read(map);
+  std::string renamed = original;
+  renamed.replace(renamed.find("\"e1\""), 4, "\"f1\"");
+  engine::platform::setWorkersOnLoop(true);
+  engine.documents().readAhead("order");  // makes the worker
+  engine::platform::setWorkersOnLoop(false);
+
+  rewriteUnseen(map, renamed);
+  EXPECT_FALSE(engine::platform::workOnLoop()) << "one parse fits in a slice";
+  rewriteUnseen(map, original);
+  EXPECT_EQ(firstEnemy(*load("order")), "f1") << "built from the parse the slice made";
+
+  engine.documents().readAhead("order");
+  engine.documents().finishReadingAhead();
+  rewriteUnseen(map, renamed);
+  EXPECT_EQ(firstEnemy(*load("order")), "e1") << "built from the parse the wait made in place";
 }
 
 TEST_F(ReadAheadTest, ItIsTakenOnceAndAFileChangedSinceIsReadAgain) {

@@ -1,0 +1,68 @@
+// The site as any host serves it: a plain static server that sends no headers, reached at
+// 127.0.0.1 and under a name that is not localhost (plain http there is no secure context, as
+// a phone on a network meets it). Every address is the loopback's.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const t = require('./lib');
+
+// Python's own static server, headers and all as it sends them.
+function plainServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', t.site],
+                         { stdio: ['ignore', 'pipe', 'ignore'] });
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({ port: Number(m[1]), stop: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error(`python3 -m http.server ended (${code})`)));
+  });
+}
+
+const state = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], [])));
+
+const hosts = [
+  { name: 'at 127.0.0.1', host: '127.0.0.1', args: [], secure: true },
+  { name: 'under a name that is not localhost', host: 'skyrun.test',
+    args: ['--host-resolver-rules=MAP skyrun.test 127.0.0.1'], secure: false },
+];
+
+describe('the site on a plain static server', () => {
+  let server;
+  before(async () => { server = await plainServer(); });
+  after(() => server.stop());
+
+  for (const h of hosts) {
+    it(`plays from the title into story1 and keeps its saves across a reload (${h.name})`, async () => {
+      const browser = await t.launch({ args: h.args });
+      const label = `host-${h.host}`;
+      try {
+        const page = await t.openPage(browser, { url: `http://${h.host}:${server.port}/` }, { query: '?log=scenes' });
+        const context = await page.evaluate(() => ({ isolated: self.crossOriginIsolated, secure: self.isSecureContext,
+                                                     shared: typeof SharedArrayBuffer !== 'undefined' }));
+        assert.deepEqual(context, { isolated: false, secure: h.secure, shared: false },
+                         'the page is neither isolated nor given shared memory');
+        await t.playToStory1(page, label);
+        await t.sleep(1500);
+        await t.shot(page, `${label}-2-story1`);
+
+        const synced = page.evaluate(() => new Promise((r) => { Module.onSaved = r; }));
+        await page.evaluate(() => Module.ccall('skyrun_commit_saves', 'number', ['string'],
+                                               ['{"lv1s1":true,"owm2":true}']));
+        assert.equal(await synced, true, 'the sync to IndexedDB went through');
+        const saved = (await state(page)).saves;
+        assert.equal(saved['lv1s1/lv1s1'], true, `the committed key is held: ${JSON.stringify(saved)}`);
+        page.lines.length = 0;
+        await page.reload();
+        await t.waitForScene(page, 'titlescreen');
+        assert.deepEqual((await state(page)).saves, saved, 'the reload read every key back');
+        assert.deepEqual(page.lines.filter((l) => /^pageerror|Aborted|RuntimeError/.test(l)), []);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+});
