@@ -1,4 +1,5 @@
-// The game in headless Chromium, played by touch as a phone's player would.
+// The game in a page, played by touch as a phone's player would (by the pointer on the
+// engines whose automation has no touch).
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -18,6 +19,20 @@ async function waitForState(page, test, what, timeoutMs = 20000) {
   assert.fail(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
 }
 
+// WebKitGTK draws the game at a few frames a second on a display without a GPU, so a tap can
+// come before the button it aims at is there: it taps again, as a player would.
+const tries = t.engine === 'webkit' ? 5 : 1;
+async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
+  for (let i = 1; ; ++i) {
+    await taps();
+    try {
+      return await t.waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
+    } catch (e) {
+      if (i >= tries) throw e;
+    }
+  }
+}
+
 // From the page's first byte to urb1's first frame, by touch only: the title (its intro
 // skipped by a touch), Play, the opening story (skipped by its own button), the level.
 async function playToUrb1(page, label) {
@@ -25,16 +40,18 @@ async function playToUrb1(page, label) {
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the loading cover gave way to the game');
   await t.sleep(1500);
   await t.shot(page, `${label}-1-title`);
-  await t.tap(page, { x: 10, y: 10 });  // skips the intro
-  await t.sleep(500);
-  await t.tapSprite(page, 'BUTTON', 2);  // Play
-  await t.waitForScene(page, 'story1');
+  await tapsUntil(page, async () => {
+    await t.tap(page, { x: 10, y: 10 });  // skips the intro
+    await t.sleep(500);
+    await t.tapSprite(page, 'BUTTON', 2);  // Play
+  }, 'story1');
   await t.sleep(2500);
   await t.shot(page, `${label}-2-story1`);
-  await t.tap(page, { x: 10, y: 10 });  // shows the skip button
-  await t.sleep(200);
-  await t.tapSprite(page, 'BUTTON', 7);
-  await t.waitForScene(page, 'urb1', 30000);
+  await tapsUntil(page, async () => {
+    await t.tap(page, { x: 10, y: 10 });  // shows the skip button
+    await t.sleep(200);
+    await t.tapSprite(page, 'BUTTON', 7);
+  }, 'urb1', 30000);
   await waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting');
   await t.shot(page, `${label}-3-urb1`);
 }
@@ -58,7 +75,7 @@ async function colours(page) {
   }, png);
 }
 
-describe('the game in a page', () => {
+describe(`the game in a page (${t.engine})`, () => {
   let server;
   before(async () => { server = await t.startServer(); });
   after(() => server.stop());
@@ -79,20 +96,24 @@ describe('the game in a page', () => {
        });
   }
 
-  it('takes two fingers at once, pauses and resumes, and reads the save back after a reload', async () => {
+  it(`takes ${t.hasTouch ? 'two fingers at once' : 'the pointer'}, pauses and resumes, and reads the save back after a reload`,
+     async () => {
     const browser = await t.launch();
     try {
       const page = await t.openPage(browser, server, { query: '?log=scenes,touches' });
       await playToUrb1(page, 'fingers');
       const right = await t.spriteAt(page, 'BUTTON', 6), jump = await t.spriteAt(page, 'BUTTON', 2);
       assert.ok(right && jump, 'the HUD shows its run and jump buttons');
-      const from = page.lines.length;
-      await t.touch(page, 'touchStart', [{ ...right, id: 11 }, { ...jump, id: 12 }]);
+      const from = (await t.readLines(page)).length;
+      const fingers = t.hasTouch ? [{ ...right, id: 11 }, { ...jump, id: 12 }] : [right];
+      await t.touch(page, 'touchStart', fingers);
       await t.sleep(400);
       await t.shot(page, 'fingers-4-run-and-jump');
       await t.touch(page, 'touchEnd', []);
-      const began = page.lines.slice(from).filter((l) => /^touch began /.test(l));
-      assert.equal(new Set(began.map((l) => l.split(' ')[2])).size, 2, `two fingers down at once: ${began}`);
+      await t.sleep(200);
+      const began = (await t.readLines(page)).slice(from).filter((l) => /^touch began /.test(l));
+      assert.equal(new Set(began.map((l) => l.split(' ')[2])).size, fingers.length,
+                   `${fingers.length} finger(s) down at once: ${began}`);
 
       await t.tapSprite(page, 'BUTTON', 10);  // pause
       await waitForState(page, (s) => s.phase === 'phasePaused' && s.menuUp, 'the pause menu');
@@ -101,14 +122,17 @@ describe('the game in a page', () => {
       await waitForState(page, (s) => s.phase === 'phasePlaying' && !s.menuUp, 'the resume');
 
       // Progress as a cleared level leaves it, committed as the game commits it.
-      const synced = page.evaluate(() => new Promise((r) => { Module.onSaved = r; }));
+      // Kept in the page and polled: a WebDriver session answers one script at a time.
+      await page.evaluate(() => { Module.onSaved = (ok) => { window.synced = ok; }; });
       const committed = await page.evaluate(() => Module.ccall('skyrun_commit_saves', 'number', ['string'],
                                                                ['{"lv1s1":true,"lv1s2":true,"owm2":true}']));
       assert.equal(committed, 3);
-      assert.equal(await synced, true, 'the sync to IndexedDB went through');
+      await page.waitForFunction(() => window.synced !== undefined, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => window.synced), true, 'the sync to IndexedDB went through');
       const saved = (await state(page)).saves;
+      await t.readLines(page);
       page.lines.length = 0;
-      await page.reload();
+      await t.reload(page);
       await t.waitForScene(page, 'titlescreen');
       assert.deepEqual((await state(page)).saves, saved, 'the reload read every key back');
     } finally {
@@ -121,20 +145,19 @@ describe('the game in a page', () => {
     try {
       const page = await t.openPage(browser, server, { query: '?log=scenes' });
       await playToUrb1(page, 'life');
-      const other = await browser.newPage();
-      await other.bringToFront();
+      await t.hide(page);
       await waitForState(page, (s) => s.away && s.menuUp, 'the pause on hiding');
-      await page.bringToFront();
+      await t.show(page);
       await waitForState(page, (s) => !s.away && s.phase === 'phasePaused', 'the page back, still paused');
       await t.shot(page, 'life-1-back-from-hidden');
 
       await t.tapSprite(page, 'BUTTON', 11);  // resume
       await waitForState(page, (s) => s.phase === 'phasePlaying', 'the resume');
-      await page.setViewport({ ...t.screens.phone, width: 540, height: 1200, isLandscape: false });
+      await t.resize(page, { ...t.screens.phone, width: 540, height: 1200, isLandscape: false });
       await waitForState(page, (s) => s.away && s.menuUp, 'the pause in portrait');
       assert.equal(await page.$eval('#turn', (e) => !e.hidden), true, 'the turn picture shows');
       await t.shot(page, 'life-2-portrait');
-      await page.setViewport(t.screens.phone);
+      await t.resize(page, t.screens.phone);
       await waitForState(page, (s) => !s.away, 'landscape again');
       assert.equal(await page.$eval('#turn', (e) => e.hidden), true, 'the turn picture went');
     } finally {
@@ -143,9 +166,12 @@ describe('the game in a page', () => {
   });
 
   it('lays the level out again when the window changes shape, as a page opened at that shape', async () => {
+    // WebKit keeps the pixel ratio it started with: its tablet has the phone's.
+    const tablet = t.engine === 'webkit' ? { ...t.screens.tablet, deviceScaleFactor: t.screens.phone.deviceScaleFactor }
+                                         : t.screens.tablet;
     const browser = await t.launch();
     try {
-      const launched = await t.openPage(browser, server, { screen: t.screens.tablet, query: '?log=scenes' });
+      const launched = await t.openPage(browser, server, { screen: tablet, query: '?log=scenes' });
       await playToUrb1(launched, 'shape-launched');
       const want = { pause: await t.spriteAt(launched, 'BUTTON', 10), left: await t.spriteAt(launched, 'BUTTON', 4) };
       await launched.close();
@@ -153,7 +179,7 @@ describe('the game in a page', () => {
       const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
       await playToUrb1(page, 'shape-turned');
       const wide = await t.spriteAt(page, 'BUTTON', 10);
-      await page.setViewport(t.screens.tablet);
+      await t.resize(page, tablet);
       await t.sleep(500);
       await t.shot(page, 'shape-turned-1024x768');
       for (const [name, p] of Object.entries(want)) {
