@@ -34,6 +34,11 @@ const cannotPrepare = engine === 'webkit' && 'WebKit through WebDriver cannot pr
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The display and the drivers end with the process, also when it is stopped.
+const children = new Set();
+process.on('exit', () => children.forEach((c) => c.kill()));
+for (const sig of ['SIGINT', 'SIGTERM']) process.once(sig, () => process.exit(128 + os.constants.signals[sig]));
+
 // The site and the repository's scenarios on a free port; resolves to its address.
 function startServer() {
   return new Promise((resolve, reject) => {
@@ -69,7 +74,7 @@ function xvfb() {
     });
     x.on('error', (e) => reject(new Error(`Xvfb could not start (${e.message}): scripts/setup --web installs it`)));
     x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${err.trim()}`)));
-    process.on('exit', () => x.kill());
+    children.add(x);
   });
   return display;
 }
@@ -143,6 +148,7 @@ class WebKitPage {
     if (WEBKIT_NEEDS_SHARED_MEMORY) env.JSC_useSharedArrayBuffer = '1';
     this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`, '--host=127.0.0.1'],
                         { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    children.add(this.driver);
     this.driverLog = '';
     this.driver.stderr.on('data', (d) => { this.driverLog = (this.driverLog + d).slice(-4000); });
     this.scale = scale;
@@ -276,6 +282,7 @@ class WebKitPage {
     clearInterval(this.poller);
     if (this.session) await this.call('DELETE', '').catch(() => {});
     this.driver.kill();
+    children.delete(this.driver);
     this.browser.pages.delete(this);
   }
 }

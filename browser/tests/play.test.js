@@ -22,12 +22,22 @@ async function waitForState(page, test, what, timeoutMs = 20000) {
 // WebKitGTK draws the game at a few frames a second on a display without a GPU, so a tap can
 // come before the button it aims at is there: it taps again, as a player would.
 const tries = t.engine === 'webkit' ? 5 : 1;
+const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
 async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
+  const from = lastScene(await t.readLines(page));
   for (let i = 1; ; ++i) {
-    await taps();
+    try {
+      await taps();
+    } catch (e) {
+      // A button gone by a later try: the scene is on its way out.
+      if (i === 1) throw e;
+      return t.waitForScene(page, scene, timeoutMs);
+    }
     try {
       return await t.waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
     } catch (e) {
+      // Gone on (through a transit) is the tap taken: only the wait was short.
+      if (lastScene(await t.readLines(page)) !== from) return t.waitForScene(page, scene, timeoutMs);
       if (i >= tries) throw e;
     }
   }
