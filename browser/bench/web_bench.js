@@ -1,8 +1,11 @@
-// ./benchmark --only web: the page against the native build, side by side.
+// ./benchmark --only web: the page on each browser engine against the native build, side by side.
 //   - each level's recorded clear run undrawn on the virtual clock: the page's wall time per
 //     frame against the native runner's (release build), at 1136x640, after one untimed run;
-//   - page load to the title's first frame on 127.0.0.1 (the median of three fresh loads);
-//   - what a player downloads, gzip -9 compressed.
+//   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
+//   - the bytes the page fetched before the title's first frame, as the engine counts them;
+//   - what a player downloads, gzip -9 compressed (the same for every engine).
+// WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each.
+// A figure is a row of `figures`: it reads what `measure` gathered for one engine.
 'use strict';
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -13,6 +16,7 @@ const t = require('../tests/lib');
 const native = process.env.SCENARIO_NATIVE || path.join(t.root, 'build/release/tools/scenario/scenario');
 const scenarios = path.join(t.root, 'tests/scenarios');
 const only = process.env.WEB_BENCH_LEVELS ? new RegExp(process.env.WEB_BENCH_LEVELS) : null;
+const engines = t.engineNames.filter((e) => !process.env.WEB_BENCH_ENGINES || new RegExp(process.env.WEB_BENCH_ENGINES).test(e));
 const smoke = process.argv.includes('--smoke');
 const screen = { width: 1136, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 
@@ -21,65 +25,105 @@ function frames(lines) {
   return snaps.length ? Math.round((snaps[snaps.length - 1].timeMs * 60) / 1000) : 0;
 }
 
-async function main() {
-  let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
-  if (smoke) runs = runs.slice(0, 1);
-  const server = await t.startServer();
-  const browser = await t.launch();
-  const rows = [];
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const frameWeighted = (levels, k) => levels.reduce((a, r) => a + r[k] * r.frames, 0) / levels.reduce((a, r) => a + r.frames, 0);
+
+// The native runner once per level, shared by every engine.
+function measureNative(runs) {
+  const levels = [];
+  for (const file of runs) {
+    const t0 = process.hrtime.bigint();
+    const run = spawnSync(native, ['--screen', `${screen.width}x${screen.height}`, path.join(scenarios, file)],
+                          { maxBuffer: 1 << 28 });
+    const ms = Number(process.hrtime.bigint() - t0) / 1e6;
+    if (run.status !== 0) continue;  // a run for a test's own level, which the game lacks
+    const n = frames(run.stdout.toString().split('\n'));
+    levels.push({ file, level: file.replace('-clear.json', ''), frames: n, native: ms / n });
+  }
+  return levels;
+}
+
+async function scenarioMs(browser, server, file) {
+  const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
+  try {
+    await t.waitForLine(page, /^scenario exit \d+$/, 600000);
+    return Number(/([\d.]+) ms/.exec((await t.readLines(page)).find((l) => l.startsWith('scenario took')))[1]);
+  } finally {
+    await page.close();
+  }
+}
+
+// A fresh browser (nothing cached) from the address to the title's first frame.
+async function titleLoad(name, server) {
+  const browser = await t.launch(name);
+  try {
+    const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
+    await t.waitForScene(page, 'titlescreen', 120000);
+    // From the navigation's start, as the page's own clock has it (WebKit's lines come up to
+    // 100 ms late: they are polled).
+    const ms = Math.round(await page.evaluate(() => performance.now()));
+    const bytes = await page.evaluate(() => performance.getEntries()
+      .filter((e) => e.entryType === 'navigation' || e.entryType === 'resource')
+      .reduce((a, e) => a + (e.transferSize || e.encodedBodySize || 0), 0));
+    return { ms, bytes };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function measure(name, server, nativeLevels) {
+  const browser = await t.launch(name);
+  const levels = [];
   try {
     // A browser compiles the game's code quickly at first and well while it runs, and keeps
     // the result for later pages: an untimed run first, so no level's figure holds that.
-    if (runs.length && !smoke) {
-      const warm = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${runs[0]}` });
-      await t.waitForLine(warm, /^scenario exit \d+$/, 600000);
-      await warm.close();
-    }
-    for (const file of runs) {
-      const t0 = process.hrtime.bigint();
-      const run = spawnSync(native, ['--screen', '1136x640', path.join(scenarios, file)], { maxBuffer: 1 << 28 });
-      const nativeMs = Number(process.hrtime.bigint() - t0) / 1e6;
-      if (run.status !== 0) continue;  // a run for a test's own level, which the game lacks
-      const out = run.stdout.toString().split('\n');
-      const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
-      await t.waitForLine(page, /^scenario exit \d+$/, 600000);
-      const took = Number(/([\d.]+) ms/.exec(page.lines.find((l) => l.startsWith('scenario took')))[1]);
-      await page.close();
-      const n = frames(out);
-      rows.push({ level: file.replace('-clear.json', ''), frames: n, native: nativeMs / n, web: took / n });
-    }
-    const loads = [];
-    for (let i = 0; i < (smoke ? 1 : 3); ++i) {
-      const fresh = await browser.createBrowserContext();
-      const page = await fresh.newPage();
-      await page.setViewport(t.screens.phone);
-      const start = Date.now();
-      const seen = new Promise((resolve) => page.on('console', (m) => m.text() === 'scene titlescreen' && resolve(Date.now())));
-      await page.goto(server.url + 'index.html?log=scenes');
-      loads.push((await seen) - start);
-      await fresh.close();
-    }
-    loads.sort((a, b) => a - b);
-    let raw = 0, packed = 0;
-    for (const f of fs.readdirSync(t.site)) {
-      const bytes = fs.readFileSync(path.join(t.site, f));
-      raw += bytes.length;
-      packed += zlib.gzipSync(bytes, { level: 9 }).length;
-    }
-    console.log('| level | frames | native ms/frame | web ms/frame | web / native |');
-    console.log('|---|---|---|---|---|');
-    for (const r of rows)
-      console.log(`| ${r.level} | ${r.frames} | ${r.native.toFixed(3)} | ${r.web.toFixed(3)} | ${(r.web / r.native).toFixed(2)} |`);
-    const sum = (k) => rows.reduce((a, r) => a + r[k] * r.frames, 0) / rows.reduce((a, r) => a + r.frames, 0);
-    console.log(`| all | ${rows.reduce((a, r) => a + r.frames, 0)} | ${sum('native').toFixed(3)} | ${sum('web').toFixed(3)} | ${(sum('web') / sum('native')).toFixed(2)} |`);
-    const ratios = rows.map((r) => r.web / r.native).sort((a, b) => a - b);
-    if (ratios.length) console.log(`\nthe median level's web / native: ${ratios[Math.floor(ratios.length / 2)].toFixed(2)}`);
-    console.log(`\npage load to the title's first frame: ${loads[Math.floor(loads.length / 2)]} ms (median of ${loads.join(', ')})`);
-    console.log(`download: ${(packed / 1048576).toFixed(1)} MB gzip -9 (${(raw / 1048576).toFixed(1)} MB as served)`);
+    if (nativeLevels.length && !smoke) await scenarioMs(browser, server, nativeLevels[0].file);
+    for (const n of nativeLevels) levels.push({ ...n, web: (await scenarioMs(browser, server, n.file)) / n.frames });
   } finally {
     await browser.close();
+  }
+  const loads = [];
+  for (let i = 0; i < (smoke ? 1 : 3); ++i) loads.push(await titleLoad(name, server));
+  return { levels, loads };
+}
+
+const mb = (n) => (n / 1048576).toFixed(1);
+const figures = [
+  { name: 'web / native ms per frame, every level', show: (m) => (m.levels.length ? (frameWeighted(m.levels, 'web') / frameWeighted(m.levels, 'native')).toFixed(2) : '-') },
+  { name: "web / native, the median level's", show: (m) => (m.levels.length ? median(m.levels.map((r) => r.web / r.native)).toFixed(2) : '-') },
+  { name: "page load to the title's first frame (ms, median of fresh browsers)", show: (m) => String(median(m.loads.map((l) => l.ms))) },
+  { name: 'bytes fetched before the title (MB)', show: (m) => mb(median(m.loads.map((l) => l.bytes))) },
+];
+
+async function main() {
+  let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
+  if (smoke) runs = runs.slice(0, 1);
+  const nativeLevels = measureNative(runs);
+  const server = await t.startServer();
+  const got = {};
+  try {
+    for (const name of engines) got[name] = await measure(name, server, nativeLevels);
+  } finally {
     server.stop();
   }
+
+  console.log(`| level | frames | native ms/frame | ${engines.map((e) => `${e} ms/frame | ${e} / native`).join(' | ')} |`);
+  console.log(`|---|---|---|${engines.map(() => '---|---').join('|')}|`);
+  nativeLevels.forEach((n, i) => {
+    const cells = engines.map((e) => { const r = got[e].levels[i]; return `${r.web.toFixed(3)} | ${(r.web / r.native).toFixed(2)}`; });
+    console.log(`| ${n.level} | ${n.frames} | ${n.native.toFixed(3)} | ${cells.join(' | ')} |`);
+  });
+
+  let raw = 0, packed = 0;
+  for (const f of fs.readdirSync(t.site)) {
+    const bytes = fs.readFileSync(path.join(t.site, f));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  console.log(`\n| figure | ${engines.join(' | ')} |`);
+  console.log(`|---|${engines.map(() => '---').join('|')}|`);
+  for (const f of figures) console.log(`| ${f.name} | ${engines.map((e) => f.show(got[e])).join(' | ')} |`);
+  console.log(`\ndownload: ${mb(packed)} MB gzip -9 (${mb(raw)} MB as served)`);
 }
 
 main().catch((e) => {

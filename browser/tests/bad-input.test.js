@@ -13,7 +13,9 @@ async function waitForMessage(page, timeoutMs = 30000) {
   return messageText(page);
 }
 
-describe('bad input around the page', () => {
+const beforeLoad = { skip: t.cannotPrepare };
+
+describe(`bad input around the page (${t.engine})`, () => {
   let server;
   before(async () => { server = await t.startServer(); });
   after(() => server.stop());
@@ -24,7 +26,7 @@ describe('bad input around the page', () => {
     { name: 'cut short', answer: () => ({ status: 200, body: Buffer.alloc(1000) }), says: /skyrun\.data is damaged/ },
   ];
   for (const c of packages) {
-    it(`names the asset package when it is ${c.name}`, async () => {
+    it(`names the asset package when it is ${c.name}`, beforeLoad, async () => {
       const browser = await t.launch();
       try {
         const page = await t.openPage(browser, server, {
@@ -61,7 +63,7 @@ describe('bad input around the page', () => {
     },
   ];
   for (const c of lacks) {
-    it(`says so on the page in a browser without ${c.name}`, async () => {
+    it(`says so on the page in a browser without ${c.name}`, beforeLoad, async () => {
       const browser = await t.launch();
       try {
         const page = await t.openPage(browser, server, { setup: (p) => p.evaluateOnNewDocument(c.setup) });
@@ -78,7 +80,7 @@ describe('bad input around the page', () => {
     try {
       const page = await t.openPage(browser, server, { query: '?scenario=/scenarios/no-such-run.json' });
       await t.waitForLine(page, /^scenario exit 1$/);
-      assert.ok(page.lines.includes('scenario: cannot read /scenarios/no-such-run.json'), page.lines.join('\n'));
+      assert.ok((await t.readLines(page)).includes('scenario: cannot read /scenarios/no-such-run.json'), page.lines.join('\n'));
     } finally {
       await browser.close();
     }
@@ -103,7 +105,7 @@ describe('bad input around the page', () => {
     },
   ];
   for (const c of storage) {
-    it(`plays on and says once that progress is not kept when storage is ${c.name}`, async () => {
+    it(`plays on and says once that progress is not kept when storage is ${c.name}`, c.setup ? beforeLoad : {}, async () => {
       const browser = await t.launch();
       try {
         const page = await t.openPage(browser, server, { query: '?log=scenes', setup: c.setup });
@@ -116,7 +118,7 @@ describe('bad input around the page', () => {
         }
         assert.equal((await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], []))).includes('lv1s2":true'),
                      true, 'the game plays on with its progress in memory');
-        const said = page.lines.filter((l) => /^saves: /.test(l));
+        const said = (await t.readLines(page)).filter((l) => /^saves: /.test(l));
         assert.equal(said.length, 1, `one console line: ${said}`);
         assert.match(said[0], c.says);
         assert.match(await page.$eval('#notice', (e) => e.textContent), /progress will not be kept/);

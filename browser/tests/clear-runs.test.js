@@ -5,36 +5,26 @@
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFile } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
 const t = require('./lib');
+const { clearRuns, nativeRun } = require('./native');
 
-const native = process.env.SCENARIO_NATIVE || path.join(t.root, 'build/dev/tools/scenario/scenario');
-const scenarios = path.join(t.root, 'tests/scenarios');
-const only = process.env.WEB_CLEAR_RUNS ? new RegExp(process.env.WEB_CLEAR_RUNS) : null;
-const runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
-const parallel = Number(process.env.WEB_PARALLEL || 4);
+const runs = clearRuns(process.env.WEB_CLEAR_RUNS ? new RegExp(process.env.WEB_CLEAR_RUNS) : null);
+// Chromium runs headless, a browser each; the engines on the display draw in software, and a
+// page in a tab behind another would be held, so each of their browsers plays one page at a time.
+const parallel = Number(process.env.WEB_PARALLEL || (t.engine === 'chromium' ? 4 : 2));
 const screen = t.screens.phone;
 const screenArg = `${screen.width * screen.deviceScaleFactor}x${screen.height * screen.deviceScaleFactor}`;
 
 const snapshots = (lines) => lines.filter((l) => l.startsWith('{"label"')).map((l) => JSON.parse(l));
 
-function runNative(file) {
-  return new Promise((resolve) => {
-    execFile(native, ['--screen', screenArg, path.join(scenarios, file)], { maxBuffer: 1 << 28 },
-             (err, stdout, stderr) => resolve({ code: err ? err.code : 0, lines: stdout.split('\n'), stderr }));
-  });
-}
-
-async function runInPage(server, file) {
-  const browser = await t.launch();
+// Saves stay in the page's memory in a scenario, so a browser serves one run after another.
+async function runInPage(browser, server, file) {
+  const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
   try {
-    const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
     const exit = await t.waitForLine(page, /^scenario exit \d+$/, 600000);
-    return { code: Number(exit.split(' ')[2]), lines: page.lines };
+    return { code: Number(exit.split(' ')[2]), lines: await t.readLines(page) };
   } finally {
-    await browser.close();
+    await page.close();
   }
 }
 
@@ -59,14 +49,20 @@ function parting(a, b) {
   return null;
 }
 
-describe('every clear run in the page against the native runner', () => {
+describe(`every clear run in the page against the native runner (${t.engine})`, () => {
   let server;
   const results = new Map();
   before(async () => {
     server = await t.startServer();
     const queue = runs.slice();
     const worker = async () => {
-      for (let file; (file = queue.shift());) results.set(file, await Promise.all([runNative(file), runInPage(server, file)]));
+      const browser = await t.launch();
+      try {
+        for (let file; (file = queue.shift());)
+          results.set(file, await Promise.all([nativeRun(file, screenArg), runInPage(browser, server, file)]));
+      } finally {
+        await browser.close();
+      }
     };
     await Promise.all(Array.from({ length: parallel }, worker));
   });

@@ -30,7 +30,11 @@ const hosts = [
     args: ['--host-resolver-rules=MAP skyrun.test 127.0.0.1'], secure: false },
 ];
 
-describe('the site on a plain static server', () => {
+// Chromium alone maps a name to the loopback; the other engines meet a header-less host in
+// every other test, which serve.py runs without headers too.
+const onlyChromium = t.engine !== 'chromium' && 'Chromium alone can map a name to the loopback';
+
+describe('the site on a plain static server', { skip: onlyChromium }, () => {
   let server;
   before(async () => { server = await plainServer(); });
   after(() => server.stop());

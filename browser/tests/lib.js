@@ -1,6 +1,10 @@
-// What the browser tests share: the site's server, a fresh headless Chromium per test, a page
-// of the game whose console lines are kept, touches through the DevTools protocol, and
-// screenshots into build/web/shots.
+// What the browser tests share: the site's server, a fresh browser per test on the engine that
+// WEB_ENGINE names (chromium, firefox or webkit), a page of the game whose console lines are
+// kept, touches (or the pointer where an engine's automation has none), a hidden tab, and
+// screenshots into build/web/shots/ENGINE.
+//   chromium  Debian's chromium, headless, through puppeteer (DevTools protocol)
+//   firefox   firefox-esr through puppeteer (WebDriver BiDi), on an Xvfb display of our own
+//   webkit    WebKitGTK's MiniBrowser through WebKitWebDriver (W3C WebDriver), on that display
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -10,8 +14,26 @@ const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.WEB_SITE || path.join(root, 'build/web/site');
-const shots = process.env.WEB_SHOTS || path.join(root, 'build/web/shots');
+const engine = process.env.WEB_ENGINE || 'chromium';
+const engineNames = ['chromium', 'firefox', 'webkit'];
+if (!engineNames.includes(engine)) throw new Error(`WEB_ENGINE=${engine}: one of ${engineNames.join(', ')}`);
+const shots = process.env.WEB_SHOTS || path.join(root, 'build/web/shots', engine);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const miniBrowser = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Only Chromium's automation sends touches; elsewhere one finger is the left mouse button,
+// which the game takes as a touch.
+const hasTouch = engine === 'chromium';
+// Why openPage's `setup` (a page prepared before it loads) cannot run here, or false: for a
+// test's { skip }.
+const cannotPrepare = engine === 'webkit' && 'WebKit through WebDriver cannot prepare a page before it loads';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The display and the drivers end with the process, also when it is stopped.
+const children = new Set();
+process.on('exit', () => children.forEach((c) => c.kill()));
+for (const sig of ['SIGINT', 'SIGTERM']) process.once(sig, () => process.exit(128 + os.constants.signals[sig]));
 
 // The site and the repository's scenarios on a free port; resolves to its address.
 function startServer() {
@@ -29,8 +51,32 @@ function startServer() {
   });
 }
 
+// One Xvfb per process, on a display number it picks itself, big enough for a portrait phone
+// at pixel ratio 2; it ends with the process.
+let display;
+function xvfb() {
+  if (display) return display;
+  display = new Promise((resolve, reject) => {
+    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2600x2600x24', '-nolisten', 'tcp'],
+                    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+    let err = '';
+    x.stderr.on('data', (d) => { err += d; });
+    x.stdio[3].on('data', (d) => {
+      // Up, it no longer keeps the process alive.
+      x.unref();
+      x.stdio[3].unref();
+      x.stderr.unref();
+      resolve(`:${String(d).trim()}`);
+    });
+    x.on('error', (e) => reject(new Error(`Xvfb could not start (${e.message}): scripts/setup --web installs it`)));
+    x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${err.trim()}`)));
+    children.add(x);
+  });
+  return display;
+}
+
 // A fresh profile each time, so no test sees another's saves; `args` adds Chromium switches.
-async function launch({ args: more = [] } = {}) {
+async function launchChromium({ args: more = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrun-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required',
@@ -46,14 +92,236 @@ async function launch({ args: more = [] } = {}) {
   return browser;
 }
 
+// Headless Firefox has no WebGL: it runs on the display, drawing with Mesa's software GL.
+async function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox', executablePath: firefox, headless: false, protocolTimeout: 600000,
+    env: { ...process.env, DISPLAY: await xvfb(), LIBGL_ALWAYS_SOFTWARE: '1' },
+    extraPrefsFirefox: { 'webgl.force-enabled': true, 'media.autoplay.default': 0 },
+  });
+}
+
+// ---- WebKitGTK: a small W3C WebDriver client. A WebKitWebDriver serves one session, and its
+// MiniBrowser takes its pixel ratio from the environment at start, so each page gets a driver
+// of its own, started when the page's screen is known.
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = require('node:net').createServer();
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+    srv.on('error', reject);
+  });
+}
+
+class WebDriverError extends Error {}
+
+// The page's console, kept in the page from the moment the driver gets hold of it (WebDriver
+// has no console); lines printed while the document was still loading are not seen.
+const keepLines = `if (!window.__skyrunLines) {
+  var kept = window.__skyrunLines = [];
+  ['log', 'info', 'warn', 'error'].forEach(function (k) {
+    var was = console[k].bind(console);
+    console[k] = function () { kept.push(Array.prototype.map.call(arguments, String).join(' ')); was.apply(null, arguments); };
+  });
+  addEventListener('error', function (e) { kept.push('pageerror: ' + e.message); });
+}`;
+
+class WebKitPage {
+  constructor(browser) {
+    this.engine = 'webkit';
+    this.browser = browser;
+    this.lines = [];
+    this.waiters = [];
+    this.pointerDown = false;
+  }
+
+  async start(screen) {
+    const scale = screen.deviceScaleFactor || 1;
+    this.port = await freePort();
+    const env = { ...process.env, DISPLAY: await xvfb(), GDK_SCALE: String(scale) };
+    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`, '--host=127.0.0.1'],
+                        { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    children.add(this.driver);
+    this.driverLog = '';
+    this.driver.stderr.on('data', (d) => { this.driverLog = (this.driverLog + d).slice(-4000); });
+    this.scale = scale;
+    for (let i = 0; ; ++i) {
+      try {
+        const made = await this.call('POST', '/session', {
+          capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+        }, false);
+        this.session = made.sessionId;
+        break;
+      } catch (e) {
+        if (e instanceof WebDriverError || i > 100) throw new Error(`WebKitWebDriver: ${e.message} ${this.driverLog}`);
+        await sleep(100);
+      }
+    }
+    await this.call('POST', '/timeouts', { script: 600000, pageLoad: 120000 });
+    await this.setViewport(screen);
+    this.poller = setInterval(() => { if (!this.reading) this.readLines().catch(() => {}); }, 100);
+  }
+
+  // One command at a time: a script run during a navigation keeps WebKit's load from ending.
+  call(method, what, body, inSession = true) {
+    const next = (this.queue || Promise.resolve()).then(() => this.send(method, what, body, inSession));
+    this.queue = next.catch(() => {});
+    return next;
+  }
+
+  async send(method, what, body, inSession) {
+    const url = `http://127.0.0.1:${this.port}${inSession ? `/session/${this.session}` : ''}${what}`;
+    const r = await fetch(url, { method, headers: { 'content-type': 'application/json' },
+                                 body: body === undefined ? undefined : JSON.stringify(body) });
+    const answer = await r.json();
+    if (answer.value && answer.value.error) throw new WebDriverError(`${what}: ${answer.value.error}: ${answer.value.message}`);
+    return answer.value;
+  }
+
+  async goto(url) {
+    await this.call('POST', '/url', { url });
+    await this.call('POST', '/execute/sync', { script: keepLines, args: [] });
+  }
+
+  async reload() {
+    await this.readLines().catch(() => {});
+    await this.call('POST', '/refresh', {});
+    await this.call('POST', '/execute/sync', { script: keepLines, args: [] });
+  }
+
+  async readLines() {
+    if (this.closed) return this.lines;
+    this.reading = true;
+    let got;
+    try {
+      got = await this.call('POST', '/execute/sync',
+                            { script: 'return window.__skyrunLines ? window.__skyrunLines.splice(0) : []', args: [] });
+    } finally {
+      this.reading = false;
+    }
+    for (const text of got) {
+      this.lines.push(text);
+      if (process.env.WEB_TEST_VERBOSE) console.log(`  [page] ${text}`);
+      this.waiters = this.waiters.filter((w) => !w(text));
+    }
+    return this.lines;
+  }
+
+  // As puppeteer's: `fn` runs in the page with `args` (JSON values); a promise is awaited.
+  async evaluate(fn, ...args) {
+    const body = typeof fn === 'function' ? `(${fn}).apply(null, args)` : `eval(${JSON.stringify(fn)})`;
+    const script = `var done = arguments[arguments.length - 1], args = Array.prototype.slice.call(arguments, 0, -1);
+      Promise.resolve().then(function () { return ${body}; })
+        .then(function (v) { done({ value: v === undefined ? null : v }); },
+              function (e) { done({ error: String(e && e.stack || e) }); });`;
+    const got = await this.call('POST', '/execute/async', { script, args });
+    if (got.error) throw new Error(`in the page: ${got.error}`);
+    return got.value;
+  }
+
+  $eval(selector, fn, ...args) {
+    return this.evaluate(`(${fn})(document.querySelector(${JSON.stringify(selector)}), ...${JSON.stringify(args)})`);
+  }
+
+  async waitForFunction(fn, { timeout = 30000 } = {}) {
+    const end = Date.now() + timeout;
+    while (!(await this.evaluate(fn))) {
+      if (Date.now() > end) throw new Error(`${fn} was not true within ${timeout} ms`);
+      await sleep(100);
+    }
+  }
+
+  async screenshot({ path: file, encoding } = {}) {
+    const data = await this.call('GET', '/screenshot');
+    if (file) fs.writeFileSync(file, Buffer.from(data, 'base64'));
+    return encoding === 'base64' ? data : Buffer.from(data, 'base64');
+  }
+
+  // The window made as large as the CSS viewport wanted; its pixel ratio is the driver's.
+  async setViewport(screen) {
+    if ((screen.deviceScaleFactor || 1) !== this.scale)
+      throw new Error(`WebKit keeps the pixel ratio ${this.scale} it started with; open a page at ${screen.deviceScaleFactor}`);
+    const [dw, dh] = await this.call('POST', '/execute/sync',
+                                     { script: 'return [outerWidth - innerWidth, outerHeight - innerHeight]', args: [] });
+    await this.call('POST', '/window/rect', { width: screen.width + dw, height: screen.height + dh });
+    for (let i = 0; i < 50; ++i) {
+      const [w, h] = await this.call('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
+      if (w === screen.width && h === screen.height) return;
+      await sleep(50);
+    }
+    throw new Error(`WebKit's window did not take ${screen.width}x${screen.height}`);
+  }
+
+  // The pointer: x, y in CSS pixels of the viewport.
+  pointer(steps) {
+    return this.call('POST', '/actions', {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: steps }],
+    });
+  }
+
+  // Minimised, the page is hidden; setting its size again brings the window back.
+  async hide() {
+    this.shown = await this.call('GET', '/window/rect');
+    await this.call('POST', '/window/minimize', {});
+  }
+
+  async show() {
+    await this.call('POST', '/window/rect', { width: this.shown.width, height: this.shown.height });
+  }
+
+  async close() {
+    if (this.closed) return;
+    this.closed = true;
+    clearInterval(this.poller);
+    if (this.session) await this.call('DELETE', '').catch(() => {});
+    this.driver.kill();
+    children.delete(this.driver);
+    this.browser.pages.delete(this);
+  }
+}
+
+async function launchWebKit() {
+  const pages = new Set();
+  return {
+    pages,
+    // A page is only made at a screen (see openPage).
+    newPage: async () => new WebKitPage({ pages }),
+    close: async () => { await Promise.all([...pages].map((p) => p.close())); },
+  };
+}
+
+const launchers = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
+// A browser of the engine WEB_ENGINE names, or of `name` (the benchmark takes each in turn).
+// `options.args` adds Chromium switches (launch({ args }) for the engine WEB_ENGINE names).
+async function launch(name = engine, options = {}) {
+  if (typeof name === 'object') [name, options] = [engine, name];
+  const browser = await launchers[name](options);
+  browser.engine = name;
+  return browser;
+}
+
 const screens = {
   phone: { width: 1200, height: 540, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
   tablet: { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true },
 };
 
-// A page of the game at `screen`, its console kept in page.lines.
+// A page of the game at `screen`, its console kept in page.lines. `setup` prepares the page
+// before the game's address is opened (puppeteer's engines only).
 async function openPage(browser, server, { screen = screens.phone, query = '', setup } = {}) {
+  const url = server.url + 'index.html' + query;
+  if (browser.engine === 'webkit') {
+    if (setup) throw new Error(cannotPrepare);
+    const page = await browser.newPage();
+    browser.pages.add(page);
+    await page.start(screen);
+    await page.goto(url);
+    return page;
+  }
   const page = await browser.newPage();
+  page.engine = browser.engine;
   await page.setViewport(screen);
   page.lines = [];
   page.waiters = [];
@@ -65,8 +333,14 @@ async function openPage(browser, server, { screen = screens.phone, query = '', s
   });
   page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
   if (setup) await setup(page);
-  await page.goto(server.url + 'index.html' + query);
+  await page.goto(url);
   return page;
+}
+
+// The page's console lines so far (WebKit's are fetched from the page first).
+async function readLines(page) {
+  if (page instanceof WebKitPage) await page.readLines();
+  return page.lines;
 }
 
 // Resolves with the first console line (already seen or to come) that matches.
@@ -94,17 +368,34 @@ async function spriteAt(page, tag, index) {
   return json ? JSON.parse(json) : null;
 }
 
-// Touches through the DevTools protocol: `points` are the fingers down after the event.
+// Touches as the DevTools protocol has them: `type` is touchStart, touchMove or touchEnd and
+// `points` the fingers down after the event. Without touch, the first finger is the pointer.
 async function touch(page, type, points) {
-  const cdp = page.cdp || (page.cdp = await page.createCDPSession());
-  await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
-  });
+  if (page.engine === 'chromium') {
+    const cdp = page.cdp || (page.cdp = await page.createCDPSession());
+    await cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+    return;
+  }
+  const at = points[0];
+  const down = type !== 'touchEnd' && points.length > 0;
+  if (page instanceof WebKitPage) {
+    const steps = at ? [{ type: 'pointerMove', x: Math.round(at.x), y: Math.round(at.y), origin: 'viewport', duration: 0 }] : [];
+    if (down !== page.pointerDown) steps.push({ type: down ? 'pointerDown' : 'pointerUp', button: 0 });
+    page.pointerDown = down;
+    if (steps.length) await page.pointer(steps);
+    return;
+  }
+  if (at) await page.mouse.move(at.x, at.y);
+  if (down && !page.pointerDown) await page.mouse.down();
+  if (!down && page.pointerDown) await page.mouse.up();
+  page.pointerDown = down;
 }
 
 async function tap(page, at) {
   await touch(page, 'touchStart', [at]);
-  await new Promise((r) => setTimeout(r, 80));
+  await sleep(80);
   await touch(page, 'touchEnd', []);
 }
 
@@ -115,12 +406,28 @@ async function tapSprite(page, tag, index) {
   return at;
 }
 
+// The tab hidden and shown again, as the page's visibility sees it: puppeteer's engines bring
+// another tab to the front; WebKit's window is minimised and given its size back.
+async function hide(page) {
+  if (page instanceof WebKitPage) return page.hide();
+  page.cover = await page.browser().newPage();
+  await page.cover.bringToFront();
+}
+
+async function show(page) {
+  if (page instanceof WebKitPage) return page.show();
+  await page.bringToFront();
+  if (page.cover) await page.cover.close();
+  page.cover = null;
+}
+
+const reload = (page) => page.reload();
+const resize = (page, screen) => page.setViewport(screen);
+
 async function shot(page, name) {
   fs.mkdirSync(shots, { recursive: true });
   await page.screenshot({ path: path.join(shots, `${name}.png`) });
 }
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // From the page's first byte into story1 by touch: the title (its intro skipped by a touch),
 // then Play.
@@ -134,5 +441,5 @@ async function playToStory1(page, label) {
   await waitForScene(page, 'story1');
 }
 
-module.exports = { root, site, startServer, launch, screens, openPage, waitForLine, waitForScene, spriteAt, touch,
-                   tap, tapSprite, shot, sleep, playToStory1 };
+module.exports = { playToStory1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+                   waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, hide, show, reload, resize, shot, sleep };

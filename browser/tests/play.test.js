@@ -1,4 +1,5 @@
-// The game in headless Chromium, played by touch as a phone's player would.
+// The game in a page, played by touch as a phone's player would (by the pointer on the
+// engines whose automation has no touch).
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -18,41 +19,89 @@ async function waitForState(page, test, what, timeoutMs = 20000) {
   assert.fail(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
 }
 
+// WebKitGTK draws the game at a few frames a second on a display without a GPU, so a tap can
+// come before the button it aims at is there: it taps again, as a player would.
+const tries = t.engine === 'webkit' ? 5 : 1;
+const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
+async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
+  const from = lastScene(await t.readLines(page));
+  for (let i = 1; ; ++i) {
+    try {
+      await taps();
+    } catch (e) {
+      // A button gone by a later try: the scene is on its way out.
+      if (i === 1) throw e;
+      return t.waitForScene(page, scene, timeoutMs);
+    }
+    try {
+      return await t.waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
+    } catch (e) {
+      // Gone on (through a transit) is the tap taken: only the wait was short.
+      if (lastScene(await t.readLines(page)) !== from) return t.waitForScene(page, scene, timeoutMs);
+      if (i >= tries) throw e;
+    }
+  }
+}
+
 // From the page's first byte to urb1's first frame, by touch only: the title (its intro
 // skipped by a touch), Play, the opening story (skipped by its own button), the level.
 async function playToUrb1(page, label) {
-  await t.playToStory1(page, label);
+  await t.waitForScene(page, 'titlescreen');
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the loading cover gave way to the game');
+  await t.sleep(1500);
+  await t.shot(page, `${label}-1-title`);
+  await tapsUntil(page, async () => {
+    await t.tap(page, { x: 10, y: 10 });  // skips the intro
+    await t.sleep(500);
+    await t.tapSprite(page, 'BUTTON', 2);  // Play
+  }, 'story1');
   await t.sleep(2500);
   await t.shot(page, `${label}-2-story1`);
-  await t.tap(page, { x: 10, y: 10 });  // shows the skip button
-  await t.sleep(200);
-  await t.tapSprite(page, 'BUTTON', 7);
-  await t.waitForScene(page, 'urb1', 30000);
+  await tapsUntil(page, async () => {
+    await t.tap(page, { x: 10, y: 10 });  // shows the skip button
+    await t.sleep(200);
+    await t.tapSprite(page, 'BUTTON', 7);
+  }, 'urb1', 30000);
   await waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting');
   await t.shot(page, `${label}-3-urb1`);
 }
 
 // How many distinct colours the page shows: a picture of sprites has hundreds, a cleared
-// canvas one.
+// canvas one. Counted from the screenshot's PNG here (8-bit RGB or RGBA, as the engines
+// write it): a page's own 2D canvas reads back blank in WebKitGTK.
 async function colours(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  return page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const px = ctx.getImageData(0, 0, c.width, c.height).data, seen = new Set();
-    for (let i = 0; i < px.length; i += 16) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
-    return seen.size;
-  }, png);
+  const png = Buffer.from(await page.screenshot({ encoding: 'base64' }), 'base64');
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const len = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8), body = png.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'an 8-bit screenshot');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.ok(channels, `a screenshot of colour type ${body[9]}`);
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + len;
+  }
+  const raw = require('node:zlib').inflateSync(Buffer.concat(data));
+  const stride = width * channels, px = Buffer.alloc(stride * height), seen = new Set();
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? px[y * stride + x - channels] : 0, b = y ? px[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? px[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      px[y * stride + x] = (row[x] + predicted) & 255;
+    }
+  }
+  for (let i = 0; i < px.length; i += channels * 4) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+  return seen.size;
 }
 
-describe('the game in a page', () => {
+describe(`the game in a page (${t.engine})`, () => {
   let server;
   before(async () => { server = await t.startServer(); });
   after(() => server.stop());
@@ -73,20 +122,24 @@ describe('the game in a page', () => {
        });
   }
 
-  it('takes two fingers at once, pauses and resumes, and reads the save back after a reload', async () => {
+  it(`takes ${t.hasTouch ? 'two fingers at once' : 'the pointer'}, pauses and resumes, and reads the save back after a reload`,
+     async () => {
     const browser = await t.launch();
     try {
       const page = await t.openPage(browser, server, { query: '?log=scenes,touches' });
       await playToUrb1(page, 'fingers');
       const right = await t.spriteAt(page, 'BUTTON', 6), jump = await t.spriteAt(page, 'BUTTON', 2);
       assert.ok(right && jump, 'the HUD shows its run and jump buttons');
-      const from = page.lines.length;
-      await t.touch(page, 'touchStart', [{ ...right, id: 11 }, { ...jump, id: 12 }]);
+      const from = (await t.readLines(page)).length;
+      const fingers = t.hasTouch ? [{ ...right, id: 11 }, { ...jump, id: 12 }] : [right];
+      await t.touch(page, 'touchStart', fingers);
       await t.sleep(400);
       await t.shot(page, 'fingers-4-run-and-jump');
       await t.touch(page, 'touchEnd', []);
-      const began = page.lines.slice(from).filter((l) => /^touch began /.test(l));
-      assert.equal(new Set(began.map((l) => l.split(' ')[2])).size, 2, `two fingers down at once: ${began}`);
+      await t.sleep(200);
+      const began = (await t.readLines(page)).slice(from).filter((l) => /^touch began /.test(l));
+      assert.equal(new Set(began.map((l) => l.split(' ')[2])).size, fingers.length,
+                   `${fingers.length} finger(s) down at once: ${began}`);
 
       await t.tapSprite(page, 'BUTTON', 10);  // pause
       await waitForState(page, (s) => s.phase === 'phasePaused' && s.menuUp, 'the pause menu');
@@ -95,14 +148,17 @@ describe('the game in a page', () => {
       await waitForState(page, (s) => s.phase === 'phasePlaying' && !s.menuUp, 'the resume');
 
       // Progress as a cleared level leaves it, committed as the game commits it.
-      const synced = page.evaluate(() => new Promise((r) => { Module.onSaved = r; }));
+      // Kept in the page and polled: a WebDriver session answers one script at a time.
+      await page.evaluate(() => { Module.onSaved = (ok) => { window.synced = ok; }; });
       const committed = await page.evaluate(() => Module.ccall('skyrun_commit_saves', 'number', ['string'],
                                                                ['{"lv1s1":true,"lv1s2":true,"owm2":true}']));
       assert.equal(committed, 3);
-      assert.equal(await synced, true, 'the sync to IndexedDB went through');
+      await page.waitForFunction(() => window.synced !== undefined, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => window.synced), true, 'the sync to IndexedDB went through');
       const saved = (await state(page)).saves;
+      await t.readLines(page);
       page.lines.length = 0;
-      await page.reload();
+      await t.reload(page);
       await t.waitForScene(page, 'titlescreen');
       assert.deepEqual((await state(page)).saves, saved, 'the reload read every key back');
     } finally {
@@ -115,20 +171,19 @@ describe('the game in a page', () => {
     try {
       const page = await t.openPage(browser, server, { query: '?log=scenes' });
       await playToUrb1(page, 'life');
-      const other = await browser.newPage();
-      await other.bringToFront();
+      await t.hide(page);
       await waitForState(page, (s) => s.away && s.menuUp, 'the pause on hiding');
-      await page.bringToFront();
+      await t.show(page);
       await waitForState(page, (s) => !s.away && s.phase === 'phasePaused', 'the page back, still paused');
       await t.shot(page, 'life-1-back-from-hidden');
 
       await t.tapSprite(page, 'BUTTON', 11);  // resume
       await waitForState(page, (s) => s.phase === 'phasePlaying', 'the resume');
-      await page.setViewport({ ...t.screens.phone, width: 540, height: 1200, isLandscape: false });
+      await t.resize(page, { ...t.screens.phone, width: 540, height: 1200, isLandscape: false });
       await waitForState(page, (s) => s.away && s.menuUp, 'the pause in portrait');
       assert.equal(await page.$eval('#turn', (e) => !e.hidden), true, 'the turn picture shows');
       await t.shot(page, 'life-2-portrait');
-      await page.setViewport(t.screens.phone);
+      await t.resize(page, t.screens.phone);
       await waitForState(page, (s) => !s.away, 'landscape again');
       assert.equal(await page.$eval('#turn', (e) => e.hidden), true, 'the turn picture went');
     } finally {
@@ -137,9 +192,12 @@ describe('the game in a page', () => {
   });
 
   it('lays the level out again when the window changes shape, as a page opened at that shape', async () => {
+    // WebKit keeps the pixel ratio it started with: its tablet has the phone's.
+    const tablet = t.engine === 'webkit' ? { ...t.screens.tablet, deviceScaleFactor: t.screens.phone.deviceScaleFactor }
+                                         : t.screens.tablet;
     const browser = await t.launch();
     try {
-      const launched = await t.openPage(browser, server, { screen: t.screens.tablet, query: '?log=scenes' });
+      const launched = await t.openPage(browser, server, { screen: tablet, query: '?log=scenes' });
       await playToUrb1(launched, 'shape-launched');
       const want = { pause: await t.spriteAt(launched, 'BUTTON', 10), left: await t.spriteAt(launched, 'BUTTON', 4) };
       await launched.close();
@@ -147,7 +205,7 @@ describe('the game in a page', () => {
       const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
       await playToUrb1(page, 'shape-turned');
       const wide = await t.spriteAt(page, 'BUTTON', 10);
-      await page.setViewport(t.screens.tablet);
+      await t.resize(page, tablet);
       await t.sleep(500);
       await t.shot(page, 'shape-turned-1024x768');
       for (const [name, p] of Object.entries(want)) {
