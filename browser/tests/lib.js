@@ -121,5 +121,39 @@ async function shot(page, name) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+const state = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], [])));
+
+// Waits until the game's state passes `test`; its last state when it did not in time.
+async function waitForState(page, test, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page);
+    if (test(s)) return s;
+    await sleep(100);
+  }
+  throw new Error(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
+}
+
+// From the page's first byte to urb1's first frame, by touch only: the title (its intro
+// skipped by a touch), Play, the opening story (skipped by its own button), the level.
+async function playToUrb1(page, label) {
+  await waitForScene(page, 'titlescreen');
+  await sleep(1500);
+  await shot(page, `${label}-1-title`);
+  await tap(page, { x: 10, y: 10 });  // skips the intro
+  await sleep(500);
+  await tapSprite(page, 'BUTTON', 2);  // Play
+  await waitForScene(page, 'story1');
+  await sleep(2500);
+  await shot(page, `${label}-2-story1`);
+  await tap(page, { x: 10, y: 10 });  // shows the skip button
+  await sleep(200);
+  await tapSprite(page, 'BUTTON', 7);
+  await waitForScene(page, 'urb1', 30000);
+  await waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting');
+  await shot(page, `${label}-3-urb1`);
+}
+
 module.exports = { root, site, startServer, launch, screens, openPage, waitForLine, waitForScene, spriteAt, touch,
-                   tap, tapSprite, shot, sleep };
+                   tap, tapSprite, shot, sleep, state, waitForState, playToUrb1 };
