@@ -247,7 +247,7 @@
     return saved().then(function () {
       Module.savesOwned = false;
       offerToPlayHere('The game is now being played in another tab. ' +
-                      (started ? 'Your progress here is saved. ' : '') + 'You can play here again instead.',
+                      (started ? 'Your progress here is saved. ' : '') + 'You can take the game back and play here.',
                       function () {
                         try { sessionStorage.setItem(takeOnLoad, '1'); } catch (e) { /* asks once more */ }
                         location.reload();
