@@ -153,6 +153,13 @@ void Engine::setSafeArea(Insets insets) {
 void Engine::setAway(bool away) {
   if (away == away_) return;
   if (away) {
+    // Touches that came before, and the ends the window gives the fingers still down, act on
+    // the scene as it was: delivered after the return they would land on what the away
+    // opened (a cancelled touch on the pause menu's resume).
+    if (inputPump_) {
+      inputPump_();
+      endOfEvent();
+    }
     // The scene acts while time still runs, so what it opens (a pause menu) stands at return.
     if (Scene* s = scenes_->currentScene()) s->putAway();
     endOfEvent();

@@ -225,9 +225,11 @@ void TitleScene::disarmSkip() {
 }
 
 bool TitleScene::skipTouch(const engine::TouchEvent& ev) {
-  // Whatever its phase, the first touch the skip hears ends its watch; only a new touch skips.
-  disarmSkip();
+  // Only a touch that begins while armed is the skip's: the later phases of one that began
+  // before (a tap that straddled the arming, likely when a slow page packs several frames
+  // into one pass) once ended the watch and left the title deaf until the intro's end.
   if (ev.phase != engine::TouchPhase::began) return false;
+  disarmSkip();
   skipIntro();
   return true;
 }

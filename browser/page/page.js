@@ -10,12 +10,14 @@
   var progress = document.getElementById('progress');
   var statusLine = document.getElementById('status');
   var turn = document.getElementById('turn');
+  var elsewhere = document.getElementById('elsewhere');
   var scenario = params.get('scenario');
 
   function fail(text) {
     console.error('page: ' + text);
     loading.hidden = true;
     turn.hidden = true;
+    elsewhere.hidden = true;
     document.getElementById('message-text').textContent = text;
     document.getElementById('message').hidden = false;
     if (scenario) console.log('scenario exit 1');
@@ -30,14 +32,22 @@
     noticeTimer = setTimeout(function () { el.hidden = true; }, 8000);
   }
 
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
-    return fail('This browser cannot run the game: it has no WebAssembly.');
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+      typeof Promise !== 'function' || typeof fetch !== 'function')
+    return fail('This browser is too old to run the game (it has no WebAssembly). ' +
+                'Update it, or open the game in another browser.');
   var probe = document.createElement('canvas');
   if (!(probe.getContext('webgl2') || probe.getContext('webgl')))
-    return fail('This browser cannot draw the game: WebGL is off or missing.');
+    return fail('This browser cannot draw the game: WebGL is off or missing. ' +
+                "Turn on hardware acceleration in the browser's settings, or open the game in another browser.");
 
   var started = false;
-  function portrait() { return innerHeight > innerWidth; }
+  // Set while another tab plays: this one holds and writes nothing.
+  var heldForOtherTab = false;
+  // A phone or tablet held upright cannot show the game; a desktop window taller than wide
+  // shows it with bars, as the desktop build does.
+  var touchDevice = !!(window.matchMedia && matchMedia('(pointer: coarse)').matches);
+  function portrait() { return touchDevice && innerHeight > innerWidth; }
   // The notch's and the system bars' edges, as CSS gives them, in device pixels.
   var safeProbe = document.createElement('div');
   safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
@@ -53,8 +63,24 @@
     turn.hidden = !portrait() || !loading.hidden;
     if (!started) return;
     safeArea();
-    Module._skyrun_set_away(document.hidden || portrait() ? 1 : 0);
+    Module._skyrun_set_away(document.hidden || portrait() || heldForOtherTab ? 1 : 0);
   }
+
+  // The canvas is as tall as what the browser shows of the page: while a phone's address
+  // bar or toolbar is up, no control lies under it. CSS's 100dvh says the same where known.
+  function fitViewport() {
+    var vv = window.visualViewport;
+    if (!vv) return;
+    var w = vv.width + 'px', h = vv.height + 'px';
+    if (canvas.style.width === w && canvas.style.height === h) return;
+    canvas.style.width = w;
+    canvas.style.height = h;
+    // The runtime sizes its canvas from the CSS size on a window resize, which a bar that
+    // comes or goes may not send.
+    if (started) dispatchEvent(new Event('resize'));
+  }
+  fitViewport();
+  if (window.visualViewport) visualViewport.addEventListener('resize', fitViewport);
 
   var Module = window.Module = {
     canvas: canvas,
@@ -70,13 +96,19 @@
     },
     onGameEnd: function (code) {
       started = false;
-      fail('The game has stopped (exit ' + code + '). Reload the page to play again.');
+      console.log('page: the game ended with exit ' + code);
+      fail('The game has stopped. Reload the page to play again.');
     },
-    onAbort: function (what) { fail('The game has stopped: ' + what); },
+    onAbort: function (what) {
+      console.error('page: the runtime stopped: ' + what);
+      fail(/memory/i.test(String(what)) ? 'The game ran out of memory and stopped. Close other tabs, then reload the page.'
+                                        : 'The game has stopped because of an error. Reload the page to play again.');
+    },
   };
   window.addEventListener('error', function (ev) {
     if (loading.hidden && started) return;
-    fail('The game could not start: ' + (ev.message || ev.error));
+    console.error('page: ' + (ev.message || ev.error));
+    fail('The game could not start because of an error in this browser. Reload the page to try again.');
   });
 
   if (params.get('log')) Module.arguments.push('--log', params.get('log'));
@@ -88,26 +120,53 @@
     if (params.get('store')) Module.arguments.push('--store', params.get('store'));
   }
 
-  // Sound starts with the first touch, click or key (browsers allow it no sooner); a first
-  // touch also asks for the whole screen.
-  function firstGesture(ev) {
+  // Browsers hold sound until a gesture, and some (Safari) let it start only on a touch's
+  // end: every gesture tries until the sound runs, also those before the game made it.
+  var gestures = ['touchstart', 'touchend', 'mousedown', 'click', 'keydown'];
+  function unlockSound() {
     var audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
-    if (ev.type === 'touchend') {
-      var root = document.documentElement;
-      var ask = root.requestFullscreen || root.webkitRequestFullscreen;
-      if (ask && !document.fullscreenElement) {
-        var asked = ask.call(root, { navigationUI: 'hide' });
-        if (asked && asked.catch) asked.catch(function () {});
-      }
-      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
-      ['touchend', 'mousedown', 'keydown'].forEach(function (t) { removeEventListener(t, firstGesture, true); });
+    if (!audio) return;
+    var stop = function () {
+      if (audio.state !== 'running') return;
+      gestures.forEach(function (t) { removeEventListener(t, unlockSound, true); });
+    };
+    if (audio.state === 'running') return stop();
+    var resumed = audio.resume();
+    if (resumed && resumed.then) resumed.then(stop, function () {});
+  }
+  gestures.forEach(function (t) { addEventListener(t, unlockSound, true); });
+
+  // A touch asks for the whole screen, again after the page left it (a back gesture); the
+  // landscape lock only holds in full screen, so it waits until full screen has come.
+  var root = document.documentElement;
+  var askFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
+  var fullscreenAsked = false;
+  function fullscreenNow() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+  function toFullscreen() {
+    if (!askFullscreen || scenario || fullscreenAsked || fullscreenNow()) return;
+    fullscreenAsked = true;
+    var settle = function () { fullscreenAsked = false; };
+    try {
+      var asked = askFullscreen.call(root, { navigationUI: 'hide' });
+      if (asked && asked.then) asked.then(settle, settle); else settle();
+    } catch (e) {
+      settle();
     }
   }
-  ['touchend', 'mousedown', 'keydown'].forEach(function (t) { addEventListener(t, firstGesture, true); });
+  function lockLandscape() {
+    if (!fullscreenNow() || !screen.orientation || !screen.orientation.lock) return;
+    var locked = screen.orientation.lock('landscape');
+    if (locked && locked.catch) locked.catch(function () {});
+  }
+  addEventListener('touchend', toFullscreen, true);
+  document.addEventListener('fullscreenchange', lockLandscape);
+  document.addEventListener('webkitfullscreenchange', lockLandscape);
   canvas.addEventListener('contextmenu', function (ev) { ev.preventDefault(); });
   document.addEventListener('visibilitychange', pageLife);
-  addEventListener('resize', pageLife);
+  addEventListener('resize', function () {
+    fitViewport();
+    pageLife();
+  });
   addEventListener('orientationchange', pageLife);
   addEventListener('pagehide', function () { if (started) Module._skyrun_set_away(1); });
   // A lost context comes back only if the page says it wants it; then everything drawn is
@@ -122,10 +181,15 @@
     statusLine.textContent = text;
   }
 
+  function cannotLoad(name, why) {
+    return 'The game could not be loaded: its file ' + name + ' could not be loaded ' + why +
+           '. Check the connection, then reload the page.';
+  }
+
   // Reads a file of the site whole, reporting its progress; rejects with a line naming it.
   function download(name, bytes, onProgress) {
     return fetch(name).then(function (r) {
-      if (!r.ok) throw new Error("the game's file " + name + ' could not be loaded (' + r.status + ' ' + r.statusText + ')');
+      if (!r.ok) throw new Error(cannotLoad(name, '(' + r.status + ' ' + r.statusText + ')'));
       var reader = r.body.getReader(), parts = [], got = 0;
       function pump() {
         return reader.read().then(function (chunk) {
@@ -138,12 +202,13 @@
       }
       return pump().then(function () {
         if (bytes && got !== bytes)
-          throw new Error("the game's file " + name + ' is damaged: ' + got + ' bytes where ' + bytes + ' were expected');
+          throw new Error('The game could not be loaded: its file ' + name + ' is damaged (' + got + ' bytes where ' + bytes +
+                          ' were expected). Reload the page to try again.');
         var all = new Uint8Array(got), at = 0;
         parts.forEach(function (p) { all.set(p, at); at += p.length; });
         return all.buffer;
       });
-    }, function () { throw new Error("the game's file " + name + ' could not be loaded (no answer)'); });
+    }, function () { throw new Error(cannotLoad(name, '(no answer)')); });
   }
 
   function loadScenario() {
@@ -152,10 +217,79 @@
     return fetch(scenario).then(function (r) { return r.ok ? r.text() : null; }, function () { return null; });
   }
 
+  // --- one tab plays ---------------------------------------------------------------------------
+  var takeOnLoad = 'skyrun-play-here';
+  var elsewhereText = document.getElementById('elsewhere-text');
+  var playHere = document.getElementById('play-here');
+
+  // Covers the page with `text` and a button that brings the game here.
+  function offerToPlayHere(text, onPlayHere) {
+    elsewhereText.textContent = text;
+    playHere.disabled = false;
+    playHere.textContent = 'Play here';
+    playHere.onclick = function () {
+      playHere.disabled = true;
+      playHere.textContent = 'Waiting for the other tab…';
+      onPlayHere();
+    };
+    elsewhere.hidden = false;
+    console.log('page: ' + text);
+  }
+
+  // This tab stops writing and holds; the game comes back only through a fresh page, which
+  // reads the saves afresh: what the other tab saved meanwhile counts.
+  function heldElsewhere(saved) {
+    heldForOtherTab = true;
+    pageLife();
+    return saved().then(function () {
+      Module.savesOwned = false;
+      offerToPlayHere('The game is now being played in another tab. ' +
+                      (started ? 'Your progress here is saved. ' : '') + 'You can take the game back and play here.',
+                      function () {
+                        try { sessionStorage.setItem(takeOnLoad, '1'); } catch (e) { /* asks once more */ }
+                        location.reload();
+                      });
+    });
+  }
+
+  function takeSaves() {
+    return skyrunTabs.take().then(function () {
+      elsewhere.hidden = true;
+      console.log('page: the saves are this tab\'s');
+    });
+  }
+
+  var savesOwned = Promise.resolve();
+  if (!scenario || params.get('store')) {
+    skyrunTabs.onAsked(function () {
+      // Its saves all written before it lets go.
+      return heldElsewhere(function () {
+        return started && Module.savesSettled ? Module.savesSettled() : Promise.resolve();
+      });
+    });
+    skyrunTabs.onLost(function () {
+      Module.savesOwned = false;
+      heldElsewhere(function () { return Promise.resolve(); });
+    });
+    var asked = false;
+    try {
+      asked = sessionStorage.getItem(takeOnLoad) === '1';
+      sessionStorage.removeItem(takeOnLoad);
+    } catch (e) { /* no session storage: asks again */ }
+    savesOwned = skyrunTabs.claim().then(function (mine) {
+      if (mine) return;
+      if (asked) return takeSaves();
+      return new Promise(function (resolve) {
+        offerToPlayHere('The game is already open in another tab. You can play here instead: the other tab ' +
+                        'then pauses and keeps your progress.', function () { takeSaves().then(resolve); });
+      });
+    });
+  }
+
   var sitePromise = fetch('site.json').then(function (r) {
-    if (!r.ok) throw new Error("the game's file site.json could not be loaded (" + r.status + ')');
+    if (!r.ok) throw new Error(cannotLoad('site.json', '(' + r.status + ')'));
     return r.json();
-  });
+  }, function () { throw new Error(cannotLoad('site.json', '(no answer)')); });
   sitePromise.then(function (site) {
     var mb = function (n) { return (n / 1048576).toFixed(1) + ' MB'; };
     return Promise.all([download(site.data, site.dataBytes, function (got) {
@@ -177,8 +311,12 @@
       setProgress(1, 'Starting…');
       var s = document.createElement('script');
       s.src = site.script;
-      s.onerror = function () { fail("the game's file " + site.script + ' could not be loaded'); };
-      document.body.appendChild(s);
+      s.onerror = function () { fail(cannotLoad(site.script, '(no answer)')); };
+      // The saves are read in before main: only by the tab that owns them.
+      return savesOwned.then(function () {
+        if (heldForOtherTab) return;
+        document.body.appendChild(s);
+      });
     });
   }).catch(function (e) { fail(e.message || String(e)); });
 })();

@@ -2,61 +2,154 @@
 // one sync at a time after each write the store finished.
 (function () {
   var folder = '/saves';
-  var lost = false, syncing = false, again = false, told = false;
+  // A sync that has not answered by then never will (a transaction left hanging).
+  var kSyncTimeoutMs = 8000;
+  var refused = false;       // no IndexedDB at all: nothing to try again
+  var syncing = false, again = false, failing = false, persistAsked = false;
+  var running = null;        // ends the running sync, for its transactions' failures
+  var settledWaiters = [];
 
-  function tellLost(why) {
-    lost = true;
-    if (told) return;
-    told = true;
-    console.warn('saves: ' + why);
-    if (Module.notice) Module.notice('Your progress will not be kept: ' + why + '.');
+  function say(text) {
+    console.warn('saves: ' + text);
+    if (Module.notice) Module.notice(text);
+  }
+
+  function errorName(err) {
+    return String(err && (err.name || (err.target && err.target.error && err.target.error.name))) + ' ' + String(err);
   }
 
   function reason(err) {
-    var name = err && (err.name || (err.target && err.target.error && err.target.error.name));
-    return /Quota/i.test(String(name) + String(err)) ? "the browser's storage is full"
-                                                     : 'this browser does not let the game store it';
+    if (/Quota/i.test(errorName(err))) return "the browser's storage is full";
+    if (err && err.timedOut) return 'the browser did not answer in time';
+    return 'the browser refused to store it';
+  }
+
+  function refuse() {
+    refused = true;
+    say('Your progress will not be kept: this browser does not let the game store it ' +
+        '(a private window, or storage turned off for this site).');
+  }
+
+  // IDBFS hears neither an aborted transaction (a full quota ends that way) nor the error it
+  // carried: each read-write transaction of the saves' database reports to the running sync.
+  function watch(db) {
+    if (db.skyrunWatched) return db;
+    db.skyrunWatched = true;
+    db.transaction = function (stores, mode) {
+      var t = Object.getPrototypeOf(db).transaction.apply(db, arguments);
+      var sync = running;
+      if (mode === 'readwrite' && sync) {
+        // A request's error comes first, with its cause; IDBFS may then let the rest commit.
+        var end = function (ev) {
+          sync((ev && ev.target && ev.target.error) || t.error || new DOMException('the write was aborted', 'AbortError'));
+        };
+        t.addEventListener('abort', end);
+        t.addEventListener('error', end);
+      }
+      return t;
+    };
+    return db;
+  }
+
+  // The next sync opens the database afresh: a connection that failed once may stay broken.
+  function forgetDatabase() {
+    var db = IDBFS.dbs[folder];
+    delete IDBFS.dbs[folder];
+    if (db) {
+      try { db.close(); } catch (e) { /* already closed */ }
+    }
+  }
+
+  function settled() {
+    var w = settledWaiters;
+    settledWaiters = [];
+    w.forEach(function (r) { r(); });
   }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    var getDB = IDBFS.getDB;
+    IDBFS.getDB = function (name, callback) {
+      getDB(name, function (err, db) { callback(err, db && watch(db)); });
+    };
     FS.mkdir(folder);
     if (Module.savesInMemory) return;  // a scenario's fresh store
     try {
       FS.mount(IDBFS, {}, folder);
     } catch (e) {
-      tellLost(reason(e));
+      refuse();
       return;
     }
     addRunDependency('saves');
     try {
       FS.syncfs(true, function (err) {
-        if (err) tellLost(reason(err));
+        if (err) refuse();
         removeRunDependency('saves');
       });
     } catch (e) {
-      tellLost(reason(e));
+      refuse();
       removeRunDependency('saves');
     }
   });
 
+  function finished(err) {
+    syncing = false;
+    if (err) {
+      forgetDatabase();
+      // Once per run of failures: each later save tries again, silently until one goes through.
+      if (!failing) say('Your progress could not be saved: ' + reason(err) + '. The game tries again at the next save.');
+      failing = true;
+    } else {
+      if (failing) say('Your progress is saved again.');
+      failing = false;
+      if (!persistAsked && navigator.storage && navigator.storage.persist) {
+        // Else a browser may clear the saves of a site not visited for a while.
+        persistAsked = true;
+        navigator.storage.persist().then(function (kept) {
+          console.log('storage: ' + (kept ? 'the browser keeps the saves' : 'the browser may clear the saves when short of space'));
+        }, function () {});
+      }
+    }
+    if (Module.onSaved) Module.onSaved(!err);
+    if (again && Module.savesOwned !== false) {
+      again = false;
+      Module.syncSaves();
+    } else {
+      again = false;
+      settled();
+    }
+  }
+
   // Each sync copies what changed in one IndexedDB transaction: one cut off by a closed tab
   // loses that last write and nothing before it.
   Module.syncSaves = function () {
-    if (lost || Module.savesInMemory) return;
+    if (refused || Module.savesInMemory || Module.savesOwned === false) return;
     if (syncing) {
       again = true;
       return;
     }
     syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) tellLost(reason(err));
-      if (Module.onSaved) Module.onSaved(!err);
-      if (again) {
-        again = false;
-        Module.syncSaves();
-      }
-    });
+    var done = false;
+    var end = function (err) {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      if (running === end) running = null;
+      finished(err);
+    };
+    var timer = setTimeout(function () { end({ timedOut: true, toString: function () { return 'timed out'; } }); },
+                           kSyncTimeoutMs);
+    running = end;
+    try {
+      FS.syncfs(false, function (err) { end(err || null); });
+    } catch (e) {
+      end(e);
+    }
+  };
+
+  // Resolves once no sync runs and none is due: what the game wrote is in IndexedDB (or said lost).
+  Module.savesSettled = function () {
+    if (!syncing) return Promise.resolve();
+    return new Promise(function (r) { settledWaiters.push(r); });
   };
 })();

@@ -94,6 +94,7 @@ describe(`bad input around the page (${t.engine})`, () => {
         Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
       }),
       says: /does not let the game store it/,
+      notice: /progress will not be kept/,
     },
     {
       // The quota runs out in the middle of play: every write to IndexedDB fails from then on.
@@ -102,6 +103,7 @@ describe(`bad input around the page (${t.engine})`, () => {
         IDBObjectStore.prototype.put = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
       }),
       says: /storage is full/,
+      notice: /progress could not be saved/,
     },
   ];
   for (const c of storage) {
@@ -121,7 +123,7 @@ describe(`bad input around the page (${t.engine})`, () => {
         const said = (await t.readLines(page)).filter((l) => /^saves: /.test(l));
         assert.equal(said.length, 1, `one console line: ${said}`);
         assert.match(said[0], c.says);
-        assert.match(await page.$eval('#notice', (e) => e.textContent), /progress will not be kept/);
+        assert.match(await page.$eval('#notice', (e) => e.textContent), c.notice);
         await t.shot(page, `storage-${c.name}`);
       } finally {
         await browser.close();

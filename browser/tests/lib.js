@@ -441,5 +441,65 @@ async function playToStory1(page, label) {
   await waitForScene(page, 'story1');
 }
 
-module.exports = { playToStory1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+const state = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], [])));
+
+// Waits until the game's state passes `test`; its last state when it did not in time.
+async function waitForState(page, test, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page);
+    if (test(s)) return s;
+    await sleep(100);
+  }
+  throw new Error(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
+}
+
+// WebKitGTK draws the game at a few frames a second on a display without a GPU, so a tap can
+// come before the button it aims at is there: it taps again, as a player would.
+const tries = engine === 'webkit' ? 5 : 1;
+const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
+async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
+  const from = lastScene(await readLines(page));
+  for (let i = 1; ; ++i) {
+    try {
+      await taps();
+    } catch (e) {
+      // A button gone by a later try: the scene is on its way out.
+      if (i === 1) throw e;
+      return waitForScene(page, scene, timeoutMs);
+    }
+    try {
+      return await waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
+    } catch (e) {
+      // Gone on (through a transit) is the tap taken: only the wait was short.
+      if (lastScene(await readLines(page)) !== from) return waitForScene(page, scene, timeoutMs);
+      if (i >= tries) throw e;
+    }
+  }
+}
+
+// From the page's first byte to urb1's first frame, by touch only: the title (its intro
+// skipped by a touch), Play, the opening story (skipped by its own button), the level.
+async function playToUrb1(page, label) {
+  await waitForScene(page, 'titlescreen');
+  await sleep(1500);
+  await shot(page, `${label}-1-title`);
+  await tapsUntil(page, async () => {
+    await tap(page, { x: 10, y: 10 });  // skips the intro
+    await sleep(500);
+    await tapSprite(page, 'BUTTON', 2);  // Play
+  }, 'story1');
+  await sleep(2500);
+  await shot(page, `${label}-2-story1`);
+  await tapsUntil(page, async () => {
+    await tap(page, { x: 10, y: 10 });  // shows the skip button
+    await sleep(200);
+    await tapSprite(page, 'BUTTON', 7);
+  }, 'urb1', 30000);
+  await waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting');
+  await shot(page, `${label}-3-urb1`);
+}
+
+module.exports = { playToStory1, state, waitForState, tapsUntil, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
                    waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, hide, show, reload, resize, shot, sleep };

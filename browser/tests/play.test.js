@@ -5,65 +5,12 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const t = require('./lib');
 
-const state = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], [])));
+const { state, waitForState } = t;
 
-// Waits until the game's state passes `test`; its last state when it did not in time.
-async function waitForState(page, test, what, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  let s;
-  while (Date.now() < end) {
-    s = await state(page);
-    if (test(s)) return s;
-    await t.sleep(100);
-  }
-  assert.fail(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
-}
-
-// WebKitGTK draws the game at a few frames a second on a display without a GPU, so a tap can
-// come before the button it aims at is there: it taps again, as a player would.
-const tries = t.engine === 'webkit' ? 5 : 1;
-const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
-async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
-  const from = lastScene(await t.readLines(page));
-  for (let i = 1; ; ++i) {
-    try {
-      await taps();
-    } catch (e) {
-      // A button gone by a later try: the scene is on its way out.
-      if (i === 1) throw e;
-      return t.waitForScene(page, scene, timeoutMs);
-    }
-    try {
-      return await t.waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
-    } catch (e) {
-      // Gone on (through a transit) is the tap taken: only the wait was short.
-      if (lastScene(await t.readLines(page)) !== from) return t.waitForScene(page, scene, timeoutMs);
-      if (i >= tries) throw e;
-    }
-  }
-}
-
-// From the page's first byte to urb1's first frame, by touch only: the title (its intro
-// skipped by a touch), Play, the opening story (skipped by its own button), the level.
 async function playToUrb1(page, label) {
   await t.waitForScene(page, 'titlescreen');
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the loading cover gave way to the game');
-  await t.sleep(1500);
-  await t.shot(page, `${label}-1-title`);
-  await tapsUntil(page, async () => {
-    await t.tap(page, { x: 10, y: 10 });  // skips the intro
-    await t.sleep(500);
-    await t.tapSprite(page, 'BUTTON', 2);  // Play
-  }, 'story1');
-  await t.sleep(2500);
-  await t.shot(page, `${label}-2-story1`);
-  await tapsUntil(page, async () => {
-    await t.tap(page, { x: 10, y: 10 });  // shows the skip button
-    await t.sleep(200);
-    await t.tapSprite(page, 'BUTTON', 7);
-  }, 'urb1', 30000);
-  await waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting');
-  await t.shot(page, `${label}-3-urb1`);
+  await t.playToUrb1(page, label);
 }
 
 // How many distinct colours the page shows: a picture of sprites has hundreds, a cleared

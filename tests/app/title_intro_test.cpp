@@ -273,7 +273,7 @@ TEST_F(TitleTest, OnlyATouchThatBeginsWhileTheSkipIsArmedSkips) {
   };
   const Case cases[] = {
       {"before the skip is armed", 1000, 1100, false, true},
-      {"held across the arming: its lift only disarms", 1000, 2000, false, false},
+      {"held across the arming: its lift neither skips nor disarms", 1000, 2000, false, true},
       {"just after the arming", 1500 + kFrame, 1600, true, true},
       {"late in the armed span", 16000, 16050, true, true},
       {"once disarmed", 16100 + kFrame, 16200, false, false},

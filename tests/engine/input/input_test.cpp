@@ -327,4 +327,36 @@ TEST_F(InputFixture, KeysAndPadButtonsReachTheGamesHandlerWithTheQueuedTouchesIn
   EXPECT_EQ(got, (std::vector<std::string>{"key Left down", "pad a down", "pad a up", "key Left up"}));
 }
 
+// A scene whose going away opens a button where a finger is still down, as a level's pause
+// menu opens resume where the player had just pressed it.
+struct MenuOnAwayScene : engine::Scene {
+  using engine::Scene::Scene;
+  std::shared_ptr<engine::RectShape> menuButton;
+  void putAway() override { menuButton->setVisible(true); }
+};
+
+// The touches queued before the game went away, and the cancels the window queues for the
+// fingers still down, reach the scene as it was, not the menu its going away opened.
+TEST_F(InputFixture, TouchesQueuedBeforeTheGameWentAwayReachTheSceneAsItWas) {
+  e.scenes().registerScene("menu", [](engine::Engine& en) { return std::make_unique<MenuOnAwayScene>(en); });
+  e.scenes().gotoScene("menu");
+  e.endOfEvent();
+  auto* scene = dynamic_cast<MenuOnAwayScene*>(e.scenes().find("menu"));
+  ASSERT_TRUE(scene);
+  scene->menuButton = box("resume", 50, 50);
+  scene->menuButton->setVisible(false);
+  for (const TouchPhase last : {TouchPhase::ended, TouchPhase::cancelled}) {
+    SCOPED_TRACE(engine::touchPhaseName(last));
+    journal.clear();
+    scene->menuButton->setVisible(false);
+    in().queue(1, TouchPhase::began, 50, 50);
+    in().queue(1, last, 50, 50);
+    e.setAway(true);
+    EXPECT_TRUE(scene->menuButton->visible());
+    e.setAway(false);
+    e.runFrame();
+    EXPECT_EQ(journal, std::vector<std::string>{}) << "the menu's button took a touch from before the away";
+  }
+}
+
 }  // namespace

@@ -1,0 +1,200 @@
+// A phone's browser as it is: its bars over part of the page, full screen and the landscape
+// lock that come late or not at all, sound that starts only on a touch's end; a desktop window
+// taller than wide; and the taps and leavings that the page once lost.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const t = require('./lib');
+
+// These need the DevTools protocol's viewport, full-screen and throttling controls, which only Chromium's automation has.
+const onlyChromium = t.engine !== 'chromium' && 'only Chromium\'s automation has what these need';
+
+describe('a phone browser', { skip: onlyChromium }, () => {
+  let server;
+  before(async () => { server = await t.startServer(); });
+  after(() => server.stop());
+
+  it('fits the game to what the browser shows while its bar is up, every control inside', async () => {
+    const bar = 90;
+    const browser = await t.launch();
+    try {
+      const page = await t.openPage(browser, server, {
+        query: '?log=scenes',
+        // The address bar covers the bottom of the layout viewport, as a phone's does.
+        setup: (p) => p.evaluateOnNewDocument((barHeight) => {
+          const shown = new EventTarget();
+          Object.defineProperties(shown, {
+            width: { get: () => innerWidth }, height: { get: () => innerHeight - barHeight },
+            offsetLeft: { value: 0 }, offsetTop: { value: 0 }, scale: { value: 1 },
+          });
+          Object.defineProperty(window, 'visualViewport', { get: () => shown });
+        }, bar),
+      });
+      await t.playToUrb1(page, 'bar');
+      const view = await page.evaluate(() => ({ w: innerWidth, h: innerHeight, shown: visualViewport.height,
+                                                css: document.getElementById('canvas').getBoundingClientRect().height }));
+      assert.equal(view.css, view.shown, 'the canvas is as tall as the shown part of the page');
+      const hud = { left: 4, right: 6, jump: 2, pause: 10 };
+      for (const [name, index] of Object.entries(hud)) {
+        const at = await t.spriteAt(page, 'BUTTON', index);
+        assert.ok(at && at.y > 0 && at.y < view.shown && at.x > 0 && at.x < view.w,
+                  `${name} at ${JSON.stringify(at)}, the page shows ${view.w}x${view.shown}`);
+      }
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('locks landscape once full screen has come, and asks for full screen again after it went', async () => {
+    const browser = await t.launch();
+    try {
+      const page = await t.openPage(browser, server, {
+        query: '?log=scenes',
+        // A phone's full screen: granted a moment after it is asked, left by a back gesture.
+        setup: (p) => p.evaluateOnNewDocument(() => {
+          window.fullscreenLog = [];
+          let full = null;
+          Object.defineProperty(document, 'fullscreenElement', { get: () => full });
+          const change = (to) => {
+            full = to;
+            document.dispatchEvent(new Event('fullscreenchange'));
+          };
+          Element.prototype.requestFullscreen = function () {
+            window.fullscreenLog.push('asked');
+            return new Promise((resolve) => setTimeout(() => { change(this); resolve(); }, 100));
+          };
+          window.leaveFullscreen = () => change(null);
+          screen.orientation.lock = () => {
+            window.fullscreenLog.push(full ? 'lock in full screen' : 'lock before full screen');
+            return Promise.resolve();
+          };
+        }),
+      });
+      await t.waitForScene(page, 'titlescreen');
+      await t.tap(page, { x: 10, y: 10 });
+      await t.sleep(300);
+      await t.tap(page, { x: 10, y: 10 });  // already full screen: nothing more asked
+      await t.sleep(300);
+      await page.evaluate(() => window.leaveFullscreen());
+      await t.tap(page, { x: 10, y: 10 });
+      await t.sleep(300);
+      assert.deepEqual(await page.evaluate(() => window.fullscreenLog),
+                       ['asked', 'lock in full screen', 'asked', 'lock in full screen']);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('starts the sound on a touch\'s end, also when the first touch came before the game had sound', async () => {
+    const browser = await t.launch();
+    try {
+      let hold;
+      const held = new Promise((r) => { hold = r; });
+      const page = await t.openPage(browser, server, {
+        query: '?log=scenes',
+        setup: async (p) => {
+          // As Safari: sound is held until a touch ends, and starts only inside that event.
+          await p.evaluateOnNewDocument(() => {
+            const resume = AudioContext.prototype.resume;
+            AudioContext.prototype.resume = function () {
+              return window.event && window.event.type === 'touchend' ? resume.call(this) : Promise.resolve();
+            };
+            window.AudioContext = class extends AudioContext {
+              constructor(...a) {
+                super(...a);
+                this.suspend();
+              }
+            };
+            window.webkitAudioContext = window.AudioContext;
+          });
+          // The package waits until the loading bar has had its touch.
+          await p.setRequestInterception(true);
+          p.on('request', (req) => {
+            if (req.url().endsWith('/skyrun.data')) held.then(() => req.continue());
+            else req.continue();
+          });
+        },
+      });
+      await page.waitForSelector('#loading:not([hidden])');
+      await t.tap(page, { x: 300, y: 300 });
+      hold();
+      await t.waitForScene(page, 'titlescreen');
+      await t.sleep(500);
+      const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+      assert.equal(await audio(), 'suspended', 'held until a touch');
+      await t.touch(page, 'touchStart', [{ x: 10, y: 10 }]);
+      await t.sleep(100);
+      assert.equal(await audio(), 'suspended', 'a touch\'s start does not start it');
+      await t.touch(page, 'touchEnd', []);
+      await t.sleep(300);
+      assert.equal(await audio(), 'running');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  // Upright is "turn the device" only where there is a device to turn.
+  const upright = [
+    { name: 'a desktop window', screen: { width: 600, height: 900, deviceScaleFactor: 1 }, away: false },
+    { name: 'a phone', screen: { width: 540, height: 1200, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, away: true },
+  ];
+  for (const c of upright) {
+    it(`${c.away ? 'holds' : 'plays'} in ${c.name} taller than wide`, async () => {
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, { screen: c.screen, query: '?log=scenes' });
+        await t.waitForScene(page, 'titlescreen');
+        await t.sleep(1000);
+        await t.shot(page, `upright-${c.away ? 'phone' : 'desktop'}`);
+        assert.equal((await t.state(page)).away, c.away);
+        assert.equal(await page.$eval('#turn', (e) => !e.hidden), c.away, 'the turn picture');
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
+  it('takes Play on the first tap at a low frame rate, after a finger held across the intro skip\'s arming', async () => {
+    const browser = await t.launch();
+    try {
+      const page = await t.openPage(browser, server, { query: '?log=scenes' });
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
+      await t.waitForScene(page, 'titlescreen', 120000);
+      // Down from the title's first frames until well after the skip is armed (1.5 s of play).
+      const play = await t.spriteAt(page, 'BUTTON', 2);
+      await t.touch(page, 'touchStart', [play]);
+      await t.sleep(6000);
+      await t.touch(page, 'touchEnd', []);
+      await t.sleep(500);
+      await t.tap(page, play);
+      await t.waitForScene(page, 'story1', 20000);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('keeps the pause menu when the page goes away while resume is still pressed', async () => {
+    const browser = await t.launch();
+    try {
+      const page = await t.openPage(browser, server, { query: '?log=scenes' });
+      await t.playToUrb1(page, 'away-resume');
+      await t.tapSprite(page, 'BUTTON', 10);  // pause
+      await t.waitForState(page, (s) => s.phase === 'phasePaused' && s.menuUp, 'the pause menu');
+      const resume = await t.spriteAt(page, 'BUTTON', 11);
+      await t.touch(page, 'touchStart', [resume]);
+      await t.waitForState(page, (s) => s.phase === 'phasePlaying', 'the resume');
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await t.waitForState(page, (s) => s.away && s.menuUp, 'the pause on hiding');
+      await page.bringToFront();
+      await t.touch(page, 'touchEnd', []);
+      await t.sleep(1000);
+      const s = await t.state(page);
+      await t.shot(page, 'away-resume-back');
+      assert.ok(!s.away && s.menuUp && s.phase === 'phasePaused', `the menu holds the level: ${JSON.stringify(s)}`);
+    } finally {
+      await browser.close();
+    }
+  });
+});
