@@ -231,15 +231,23 @@ TEST_P(Spc5SlideEnd, TheFallOutAndTheGoalEndASlide) {
 
 INSTANTIATE_TEST_SUITE_P(OutAndGoal, Spc5SlideEnd, ::testing::Values(1, 3));
 
+// Right let go while the player faces left (the level turned it) idles it facing left; with
+// left still held it walks on left.
 TEST_F(Spc5Level, ARightReleaseToIdleKeepsTheFacing) {
   play();
   ASSERT_GE(runUntil([&] { return lv().crate.canJump == 1; }, 2000), 0);
   press(at().right, 1, engine::TouchPhase::began);
-  press(at().left, 2, engine::TouchPhase::began);
-  ASSERT_DOUBLE_EQ(player()->xScale(), -1);
+  lv().face(-1);
   press(at().right, 1, engine::TouchPhase::ended);
   EXPECT_EQ(player()->animationName(), "hahmoidle");
   EXPECT_DOUBLE_EQ(player()->xScale(), -1);
+  press(at().right, 1, engine::TouchPhase::began);
+  press(at().left, 2, engine::TouchPhase::began);
+  press(at().right, 1, engine::TouchPhase::ended);
+  EXPECT_EQ(player()->animationName(), "hrun");
+  EXPECT_DOUBLE_EQ(player()->xScale(), -1);
+  EXPECT_EQ(lv().crate.move, -1);
+  press(at().left, 2, engine::TouchPhase::ended);
 }
 
 // --- the enemies --------------------------------------------------------------------------------

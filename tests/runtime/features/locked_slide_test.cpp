@@ -253,7 +253,7 @@ TEST_F(RightRelease, TurnsRightOnlyWithTheFallWhereTheLevelSaysSo) {
     eng.scenes().registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
     reenterAt(0);
     press(st().rightBtn.lock(), TouchPhase::began, 1);
-    press(st().leftBtn.lock(), TouchPhase::began, 2);  // a second finger turns the player left
+    level().face(-1);  // turned by the level while right is held
     if (c.inAir) {
       putPlayer(0, kGroundTop - 200);
       eng.runFrame();
@@ -263,7 +263,6 @@ TEST_F(RightRelease, TurnsRightOnlyWithTheFallWhereTheLevelSaysSo) {
     press(st().rightBtn.lock(), TouchPhase::ended, 1);
     EXPECT_EQ(animation(), c.inAir ? "hfall" : "hahmoidle");
     EXPECT_DOUBLE_EQ(player()->xScale(), c.xScale);
-    press(st().leftBtn.lock(), TouchPhase::ended, 2);
   }
 }
 
