@@ -62,6 +62,9 @@ window.skyrunTabs = (function () {
     function write(key, value) {
       try { localStorage.setItem(key, JSON.stringify(value)); } catch (e) { /* storage refused */ }
     }
+    function remove(key) {
+      try { localStorage.removeItem(key); } catch (e) { /* storage refused */ }
+    }
     function freshOther(r) { return r && r.id !== me && Date.now() - r.at < kStaleMs; }
     function stopBeating() {
       clearInterval(beat);
@@ -71,7 +74,7 @@ window.skyrunTabs = (function () {
       stopBeating();
       asked().then(function () {
         var r = read(ownerKey);
-        if (r && r.id === me) localStorage.removeItem(ownerKey);
+        if (r && r.id === me) remove(ownerKey);
       });
     }
     function startBeating() {
@@ -111,7 +114,7 @@ window.skyrunTabs = (function () {
         return new Promise(function (resolve) {
           (function poll() {
             if (!freshOther(read(ownerKey)) || Date.now() > until) {
-              localStorage.removeItem(askKey);
+              remove(askKey);
               return resolve(settle().then(function (won) { return won || Promise.reject(new Error('taken')); }));
             }
             write(askKey, { id: me, at: Date.now() });
