@@ -3,24 +3,64 @@
 
   browser/serve.py SITE_DIR [--host ADDR] [--port N] [--scenarios DIR]
 
-The site needs no special headers; answers are not cached, so a rebuilt page is seen at
-once. The repository's scenario files are served at /scenarios/, for ?scenario=.
+The site needs no special headers. The repository's scenario files are served at
+/scenarios/, for ?scenario=.
+A file with a precompressed copy beside it (NAME.br, NAME.gz, made by the build) is sent as that
+copy when the browser takes its encoding. Files named by their content (NAME.<16 hex>.EXT) are
+kept by browsers for good; every other answer is checked again on each use.
 """
 import argparse
 import functools
 import http.server
 import os
+import email.utils
 import posixpath
+import re
 import socket
 import sys
 import urllib.parse
+
+
+# The copies the build makes beside a file, best first.
+ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+CONTENT_NAMED = re.compile(r'\.[0-9a-f]{16}\.[A-Za-z0-9]+$')
+
+
+def accepted_encodings(header):
+    """The encodings an Accept-Encoding header takes (those with q=0 refused)."""
+    taken = set()
+    for part in (header or '').split(','):
+        name, _, params = part.strip().partition(';')
+        q = params.strip()
+        try:
+            if q.startswith('q=') and float(q[2:]) == 0:
+                continue
+        except ValueError:
+            continue
+        if name:
+            taken.add(name.strip().lower())
+    return taken
+
+
+def precompressed(path, accept_header):
+    """The file to send for path and its Content-Encoding (None: the file as it is)."""
+    taken = accepted_encodings(accept_header)
+    for encoding, ext in ENCODINGS:
+        if (encoding in taken or '*' in taken) and os.path.isfile(path + ext):
+            return path + ext, encoding
+    return path, None
+
+
+def cache_control(path):
+    return 'public, max-age=31536000, immutable' if CONTENT_NAMED.search(path) else 'no-cache'
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     scenarios = None
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript', '.json': 'application/json',
-                      '.data': 'application/octet-stream'}
+                      '.data': 'application/octet-stream', '.pack': 'application/octet-stream',
+                      '.webmanifest': 'application/manifest+json'}
 
     def translate_path(self, path):
         clean = posixpath.normpath(urllib.parse.unquote(urllib.parse.urlsplit(path).path))
@@ -30,8 +70,47 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 return os.path.join(self.scenarios, *rest.split('/'))
         return super().translate_path(path)
 
+    def send_head(self):
+        path = self.translate_path(self.path)
+        index = os.path.join(path, 'index.html')
+        if os.path.isdir(path) and urllib.parse.urlsplit(self.path).path.endswith('/') and os.path.isfile(index):
+            path = index
+        if not os.path.isfile(path):
+            return super().send_head()
+        return self.send_file(path)
+
+    def send_file(self, path):
+        """A file, precompressed when the browser takes it, answering 304 to a copy it holds."""
+        sent, encoding = precompressed(path, self.headers.get('Accept-Encoding'))
+        try:
+            f = open(sent, 'rb')
+        except OSError:
+            self.send_error(404, 'File not found')
+            return None
+        st = os.fstat(f.fileno())
+        self.cache = cache_control(path)
+        etag = f'"{int(st.st_mtime_ns):x}-{st.st_size:x}-{encoding or "identity"}"'
+        if self.headers.get('If-None-Match') == etag:
+            f.close()
+            self.send_response(304)
+            self.send_header('ETag', etag)
+            self.send_header('Vary', 'Accept-Encoding')
+            self.end_headers()
+            return None
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        if encoding:
+            self.send_header('Content-Encoding', encoding)
+        self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('Content-Length', str(st.st_size))
+        self.send_header('Last-Modified', email.utils.formatdate(st.st_mtime, usegmt=True))
+        self.send_header('ETag', etag)
+        self.end_headers()
+        return f
+
     def end_headers(self):
-        self.send_header('Cache-Control', 'no-cache')
+        self.send_header('Cache-Control', getattr(self, 'cache', None) or 'no-cache')
+        self.cache = None
         super().end_headers()
 
     def log_message(self, fmt, *args):

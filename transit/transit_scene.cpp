@@ -12,7 +12,7 @@ void TransitScene::start() {
   if (row_.indicatorOnStart) engine().setActivityIndicator(true);
   if (row_.entryDelay > 0) {
     // The wait reads the next scene's document, so the entry after it only builds.
-    engine().scenes().expect(std::string(row_.nextScene));
+    if (engine().scenes().filesHere(std::string(row_.nextScene))) engine().scenes().expect(std::string(row_.nextScene));
     timers().after(row_.entryDelay, [this] { enterNext(); });
   } else
     enterNext();
@@ -27,6 +27,12 @@ void TransitScene::stop() {
 }
 
 void TransitScene::enterNext() {
+  if (!engine().scenes().filesHere(std::string(row_.nextScene))) {
+    // A browser still fetching the next scene's files: the transit waits, its spinner on.
+    engine().setActivityIndicator(true);
+    timers().after(kFilesPollMs, [this] { enterNext(); });
+    return;
+  }
   engine::SceneManager& scenes = engine().scenes();
   std::string target(row_.nextScene);
   if (!scenes.knows(target)) {

@@ -19,6 +19,7 @@ class TransitScene : public engine::Scene {
   const TransitRow& row() const { return row_; }
 
  private:
+  static constexpr int kFilesPollMs = 250;
   void enterNext();
   const TransitRow& row_;
 };

@@ -144,11 +144,21 @@ bool TitleScene::playFromTitle(const engine::TouchEvent&) {
   else if (boxes_.is("scene1true", false))
     next = kToMap;
   if (next) {
-    engine().scenes().expect(next);
-    timers().after(kLeaveAfterMs,
-                   [this, next] { engine().scenes().gotoScene(next, engine::Effect::fade, kFadeMs); });
+    if (engine().scenes().filesHere(next)) engine().scenes().expect(next);
+    timers().after(kLeaveAfterMs, [this, next] { leaveFor(next); });
   }
   return true;
+}
+
+void TitleScene::leaveFor(const char* next) {
+  if (!engine().scenes().filesHere(next)) {
+    // The opening story follows without a transit: in a browser still fetching its files the
+    // title waits for them itself, spinner on.
+    engine().setActivityIndicator(true);
+    timers().after(kFilesPollMs, [this, next] { leaveFor(next); });
+    return;
+  }
+  engine().scenes().gotoScene(next, engine::Effect::fade, kFadeMs);
 }
 
 bool TitleScene::confirmErase(const engine::TouchEvent& ev) {

@@ -3,14 +3,14 @@
 //     frame against the native runner's (release build), at 1136x640, after one untimed run;
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
 //   - the bytes the page fetched before the title's first frame, as the engine counts them;
-//   - what a player downloads, gzip -9 compressed (the same for every engine).
+//   - on Chromium, what a phone downloads: the bytes on the wire before the title and for the
+//     whole game at each screen's density, and the title's time on a 3G profile.
 // WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each.
 // A figure is a row of `figures`: it reads what `measure` gathered for one engine.
 'use strict';
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const t = require('../tests/lib');
 
 const native = process.env.SCENARIO_NATIVE || path.join(t.root, 'build/release/tools/scenario/scenario');
@@ -95,6 +95,54 @@ const figures = [
   { name: 'bytes fetched before the title (MB)', show: (m) => mb(median(m.loads.map((l) => l.bytes))) },
 ];
 
+// A 3G phone's network as DevTools gives it ("Fast 3G"): 1.44 Mbit/s down, 0.68 up, 562 ms.
+const fast3g = { offline: false, downloadThroughput: (1.6 * 1048576 / 8) * 0.9,
+                 uploadThroughput: (750 * 1024 / 8) * 0.9, latency: 150 * 3.75 };
+
+// One fresh visit at `screen`: the bytes received (as sent, compressed) up to the title's first
+// frame, and up to the last pack; on `network` the title's time too.
+async function visit(browser, server, screen, network) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport(screen);
+  // The page's own requests: the offline worker, once it claims the page, fetches the same
+  // files out of the page's sight (and its throttling).
+  await page.setBypassServiceWorker(true);
+  const cdp = await page.createCDPSession();
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  const start = Date.now();
+  const title = new Promise((resolve) => page.on('console', (m) => m.text() === 'scene titlescreen' && resolve()));
+  await page.goto(server.url + 'index.html?log=scenes');
+  await title;
+  const out = { titleMs: Date.now() - start, beforeTitle: bytes };
+  if (!network) {
+    await page.waitForFunction(() => SkyrunLoader.pending() === 0, { timeout: 600000, polling: 500 });
+    await t.sleep(500);
+    out.whole = bytes;
+  }
+  await ctx.close();
+  return out;
+}
+
+async function downloadRows(browser, server) {
+  const mb = (n) => (n / 1048576).toFixed(2);
+  const rows = [];
+  const small = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+  for (const [name, screen] of [['phone 2400x1080 (-hd images)', t.screens.phone], ['phone 960x540 (plain images)', small]]) {
+    const v = await visit(browser, server, screen);
+    rows.push(`| ${name} | ${mb(v.beforeTitle)} MB | ${mb(v.whole)} MB |`);
+  }
+  const slow = await visit(browser, server, t.screens.phone, fast3g);
+  console.log('\n| screen | sent before the title | sent for the whole game |');
+  console.log('|---|---|---|');
+  rows.forEach((r) => console.log(r));
+  console.log(`\nthe title on a 3G profile (1.44 Mbit/s, 562 ms), phone: ${(slow.titleMs / 1000).toFixed(1)} s ` +
+              `(${mb(slow.beforeTitle)} MB)`);
+}
+
 async function main() {
   let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
   if (smoke) runs = runs.slice(0, 1);
@@ -103,6 +151,15 @@ async function main() {
   const got = {};
   try {
     for (const name of engines) got[name] = await measure(name, server, nativeLevels);
+    // The DevTools protocol counts each answer's bytes as sent and throttles the network.
+    if (engines.includes('chromium')) {
+      const browser = await t.launch('chromium');
+      try {
+        await downloadRows(browser, server);
+      } finally {
+        await browser.close();
+      }
+    }
   } finally {
     server.stop();
   }
@@ -114,16 +171,9 @@ async function main() {
     console.log(`| ${n.level} | ${n.frames} | ${n.native.toFixed(3)} | ${cells.join(' | ')} |`);
   });
 
-  let raw = 0, packed = 0;
-  for (const f of fs.readdirSync(t.site)) {
-    const bytes = fs.readFileSync(path.join(t.site, f));
-    raw += bytes.length;
-    packed += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
   console.log(`\n| figure | ${engines.join(' | ')} |`);
   console.log(`|---|${engines.map(() => '---').join('|')}|`);
   for (const f of figures) console.log(`| ${f.name} | ${engines.map((e) => f.show(got[e])).join(' | ')} |`);
-  console.log(`\ndownload: ${mb(packed)} MB gzip -9 (${mb(raw)} MB as served)`);
 }
 
 main().catch((e) => {

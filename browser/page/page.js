@@ -181,36 +181,6 @@
     statusLine.textContent = text;
   }
 
-  function cannotLoad(name, why) {
-    return 'The game could not be loaded: its file ' + name + ' could not be loaded ' + why +
-           '. Check the connection, then reload the page.';
-  }
-
-  // Reads a file of the site whole, reporting its progress; rejects with a line naming it.
-  function download(name, bytes, onProgress) {
-    return fetch(name).then(function (r) {
-      if (!r.ok) throw new Error(cannotLoad(name, '(' + r.status + ' ' + r.statusText + ')'));
-      var reader = r.body.getReader(), parts = [], got = 0;
-      function pump() {
-        return reader.read().then(function (chunk) {
-          if (chunk.done) return;
-          parts.push(chunk.value);
-          got += chunk.value.length;
-          onProgress(got);
-          return pump();
-        });
-      }
-      return pump().then(function () {
-        if (bytes && got !== bytes)
-          throw new Error('The game could not be loaded: its file ' + name + ' is damaged (' + got + ' bytes where ' + bytes +
-                          ' were expected). Reload the page to try again.');
-        var all = new Uint8Array(got), at = 0;
-        parts.forEach(function (p) { all.set(p, at); at += p.length; });
-        return all.buffer;
-      });
-    }, function () { throw new Error(cannotLoad(name, '(no answer)')); });
-  }
-
   function loadScenario() {
     if (!scenario) return Promise.resolve(null);
     // A file that is not there is left out: the runner says so and ends as natively.
@@ -286,37 +256,25 @@
     });
   }
 
-  var sitePromise = fetch('site.json').then(function (r) {
-    if (!r.ok) throw new Error(cannotLoad('site.json', '(' + r.status + ')'));
-    return r.json();
-  }, function () { throw new Error(cannotLoad('site.json', '(no answer)')); });
-  sitePromise.then(function (site) {
-    var mb = function (n) { return (n / 1048576).toFixed(1) + ' MB'; };
-    return Promise.all([download(site.data, site.dataBytes, function (got) {
-      setProgress(got / site.dataBytes, 'Loading… ' + mb(got) + ' of ' + mb(site.dataBytes));
-    }), loadScenario()]).then(function (got) {
-      var data = got[0], script = got[1];
-      Module.getPreloadedPackage = function () { return data; };
-      Module.preRun = [function () {
-        if (script === null) return;
-        var dir = scenario.replace(/\/[^/]*$/, '');
-        if (dir && dir !== scenario) FS.mkdirTree(dir);
-        FS.writeFile(scenario, script);
-      }];
-      Module.postRun = [function () {
-        loading.hidden = true;
-        pageLife();
-        Module.callMain(Module.arguments);
-      }];
-      setProgress(1, 'Starting…');
-      var s = document.createElement('script');
-      s.src = site.script;
-      s.onerror = function () { fail(cannotLoad(site.script, '(no answer)')); };
-      // The saves are read in before main: only by the tab that owns them.
-      return savesOwned.then(function () {
-        if (heldForOtherTab) return;
-        document.body.appendChild(s);
-      });
-    });
+  // The files come through the loader (loader.js): the title's before main, the rest after.
+  // The saves are read in before main: only by the tab that owns them.
+  savesOwned.then(function () {
+    if (heldForOtherTab) return null;
+    return loadScenario();
+  }).then(function (script) {
+    if (heldForOtherTab) return;
+    Module.preRun = [function () {
+      if (script === null) return;
+      var dir = scenario.replace(/\/[^/]*$/, '');
+      if (dir && dir !== scenario) FS.mkdirTree(dir);
+      FS.writeFile(scenario, script);
+    }];
+    Module.postRun = [function () {
+      loading.hidden = true;
+      pageLife();
+      Module.callMain(Module.arguments);
+      SkyrunLoader.rest();
+    }];
+    return SkyrunLoader.start(Module, { progress: setProgress, notice: notice, all: !!scenario });
   }).catch(function (e) { fail(e.message || String(e)); });
 })();

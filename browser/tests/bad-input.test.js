@@ -1,10 +1,15 @@
 // What the page does with what goes wrong around it: a browser without WebAssembly or
-// WebGL, its package missing or cut short, a scenario that is not there, storage refused or
+// WebGL, its code or the title's files missing or cut short, a scenario that is not there, storage refused or
 // full.
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const t = require('./lib');
+
+const site = JSON.parse(fs.readFileSync(path.join(t.site, 'site.json'), 'utf8'));
+const titlePacks = Object.values(site.groups[0].packs).map((p) => p.url);
 
 const messageText = (page) => page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
 
@@ -20,20 +25,25 @@ describe(`bad input around the page (${t.engine})`, () => {
   before(async () => { server = await t.startServer(); });
   after(() => server.stop());
 
-  // The package as the network gives it: not at all, or cut short.
+  // The files before the title as the network gives them: not at all, or cut short.
   const packages = [
-    { name: 'missing', answer: () => ({ status: 404, body: 'not here' }), says: /skyrun\.data could not be loaded \(404/ },
-    { name: 'cut short', answer: () => ({ status: 200, body: Buffer.alloc(1000) }), says: /skyrun\.data is damaged/ },
+    { name: 'missing', files: titlePacks, answer: () => ({ status: 404, body: 'not here' }),
+      says: /title screen's pictures and sounds \(packs\/title-.*no longer has it/ },
+    { name: 'cut short', files: titlePacks, answer: () => ({ status: 200, body: Buffer.alloc(1000) }),
+      says: /title screen's pictures and sounds \(packs\/title-.*cut short or damaged/ },
+    { name: 'code missing', files: [site.wasm.url], answer: () => ({ status: 404, body: 'not here' }),
+      says: /the game's code \(skyrun\.[0-9a-f]+\.wasm\).*no longer has it/ },
   ];
   for (const c of packages) {
-    it(`names the asset package when it is ${c.name}`, beforeLoad, async () => {
+    it(`names the title's files when they are ${c.name}`, beforeLoad, async () => {
       const browser = await t.launch();
       try {
         const page = await t.openPage(browser, server, {
           setup: async (p) => {
+            await p.setBypassServiceWorker(true);
             await p.setRequestInterception(true);
             p.on('request', (req) => {
-              if (!req.url().endsWith('/skyrun.data')) return req.continue();
+              if (!c.files.some((f) => req.url().endsWith('/' + f))) return req.continue();
               const a = c.answer();
               req.respond({ status: a.status, contentType: 'application/octet-stream', body: a.body,
                             headers: { 'Cross-Origin-Resource-Policy': 'same-origin' } });

@@ -35,10 +35,11 @@ const children = new Set();
 process.on('exit', () => children.forEach((c) => c.kill()));
 for (const sig of ['SIGINT', 'SIGTERM']) process.once(sig, () => process.exit(128 + os.constants.signals[sig]));
 
-// The site and the repository's scenarios on a free port; resolves to its address.
-function startServer() {
+// The site (or another folder of one) and the repository's scenarios on a free port;
+// resolves to its address.
+function startServer({ folder = site } = {}) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'browser/serve.py'), site, '--port', '0', '--scenarios',
+    const server = spawn('python3', [path.join(root, 'browser/serve.py'), folder, '--port', '0', '--scenarios',
                                      path.join(root, 'tests/scenarios')],
                          { env: { ...process.env, WEB_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';

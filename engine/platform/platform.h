@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -22,6 +23,10 @@ bool loopPaced();
 // Once per pass, after its frames: where files become lasting only in a step of their own
 // (a browser's IndexedDB), what the save store wrote since the last pass is handed on.
 void afterPass(Engine& engine);
+
+// Whether the files of a scene's document (the document, its images and sounds) are on the
+// device yet. A browser fetches them while the game plays; a desktop has them all.
+bool filesHere(const std::string& document);
 
 // How the program is told of its own life.
 struct Life {

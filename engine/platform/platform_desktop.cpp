@@ -19,6 +19,8 @@ bool loopPaced() { return false; }
 // The store's file is on the disk once the writer committed it.
 void afterPass(Engine&) {}
 
+bool filesHere(const std::string&) { return true; }
+
 // SDL's own app events carry a desktop's life; the window hands them on.
 void watchLife(Engine&, Life life) { watched = std::move(life); }
 

@@ -43,6 +43,15 @@ void afterPass(Engine& engine) {
   EM_ASM({ if (Module.syncSaves) Module.syncSaves(); });
 }
 
+// The page's loader knows which of the site's packs hold the document's files.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+bool filesHere(const std::string& document) {
+  return EM_ASM_INT({ return Module.skyrunFilesHere ? (Module.skyrunFilesHere(UTF8ToString($0)) ? 1 : 0) : 1; },
+                    document.c_str()) != 0;
+}
+#pragma clang diagnostic pop
+
 void watchLife(Engine& engine, Life life) {
   watchedEngine = &engine;
   watched = std::move(life);

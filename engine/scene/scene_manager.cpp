@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -31,6 +32,11 @@ void SceneManager::expect(const std::string& name) {
   if (it == ahead_.end()) return;
   if (!it->second.document.empty()) engine_.documents().readAhead(it->second.document);
   for (const auto& sound : it->second.sounds) engine_.audio().loadAhead(sound);
+}
+
+bool SceneManager::filesHere(const std::string& name) const {
+  auto it = ahead_.find(name);
+  return it == ahead_.end() || it->second.document.empty() || platform::filesHere(it->second.document);
 }
 
 SceneManager::HookId SceneManager::onFadeStart(std::function<void()> hook) {

@@ -39,6 +39,10 @@ class SceneManager {
     std::vector<std::string> sounds;
   };
   void setAhead(const std::string& name, Ahead ahead) { ahead_[name] = std::move(ahead); }
+  // Whether the scene's files are on the device (engine::platform::filesHere for its
+  // document): a browser fetches them while the game plays, so whatever enters a scene waits
+  // while this is false. True for a scene without a document.
+  bool filesHere(const std::string& name) const;
   // The scene is to be entered soon (a transit waits to enter it, a menu or a level is
   // about to leave for it): its document is read and parsed, and its sounds decoded, on
   // worker threads meanwhile, so that its entry only builds. Nothing for a scene without,

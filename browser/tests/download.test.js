@@ -1,0 +1,315 @@
+// The site as a phone on a slow or absent network meets it: compressed answers, the title
+// after a few MB, scenes that wait in their transit for their files, offline play after one
+// visit, a new version taken at the next start, lost or damaged files named, the manifest.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const t = require('./lib');
+
+const site = () => JSON.parse(fs.readFileSync(path.join(t.site, 'site.json'), 'utf8'));
+const state = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], [])));
+
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+function decoded(res) {
+  const enc = res.headers['content-encoding'];
+  if (enc === 'br') return zlib.brotliDecompressSync(res.body);
+  if (enc === 'gzip') return zlib.gunzipSync(res.body);
+  return res.body;
+}
+
+// Every byte the page received over the network (what a phone pays for), until `until`.
+async function countBytes(page) {
+  const cdp = await page.createCDPSession();
+  const counter = { bytes: 0, cdp };
+  cdp.on('Network.loadingFinished', (e) => { counter.bytes += e.encodedDataLength; });
+  await cdp.send('Network.enable');
+  return counter;
+}
+
+// From the title to the opening story by touch, as play.test.js does; the touches again
+// while a loaded machine had the title not take them yet.
+async function titleToStory(page) {
+  await t.waitForScene(page, 'titlescreen', 120000);
+  for (let tries = 0; tries < 8; ++tries) {
+    await t.sleep(1500);
+    await t.tap(page, { x: 10, y: 10 });
+    await t.sleep(500);
+    await t.tapSprite(page, 'BUTTON', 2);
+    const end = Date.now() + 3000;
+    while (Date.now() < end) {
+      if (page.lines.some((l) => /^(waiting for |scene story1$)/.test(l))) return;
+      await t.sleep(100);
+    }
+  }
+  throw new Error('the title did not take Play');
+}
+
+// Holds every request whose URL matches `pattern` until release() (the page bypasses the
+// offline worker, so each request is the page's own).
+async function holdRequests(page, pattern) {
+  const held = [];
+  let released = false;
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on('request', (req) => {
+    if (!released && pattern.test(req.url())) held.push(req);
+    else req.continue();
+  });
+  return { held, release: () => { released = true; held.splice(0).forEach((r) => r.continue()); } };
+}
+
+// The site's server and a browser for the tests of one describe block, as at.server and
+// at.browser.
+function serverAndBrowser() {
+  const at = {};
+  before(async () => {
+    at.server = await t.startServer();
+    at.browser = await t.launch();
+  });
+  after(async () => {
+    await at.browser.close();
+    at.server.stop();
+  });
+  return at;
+}
+
+describe('the site on the wire', () => {
+  let server;
+  before(async () => { server = await t.startServer(); });
+  after(() => server.stop());
+
+  it('sends the precompressed copy the browser takes, with its type and caching', async () => {
+    const s = site();
+    const cases = [
+      { file: s.wasm.url, accept: 'gzip, deflate, br', encoding: 'br', type: 'application/wasm', kept: true },
+      { file: s.wasm.url, accept: 'gzip', encoding: 'gzip', type: 'application/wasm', kept: true },
+      { file: s.wasm.url, accept: 'br;q=0, gzip', encoding: 'gzip', type: 'application/wasm', kept: true },
+      { file: s.wasm.url, accept: '', encoding: undefined, type: 'application/wasm', kept: true },
+      { file: s.groups[0].packs[Object.keys(s.groups[0].packs)[0]].url, accept: 'br', encoding: 'br',
+        type: 'application/octet-stream', kept: true },
+      { file: 'site.json', accept: 'gzip', encoding: 'gzip', type: 'application/json', kept: false },
+      { file: 'index.html', accept: 'br, gzip', encoding: 'br', type: 'text/html', kept: false },
+    ];
+    for (const c of cases) {
+      const res = await get(server.url + c.file, { 'Accept-Encoding': c.accept });
+      const what = `${c.file} for "${c.accept}"`;
+      assert.equal(res.status, 200, what);
+      assert.equal(res.headers['content-encoding'], c.encoding, what);
+      assert.match(res.headers['content-type'], new RegExp('^' + c.type), what);
+      assert.match(res.headers.vary || '', /Accept-Encoding/, what);
+      assert.match(res.headers['cache-control'], c.kept ? /immutable/ : /no-cache/, what);
+      assert.ok(decoded(res).equals(fs.readFileSync(path.join(t.site, c.file))), `${what}: the same bytes once decoded`);
+    }
+  });
+
+  it('answers a copy the browser holds with 304', async () => {
+    const first = await get(server.url + 'page.js', { 'Accept-Encoding': 'gzip' });
+    const again = await get(server.url + 'page.js', { 'Accept-Encoding': 'gzip', 'If-None-Match': first.headers.etag });
+    assert.equal(again.status, 304);
+  });
+});
+
+// Counting bytes on the wire, holding a request back and going offline are the DevTools
+// protocol's, which only Chromium's automation has.
+const onlyChromium = t.engine !== 'chromium' && 'only Chromium\'s automation counts, holds and cuts the network';
+
+describe('the page on a phone', { skip: onlyChromium }, () => {
+  const at = serverAndBrowser();
+
+  // A 2400x1080 phone takes the -hd images, a 960x540 one the plain ones.
+  const small = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+  for (const [name, screen, density] of [['2400x1080 phone', t.screens.phone, 'hd'], ['960x540 phone', small, 'sd']]) {
+    it(`reaches the title on a ${name} within 3 MB, fetching only its density`, async () => {
+      const ctx = await at.browser.createBrowserContext();
+      const page = await ctx.newPage();
+      await page.setViewport(screen);
+      await page.setBypassServiceWorker(true);  // else the worker fetches out of the count's sight
+      const counter = await countBytes(page);
+      const packs = [];
+      page.on('request', (r) => { if (/\/packs\//.test(r.url())) packs.push(r.url()); });
+      const lines = [];
+      const title = new Promise((resolve) => page.on('console', (m) => {
+        lines.push(m.text());
+        if (m.text() === 'scene titlescreen') resolve();
+      }));
+      await page.goto(at.server.url + 'index.html?log=scenes');
+      await title;
+      assert.ok(counter.bytes <= 3 * 1048576, `${(counter.bytes / 1048576).toFixed(2)} MB before the title`);
+      await t.sleep(3000);
+      const other = density === 'hd' ? '-sd.' : '-hd.';
+      assert.deepEqual(packs.filter((u) => u.includes(other)), [], `a ${name} fetches no ${other} pack`);
+      assert.ok(packs.some((u) => u.includes(`-${density}.`)), `a ${name} fetches ${density} packs`);
+      await ctx.close();
+    });
+  }
+
+  // The opening story follows the title without a transit: the title waits for it itself.
+  const waits = [
+    { scene: 'story1', waitsIn: 'titlescreen', play: titleToStory },
+    { scene: 'urb1', waitsIn: 'story1return', play: async (page) => {
+      await titleToStory(page);
+      await t.waitForScene(page, 'story1', 60000);
+      await t.sleep(2500);
+      await t.tap(page, { x: 10, y: 10 });  // shows the skip button
+      await t.sleep(200);
+      await t.tapSprite(page, 'BUTTON', 7);
+    } },
+  ];
+  for (const w of waits) {
+    it(`lets ${w.scene}, its files not come, wait in ${w.waitsIn}, then enters it`, async () => {
+      const urls = Object.values(site().groups.find((g) => g.name === w.scene).packs).map((p) => p.url);
+      const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
+        query: '?log=scenes',
+        setup: async (p) => { p.hold = await holdRequests(p, new RegExp(urls.map((u) => u.replace(/\./g, '\\.')).join('|'))); },
+      });
+      await w.play(page);
+      await t.waitForLine(page, new RegExp(`^waiting for ${w.scene}$`), 60000);
+      await t.sleep(3000);
+      assert.equal((await state(page)).scene, w.waitsIn, `${w.scene} waits in ${w.waitsIn}`);
+      assert.match(await page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent)), /Waiting for the network/);
+      await t.shot(page, `download-waiting-${w.scene}`);
+      page.hold.release();
+      await t.waitForScene(page, w.scene, 30000);
+      assert.equal(await page.$eval('#waiting', (e) => e.hidden), true, 'the waiting line goes once the files are in');
+      await page.close();
+    });
+  }
+
+  // (The code's and the title's files missing or cut short: bad-input.test.js.)
+  it('names a background pack the host lost while its transit waits, and goes on when it comes', async () => {
+    const s = site();
+    // A background pack the host lost: the transit waits, the line names it, and the game
+    // goes on once the host has it again.
+    const story = Object.values(s.groups.find((g) => g.name === 'story1').packs).map((p) => p.url);
+    let lost = true;
+    const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
+      query: '?log=scenes',
+      setup: async (p) => {
+        await p.setBypassServiceWorker(true);
+        await p.setRequestInterception(true);
+        p.on('request', (req) => {
+          if (lost && story.some((u) => req.url().endsWith(u)))
+            req.respond({ status: 404, body: 'gone', headers: { 'Cross-Origin-Resource-Policy': 'same-origin' } });
+          else req.continue();
+        });
+      },
+    });
+    await titleToStory(page);
+    await page.waitForFunction(() => /no longer has it/.test((document.getElementById('waiting') || {}).textContent),
+                               { timeout: 30000 });
+    assert.match(await page.$eval('#waiting', (e) => e.textContent), /story's pictures and sounds/);
+    lost = false;
+    await t.waitForScene(page, 'story1', 30000);
+    await page.close();
+  });
+});
+
+describe('the site kept offline', { skip: onlyChromium }, () => {
+  let folder, server, browser;
+  before(async () => {
+    folder = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrun-site-'));
+    fs.cpSync(t.site, folder, { recursive: true });
+    server = await t.startServer({ folder });
+    browser = await t.launch();
+  });
+  after(async () => {
+    await browser.close();
+    server.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  // One visit that lasts until every pack is kept.
+  async function visit() {
+    const page = await t.openPage(browser, server, { query: '?log=scenes' });
+    await t.waitForScene(page, 'titlescreen', 120000);
+    await page.waitForFunction(() => SkyrunLoader.pending() === 0, { timeout: 180000, polling: 500 });
+    return page;
+  }
+
+  it('plays after one visit with no host at all', async () => {
+    const first = await visit();
+    await first.close();
+    server.stop();
+    try {
+      const page = await t.openPage(browser, server, { query: '?log=scenes', setup: (p) => p.setOfflineMode(true) });
+      await titleToStory(page);
+      await t.waitForScene(page, 'story1', 30000);
+      await t.shot(page, 'download-offline-story1');
+      await page.close();
+    } finally {
+      server = await t.startServer({ folder });
+    }
+  });
+
+  it('takes a new version at the next start and keeps the saves', async () => {
+    // The server came back on another port: another origin, so this visit starts afresh.
+    const first = await visit();
+    const synced = first.evaluate(() => new Promise((r) => { Module.onSaved = r; }));
+    await first.evaluate(() => Module.ccall('skyrun_commit_saves', 'number', ['string'], ['{"lv1s1":true,"owm2":true}']));
+    assert.equal(await synced, true, 'the sync to IndexedDB went through');
+    const before = await state(first);
+    assert.ok(Object.keys(before.saves).some((k) => k.endsWith('/lv1s1')), 'the save is there to keep');
+    await first.close();
+
+    const file = path.join(folder, 'site.json');
+    const next = JSON.parse(fs.readFileSync(file, 'utf8'));
+    next.version = 'test-next';
+    fs.writeFileSync(file, JSON.stringify(next));
+    for (const ext of ['.gz', '.br']) fs.rmSync(file + ext, { force: true });
+
+    const page = await t.openPage(browser, server, { query: '?log=scenes' });
+    await t.waitForLine(page, /^site version test-next$/, 60000);
+    await t.waitForScene(page, 'titlescreen', 120000);
+    const after = await state(page);
+    for (const [k, v] of Object.entries(before.saves)) assert.equal(after.saves[k], v, `the save ${k} is kept`);
+    await page.close();
+  });
+});
+
+describe('the app manifest', () => {
+  const at = serverAndBrowser();
+
+  it('installs: its fields, its icons at their sizes, the home-screen tags', async () => {
+    const page = await t.openPage(at.browser, at.server);
+    const cdp = await page.createCDPSession();
+    const got = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(got.errors, [], 'the browser reads the manifest without errors');
+    const m = JSON.parse(got.data);
+    assert.equal(m.name, 'skyrun');
+    assert.ok(m.short_name);
+    assert.equal(m.display, 'fullscreen');
+    assert.match(m.orientation, /^landscape/);
+    assert.match(m.theme_color, /^#[0-9a-f]{6}$/i);
+    assert.match(m.background_color, /^#[0-9a-f]{6}$/i);
+    assert.ok(m.icons.some((i) => i.purpose === 'maskable'), 'one icon is maskable');
+    for (const size of ['192x192', '512x512']) assert.ok(m.icons.some((i) => i.sizes === size), `an icon at ${size}`);
+    const icons = m.icons.map((i) => ({ src: i.src, size: i.sizes }))
+      .concat([{ src: await page.$eval('link[rel=apple-touch-icon]', (e) => e.getAttribute('href')), size: '180x180' }]);
+    for (const icon of icons) {
+      const size = await page.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        return `${img.naturalWidth}x${img.naturalHeight}`;
+      }, icon.src);
+      assert.equal(size, icon.size, icon.src);
+    }
+    assert.equal(await page.$eval('meta[name=apple-mobile-web-app-capable]', (e) => e.content), 'yes');
+    assert.ok(await page.$eval('meta[name=apple-mobile-web-app-status-bar-style]', (e) => e.content));
+    await page.close();
+  });
+});
