@@ -243,8 +243,14 @@ bool Window::remakeRenderer() {
 bool Window::fullscreen() const { return platform::fullscreen(window_); }
 
 void Window::setFullscreen(bool on) {
-  if (on && !fullscreen()) maximisedUnderFullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
-  if (platform::setFullscreen(window_, on) && on) watchFullscreen();
+  const bool was = fullscreen();
+  if (on && !was) maximisedUnderFullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+  if (platform::setFullscreen(window_, on)) {
+    if (on)
+      watchFullscreen();
+    else if (was && maximisedUnderFullscreen_)
+      SDL_MaximizeWindow(window_);  // a window manager may give back the plain window
+  }
   // A finger or button held across the switch would end at another place.
   cancelAllTouches();
 }
