@@ -26,6 +26,7 @@
 #include "bench/disk_load.h"
 #include "bench/entry_cost.h"
 #include "bench/frame_cost.h"
+#include "bench/pacing.h"
 #include "bench/levels.h"
 #include "bench/load_cost.h"
 #include "bench/quad_cost.h"
@@ -487,7 +488,7 @@ void printTable() {
 
 int usage(int code) {
   std::cout << "usage: skyrun_bench [--smoke] [--frames N] [--min-time S] [--startup-runs N] [--cycles N]\n"
-               "                    [--only frame|load|quads|textures|entry|startup|memory] [--leak-program P] [--no-draw]\n"
+               "                    [--only frame|load|quads|textures|entry|startup|memory|pacing] [--leak-program P] [--no-draw]\n"
                "                    [--disk-load] [--verbose] [Google Benchmark flags]\n"
                "\n"
                "  --smoke           a few seconds of everything: 120 frames, short loads, 2 start-ups, 3 cycles\n"
@@ -551,6 +552,10 @@ int main(int argc, char** argv) {
     }
   }
   auto wants = [&](const char* part) { return only.empty() || only == part; };
+  // A replay of the loop's timing: it needs no game, and its lines stand on their own.
+  if (wants("pacing"))
+    for (const auto& line : bench::pacingLines(smoke)) std::cout << line << '\n';
+  if (only == "pacing") return 0;
 
   // No window and no sound device in this process.
   setenv("SDL_VIDEODRIVER", "dummy", 1);

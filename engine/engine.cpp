@@ -139,6 +139,7 @@ void Engine::resizeScreen(int pixelWidth, int pixelHeight) {
   useScreen(pixelWidth, pixelHeight);
   scenes_->relayout();
   endOfEvent();
+  DisplayObject::cutBlend();  // a new layout is drawn as it stands, not slid into
 }
 
 void Engine::setSafeArea(Insets insets) {
@@ -148,6 +149,7 @@ void Engine::setSafeArea(Insets insets) {
   stage_.setSafeArea(insets);
   scenes_->relayout();
   endOfEvent();
+  DisplayObject::cutBlend();
 }
 
 void Engine::setAway(bool away) {
@@ -176,6 +178,7 @@ void Engine::setAway(bool away) {
 void Engine::runFrame() {
   if (away_) return;
   clock_.advanceFrame();
+  DisplayObject::beginStep();
   audio_.poll();
   if (returnFreeAtUs_ >= 0 && clock_.nowUs() >= returnFreeAtUs_) {
     returnFreeAtUs_ = -1;

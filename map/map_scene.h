@@ -14,7 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "map/map_tables.h"
-#include "runtime/blink_cycle.h"
+#include "runtime/features/blink_cycle.h"
 #include "runtime/scene_report.h"
 #include "runtime/save_keys.h"
 #include "runtime/screen_shape.h"

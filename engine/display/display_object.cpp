@@ -1,6 +1,7 @@
 #include "engine/display/display_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -42,18 +43,21 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::setPosition(double x, double y) {
+  keepStepStart();
   x_ = x;
   y_ = y;
   if (link_ && !removed_) link_->objectMoved(*this);
 }
 
 void DisplayObject::setPositionFromBody(double x, double y, double rotationDeg) {
+  keepStepStart();
   x_ = x;
   y_ = y;
   rotation_ = rotationDeg;
 }
 
 void DisplayObject::setRotation(double deg) {
+  keepStepStart();
   rotation_ = deg;
   if (link_ && !removed_) link_->objectMoved(*this);
 }
@@ -93,11 +97,22 @@ void DisplayObject::toBack() {
   p->insertAt(0, keep);
 }
 
-Affine DisplayObject::localTransform() const {
+Affine DisplayObject::localTransform() const { return transformAt(x_, y_, rotation_); }
+
+Affine DisplayObject::transformAt(double x, double y, double rotation) const {
   // Translate to position, rotate, scale, then shift so the anchor sits at the origin.
-  Affine m = Affine::translate(x_, y_) * Affine::rotateDeg(rotation_) * Affine::scale(xScale_, yScale_);
+  Affine m = Affine::translate(x, y) * Affine::rotateDeg(rotation) * Affine::scale(xScale_, yScale_);
   if (!isGroup()) m = m * Affine::translate(-anchorX_ * width_, -anchorY_ * height_);
   return m;
+}
+
+Affine DisplayObject::drawnTransform() const {
+  // Made this step, it has no place before it; still since, it stands where it is.
+  if (blend_ >= 1 || movedInStep_ != step_ || bornInStep_ == step_) return localTransform();
+  const double b = std::max(0.0, blend_);
+  // A turn the short way round (359 to 1 degrees passes 0, not 180).
+  const double turn = std::remainder(rotation_ - fromRotation_, 360.0);
+  return transformAt(fromX_ + (x_ - fromX_) * b, fromY_ + (y_ - fromY_) * b, rotation_ - turn * (1 - b));
 }
 
 Affine DisplayObject::worldTransform() const {

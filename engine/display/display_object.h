@@ -55,7 +55,7 @@ using ListenerId = std::uint64_t;
 // scale and rotation (degrees, clockwise on screen) turn about the anchor. y grows downward.
 class DisplayObject : public Tweenable, public std::enable_shared_from_this<DisplayObject> {
  public:
-  DisplayObject() = default;
+  DisplayObject() : bornInStep_(step_) {}
   ~DisplayObject() override;
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
@@ -107,6 +107,16 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   // Local -> stage (content) coordinates, through every parent.
   Affine localTransform() const;
   Affine worldTransform() const;
+  // The transform the picture is drawn with: between the object's place at the start of the
+  // simulation's last step and its place now, by the share set for the drawing (see below).
+  Affine drawnTransform() const;
+  // The picture of a shown frame falls between the last two steps, so that motion shows
+  // evenly at any display rate. Each step begins with beginStep(); what moves in it keeps
+  // where it was. setDrawBlend(1), the default, draws every object where it is; cutBlend()
+  // draws each where it is until it moves again (after a relayout, back from away).
+  static void beginStep() { ++step_; }
+  static void cutBlend() { ++step_; }
+  static void setDrawBlend(double share) { blend_ = share; }
   // Visible here and in every ancestor.
   bool visibleInTree() const;
   double alphaInTree() const;
@@ -147,6 +157,18 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
 
  private:
   void markRemoved();
+  Affine transformAt(double x, double y, double rotation) const;
+  void keepStepStart() {
+    if (movedInStep_ == step_) return;
+    movedInStep_ = step_;
+    fromX_ = x_;
+    fromY_ = y_;
+    fromRotation_ = rotation_;
+  }
+  static inline unsigned long long step_ = 1;
+  static inline double blend_ = 1;
+  unsigned long long bornInStep_, movedInStep_ = 0;
+  double fromX_ = 0, fromY_ = 0, fromRotation_ = 0;
   double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, anchorX_ = 0.5, anchorY_ = 0.5;
   double width_ = 0, height_ = 0, alpha_ = 1;
   bool visible_ = true, removed_ = false, overHeldFade_ = false;

@@ -24,7 +24,7 @@ void walkDrawOrder(const DisplayObject& obj, const Affine& parent, double parent
   const double alpha = parentAlpha * obj.alpha();
   shown = shown && obj.visible() && alpha > 0;
   // What is not shown needs no transform, down to its last child.
-  const Affine m = shown ? parent * obj.localTransform() : parent;
+  const Affine m = shown ? parent * obj.drawnTransform() : parent;
   if (obj.isGroup()) {
     for (const auto& c : static_cast<const Group&>(obj).children()) walkDrawOrder(*c, m, alpha, visit, shown);
     return;

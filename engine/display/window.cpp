@@ -10,47 +10,14 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 
-// Last: Xlib's macros (None, TileShape, ...) would stand in for names in the headers above.
-#if defined(ENGINE_WITH_X11)
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#endif
-
 namespace engine {
 
 namespace {
-// At most this many frames are run to catch up after a stall (a dragged window, a slow
-// load); the rest of the lost time is dropped rather than played back at speed.
-constexpr double kMaxCatchUpFrames = 5;
-
 // How long a window manager is given to take the window to full screen before it is said
 // that none did.
 constexpr std::uint64_t kFullscreenSettleMs = 1500;
 
-// A phone may end an app in the background without another word, so the saves handed to the
-// store's writer must be on the device before it gets there. A watch sees the event as it is
-// sent, even when that is outside the main loop.
-int writeSavesBeforeBackground(void* engine, SDL_Event* ev) {
-  if (ev->type == SDL_APP_WILLENTERBACKGROUND || ev->type == SDL_APP_TERMINATING)
-    static_cast<Engine*>(engine)->store().waitForWrites();
-  return 1;
-}
-
-// The window's size as the display has it, where the platform can say; else SDL's.
-void shownSize(SDL_Window* w, int& width, int& height) {
-  SDL_GetWindowSize(w, &width, &height);
-#if defined(ENGINE_WITH_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  XWindowAttributes a;
-  if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 &&
-      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
-    width = a.width;
-    height = a.height;
-  }
-#endif
-}
-
+WindowPlace placeOf(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config) {
@@ -74,22 +41,23 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
     logLine("no display to open a window on (only the headless video driver \"" + driver + "\" started)");
     return nullptr;
   }
-  // Where it was on the last run, on the display it was on, if that display is still there
-  // and holds a part of it; else fitted to the first display's usable area.
-  std::optional<RememberedWindow> last = config.placeFile.empty() ? std::nullopt : readRememberedWindow(config.placeFile);
-  if (last) {
-    SDL_Rect bounds, meet;
-    const SDL_Rect was{last->windowed.x, last->windowed.y, last->windowed.width, last->windowed.height};
-    if (last->display >= SDL_GetNumVideoDisplays() || SDL_GetDisplayBounds(last->display, &bounds) != 0 ||
-        !SDL_IntersectRect(&was, &bounds, &meet))
-      last.reset();
+  // Where it was on the last run, on the display it was on if that is still there, as far as
+  // it fits that display; else fitted to the first display's usable area.
+  std::optional<RememberedWindow> last;
+  if (!config.placeFile.empty()) {
+    RememberedRead read = readRememberedWindow(config.placeFile);
+    if (!read.problem.empty()) logLine(read.problem + "; the window opens fitted to the display");
+    last = read.window;
   }
+  const int display = last && last->display < SDL_GetNumVideoDisplays() ? last->display : 0;
+  SDL_Rect usableRect{};
+  const bool knowsDisplay = SDL_GetDisplayUsableBounds(display, &usableRect) == 0;
+  const WindowPlace usable = placeOf(usableRect);
   WindowPlace place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
                     config.height};
-  SDL_Rect usable{};
-  const bool fitted = !last && config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  if (fitted) place = fitToUsableArea(config.width, config.height, {usable.x, usable.y, usable.w, usable.h});
-  if (last) place = last->windowed;
+  const bool fitted = !last && config.fitDisplay && knowsDisplay;
+  if (fitted) place = fitToUsableArea(config.width, config.height, usable);
+  if (last) place = knowsDisplay ? fitRememberedPlace(last->windowed, usable) : last->windowed;
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
@@ -98,35 +66,35 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(w, 160, 120);
+  SDL_SetWindowMinimumSize(w, std::min(kLeastWindowWidth, place.width), std::min(kLeastWindowHeight, place.height));
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   std::unique_ptr<Window> win(new Window(engine, w));
   if (!win->renderer_->ok()) return nullptr;
   win->renderer_->setBackground(config.background);
   // A window manager puts its frame where the client area was asked for, which leaves the
   // client as far below as the frame's top is high: once the frame is known the client goes
-  // where the frame is centred (or, remembered, back where it was). After the renderer,
+  // where the frame is centred (or, remembered, where it was as far as that fits with the
+  // frame). After the renderer,
   // which may make the window anew (for OpenGL), and the window manager with it.
-  if ((fitted || last) && !config.fullscreen) {
-    // SDL reads none until the window manager has said (a window without one has none).
-    FrameBorders frame;
-    for (int tries = 0; tries < 50; ++tries) {
-      SDL_PumpEvents();
-      if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
-          (frame.top | frame.left | frame.bottom | frame.right) != 0)
-        break;
-      frame = {};
-      SDL_Delay(10);
-    }
-    const WindowPlace at = last ? place : centredByFrame(place, {usable.x, usable.y, usable.w, usable.h}, frame);
+  const bool toFullscreen = config.fullscreen || (last && last->fullscreen);
+  if ((fitted || last) && !toFullscreen) {
+    const FrameBorders frame = platform::windowFrame(w);
+    const WindowPlace at = last && knowsDisplay ? fitRememberedPlace(last->windowed, usable, frame)
+                           : last               ? place
+                                                : centredByFrame(place, usable, frame);
+    if (at.width != place.width || at.height != place.height) SDL_SetWindowSize(w, at.width, at.height);
     SDL_SetWindowPosition(w, at.x, at.y);
+    place = at;
   }
   win->placeFile_ = config.placeFile;
   win->windowed_ = place;
   win->noteWindowedPlace();
+  // Full screen over a maximised window: leaving it gives the maximised window back.
   if (last && last->maximised && !config.fullscreen) SDL_MaximizeWindow(w);
   if (last && last->fullscreen && !config.fullscreen) win->setFullscreen(true);
   if (config.fullscreen) win->watchFullscreen();
+  win->maximisedUnderFullscreen_ = last && last->maximised;
+  win->noteDisplayRate();
 
   win->clearColour_ = config.background;
 
@@ -138,12 +106,12 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
 
 Window::Window(Engine& engine, SDL_Window* window)
     : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)),
-      pads_(engine.input()) {
-  SDL_AddEventWatch(writeSavesBeforeBackground, &engine_);
+      pads_(engine.input()), pacer_(Clock::frameSeconds()) {
+  platform::watchAppEvents(engine_);
 }
 
 Window::~Window() {
-  SDL_DelEventWatch(writeSavesBeforeBackground, &engine_);
+  platform::unwatchAppEvents(engine_);
   rememberPlace();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
@@ -152,52 +120,68 @@ Window::~Window() {
 }
 
 int Window::run() {
-  lastCounter_ = SDL_GetPerformanceCounter();
-  accumulated_ = 0;
+  lastCounter_ = 0;
   platform::runLoop([this] { return step(); });
   return engine_.exitRequested().value_or(0);
+}
+
+void Window::drawPicture(bool held) {
+  // Held, nothing moves: each object is drawn where it stands.
+  if (held) DisplayObject::cutBlend();
+  DisplayObject::setDrawBlend(pacer_.blend());
+  renderer_->draw();
+  DisplayObject::setDrawBlend(1);
+  renderer_->present();
 }
 
 bool Window::step() {
   SDL_Event ev;
   if (engine_.exitRequested()) return false;
   while (SDL_PollEvent(&ev)) handle(ev);
-  // Put away, the game holds: nothing runs or is drawn until an event brings it back.
+  // Put away, the game holds: no frame runs until an event brings it back. A window still in
+  // sight is drawn again after the events, so it shows what holds the game (a pause menu), not
+  // what another window left on it.
   while (engine_.away() && !platform::loopPaced() && !quit_ && !engine_.exitRequested()) {
+    lastCounter_ = 0;  // the time away is not played back
+    if (inSightWhileAway()) drawPicture(true);
     if (!SDL_WaitEvent(&ev)) break;
     handle(ev);
     while (!quit_ && SDL_PollEvent(&ev)) handle(ev);
-    lastCounter_ = 0;  // the time away is not played back
-    accumulated_ = 0;
   }
   if (quit_ || engine_.exitRequested()) return false;
   // A browser's frame callback must not block: away, its passes only read the events.
   if (engine_.away()) {
-    lastCounter_ = 0;  // the time away is not played back
-    accumulated_ = 0;
+    lastCounter_ = 0;
+    if (inSightWhileAway()) drawPicture(true);
     return true;
   }
   checkFullscreen();
 
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  if (lastCounter_ == 0) lastCounter_ = now;
-  accumulated_ += static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-  lastCounter_ = now;
-  const double frame = Clock::frameSeconds();
-  accumulated_ = std::min(accumulated_, kMaxCatchUpFrames * frame);
-  while (accumulated_ >= frame) {
-    engine_.runFrame();
-    accumulated_ -= frame;
+  if (lastCounter_ == 0) {
+    pacer_.restart();
+    DisplayObject::cutBlend();  // what moved before the wait is drawn where it stands
   }
+  const double elapsed =
+      lastCounter_ == 0 ? 0 : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  for (int steps = pacer_.pass(elapsed); steps > 0; --steps) engine_.runFrame();
 
-  renderer_->draw();
-  renderer_->present();
+  drawPicture();
   platform::afterPass(engine_);
   if (!renderer_->vsync() && !platform::loopPaced()) {
-    const double wait = frame - accumulated_;
+    const double wait = pacer_.untilNextStep();
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   return true;
+}
+
+void Window::noteDisplayRate() {
+  SDL_DisplayMode mode;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  pacer_.setDisplayInterval(SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                                ? 1.0 / mode.refresh_rate
+                                : 0);
 }
 
 void Window::watchFullscreen() { fullscreenAskedAt_ = SDL_GetTicks64(); }
@@ -209,7 +193,7 @@ void Window::checkFullscreen() {
   if (!fullscreen()) return;
   SDL_Rect bounds;
   int w = 0, h = 0;
-  shownSize(window_, w, h);
+  platform::shownSize(window_, w, h);
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
   if (w >= bounds.w && h >= bounds.h) return;
   logLine("full screen could not be had (no window manager took the window to it): it stays a " + std::to_string(w) +
@@ -233,7 +217,7 @@ void Window::rememberPlace() {
   r.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   const Uint32 f = SDL_GetWindowFlags(window_);
   r.fullscreen = (f & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  r.maximised = (f & SDL_WINDOW_MAXIMIZED) != 0;
+  r.maximised = r.fullscreen ? maximisedUnderFullscreen_ : (f & SDL_WINDOW_MAXIMIZED) != 0;
   if (!writeRememberedWindow(placeFile_, r)) logLine("the window's place could not be kept in " + placeFile_.string());
 }
 
@@ -256,13 +240,17 @@ bool Window::remakeRenderer() {
   return true;
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const { return platform::fullscreen(window_); }
 
 void Window::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    logLine(std::string("full screen not switched (") + SDL_GetError() + ")");
-  else if (on)
-    watchFullscreen();
+  const bool was = fullscreen();
+  if (on && !was) maximisedUnderFullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+  if (platform::setFullscreen(window_, on)) {
+    if (on)
+      watchFullscreen();
+    else if (was && maximisedUnderFullscreen_)
+      SDL_MaximizeWindow(window_);  // a window manager may give back the plain window
+  }
   // A finger or button held across the switch would end at another place.
   cancelAllTouches();
 }
@@ -311,6 +299,7 @@ void Window::handle(const SDL_Event& ev) {
           engine_.resizeScreen(renderer_->outputWidth(), renderer_->outputHeight());
           break;
         case SDL_WINDOWEVENT_MOVED: noteWindowedPlace(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: noteDisplayRate(); break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
@@ -321,16 +310,6 @@ void Window::handle(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
         default: break;
       }
-      updateAway();
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-      background_ = true;
-      updateAway();
-      break;
-    case SDL_APP_WILLENTERFOREGROUND:
-    case SDL_APP_DIDENTERFOREGROUND:
-      background_ = false;
       updateAway();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -376,7 +355,14 @@ void Window::handle(const SDL_Event& ev) {
       engine_.input().queueKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
       break;
     }
-    default: pads_.handle(ev); break;
+    default:
+      if (const std::optional<bool> away = platform::lifeEvent(ev)) {
+        background_ = *away;
+        updateAway();
+      } else {
+        pads_.handle(ev);
+      }
+      break;
   }
 }
 

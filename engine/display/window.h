@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/display/content.h"
+#include "engine/display/frame_pacer.h"
 #include "engine/display/renderer.h"
 #include "engine/display/window_place.h"
 #include "engine/input/game_pads.h"
@@ -38,13 +39,16 @@ struct WindowConfig {
 };
 
 // The desktop window and the program's main loop. Real time is fed into the engine's
-// fixed 1/60 s frames; the left mouse button is touch 0 and each finger a touch of its
+// fixed 1/60 s frames (engine::FramePacer), and each picture is drawn between the last two of
+// them, so motion shows evenly at any display rate; the left mouse button is touch 0 and each finger a touch of its
 // own, both mapped through the letterbox to content coordinates. The window can be resized
 // and maximised, and F11 or Alt+Enter switch full screen; at every change of its size the
 // game lays itself out for the new one (Engine::resizeScreen). Minimised, hidden, unfocused
-// or sent to the background, the game is away (Engine::setAway): the loop then draws nothing
-// and sleeps in SDL_WaitEvent until it comes back. Keys and game pads reach the game's key
-// handler by name.
+// or sent to the background, the game is away (Engine::setAway): the loop then runs no frame
+// and sleeps in SDL_WaitEvent until it comes back; a window still in sight (unfocused) is
+// drawn again after each event, showing what holds the game. Keys and game pads reach the
+// game's key handler by name. What differs between platforms (the window's frame, full
+// screen, the program's life) is engine/platform's.
 class Window {
  public:
   // Null (after one console line) when there is no display to open a window on.
@@ -88,6 +92,9 @@ class Window {
   void checkFullscreen();
   void noteWindowedPlace();
   void rememberPlace();
+  void noteDisplayRate();
+  bool inSightWhileAway() const { return !minimised_ && !hidden_ && !background_; }
+  void drawPicture(bool held = false);
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -97,14 +104,15 @@ class Window {
   std::filesystem::path placeFile_;
   WindowPlace windowed_;  // the client area when last neither full screen nor maximised
   std::uint64_t fullscreenAskedAt_ = 0;  // SDL's ticks; 0: nothing to check
+  bool maximisedUnderFullscreen_ = false;  // leaving full screen gives it back
   bool minimised_ = false, hidden_ = false, unfocused_ = false, background_ = false;
   std::map<std::int64_t, int> fingers_;
   std::function<void(int, TouchPhase, double, double)> touchWatch_;
   std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
   int nextFinger_ = 1;  // touch 0 is the mouse
   Color clearColour_{0, 0, 0, 1};
-  std::uint64_t lastCounter_ = 0;
-  double accumulated_ = 0;
+  std::uint64_t lastCounter_ = 0;  // 0: the pacer starts afresh at the next pass
+  FramePacer pacer_;
 };
 
 }  // namespace engine

@@ -1,6 +1,12 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "engine/display/window_place.h"
+
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 class Engine;
@@ -27,6 +33,25 @@ void afterPass(Engine& engine);
 // Whether the files of a scene's document (the document, its images and sounds) are on the
 // device yet. A browser fetches them while the game plays; a desktop has them all.
 bool filesHere(const std::string& document);
+
+// --- the window ------------------------------------------------------------------------------
+
+// The frame a window manager put around `window`, once it has said (a desktop's first
+// moments); none, at once, where windows have no frame (a browser, a phone).
+FrameBorders windowFrame(SDL_Window* window);
+// The window's size as the display shows it, where the platform can say better than SDL.
+void shownSize(SDL_Window* window, int& width, int& height);
+bool fullscreen(SDL_Window* window);
+// False, after one console line, when it could not be switched.
+bool setFullscreen(SDL_Window* window, bool on);
+
+// The program's own life as SDL hands it to the window: away (true) or back (false); nothing
+// for any other event.
+std::optional<bool> lifeEvent(const SDL_Event& ev);
+// While a window is open: what the save store was handed is on the device before the
+// program goes to the background (a phone may end it there without another word).
+void watchAppEvents(Engine& engine);
+void unwatchAppEvents(Engine& engine);
 
 // How the program is told of its own life.
 struct Life {

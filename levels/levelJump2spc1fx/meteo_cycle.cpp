@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/physics/physics.h"
-#include "runtime/blink_cycle.h"
+#include "runtime/features/blink_cycle.h"
 #include "runtime/level_scene.h"
 
 namespace levels {

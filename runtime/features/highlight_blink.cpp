@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/blink_cycle.h"
+#include "runtime/features/blink_cycle.h"
 #include "runtime/level_scene.h"
 
 namespace game {

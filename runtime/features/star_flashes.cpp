@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "runtime/blink_cycle.h"
+#include "runtime/features/blink_cycle.h"
 #include "runtime/level_scene.h"
 
 namespace game {

@@ -327,6 +327,50 @@ TEST_F(Desktop, LeftInFullScreenItOpensInFullScreen) {
   EXPECT_TRUE(until([&] { const auto g = geometry(); return g && g->width == 1920 && g->height == 1080; }, 10s));
 }
 
+// The place file of the last run, where SDL keeps the game's data under this home.
+void rememberWindow(const fs::path& home, const std::string& json) {
+  const fs::path folder = home / "data" / "skyrun" / "skyrun";
+  fs::create_directories(folder);
+  std::ofstream(folder / "window.json") << json;
+}
+
+// A place remembered on a larger display opens fitted to this one, frame and all.
+TEST_F(Desktop, AWindowRememberedOnALargerDisplayOpensInsideThisOne) {
+  if (!startDisplay(1366, 768)) GTEST_SKIP() << "no X server with a window manager could be started";
+  rememberWindow(home_, R"({"x":120,"y":80,"width":2560,"height":1440,"display":0})");
+  ASSERT_TRUE(startGame()) << "the game's window did not show";
+  std::this_thread::sleep_for(500ms);
+  const auto g = geometry();
+  ASSERT_TRUE(g);
+  const auto frame = frameExtents();
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_GE(g->x - frame[0], 0);
+  EXPECT_GE(g->y - frame[2], 0);
+  EXPECT_LE(g->x + g->width + frame[1], 1366);
+  EXPECT_LE(g->y + g->height + frame[3], 768);
+  EXPECT_NEAR(static_cast<double>(g->width) / g->height, 2560.0 / 1440, 0.01);
+  EXPECT_EQ(gameLog().find("window.json"), std::string::npos) << gameLog();
+}
+
+// Full screen entered over a maximised window, then a restart: leaving full screen gives the
+// maximised window back, and the next run is told so.
+TEST_F(Desktop, FullScreenOverAMaximisedWindowLeavesToTheMaximisedWindowAfterARestart) {
+  if (!startDisplay(1920, 1080)) GTEST_SKIP() << "no X server with a window manager could be started";
+  rememberWindow(home_, R"({"x":200,"y":150,"width":900,"height":500,"display":0,"fullscreen":true,"maximised":true})");
+  ASSERT_TRUE(startGame()) << "the game's window did not show";
+  ASSERT_TRUE(until([&] { const auto g = geometry(); return g && g->width == 1920 && g->height == 1080; }, 10s));
+  tool({"xdotool", "windowactivate", "--sync", window_});
+  tool({"xdotool", "key", "--window", window_, "F11"});
+  // Maximised: the screen less the frame's title bar, far larger than the 900 by 500 it had.
+  EXPECT_TRUE(until([&] { const auto g = geometry(); return g && g->width > 1800 && g->height > 900 && g->height < 1080; }, 10s))
+      << (geometry() ? std::to_string(geometry()->width) + "x" + std::to_string(geometry()->height) : "?");
+  EXPECT_EQ(game_.stop(), 0);
+  std::ifstream kept(home_ / "data" / "skyrun" / "skyrun" / "window.json");
+  const std::string text((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_NE(text.find("\"maximised\": true"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"width\": 900"), std::string::npos) << text;
+}
+
 // With no window manager to carry it out, full screen is not had: one line says so, and the
 // game goes on in its window.
 TEST_F(Desktop, WithoutAWindowManagerFullScreenSaysSoInOneLine) {

@@ -143,9 +143,11 @@ std::string MonkeyReport::summary() const {
   out << "failed screens: " << failedScreens << ", clear screens: " << clearScreens << '\n';
   printCounts(out, "left by a shortcut, the quit not leading out", forcedLeaves);
   out << "resident memory: " << baselineMb << " MB after the first cycle, at most " << laterMb
-      << " MB after the later ones, " << growthMb << " MB most growth at one scene\n";
+      << " MB after the later ones, " << growthMb << " MB most growth at one scene, " << lastingGrowthMb
+      << " MB of it lasting\n";
   out << "heap in use: " << baselineHeapMb << " MB after the first cycle, at most " << laterHeapMb
-      << " MB after the later ones, " << heapGrowthMb << " MB most growth at one scene\n";
+      << " MB after the later ones, " << heapGrowthMb << " MB most growth at one scene, " << lastingHeapGrowthMb
+      << " MB of it lasting\n";
   for (const auto& d : deadEnds) out << "dead end (scene not in the game yet): " << d << '\n';
   out << "console: " << consoleLines << " lines";
   if (!consoleKinds.empty()) out << ", most frequent:";
@@ -157,6 +159,17 @@ std::string MonkeyReport::summary() const {
   for (const auto& f : failures) out << "FAILED: " << f << '\n';
   if (failures.empty()) out << "passed\n";
   return out.str();
+}
+
+namespace {
+// The latest third of the readings after the first, rounded up.
+std::size_t latestReadings(std::size_t readings) { return std::max<std::size_t>(1, (readings + 1) / 3); }
+}  // namespace
+
+double lastingGrowthMb(const std::vector<double>& readings) {
+  if (readings.size() < 2) return 0;
+  const std::size_t latest = latestReadings(readings.size());
+  return *std::min_element(readings.end() - static_cast<std::ptrdiff_t>(latest), readings.end()) - readings.front();
 }
 
 namespace detail {
@@ -224,6 +237,7 @@ void Monkey::run() {
   }  // the harness closes the store here, as the game does when it quits
 
   judge();
+  judgeMemory();
   checkStoreReadable(saves, lastSaved);
   if (ownFolder) {
     std::error_code ec;
@@ -452,25 +466,41 @@ void Monkey::checkpoint() {
     report_.baselineMb = resident;
     report_.baselineHeapMb = heap;
   }
-  auto [base, first] = baselineAt_.try_emplace(scene_, std::make_pair(resident, heap));
-  if (!first) {
+  Readings& at = readingsAt_[scene_];
+  if (!at.resident.empty()) {
     report_.laterMb = std::max(report_.laterMb, resident);
     report_.laterHeapMb = std::max(report_.laterHeapMb, heap);
-    report_.growthMb = std::max(report_.growthMb, resident - base->second.first);
-    report_.heapGrowthMb = std::max(report_.heapGrowthMb, heap - base->second.second);
-    const auto grew = [&](const char* what, double from, double to) {
-      if (to <= from + options_.memoryAllowanceMb || memoryNoted_) return;
-      memoryNoted_ = true;
-      report_.failures.push_back(std::string(what) + " at " + scene_ + " grew from " + std::to_string(from) + " MB to " +
-                                 std::to_string(to) + " MB by the end of cycle " + std::to_string(report_.cycles));
-    };
-    grew("resident memory", base->second.first, resident);
-    grew("memory in use on the heap", base->second.second, heap);
+    report_.growthMb = std::max(report_.growthMb, resident - at.resident.front());
+    report_.heapGrowthMb = std::max(report_.heapGrowthMb, heap - at.heap.front());
   }
+  at.resident.push_back(resident);
+  at.heap.push_back(heap);
   if (options_.progress)
     options_.progress("cycle " + std::to_string(report_.cycles) + " ends at frame " + std::to_string(report_.frames) +
                       " in " + scene_ + ": " + std::to_string(resident) + " MB resident, " + std::to_string(heap) +
                       " MB in use on the heap");
+}
+
+// Judged once the run is over, on all that each rest scene read.
+void Monkey::judgeMemory() {
+  for (const auto& [scene, at] : readingsAt_) {
+    const struct {
+      const char* what;
+      const std::vector<double>& readings;
+      double& most;
+    } kinds[] = {{"resident memory", at.resident, report_.lastingGrowthMb},
+                 {"memory in use on the heap", at.heap, report_.lastingHeapGrowthMb}};
+    for (const auto& k : kinds) {
+      const double grew = lastingGrowthMb(k.readings);
+      k.most = std::max(k.most, grew);
+      if (grew <= options_.memoryAllowanceMb) continue;
+      const std::size_t latest = latestReadings(k.readings.size());
+      report_.failures.push_back(std::string(k.what) + " at " + scene + " stayed " + std::to_string(grew) +
+                                 " MB above its first reading (" + std::to_string(k.readings.front()) +
+                                 " MB) at each of its last " + std::to_string(latest) + " of " +
+                                 std::to_string(k.readings.size()) + " checkpoints");
+    }
+  }
 }
 
 // A run long enough to reach every level must have reached every level and closed a cycle;

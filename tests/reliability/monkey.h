@@ -28,8 +28,8 @@ struct MonkeyOptions {
   // drawing every few is enough to load, show and free every image the scenes use).
   int drawEvery = 6;
   int screenWidth = 1136, screenHeight = 640;
-  // Allowed growth of resident memory, and of what the heap holds, over a rest scene's
-  // first checkpoint.
+  // Allowed lasting growth of resident memory, and of what the heap holds, over a rest
+  // scene's first checkpoint (lastingGrowthMb).
   double memoryAllowanceMb = 5;
   // Where the save store lives; empty: a temporary folder, removed at the end.
   std::filesystem::path saveFolder;
@@ -74,9 +74,9 @@ struct MonkeyReport {
   int cycles = 0;  // scene cycles: a level played, then back at rest (title, map, story)
   // Resident memory and what the heap holds (MB): at the end of the first cycle; the most
   // at the end of a later one; the most a later checkpoint exceeded the first one taken at
-  // the same scene.
-  double baselineMb = 0, laterMb = 0, growthMb = 0;
-  double baselineHeapMb = 0, laterHeapMb = 0, heapGrowthMb = 0;
+  // the same scene; the most growth that lasted at one scene (lastingGrowthMb).
+  double baselineMb = 0, laterMb = 0, growthMb = 0, lastingGrowthMb = 0;
+  double baselineHeapMb = 0, laterHeapMb = 0, heapGrowthMb = 0, lastingHeapGrowthMb = 0;
   std::set<std::string> deadEnds;  // transits whose next scene is not in the game yet
   long consoleLines = 0;
   std::map<std::string, long> consoleKinds;  // console lines with their digits blanked, counted
@@ -88,6 +88,12 @@ struct MonkeyReport {
 };
 
 MonkeyReport runMonkey(const MonkeyOptions& options);
+
+// What one rest scene's checkpoints (MB, in order) kept of their growth over the first one. A
+// leak raises every reading after it; a transient peak (big buffers freed a moment later, the
+// allocator's slack) raises a few: so the least of the latest third of the later readings (at
+// least one) is held against the first reading. 0 with fewer than two readings.
+double lastingGrowthMb(const std::vector<double>& readings);
 
 // Resident anonymous memory of this process in MB: what it allocated, the sanitizer's own
 // ranges left out (0 where it cannot be read).

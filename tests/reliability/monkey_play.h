@@ -86,6 +86,7 @@ class Monkey {
   bool settling() const;
   void checkpoint();
   void judge();
+  void judgeMemory();
   void checkStoreReadable(const std::filesystem::path& folder, const std::map<std::string, bool>& expected);
 
   // --- monkey_touch.cpp: fingers and gestures ---------------------------------------------
@@ -134,8 +135,11 @@ class Monkey {
   std::map<std::string, std::string> loadOf_;  // level -> its load transit
   std::set<std::string> stuckNoted_;
   std::map<std::string, int> tries_;  // each level: stays begun (whether it was reached or not)
-  // Resident and heap MB at each rest scene's first checkpoint.
-  std::map<std::string, std::pair<double, double>> baselineAt_;
+  // Resident and heap MB at each rest scene's checkpoints, in order.
+  struct Readings {
+    std::vector<double> resident, heap;
+  };
+  std::map<std::string, Readings> readingsAt_;
   std::map<int, Point> fingers_;
   std::map<int, long> upAt_;  // fingers to lift, at these frames
   std::vector<PendingTap> pending_;
@@ -147,7 +151,7 @@ class Monkey {
   bool headingForLevel_ = false;
   bool wayOutsAllowed_ = false;  // this visit to a rest scene may take its own way out
   double settleResident_ = 1e12, settleHeap_ = 1e12;  // the lowest readings while settling
-  bool levelSinceCheckpoint_ = false, memoryNoted_ = false;
+  bool levelSinceCheckpoint_ = false;
   long replayFrames_ = 0;  // frames of the whole clear runs played so far
 
   Stay stay_;

@@ -4,6 +4,7 @@
 // start in a level whose menu came up in its fade-in.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -249,5 +250,76 @@ TEST(MonkeyLeaving, ARestartUnderWayWhenTheStayRunsOutRunsItsCourseBeforeTheQuit
   EXPECT_EQ(report.framesInScene.count("dt2return"), 1u) << "the quit did not lead out\n" << report.summary();
   EXPECT_TRUE(report.forcedLeaves.empty()) << report.summary();
 }
+
+// A leak raises every reading after it, a transient peak a few: the least of the latest third
+// of the later readings tells them apart.
+TEST(MonkeyMemory, TheLastingGrowthTellsALeakFromATransientPeak) {
+  const struct {
+    const char* name;
+    std::vector<double> readings;
+    double lasting;
+  } cases[] = {
+      {"one reading", {42}, 0},
+      {"flat", {42, 42.2, 41.9, 42.1, 42}, 0},
+      {"a peak in the middle", {41.9, 42, 50.1, 49.8, 43, 42.4, 43.1, 42.9, 43}, 1},
+      {"a peak at the last reading of many", {42, 42, 42, 42, 42, 42, 42, 50}, 0},
+      {"one later reading, grown", {42, 48}, 6},
+      {"a leak of a megabyte a cycle", {42, 43, 44, 45, 46, 47, 48, 49, 50, 51}, 7},
+      {"a step that stays", {42, 42, 42, 48, 48, 48, 48}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(reliability::lastingGrowthMb(c.readings), c.lasting, 0.11);
+  }
+}
+
+// Memory taken on purpose at each entry of the level, never given back (a leak), or taken at
+// the second entry and given back at the third (a transient peak), as the game would.
+struct LeakCase {
+  const char* name;
+  double megabytesEachEntry;
+  bool givenBackAtTheNextEntry;
+  bool fails;
+};
+void PrintTo(const LeakCase& c, std::ostream* os) { *os << c.name; }
+class MonkeyLeak : public ::testing::TestWithParam<LeakCase> {};
+
+TEST_P(MonkeyLeak, ALeakPutInOnPurposeFailsTheRunAndAPeakGivenBackDoesNot) {
+  const LeakCase& c = GetParam();
+  std::vector<std::unique_ptr<char[]>> held;
+  int entries = 0;
+  reliability::MonkeyOptions options;
+  options.levels = {"dt2"};
+  options.seed = 2;
+  options.frames = 7000;
+  options.progress = [&](const std::string& line) {
+    if (line.size() < 5 || line.compare(line.size() - 5, 5, ": dt2") != 0) return;
+    ++entries;
+    if (c.givenBackAtTheNextEntry) {
+      held.clear();
+      if (entries != 2) return;
+    }
+    // In small blocks, from the heap itself as the game's objects are, and written to, so resident.
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t n = static_cast<std::size_t>(c.megabytesEachEntry * 1024 * 1024) / kBlock; n > 0; --n) {
+      held.push_back(std::make_unique<char[]>(kBlock));
+      std::memset(held.back().get(), 1, kBlock);
+    }
+  };
+  const reliability::MonkeyReport report = reliability::runMonkey(options);
+  ASSERT_GE(report.cycles, 3) << report.summary();
+  bool residentFailed = false, heapFailed = false;
+  for (const auto& f : report.failures) {
+    residentFailed = residentFailed || f.find("resident memory at") != std::string::npos;
+    heapFailed = heapFailed || f.find("memory in use on the heap at") != std::string::npos;
+  }
+  EXPECT_EQ(residentFailed, c.fails) << report.summary();
+  EXPECT_EQ(heapFailed, c.fails) << report.summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, MonkeyLeak,
+                         ::testing::Values(LeakCase{"aLeakOf4MbALevel", 4, false, true},
+                                           LeakCase{"aPeakOf8MbGivenBack", 8, true, false}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,13 +120,22 @@ TEST_F(WindowFixture, GoingToTheBackgroundWaitsUntilTheSavesAreOnTheDevice) {
 struct AwayScene : engine::Scene {
   using engine::Scene::Scene;
   int putAways = 0, broughtBacks = 0;
-  void putAway() override { ++putAways; }
-  void broughtBack() override { ++broughtBacks; }
+  std::function<void()> onPutAway, onBack;
+  void putAway() override {
+    ++putAways;
+    if (onPutAway) onPutAway();
+  }
+  void broughtBack() override {
+    ++broughtBacks;
+    if (onBack) onBack();
+  }
 };
 
 // Minimised, hidden, unfocused or sent to the background, the game is away until the matching
-// event: the current scene hears both once, and the loop sleeps meanwhile, drawing nothing and
-// running no frame, until the event that brings it back arrives.
+// event: the current scene hears both once, and the loop sleeps meanwhile, running no frame,
+// until the event that brings it back arrives. Out of sight it draws nothing; unfocused, still
+// in sight, it draws what the scene put up as it went away (a pause menu), in place of what
+// another window left on it.
 TEST_F(WindowFixture, PutAwayTheLoopHoldsAndSleepsUntilTheGameIsBack) {
   e.scenes().registerScene("away", [](engine::Engine& en) { return std::make_unique<AwayScene>(en); });
   e.scenes().gotoScene("away");
@@ -146,11 +156,28 @@ TEST_F(WindowFixture, PutAwayTheLoopHoldsAndSleepsUntilTheGameIsBack) {
   const struct {
     const char* name;
     SDL_Event away, back;
+    bool drawnWhileAway;
   } cases[] = {
-      {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
-      {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
-      {"unfocused", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
-      {"background", appEvent(SDL_APP_WILLENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND)},
+      {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED), false},
+      {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN), false},
+      {"unfocused", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), true},
+      {"background", appEvent(SDL_APP_WILLENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND), false},
+  };
+  // The scene's menu: a red square over the middle of the window, up from the moment it is
+  // put away; what the window shows is read as it comes back.
+  SDL_Renderer* sdl = win->renderer().sdl();
+  std::shared_ptr<engine::RectShape> menu;
+  std::uint64_t drawsAtBack = 0;
+  std::array<Uint8, 4> shownAtBack{};
+  scene->onPutAway = [&] {
+    menu = e.stage().make<engine::RectShape>(400, 300, engine::Color{1, 0, 0, 1});
+    menu->setPosition(245, 160);
+  };
+  scene->onBack = [&] {
+    drawsAtBack = win->renderer().pictureDraws();
+    SDL_Rect middle{568, 320, 1, 1};
+    SDL_RenderReadPixels(sdl, &middle, SDL_PIXELFORMAT_ABGR8888, shownAtBack.data(), 4);
+    menu->removeSelf();
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,7 +200,12 @@ TEST_F(WindowFixture, PutAwayTheLoopHoldsAndSleepsUntilTheGameIsBack) {
     EXPECT_EQ(scene->broughtBacks, back + 1);
     // One pass: it waited for the event, then drew the one frame it came back to.
     EXPECT_GE(slept, 0.25);
-    EXPECT_EQ(win->renderer().pictureDraws(), draws + 1);
+    EXPECT_EQ(drawsAtBack, draws + (c.drawnWhileAway ? 1 : 0));
+    if (c.drawnWhileAway) {
+      EXPECT_EQ(shownAtBack[0], 255);
+      EXPECT_EQ(shownAtBack[1], 0);
+    }
+    EXPECT_EQ(win->renderer().pictureDraws(), drawsAtBack + 1);
     EXPECT_LE(e.clock().frame() - frame, 1);
   }
 }

@@ -1,4 +1,4 @@
-#include "runtime/blink_cycle.h"
+#include "runtime/features/blink_cycle.h"
 
 #include <algorithm>
 

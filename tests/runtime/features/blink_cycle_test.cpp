@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "runtime/blink_cycle.h"
+#include "runtime/features/blink_cycle.h"
 
 namespace {
 
