@@ -14,19 +14,17 @@
 #include "runtime/button_sheet.h"
 #include "story/story_scene.h"
 #include "tests/support/renderer_pictures.h"
+#include "tests/support/run_frames.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
 
-using json = nlohmann::json;
+using json = run_frames::json;
 
 // A recorded clear run up to its last touch: what follows (the waits, the snapshot) is the
 // fade's to take.
 bool playClearRun(game::GameHarness& h, const std::string& scene) {
-  std::ifstream in(std::filesystem::path(TEST_SCENARIOS_DIR) / (scene + "-clear.json"));
-  std::stringstream text;
-  text << in.rdbuf();
-  json run = json::parse(text.str(), nullptr, false);
+  json run = run_frames::recordedRun(scene);
   if (!run.is_array()) return false;
   while (!run.empty() && !run.back().contains("touch")) run.erase(run.size() - 1);
   std::ostringstream lines, err;
