@@ -151,7 +151,7 @@ bool MapScene::pauseMap(const TouchEvent&) {
     if (auto s = aball_.at(i)) s->holdPath();
   for (std::size_t i = 1; i <= 30; ++i)
     if (auto s = collect_.at(i)) s->holdPath();
-  for (std::size_t c : pauseRow(location_).zeroed) setAlpha(hudPanel_[c], 0);
+  for (std::size_t c : pauseRow(panelSpot()).zeroed) setAlpha(hudPanel_[c], 0);
   // Remember what the panel showed, once per pause, so the resume can show it again.
   if (!menuOpen_) {
     menuOpen_ = true;
@@ -200,7 +200,7 @@ bool MapScene::resumeMap(const TouchEvent&) {
   timer1s4owm_.resume();
   if (auto c = crate_.at(1)) c->continueAnimation();
   setVisible(hudPanel_[panel::backdrop], true);
-  for (std::size_t c : pauseRow(location_).restored)
+  for (std::size_t c : pauseRow(panelSpot()).restored)
     setAlpha(hudPanel_[c], c == panel::finalBackdrop ? 0.85 : 1);
   if (menuOpen_) {
     menuOpen_ = false;

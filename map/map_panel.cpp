@@ -1,5 +1,6 @@
 // The spot panel: the character's contacts with the spot sensors keep the current spot,
 // name its level on the panel and show the coins taken in the current mode.
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
@@ -72,6 +73,32 @@ void MapScene::arrive(const SensorRow& row) {
   }
   showMarksOf(row.spot, coinchal_);
   offerGo();
+}
+
+void MapScene::showPanelOfBuiltSpot() {
+  // The contact that names the spot comes when the physics starts, after the fade-in: without
+  // this the map would fade in with the panel's rules and dots but no panel, which then pops in.
+  builtSpot_.reset();
+  auto c = crate_.at(1);
+  if (!c) return;
+  for (const SensorRow& row : sensorTable()) {
+    auto s = normalocations_.at(row.sensor);
+    if (!s) continue;
+    const double w = s->width() * std::abs(s->xScale()), h = s->height() * std::abs(s->yScale());
+    const double left = s->x() - s->anchorX() * w, top = s->y() - s->anchorY() * h;
+    if (c->x() < left || c->x() > left + w || c->y() < top || c->y() > top + h) continue;
+    builtSpot_ = row.spot;
+    if (row.extra == SensorExtra::bridgeTop) {
+      setAlpha(hudPanel_[panel::backdrop], 0);
+      setAlpha(hudPanel_[panel::bridgeCaption], 1);
+      setAlpha(hudPanel_[panel::bridgeCaptionAlt], 0);
+      return;
+    }
+    if (row.backdrop) setAlpha(hudPanel_[row.backdrop], 0.85);
+    for (std::size_t cap : row.captions)
+      if (cap) setAlpha(hudPanel_[cap], 1);
+    return;
+  }
 }
 
 void MapScene::leave(const SensorRow& row) {

@@ -235,6 +235,7 @@ void MapScene::build(engine::Group& view) {
 
   wireControls();
   layOutHud();
+  showPanelOfBuiltSpot();
 
   engine().bus().add("frame", kFollowCamera, [this](const engine::BusEvent&) { followCamera(); });
 }

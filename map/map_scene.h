@@ -140,6 +140,8 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   void onContact(const engine::physics::ContactEvent& ev);
   void lightPanel(bool lit);
   void arrive(const SensorRow& row);
+  // The panel as an arrival at the spot the character is built at leaves it.
+  void showPanelOfBuiltSpot();
   void leave(const SensorRow& row);
   void showMarksOf(int spot, bool challenge);
   bool silverMark(int spot, int k) const;
@@ -234,6 +236,9 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
 
   // crate.location, crate[1].move and crate[1].jump
   std::optional<int> location_;
+  // The spot whose panel the build showed, until a contact names one: what a pause hides.
+  std::optional<int> builtSpot_;
+  std::optional<int> panelSpot() const { return location_ ? location_ : builtSpot_; }
   int move_ = 0, jump_ = 0;
   bool mapActive_ = false, uusipositio_ = false, cratemoving_ = false;
   bool challengelevel_ = false, coinchal_ = false, unlock_ = false, bridge_ = false, bridge2_ = false;

@@ -29,10 +29,6 @@ void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
 // collection request.
 constexpr std::uint64_t kSweepEvery = 600;
 
-// A frame drawn this few frames before a fade begins is the picture the fade leaves: a window
-// that falls behind runs a few frames between two draws.
-constexpr std::int64_t kFreshFrames = 6;
-
 // A reset loses what render targets held (a device reset every texture): a copy kept of the
 // picture left is gone, and the cache's textures may be. Called on the thread that pushes
 // the event.
@@ -60,8 +56,6 @@ void Renderer::attach(SDL_Renderer* r) {
   SDL_RendererInfo info;
   const bool known = r && SDL_GetRendererInfo(r, &info) == 0;
   accelerated_ = known && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-  // The software renderer's output keeps its pixels once shown, which a fade copies.
-  outputReadable_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // One sampling rule for every path of a renderer, so that a sprite looks the same upright,
   // mirrored or turned: a GPU filters copies and triangles alike, while SDL's software
   // rasteriser takes the nearest texel for triangles whatever the texture asks, so there
@@ -140,11 +134,7 @@ void Renderer::draw() {
   // A fade darkens the whole picture as one: backdrop, level, overlays and HUD alike.
   shownCover_ = scenes.fadeCover();
   drawCover(shownCover_);
-  underKept_ = false;
-  if (engine_.activityIndicator()) {
-    keepUnderIndicator();
-    drawIndicator();
-  }
+  if (engine_.activityIndicator()) drawIndicator();
   // A menu holding the fade stands above it and the indicator, whichever half it holds.
   if (scenes.fadeHeld()) {
     layer_ = Layer::menu;
@@ -153,7 +143,6 @@ void Renderer::draw() {
   }
   layer_ = Layer::all;
   drawBars();
-  drawnFrame_ = engine_.clock().frame();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
 }
 
@@ -197,41 +186,9 @@ void Renderer::keepPicture() {
     dropLeftPicture();
     return;
   }
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
-  const bool fresh = engine_.clock().frame() - drawnFrame_ <= kFreshFrames && w == outW_ && h == outH_;
-  if (outputReadable_ && fresh) {
-    dropLeftPicture();
-    if (copyDrawnFrame()) return;
-  }
-  // A GPU's frame is gone once shown, and a renderer that draws now and then holds an old
-  // one: the picture on screen is drawn again into a target.
+  // Both renderers draw the tree as it stands now, the scene's teardown included, rather than
+  // copy a frame only one of them can read back: the fade starts from one picture on both.
   drawLeftScene();
-}
-
-bool Renderer::copyDrawnFrame() {
-  left_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!left_ || SDL_LockTexture(left_, nullptr, &pixels, &pitch) != 0) {
-    dropLeftPicture();
-    return false;
-  }
-  const bool read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-  // The indicator is drawn live over the fade: what it covered goes back under it.
-  if (read && underKept_)
-    for (int row = 0; row < underH_; ++row)
-      SDL_memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(underY_ + row) * pitch + underX_ * 4,
-                 underIndicator_.data() + static_cast<std::ptrdiff_t>(row) * underW_, underW_ * 4);
-  SDL_UnlockTexture(left_);
-  if (!read) {
-    dropLeftPicture();
-    return false;
-  }
-  SDL_SetTextureBlendMode(left_, SDL_BLENDMODE_NONE);
-  leftW_ = outW_;
-  leftH_ = outH_;
-  return true;
 }
 
 void Renderer::drawLeftScene() {
@@ -639,29 +596,6 @@ Renderer::IndicatorPlace Renderer::indicatorPlace() const {
   at.radius = ring.radius * lb.scale - at.dot;
   lb.toPixels(ring.x, ring.y, at.x, at.y);
   return at;
-}
-
-bool Renderer::indicatorBounds(int& x, int& y, int& w, int& h) const {
-  const IndicatorPlace at = indicatorPlace();
-  const double reach = at.radius + at.dot + 1;
-  const int x0 = std::max(0, static_cast<int>(std::floor(at.x - reach)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(at.y - reach)));
-  const int x1 = std::min(outW_, static_cast<int>(std::ceil(at.x + reach)));
-  const int y1 = std::min(outH_, static_cast<int>(std::ceil(at.y + reach)));
-  x = x0;
-  y = y0;
-  w = x1 - x0;
-  h = y1 - y0;
-  return w > 0 && h > 0;
-}
-
-void Renderer::keepUnderIndicator() {
-  // Only where the drawn frame can be read back, which is where a fade takes its copy from.
-  if (!outputReadable_ || !indicatorBounds(underX_, underY_, underW_, underH_)) return;
-  underIndicator_.resize(static_cast<std::size_t>(underW_) * static_cast<std::size_t>(underH_));
-  const SDL_Rect r{underX_, underY_, underW_, underH_};
-  underKept_ =
-      SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_ARGB8888, underIndicator_.data(), underW_ * 4) == 0;
 }
 
 void Renderer::drawIndicator() {

@@ -85,7 +85,6 @@ class Renderer {
   void drawCover(double cover);
   // Keeps the picture a fade leaves, which its first half darkens.
   void keepPicture();
-  bool copyDrawnFrame();
   void drawLeftScene();
   void dropLeftPicture();
   // Where the indicator's ring turns, in output pixels: its centre, ring radius and dot radius.
@@ -93,9 +92,6 @@ class Renderer {
     double x = 0, y = 0, radius = 0, dot = 0;
   };
   IndicatorPlace indicatorPlace() const;
-  // What the indicator covers, clipped to the output.
-  bool indicatorBounds(int& x, int& y, int& w, int& h) const;
-  void keepUnderIndicator();
   // The tree in the order walkDrawOrder gives (draw_order.h), each shown object drawn.
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha);
   // What drawNode draws: everything, or one side of a menu that holds a fade.
@@ -129,13 +125,6 @@ class Renderer {
   std::uint64_t collectHook_ = 0, fadeHook_ = 0;
   SDL_Texture* left_ = nullptr;  // the picture a fade leaves
   int leftW_ = 0, leftH_ = 0;
-  // The software renderer's output keeps its pixels after it is shown; a GPU's does not.
-  bool outputReadable_ = false;
-  std::int64_t drawnFrame_ = 0;  // the clock's frame at the last draw
-  // What the indicator covered in the last frame (underKept_: it was drawn and read there).
-  std::vector<std::uint32_t> underIndicator_;
-  int underX_ = 0, underY_ = 0, underW_ = 0, underH_ = 0;
-  bool underKept_ = false;
   std::atomic<bool> targetsLost_{false};  // set from SDL's event watch
   std::atomic<bool> cacheLost_{false};
   bool shownLeft_ = false;  // the last frame showed the picture a fade left

@@ -14,12 +14,11 @@
 #include "app/harness/game_harness.h"
 #include "engine/display/renderer.h"
 #include "engine/engine.h"
+#include "tests/support/renderer_pictures.h"
 
 namespace {
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<Uint32> px;
+struct Picture : pictures::Picture {
   std::string noGpu;    // why the GPU's renderer could not be made
   std::string problem;  // the scene was not reached
 };
@@ -48,12 +47,7 @@ Picture draw(int w, int h, const std::string& scene, bool gpu) {
     }
     harness.advanceMs(500);
   }
-  r->draw();
-  SDL_RenderFlush(r->sdl());
-  p.w = r->outputWidth();
-  p.h = r->outputHeight();
-  p.px.resize(static_cast<std::size_t>(p.w) * p.h);
-  SDL_RenderReadPixels(r->sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.px.data(), p.w * 4);
+  static_cast<pictures::Picture&>(p) = pictures::drawn(*r);
   return p;
 }
 
@@ -74,17 +68,7 @@ TEST(RenderersAlike, TheGamesPicturesDifferOnlyWhereTheGpuFilters) {
       const Picture soft = draw(s.w, s.h, scene, false);
       ASSERT_TRUE(soft.problem.empty()) << soft.problem;
       ASSERT_EQ(gpu.px.size(), soft.px.size());
-      // Per pixel, the largest difference of a channel, out of 255.
-      double total = 0;
-      std::size_t far = 0;
-      for (std::size_t i = 0; i < gpu.px.size(); ++i) {
-        int most = 0;
-        for (int shift : {0, 8, 16})
-          most = std::max(most, std::abs(int((gpu.px[i] >> shift) & 255) - int((soft.px[i] >> shift) & 255)));
-        total += most;
-        far += most > 32;
-      }
-      const double mean = total / gpu.px.size(), farShare = double(far) / gpu.px.size();
+      const auto [mean, farShare] = pictures::apart(gpu, soft);
       RecordProperty(what + " mean", std::to_string(mean));
       RecordProperty(what + " far", std::to_string(farShare));
       // Measured: a mean of 0.10 to 1.38 and 0.03 % to 1.49 % far apart (the most on the
@@ -92,8 +76,8 @@ TEST(RenderersAlike, TheGamesPicturesDifferOnlyWhereTheGpuFilters) {
       // renderer rounds to whole ones: its controls, kept a thumb's margin in from the
       // edges, stand at fractions of a pixel at 1136x640); with each texel as it is, at
       // 2400x1080 and 2520x1080, up to 2.29 and 1.67 %.
-      EXPECT_LT(mean, 1.6) << "mean difference per pixel, of 255";
-      EXPECT_LT(farShare, 0.016) << "share of pixels more than 32 of 255 apart";
+      EXPECT_LT(mean, pictures::kMeanBound) << "mean difference per pixel, of 255";
+      EXPECT_LT(farShare, pictures::kFarBound) << "share of pixels more than 32 of 255 apart";
     }
 }
 

@@ -17,48 +17,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-using run_frames::framesOf;
-using run_frames::waitFrames;
-
-// The run with `marks` (steps of their own) put in at fractions of the frames it plays in its
-// level: each mark's steps after a snapshot labelled "before<k>"; the run's own last snapshot
-// names the HUD's sprites.
-json withMarks(const json& run, const std::vector<std::pair<double, json>>& marks) {
-  const long total = run_frames::levelFrames(run);
-  std::vector<long> at;
-  for (const auto& m : marks) at.push_back(static_cast<long>(m.first * static_cast<double>(total)));
-  json out = json::array();
-  bool inLevel = false;
-  long t = 0;
-  std::size_t next = 0;
-  for (const auto& step : run) {
-    if (inLevel && step.contains("wait")) {
-      long n = framesOf(step["wait"].get<double>());
-      while (next < at.size() && at[next] < t + n) {
-        if (const long k = at[next] - t; k > 0) {
-          out.push_back(waitFrames(k));
-          t += k;
-          n -= k;
-        }
-        out.push_back({{"snapshot", "before" + std::to_string(next)}});
-        for (const auto& s : marks[next].second) out.push_back(s);
-        ++next;
-      }
-      if (n > 0) out.push_back(waitFrames(n));
-      t += n;
-      continue;
-    }
-    if (step.contains("snapshot")) {
-      json last = step;
-      last["sprites"] = json::array({{{"tag", "BUTTON"}, {"from", 1}, {"to", 40}}});
-      out.push_back(last);
-      continue;
-    }
-    out.push_back(step);
-    if (step.contains("waitFor")) inLevel = true;
-  }
-  return out;
-}
+using run_frames::withMarks;
 
 struct Played {
   int code = 0;
@@ -97,10 +56,7 @@ class ResizedRuns : public ::testing::TestWithParam<std::shared_ptr<const game::
 
 TEST_P(ResizedRuns, TheClearRunClearsAlikeWithTheScreenResizedInItsMiddle) {
   const game::LevelConfig& config = *GetParam();
-  std::ifstream in(std::filesystem::path(TEST_SCENARIOS_DIR) / (config.scene + "-clear.json"));
-  std::stringstream text;
-  text << in.rdbuf();
-  const json run = json::parse(text.str(), nullptr, false);
+  const json run = run_frames::recordedRun(config.scene);
   if (!run.is_array()) GTEST_SKIP() << "no recorded clear run (the every-level test names it)";
 
   const json none = json::array();

@@ -323,23 +323,29 @@ TEST_F(RenderFixture, ABigTurnedImagePastEveryEdgeIsDrawnOverTheWholeOutput) {
   }
 }
 
-// The fade's first half shows the frame already drawn: the tree is not drawn again for it,
-// and the copy goes once the picture left is no longer shown.
-TEST_F(RenderFixture, AFadeTakesThePictureLeftFromTheFrameAlreadyDrawnAndLetsItGo) {
+// The fade starts from the tree as it stands when the entry is asked for, not from the frame
+// drawn last: what the leaving scene changed in that same event (a teardown) is in it, the
+// tree is drawn once for it, and the copy goes once the picture left is no longer shown.
+TEST_F(RenderFixture, AFadeStartsFromTheTreeAsTheEntryFindsItAndLetsItGo) {
   registerSquareScenes(e);
   e.scenes().gotoScene("left");
   e.endOfEvent();
   r->draw();
+  ASSERT_TRUE(near(at(25, 25), kWhite));
   const std::uint64_t drawn = r->pictureDraws();
+  // A teardown in the event that asks for the entry, with no frame drawn between.
+  auto torn = root().make<engine::RectShape>(20, 20, Color{0, 0, 1, 1});
+  torn->setPosition(25, 25);
   e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
   e.endOfEvent();
   for (int frame = 0; e.scenes().showingLeftPicture(); ++frame) {
     r->draw();
-    EXPECT_EQ(at(25, 25).r, at(25, 25).g) << "frame " << frame << ": the white square left, darkening";
-    EXPECT_GT(at(25, 25).r, 5) << "frame " << frame;
+    EXPECT_EQ(at(25, 25).r, 0) << "frame " << frame << ": the frame drawn before the teardown";
+    EXPECT_GT(at(25, 25).b, 5) << "frame " << frame << ": the torn-down picture, darkening";
     e.runFrame();
   }
-  EXPECT_EQ(r->pictureDraws(), drawn) << "the first half drew the tree";
+  EXPECT_EQ(r->pictureDraws(), drawn + 1) << "the first half drew the tree more than once";
+  torn->removeSelf();
   r->draw();
   EXPECT_FALSE(r->holdsLeftPicture()) << "the copy outlived the first half";
   e.runFrames(40);

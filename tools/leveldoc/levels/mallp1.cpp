@@ -40,9 +40,10 @@ void mallp1(Map& map) {
   const char* const people[] = {"crowd1", "crowd2", "crowd3"};
 
   // --- at the back: far shop rows drifting at 0.3 of the course's pace, at a fixed height
-  // on screen, tall enough to fill every screen behind the hall.
+  // on screen, tall enough to fill every screen behind the hall, their lights and signs
+  // below the hearts' row.
   Layer& far = map.objects("Parallax_1").parallax(-0.7, -1);
-  for (int i = 0; i < 12; ++i) far.tile("BG3", frame(mall, "shopfront"), {-400 + 560.0 * i, 180}).scale(2.3);
+  for (int i = 0; i < 12; ++i) far.tile("BG3", frame(mall, "shopfront"), {-400 + 560.0 * i, 216}).scale(2.3);
 
   // Shops along the back of both floors, plants and sofas between them, ceiling lights over
   // the hall. Looks only.

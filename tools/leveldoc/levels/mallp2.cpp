@@ -73,10 +73,10 @@ void mallp2Course(Map& map, const Mallp2Look& look) {
   const Tileset& hud = map.tileset("hud");
 
   // --- at the back: far shop rows drifting at 0.3 of the course's pace, at a fixed height
-  // on screen. The level leaves this layer out of its view, where a factor is the pace on
-  // screen.
+  // on screen, their lights and signs below the hearts' row. The level leaves this layer out
+  // of its view, where a factor is the pace on screen.
   Layer& far = map.objects("myParallax").parallax(0.3, 0);
-  for (int i = 0; i < 14; ++i) far.tile("BGG2", frame(mall, "shopfront"), {-400 + 560.0 * i, 180}).scale(2.3);
+  for (int i = 0; i < 14; ++i) far.tile("BGG2", frame(mall, "shopfront"), {-400 + 560.0 * i, 216}).scale(2.3);
 
   // Shops along the back of every floor the player stands on, lights over them. Looks only.
   Layer& shops = map.objects("shops");

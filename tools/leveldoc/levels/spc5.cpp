@@ -22,7 +22,9 @@ namespace {
 constexpr double kPad = 320, kPlinth = 230, kBottom = 200, kBedrock = 3000;
 constexpr double kDeck4 = -876, kDeck1 = -1128, kDeck3 = -1152, kDeck6 = -1343, kDeck5 = -1730;
 constexpr double kLedgeR = -1330, kLedgeL = -600;
-constexpr double kLeftWall = -440, kRightWall = 14200;
+// The left wall stands just past the left edge of the widest screen's opening view, so the
+// HUD's hearts never open over it.
+constexpr double kLeftWall = -480, kRightWall = 14200;
 constexpr double kPit1L = 2400, kPit1R = 2760, kPit2L = 11800, kPit2R = 12700, kPillarL = 12160, kPillarR = 12340;
 constexpr double kTowerL = 8100, kTowerR = 9300, kShaftWall = 11300;
 constexpr double kGoal = 13900;
