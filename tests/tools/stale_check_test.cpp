@@ -18,7 +18,7 @@ class StaleTool : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "stale-XXXXXX").string();
     root = mkdtemp(pattern.data());
-    for (const char* f : {"tool", "tools/kit/main.cpp", "tools/kit/levels/one.cpp", "tools/kit/README.md",
+    for (const char* f : {"tool", "tools/kit/main.cpp", "tools/kit/levels/one.cpp", "tools/kit/notes.txt",
                           "map/spots.h", "map/other.h"})
       write(f, -1h);
     fs::last_write_time(root / "tool", built);
@@ -47,7 +47,7 @@ TEST_F(StaleTool, RefusesOnlyWhileOneOfItsOwnSourcesIsNewer) {
       {"a source added", "tools/kit/levels/two.cpp", "tools/kit/levels/two.cpp"},
       {"a single file named", "map/spots.h", "map/spots.h"},
       {"a file beside it, not named", "map/other.h", nullptr},
-      {"no source: notes", "tools/kit/README.md", nullptr},
+      {"no source: notes", "tools/kit/notes.txt", nullptr},
   };
   for (const auto& c : cases) {
     TearDown();
