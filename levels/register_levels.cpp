@@ -1,6 +1,10 @@
 #include "levels/register_levels.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "map/map_tables.h"
+#include "transit/transit_table.h"
 #include "runtime/features/story_hook.h"
 #include "runtime/save_keys.h"
 
@@ -91,8 +95,15 @@ void registerLevelScenes(engine::SceneManager& scenes) {
 }
 
 void registerLevelScene(engine::SceneManager& scenes, std::shared_ptr<const game::LevelConfig> config) {
-  for (const auto& key : keysOutsideTheCatalogue(*config))
-    engine::logLine("level " + config->scene + ": " + key + " is not in the save-key catalogue; nothing saves it");
+  const std::string missing = missingTransits(*config);
+  if (!missing.empty()) {
+    // Its spot, and so its coins' keys, are found by its load row: what they would say follows from this.
+    engine::logLine("level " + config->scene + ": " + missing);
+  } else {
+    for (const auto& key : keysOutsideTheCatalogue(*config))
+      engine::logLine("level " + config->scene + ": " + key + " is not in the save-key catalogue; nothing saves it");
+    for (const auto& coin : coinsKeyedForAnotherSpot(*config)) engine::logLine("level " + config->scene + ": " + coin);
+  }
   scenes.registerScene(config->scene, [config](engine::Engine& e) { return std::make_unique<game::LevelScene>(e, config); });
 }
 
@@ -110,6 +121,44 @@ std::vector<std::string> keysOutsideTheCatalogue(const game::LevelConfig& c) {
   check(c.guardKey, "guardKey");
   for (const auto& k : c.saveKeys) check(k.key, "saveKeys");
   for (const auto& k : game::storyHookKeys(c.storyHook)) check(k.key, "storyHook");
+  return out;
+}
+
+std::string missingTransits(const game::LevelConfig& c) {
+  std::string rows;
+  for (const auto& [scene, kind] : {std::pair{&c.loadScene, "load"}, {&c.reloadScene, "reload"}, {&c.returnScene, "return"}})
+    if (scene->empty() || !transit::findTransit(*scene)) rows += std::string(rows.empty() ? "" : ", ") + kind;
+  if (rows.empty()) return "";
+  return "the transit table has no " + rows + " row for it (transit/transit_table.cpp: " + c.scene + "load, " +
+         c.scene + "reload, " + c.scene + "return), so nothing enters or leaves it and its spot cannot be found";
+}
+
+std::vector<std::string> coinsKeyedForAnotherSpot(const game::LevelConfig& c) {
+  const worldmap::LaunchRow* launch = nullptr;
+  for (const auto& r : worldmap::launchTable())
+    if (!c.loadScene.empty() && r.loadScene == c.loadScene) launch = &r;
+  const worldmap::SensorRow* own = launch ? worldmap::spotSensor(launch->spot) : nullptr;
+  if (!own) return {};  // not launched from the map (a level's second part): no marks of its own
+  const auto& keys = launch->challenge ? own->gold : own->silver;
+  // A spot that shows no marks (the bridge top) keeps no coins of its own to hold a key to.
+  if (std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return k.empty(); })) return {};
+  auto listed = [](const std::array<std::string, 3>& in, const std::string& key) {
+    return std::find(in.begin(), in.end(), key) != in.end();
+  };
+  std::vector<std::string> out;
+  for (const auto& k : c.collect) {
+    if (k.kind != game::CollectSpec::Kind::coin || k.saveKey.empty() || listed(keys, k.saveKey)) continue;
+    std::string whose;
+    for (const auto& r : worldmap::sensorTable())
+      if (r.spot != launch->spot && (listed(r.silver, k.saveKey) || listed(r.gold, k.saveKey)))
+        whose = ", a key of spot " + std::to_string(r.spot);
+    std::string shown;
+    for (const auto& key : keys)
+      if (!key.empty()) shown += (shown.empty() ? "" : ", ") + key;
+    out.push_back("coin " + k.myName + " saves \"" + k.saveKey + "\"" + whose + ", not one of its own spot " +
+                  std::to_string(launch->spot) + "'s marks (" + (shown.empty() ? "none" : shown) +
+                  "): key it by its spot (levels::spotOf)");
+  }
   return out;
 }
 

@@ -22,4 +22,13 @@ void registerLevelScene(engine::SceneManager& scenes, std::shared_ptr<const game
 // not in the save-key catalogue, each with what names it ("coin guidesilver2").
 std::vector<std::string> keysOutsideTheCatalogue(const game::LevelConfig& config);
 
+// Which of its load, reload and return transit rows the table lacks, in words; empty when it
+// has them all.
+std::string missingTransits(const game::LevelConfig& config);
+
+// Its coins whose keys are not those of the spot that launches it (the marks that spot shows,
+// silver for the normal mode, gold for the challenge), each named with its key and whose
+// spot that key is: a coin keyed by another spot's number fills the other spot's marks.
+std::vector<std::string> coinsKeyedForAnotherSpot(const game::LevelConfig& config);
+
 }  // namespace levels

@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include "app/harness/game_harness.h"
+#include "app/keys/key_controls.h"
 #include "engine/engine.h"
 #include "levels/dt2/dt2_level.h"
+#include "levels/level_common.h"
 #include "levels/register_levels.h"
 #include "map/map_tables.h"
 #include "runtime/draw_places.h"
@@ -96,7 +98,7 @@ std::string readFile(const std::filesystem::path& f) {
 }
 
 std::filesystem::path runFile(const LevelConfig& config, const std::string& run) {
-  return std::filesystem::path(TEST_SCENARIOS_DIR) / (config.scene + "-" + run + ".json");
+  return std::filesystem::path(TEST_SCENARIOS_DIR) / (guide_level::runsName(config) + "-" + run + ".json");
 }
 
 using fall_check::placeOf;
@@ -221,6 +223,7 @@ Problems keyProblems(const LevelConfig& config) {
   Problems p;
   for (const auto& k : levels::keysOutsideTheCatalogue(config))
     p.push_back(config.scene + ": " + k + " is not in the save-key catalogue" + where);
+  for (const auto& coin : levels::coinsKeyedForAnotherSpot(config)) p.push_back(config.scene + ": " + coin);
   return p;
 }
 
@@ -642,11 +645,28 @@ Problems playerStepProblems(const std::string& n, const std::string& run, const 
 Problems runProblems(const Config& config, const std::string& run, LevelPhase want, const std::filesystem::path& file) {
   const std::string& n = config->scene;
   if (!std::filesystem::exists(file)) return {n + ": no recorded " + run + " run " + file.filename().string()};
-  // A run no player could make proves nothing, however it ends.
-  if (const scenario::Script own = scenario::parse(readFile(file)); own.ok())
-    if (Problems cheats = playerStepProblems(n, run, own); !cheats.empty()) return cheats;
+  // A run that does not read, or one no player could make, proves nothing, however it ends.
+  const scenario::Script own = scenario::parse(readFile(file));
+  if (!own.ok())
+    return {n + ": its " + run + " run " + file.filename().string() + " does not read: " + own.error +
+            "; record it again with level_record"};
+  if (Problems cheats = playerStepProblems(n, run, own); !cheats.empty()) return cheats;
   const auto road = mapRoad(*config);
   if (!road) return {n + ": no spot of the map launches \"" + config->loadScene + "\""};
+  // Its set-up may set what the road to it sets (and the suite sets that itself); any other key
+  // would give its play what no player on that road has.
+  std::set<std::string> roadSets;
+  for (const auto& s : *road)
+    if (s.contains("setSave"))
+      for (const auto& [key, value] : s["setSave"].items()) roadSets.insert(key);
+  Problems extra;
+  for (std::size_t i = 0; i < own.steps.size(); ++i)
+    for (const auto& [key, value] : own.steps[i].save)
+      if (!roadSets.count(key))
+        extra.push_back(n + ": its " + run + " run sets \"" + key + "\" in step " + std::to_string(i + 1) +
+                        " (setSave), which no player on the road to it has: a run may set only what opens the way to "
+                        "its spot (the spots up to it, its restart spot, the mode), as the suite does itself");
+  if (!extra.empty()) return extra;
   json steps = *road;
   double lengthMs = 0;
   for (const auto& s : levelSteps(json::parse(readFile(file), nullptr, false))) {
@@ -720,11 +740,50 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
 
 // --- a pause changes nothing but the clock ----------------------------------------------------------
 
+// A step that holds a control down over the frames after it, or lets it go: a finger by its
+// id, a key or a pad button by its name. A run by keys or a pad holds as a run by fingers does.
+struct Press {
+  std::string by;
+  bool down = false;
+  bool direction = false;  // left or right
+};
+
+std::optional<Press> pressOf(const json& s, const LevelConfig& config) {
+  if (s.contains("touch")) {
+    const std::string phase = s.value("phase", "");
+    if (phase != "began" && phase != "ended" && phase != "cancelled") return std::nullopt;
+    const auto index = s["touch"].is_object() ? s["touch"].value("index", std::size_t{0}) : std::size_t{0};
+    return Press{"finger " + std::to_string(s.value("id", 1)), phase == "began",
+                 index == config.buttons.left || index == config.buttons.right};
+  }
+  using Device = engine::Input::Device;
+  static const std::tuple<const char*, Device, bool> kinds[] = {
+      {"keyDown", Device::key, true}, {"keyUp", Device::key, false}, {"padDown", Device::pad, true}, {"padUp", Device::pad, false}};
+  for (const auto& [field, device, down] : kinds) {
+    if (!s.contains(field) || !s[field].is_string()) continue;
+    const std::string name = s[field].get<std::string>();
+    const game::KeyAction action = game::keyActionOf(device, name);
+    return Press{std::string(device == Device::key ? "key " : "pad ") + name, down,
+                 action == game::KeyAction::left || action == game::KeyAction::right};
+  }
+  return std::nullopt;
+}
+
+// The step that lets go what `began` pressed.
+json releaseOf(const json& began) {
+  if (began.contains("keyDown")) return json{{"keyUp", began["keyDown"]}};
+  if (began.contains("padDown")) return json{{"padUp", began["padDown"]}};
+  json lift = began;
+  lift["phase"] = "ended";
+  return lift;
+}
+
 // The level part of a recorded run with the pause menu taken at moments spread over it, one
 // per entry of `frames` and for that many frames, at frames after which the pause button
-// takes a touch (`pausable`, one per frame of the part) and no finger of the run is down: a
-// wait is split at the moment, the pause button pressed, the frames waited, and the resume
-// button pressed. Given `moments`, the pauses come at those frames instead.
+// takes a touch (`pausable`, one per frame of the part) and nothing of the run is held down
+// (no finger, key or pad button): a wait is split at the moment, the pause button pressed,
+// the frames waited, and the resume button pressed. Given `moments`, the pauses come at those
+// frames instead.
 json withPauses(const json& steps, const LevelConfig& config, const std::vector<bool>& pausable,
                 const std::vector<long>& frames, std::vector<long> moments = {}) {
   auto framesOf = [](double ms) { return static_cast<long>(std::lround(ms / kFrameMs)); };
@@ -737,14 +796,13 @@ json withPauses(const json& steps, const LevelConfig& config, const std::vector<
   if (moments.empty())
     for (long k = 1; k <= count; ++k) moments.push_back(total * k / (count + 1));
   json out = json::array();
-  std::set<int> down;
+  std::set<std::string> down;
   long at = 0;
   std::size_t next = 0;
   for (const auto& s : steps) {
-    if (s.contains("touch")) {
-      const std::string phase = s.value("phase", "");
-      if (phase == "began") down.insert(s.value("id", 1));
-      if (phase == "ended" || phase == "cancelled") down.erase(s.value("id", 1));
+    if (const auto p = pressOf(s, config)) {
+      if (p->down) down.insert(p->by);
+      else down.erase(p->by);
     }
     if (!s.contains("wait")) {
       out.push_back(s);
@@ -986,6 +1044,99 @@ TEST_P(EveryLevel, ItsRecordedFailRunFailsFromTheMap) {
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
+// --- the play shot ------------------------------------------------------------------------------
+
+// A sprite's box on screen, in content units; nothing when it does not show.
+std::optional<std::array<double, 4>> shownBox(const engine::DisplayObject& s) {
+  if (s.removed() || !s.visibleInTree() || s.alpha() <= 0.05) return std::nullopt;
+  const engine::Affine m = s.worldTransform();
+  std::array<double, 4> box = {1e18, 1e18, -1e18, -1e18};  // left, top, right, bottom
+  for (const auto& [lx, ly] : {std::pair{0.0, 0.0}, {s.width(), 0.0}, {0.0, s.height()}, {s.width(), s.height()}}) {
+    double x = 0, y = 0;
+    m.apply(lx, ly, x, y);
+    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+  }
+  return box;
+}
+
+// The share of `a` that `b` covers.
+double coveredShare(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+  const double w = std::min(a[2], b[2]) - std::max(a[0], b[0]), h = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+  const double area = (a[2] - a[0]) * (a[3] - a[1]);
+  return w > 0 && h > 0 && area > 0 ? w * h / area : 0;
+}
+
+// The level's screenshot in play is its clear run at `playShotMs` on each screen shape the
+// shots are taken at (and the widest phone's): the player and every coin still there lie clear
+// of the HUD's buttons, a quarter of one under a button at most. A moment the course's changes
+// moved (a coin come under the pause button on a wide screen) is named with the shape and the
+// button.
+Problems playShotProblems(const Config& config) {
+  const std::string& n = config->scene;
+  const auto file = runFile(*config, "clear");
+  const auto road = mapRoad(*config);
+  if (!std::filesystem::exists(file) || !road || config->playShotMs <= 0) return {};  // the run's own cases name it
+  json steps = *road;
+  const long at = std::lround(config->playShotMs / kFrameMs);
+  long frames = 0;
+  for (const auto& s : levelSteps(json::parse(readFile(file), nullptr, false))) {
+    if (!s.contains("wait")) {
+      steps.push_back(s);
+      continue;
+    }
+    const long f = std::lround(s["wait"].get<double>() / kFrameMs);
+    if (frames + f >= at) {
+      steps.push_back({{"wait", static_cast<double>(at - frames) * kFrameMs - 0.002}});
+      break;
+    }
+    steps.push_back(s);
+    frames += f;
+  }
+  GameHarness h(optionsFor(config, false));
+  std::ostringstream out, err;
+  if (scenario::run(scenario::parse(steps.dump()), h, {}, out, err) != scenario::kExitOk) return {};
+  Problems p;
+  const auto& at_ = config->buttons;
+  const std::pair<std::size_t, const char*> buttons[] = {
+      {at_.left, "left"}, {at_.right, "right"}, {at_.jump, "jump"}, {at_.pause, "pause"}};
+  for (const auto& [w, ht] : {std::pair{1136, 640}, {1024, 768}, {2400, 1080}, {2520, 1080}}) {
+    if (w != 1136) {
+      h.resizeScreen(w, ht);
+      h.runFrames(1);
+    }
+    auto* lv = levelIn(h, *config);
+    if (!lv || lv->phase() != LevelPhase::phasePlaying) {
+      p.push_back(n + ": its play shot (playShotMs " + std::to_string(std::lround(config->playShotMs)) +
+                  ") comes after its play ends");
+      return p;
+    }
+    std::vector<std::pair<std::string, std::shared_ptr<engine::DocumentSprite>>> shown;
+    shown.push_back({"the player", lv->player().lock()});
+    for (const auto& c : config->collect)
+      if (c.kind == game::CollectSpec::Kind::coin)
+        if (auto s = lv->collectList.at(c.position); s && s->fields().flag("active"))
+          shown.push_back({"coin " + std::to_string(c.position) + " (" + c.myName + ")", s});
+    for (const auto& [what, sprite] : shown) {
+      const auto box = sprite ? shownBox(*sprite) : std::nullopt;
+      if (!box) continue;
+      for (const auto& [position, name] : buttons) {
+        const auto button = lv->buttonList.list.at(position);
+        const auto under = button ? shownBox(*button) : std::nullopt;
+        if (!under || coveredShare(*box, *under) <= 0.25) continue;
+        p.push_back(n + ": its play shot (playShotMs " + std::to_string(std::lround(config->playShotMs)) + ") shows " +
+                    what + " under the " + name + " button at " + std::to_string(w) + "x" + std::to_string(ht) +
+                    ": choose a moment of the clear run that shows the play clear of the HUD");
+      }
+    }
+  }
+  return p;
+}
+
+TEST_P(EveryLevel, ItsPlayShotShowsThePlayClearOfTheHud) {
+  const Problems p = playShotProblems(GetParam());
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
 // The level part of its recorded clear run, played once as it stands: how it ended, after
 // which frames the pause button takes a touch and, with `played`, the player frame by frame.
 struct PlainClearRun {
@@ -1049,9 +1200,9 @@ TEST_P(EveryLevel, ItsRecordedClearRunEndsTheSameWithPausesInItsFadeInToo) {
   EXPECT_EQ(paused, plain.end) << level().scene << ": the run paused in its fade-in ends otherwise";
 }
 
-// The level part with the pause menu taken while one finger, and no other, holds a direction,
-// and the same part with that finger lifted at the pause's frame instead (its later steps up
-// to its own lift dropped). A pause may come after a frame of the hold after which the pause
+// The level part with the pause menu taken while one finger, key or pad button, and nothing
+// else, holds a direction, and the same part with it let go at the pause's frame instead (its
+// later steps up to its own lift dropped). A pause may come after a frame of the hold after which the pause
 // button takes a touch (`pausable`, one per frame of the part). Where a hold has such frames
 // at which the player does not walk (a slide or a hurt took the walk and the finger stayed
 // down; `played`, the part as played, one entry per frame), the pause comes at the last of
@@ -1069,8 +1220,6 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
     if (s.contains("tap")) return 1L;  // a tap runs a frame between its two phases
     return s.contains("wait") ? static_cast<long>(std::lround(s["wait"].get<double>() / kFrameMs)) : 0L;
   };
-  auto phaseOf = [](const json& s) { return s.contains("touch") ? s.value("phase", "") : std::string(); };
-  auto lifts = [&](const json& s) { return phaseOf(s) == "ended" || phaseOf(s) == "cancelled"; };
   // The player does not walk after frame g: its entry's last value, `move`, is 0.
   auto stands = [&](long g) { return g <= static_cast<long>(played.size()) && played[g - 1].back() == 0; };
   struct Held {
@@ -1080,9 +1229,9 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
   };
   struct Choice {
     long length = 0, at = 0;
-    int finger = 0;
+    std::string holder;
   } walking, standing;
-  std::map<int, Held> down;  // by touch id
+  std::map<std::string, Held> down;  // by what holds it (Press::by)
   long at = 0;
   for (const auto& s : steps) {
     const long n = framesOf(s);
@@ -1090,11 +1239,11 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
       for (long f = 1; f < n; ++f)
         if (at + f <= static_cast<long>(pausable.size()) && pausable[static_cast<std::size_t>(at + f - 1)])
           down.begin()->second.moments.push_back(at + f);
-    const int id = s.value("id", 1);
-    if (phaseOf(s) == "began") {
-      const auto index = s["touch"].value("index", std::size_t{0});
-      down[id] = {index == config.buttons.left || index == config.buttons.right, at, {}};
-    } else if (lifts(s) && down.count(id)) {
+    const auto press = pressOf(s, config);
+    const std::string id = press ? press->by : "";
+    if (press && press->down) {
+      down[id] = {press->direction, at, {}};
+    } else if (press && down.count(id)) {
       const Held h = down[id];
       down.erase(id);
       const long length = at - h.began;
@@ -1113,7 +1262,7 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
   }
   const Choice& chosen = standing.at ? standing : walking;
   const long pauseAt = chosen.at;
-  const int finger = chosen.finger;
+  const std::string holder = chosen.holder;
   if (!pauseAt) return std::nullopt;
 
   auto waitOf = [](long n) { return json{{"wait", static_cast<double>(n) * kFrameMs - 0.002}}; };
@@ -1121,12 +1270,14 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
     return json{{"touch", {{"tag", "BUTTON"}, {"index", button}}}, {"phase", phase}, {"id", id}};
   };
   PauseWhileHeld out{json::array(), json::array()};
-  json fingerTouch;       // the held finger's began, for its lift
-  bool dropping = false;  // the lifted part skips the finger's steps up to its own lift
+  json held;              // the step that pressed what is held, for its release
+  bool dropping = false;  // the lifted part skips the holder's steps up to its own release
   at = 0;
   for (const auto& s : steps) {
     const long n = framesOf(s);
-    if (s.contains("touch") && s.value("id", 1) == finger && at <= pauseAt && phaseOf(s) == "began") fingerTouch = s;
+    const auto press = pressOf(s, config);
+    const bool holders = press && press->by == holder;
+    if (holders && press->down && at <= pauseAt) held = s;
     if (s.contains("wait") && at < pauseAt && pauseAt < at + n) {
       for (json* part : {&out.paused, &out.lifted}) part->push_back(waitOf(pauseAt - at));
       out.paused.push_back(touch(config.buttons.pause, "began", 9));
@@ -1134,18 +1285,15 @@ std::optional<PauseWhileHeld> withPauseWhileHeld(const json& steps, const LevelC
       out.paused.push_back(waitOf(pauseFrames));
       out.paused.push_back(touch(config.buttons.resume, "began", 9));
       out.paused.push_back(touch(config.buttons.resume, "ended", 9));
-      json lift = fingerTouch;
-      lift["phase"] = "ended";
-      out.lifted.push_back(lift);
+      out.lifted.push_back(releaseOf(held));
       for (json* part : {&out.paused, &out.lifted}) part->push_back(waitOf(at + n - pauseAt));
       dropping = true;
       at += n;
       continue;
     }
     out.paused.push_back(s);
-    const bool fingers = s.contains("touch") && s.value("id", 1) == finger;
-    if (!(dropping && fingers)) out.lifted.push_back(s);
-    if (dropping && fingers && lifts(s)) dropping = false;
+    if (!(dropping && holders)) out.lifted.push_back(s);
+    if (dropping && holders && !press->down) dropping = false;
     at += n;
   }
   return out;
@@ -1261,6 +1409,10 @@ INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::all
 INSTANTIATE_TEST_SUITE_P(TheGuides, EveryLevel, ::testing::Values(guide_level::config()),
                          ::testing::PrintToStringParamName());
 
+// The same level whose recorded runs are all keys: a run by keys is a player's run.
+INSTANTIATE_TEST_SUITE_P(TheGuidesByKeys, EveryLevel, ::testing::Values(guide_level::byKeysConfig()),
+                         ::testing::PrintToStringParamName());
+
 // --- the checks name the level and its fault ----------------------------------------------------
 
 Config levelLike(const std::string& scene, const std::function<void(LevelConfig&)>& change) {
@@ -1308,6 +1460,12 @@ TEST(EveryLevelChecks, RefuseARecordedRunWithAStepNoPlayerCanMake) {
        "step 4 (tap) on a point of the screen, not on a HUD button"},
       {"a hold on a coin", entry + R"({"hold": {"tag": "COLLECT", "index": 2}, "ms": 100}])",
        "step 4 (hold) on COLLECT 2, not on a HUD button"},
+      {"a teleport after a step that does not read", entry + R"({"wiat": 100}, {"movePlayer": {"x": 0, "y": 0}}])",
+       "clear run cheat-" + std::to_string(::getpid()) + ".json does not read: step 4"},
+      {"another level's coin set first", R"([{"setSave": {"lv21s1": true}}, )" + entry.substr(1) + R"({"wait": 100}])",
+       "clear run sets \"lv21s1\" in step 1 (setSave), which no player on the road to it has"},
+      {"the bridge opened first", R"([{"setSave": {"b2unlok": true, "loc7": true}}, )" + entry.substr(1) +
+       R"({"wait": 100}])", "sets \"b2unlok\" in step 1"},
   };
   const auto file = std::filesystem::temp_directory_path() / ("cheat-" + std::to_string(::getpid()) + ".json");
   for (const auto& c : cases) {
@@ -1623,10 +1781,34 @@ TEST(EveryLevelChecks, NameAKeyOutsideTheCatalogue) {
     EXPECT_TRUE(mentions(later, "guide", "the key \"guidecoin2\" of coin guidesilver2 is not in the save-key catalogue: "
                                          "a level of a later spot takes its keys from its spot's row"))
         << joined(later);
+    // A coin keyed by another spot's number: the catalogue has the key, but taking the coin
+    // fills that spot's marks.
+    const auto elsewhere = levelLike("guide", [](LevelConfig& c) {
+      c = *guide_level::config();
+      c.collect[0].saveKey = "lv21s1";
+    });
+    const std::string words = "coin guidesilver1 saves \"lv21s1\", a key of spot 21, not one of its own spot " +
+                              std::to_string(guide_level::spot()) + "'s marks";
+    EXPECT_TRUE(mentions(keyProblems(*elsewhere), "guide", words)) << joined(keyProblems(*elsewhere));
+    GameHarness g(optionsFor(elsewhere, true));
+    EXPECT_TRUE(g.consoleHas("level guide: " + words));
   }
   // The game's registration says so too.
   GameHarness h(optionsFor(lost, true));
   EXPECT_TRUE(h.consoleHas("level snhop: the key \"snhopcoin2\" of coin dt2silver2 is not in the save-key catalogue"));
+}
+
+// A level whose transit rows were never written says that at start-up, not what follows from
+// it (its spot not found, so its coins keyed for spot 0).
+TEST(EveryLevelChecks, NameALevelWithoutItsTransitRows) {
+  const auto rowless = levelLike("snhop", [](LevelConfig& c) {
+    levels::setSceneAndTransits(c, "snhop");
+    levels::addThreeCoins(c, levels::spotOf("snhop"), "snhop", "silver", 1);
+  });
+  GameHarness h(optionsFor(rowless, true));
+  EXPECT_TRUE(h.consoleHas("level snhop: the transit table has no load, reload, return row for it "
+                           "(transit/transit_table.cpp: snhopload, snhopreload, snhopreturn)"));
+  EXPECT_FALSE(h.consoleHas("level snhop: the key"));
 }
 
 // A fall into the fall-out zone fails the run as the last life lost does, and takes no life:

@@ -152,6 +152,15 @@ std::shared_ptr<const game::LevelConfig> config() {
 
 bool isGuide(const game::LevelConfig& config) { return config.scene == kScene; }
 
+std::shared_ptr<const game::LevelConfig> byKeysConfig() {
+  static const auto made = std::make_shared<const game::LevelConfig>(*config());
+  return made;
+}
+
+std::string runsName(const game::LevelConfig& config) {
+  return &config == byKeysConfig().get() ? std::string(kScene) + "-keys" : config.scene;
+}
+
 game::GameHarness::Options harnessOptions() {
   game::GameHarness::Options o;
   o.assetsRoot = assetsRoot();

@@ -45,6 +45,11 @@ const std::vector<std::string>& reachWarnings();
 // 2. The configuration. Made with its transit rows installed, so that it finds them.
 std::shared_ptr<const game::LevelConfig> config();
 bool isGuide(const game::LevelConfig& config);
+// The same level with its recorded runs made on the keyboard (guide-keys-clear.json and
+// -fail.json), which the suite must take as it takes runs by fingers.
+std::shared_ptr<const game::LevelConfig> byKeysConfig();
+// What its recorded runs are called: the scene's name, or "guide-keys" for the one above.
+std::string runsName(const game::LevelConfig& config);
 
 // 4, 5 and 6. Its load, reload and return rows in the transit table, and its spot in the
 // map's tables with the spot's keys in the save-key catalogue, for as long as the object lives.

@@ -357,7 +357,13 @@ TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
        }, nullptr},
       {"the goal out of reach above the last floor", [](Map&, leveldoc::Layer& l) {
          leveldoc::solidGround(l, 1500, 2500, 1400).name("far");
-       }, "MORE2 1 goal: the goal hangs 400 units above SOLID 2 \"far\", out of any jump's reach (at most 190)"},
+       }, "MORE2 1 goal: the goal hangs 400 units above SOLID 2 \"far\", out of any jump's reach: a jump from there "
+          "touches at most 233 units up (the player's height and the whole jump; a step up counts on 190, 70% of the "
+          "jump)"},
+      // Past the share a step up counts on, still in a jump's touch: the autopilot clears it.
+      {"the goal above the step-up margin but in a jump's touch", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1215).name("far"));
+       }, nullptr},
       {"the goal's floor past any jump", [](Map&, leveldoc::Layer& l) {
          leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
        }, "MORE2 1 goal: no way of hops leads from the start's floor SOLID 1 \"start\" to the goal's floor SOLID 2 \"far\""},
@@ -400,6 +406,47 @@ TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
     }
     EXPECT_EQ(w, std::vector<std::string>{c.warning}) << c.what;
   }
+  // A goal that slides to the player clears a run of waits: the kit names it.
+  Map map("course", root);
+  auto& l = map.objects("course");
+  leveldoc::solidGround(l, 0, 3000, 1000).name("start");
+  l.rect("MAINCHAR", {100, 955}, 31, 90);
+  auto& slide = l.path("slide", {{2000, 950}, {100, 950}});
+  l.tile("MORE2", {&map.tileset("kit"), 4}, {2000, 950}).animation("goalflag").staticBody().sensor().path(slide);
+  EXPECT_EQ(map.check(), std::vector<std::string>{"MORE2 1 goal: the goal walks path \"slide\", so it may come to a "
+                                                  "player who never moves: give it a place of its own"});
+}
+
+// A document edited by hand is named by the sprite and the field that changed, as the checker
+// names sprites, so the mismatch reads without opening the file.
+TEST_F(KitAssets, AHandEditedDocumentIsNamedBySpriteAndField) {
+  Map map("edited", root);
+  auto& l = map.objects("course");
+  leveldoc::solidGround(l, 0, 1000, 1000).name("start");
+  leveldoc::solidGround(l, 1500, 2500, 1000).name("far");
+  l.rect("MAINCHAR", {100, 955}, 31, 90);
+  const std::string made = map.text();
+  auto edited = [&](const std::function<void(nlohmann::json&)>& edit) {
+    auto j = nlohmann::json::parse(made);
+    edit(j);
+    return j.dump(1);
+  };
+  auto far = [](nlohmann::json& j) -> nlohmann::json& { return j["layers"][0]["objects"][1]; };
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> edit;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"a sprite moved", [&](nlohmann::json& j) { far(j)["x"] = 3024; },
+       {"SOLID 2 \"far\" (object id 2): \"x\" is 3024 in the file, 1500 from its source"}},
+      {"a property changed", [&](nlohmann::json& j) { far(j)["properties"][0]["value"] = "dynamic"; },
+       {"SOLID 2 \"far\" (object id 2): property \"bodyType\" is \"dynamic\" in the file, \"static\" from its source"}},
+      {"a sprite taken out", [&](nlohmann::json& j) { j["layers"][0]["objects"].erase(2); },
+       {"MAINCHAR 1 (object id 3): missing from the file"}},
+      {"the same, written otherwise", [](nlohmann::json&) {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leveldoc::documentDifferences(made, edited(c.edit)), c.words) << c.what;
+  EXPECT_EQ(leveldoc::documentDifferences(made, "{not json"), std::vector<std::string>{"the file is no JSON a document can be"});
 }
 
 TEST_F(KitAssets, AuthoringMistakesAreRefused) {

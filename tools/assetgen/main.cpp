@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tools/common/stale_check.h"
 
 #ifndef ASSETGEN_DEFAULT_OUT
 #define ASSETGEN_DEFAULT_OUT "assets"
@@ -39,6 +40,10 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::string stale = tools::staleProblem("assetgen"); !stale.empty()) {
+    std::cerr << stale;
+    return 2;
+  }
   using namespace assetgen;
   Options opt;
   opt.outDir = ASSETGEN_DEFAULT_OUT;

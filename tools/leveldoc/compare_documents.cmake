@@ -1,29 +1,7 @@
-# cmake -DTOOL=leveldoc -DDOCUMENTS=assets/documents -DWORK=tmpdir -P compare_documents.cmake
-# Writes every registered document into WORK and fails unless each equals, byte for byte,
-# the committed DOCUMENTS/NAME.tmj.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${TOOL} --names OUTPUT_VARIABLE names RESULT_VARIABLE rc)
+# cmake -DTOOL=leveldoc -DDOCUMENTS=assets/documents -P compare_documents.cmake
+# Fails unless every registered document's committed DOCUMENTS/NAME.tmj is, byte for byte,
+# what its source writes; leveldoc names each that is not, with the sprites and fields.
+execute_process(COMMAND ${TOOL} --compare ${DOCUMENTS} RESULT_VARIABLE rc ERROR_VARIABLE words)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "leveldoc --names failed")
-endif()
-execute_process(COMMAND ${TOOL} --out ${WORK} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "leveldoc --out failed")
-endif()
-string(REPLACE "\n" ";" names "${names}")
-set(drift "")
-foreach(name ${names})
-  if(name STREQUAL "")
-    continue()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${name}.tmj ${DOCUMENTS}/${name}.tmj
-                  RESULT_VARIABLE differ)
-  if(NOT differ EQUAL 0)
-    list(APPEND drift ${name})
-  endif()
-endforeach()
-if(drift)
-  message(FATAL_ERROR "documents that differ from their sources: ${drift}\n"
-                      "regenerate them with: leveldoc --out ${DOCUMENTS} (or fix the source)")
+  message(FATAL_ERROR "documents that differ from their sources:\n${words}")
 endif()

@@ -149,15 +149,18 @@ std::vector<std::string> checkCourse(const Course& c) {
     };
     const auto from = floorUnder(c.start->box);
     const auto to = floorUnder(c.goal->box);
-    // A jump from the floor touches what hangs at most this far above it.
-    const double touch = r.height + r.maxStepUp();
+    // The goal only needs a touch, so the whole jump counts here, not the share a step up
+    // may count on.
+    const double touch = r.height + r.apex();
     if (!from) {
       out.push_back(c.start->name + ": the start stands over no floor");
     } else if (!to) {
       out.push_back(c.goal->name + ": the goal stands over no floor");
     } else if (const double above = c.floors[*to].top - c.goal->box.bottom; above > touch) {
       out.push_back(c.goal->name + ": the goal hangs " + fmt(above) + " units above " + c.floors[*to].name +
-                    ", out of any jump's reach (at most " + fmt(touch) + ")");
+                    ", out of any jump's reach: a jump from there touches at most " + fmt(touch) +
+                    " units up (the player's height and the whole jump; a step up counts on " +
+                    fmt(r.height + r.maxStepUp()) + ", " + fmt(r.margin * 100) + "% of the jump)");
     } else {
       // Floors the player gets to from the start: the route's hops, and every floor in a
       // jump's reach of one reached.

@@ -1,6 +1,8 @@
 // The level kit's helpers: ground, platforms, markers, patrols, pickups, the button sheet
 // and decor, made from the kit's objects and recorded in the map's course.
 #include <algorithm>
+#include <map>
+#include <set>
 #include <cmath>
 #include <stdexcept>
 
@@ -234,6 +236,85 @@ const Source* findSource(const std::string& name) {
   for (const auto& s : sources())
     if (s.name == name) return &s;
   return nullptr;
+}
+
+}  // namespace leveldoc
+
+namespace leveldoc {
+
+std::vector<std::string> documentDifferences(const std::string& made, const std::string& file, std::size_t limit) {
+  using nlohmann::json;
+  const json want = json::parse(made, nullptr, false), have = json::parse(file, nullptr, false);
+  if (have.is_discarded()) return {"the file is no JSON a document can be"};
+  if (want.is_discarded()) return {"its source writes no JSON"};
+  std::vector<std::string> out;
+  auto shown = [](const json* v) { return v ? v->dump() : std::string("missing"); };
+  auto differ = [&](const std::string& where, const std::string& field, const json* w, const json* h) {
+    if (out.size() < limit && (!w || !h || *w != *h))
+      out.push_back(where + ": " + field + " is " + shown(h) + " in the file, " + shown(w) + " from its source");
+  };
+  auto field = [](const json& o, const std::string& k) -> const json* { return o.contains(k) ? &o[k] : nullptr; };
+  // Every key of either object but the ones named, compared as they stand.
+  auto fields = [&](const std::string& where, const json& w, const json& h, const std::set<std::string>& skip) {
+    std::set<std::string> keys;
+    for (const auto& [k, v] : w.items()) keys.insert(k);
+    for (const auto& [k, v] : h.items()) keys.insert(k);
+    for (const auto& k : keys)
+      if (!skip.count(k)) differ(where, "\"" + k + "\"", field(w, k), field(h, k));
+  };
+  auto properties = [](const json& o) {
+    std::map<std::string, json> by;
+    if (o.contains("properties") && o["properties"].is_array())
+      for (const auto& p : o["properties"]) by[p.value("name", "")] = p.contains("value") ? p["value"] : json();
+    return by;
+  };
+  fields("the map", want, have, {"layers"});
+  static const json none = json::array();
+  auto list = [](const json& o, const char* key) -> const json& {
+    return o.contains(key) && o[key].is_array() ? o[key] : none;
+  };
+  std::map<int, const json*> haveById;
+  std::map<std::string, const json*> haveLayers;
+  for (const auto& l : list(have, "layers")) {
+    haveLayers[l.value("name", "")] = &l;
+    for (const auto& o : list(l, "objects")) haveById[o.value("id", 0)] = &o;
+  }
+  std::map<std::string, int> counts;
+  std::set<int> seen;
+  for (const auto& l : list(want, "layers")) {
+    const std::string layer = "layer \"" + l.value("name", "") + "\"";
+    const auto hl = haveLayers.find(l.value("name", ""));
+    if (hl == haveLayers.end()) {
+      if (out.size() < limit) out.push_back(layer + ": missing from the file");
+      continue;
+    }
+    fields(layer, l, *hl->second, {"objects", "id"});
+    for (const auto& o : list(l, "objects")) {
+      const int id = o.value("id", 0);
+      seen.insert(id);
+      std::string who = o.value("type", "");
+      if (!who.empty()) who += " " + std::to_string(++counts[who]);
+      else who = "object";
+      if (!o.value("name", "").empty()) who += " \"" + o.value("name", "") + "\"";
+      who += " (object id " + std::to_string(id) + ")";
+      const auto h = haveById.find(id);
+      if (h == haveById.end()) {
+        if (out.size() < limit) out.push_back(who + ": missing from the file");
+        continue;
+      }
+      fields(who, o, *h->second, {"properties"});
+      const auto wp = properties(o), hp = properties(*h->second);
+      std::set<std::string> names;
+      for (const auto& [k, v] : wp) names.insert(k);
+      for (const auto& [k, v] : hp) names.insert(k);
+      for (const auto& k : names)
+        differ(who, "property \"" + k + "\"", wp.count(k) ? &wp.at(k) : nullptr, hp.count(k) ? &hp.at(k) : nullptr);
+    }
+  }
+  for (const auto& [id, o] : haveById)
+    if (!seen.count(id) && out.size() < limit)
+      out.push_back("object id " + std::to_string(id) + " (" + o->value("type", "") + "): in the file, not from its source");
+  return out;
 }
 
 }  // namespace leveldoc

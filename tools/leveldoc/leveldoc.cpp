@@ -683,6 +683,12 @@ std::vector<std::string> Map::check() const {
     c.movers.push_back(std::move(m));
   }
   auto out = checkCourse(c);
+  // A goal that moves can come to a player who only waits, so the course proves nothing.
+  if (c.goal)
+    if (const Object* o = findObject(c.goal->objectId))
+      if (const json* path = o->property("path"); path && path->is_string())
+        out.push_back(c.goal->name + ": the goal walks path \"" + path->get<std::string>() +
+                      "\", so it may come to a player who never moves: give it a place of its own");
   for (const Object* o : sprites())
     if (o->hasBody() && o->elementCount() == 0)
       out.push_back(label(o->id(), "") + ": no body: its tile's collision shapes are all of kinds the loader does not read");

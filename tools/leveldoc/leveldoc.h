@@ -520,4 +520,10 @@ struct Source {
 const std::vector<Source>& sources();
 const Source* findSource(const std::string& name);
 
+// Where a document's file differs from the text its source writes now, one line a field, at
+// most `limit` of them: the sprite as the checker names it ("SOLID 3 \"far\"", its tag and
+// position in that tag's list, and its object id) and the field, or the map's or a layer's
+// own field. Empty when the two mean the same.
+std::vector<std::string> documentDifferences(const std::string& made, const std::string& file, std::size_t limit = 8);
+
 }  // namespace leveldoc

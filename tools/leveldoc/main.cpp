@@ -2,13 +2,16 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "tools/leveldoc/leveldoc.h"
+#include "tools/common/stale_check.h"
 
 namespace {
 
 void usage(std::ostream& out) {
   out << "usage: leveldoc --out DIR [--assets DIR] [--list] [NAME...]\n"
+         "       leveldoc --compare DIR [--assets DIR] [NAME...]\n"
          "       leveldoc --names\n"
          "\n"
          "Writes each named level document (all registered ones when none is named) as\n"
@@ -19,6 +22,8 @@ void usage(std::ostream& out) {
          "  --out DIR     where the .tmj files go\n"
          "  --assets DIR  the assets folder with the tilesets and images (default: the source tree's)\n"
          "  --list        also print every sprite in document order (TAG N = spritesByTag position)\n"
+         "  --compare DIR write nothing: name each document of DIR that differs from its source,\n"
+         "                with the sprites and fields that differ\n"
          "  --names       print the registered document names\n"
          "  --help        this text\n";
 }
@@ -26,7 +31,11 @@ void usage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path out, assets = LEVELDOC_ASSETS_DIR;
+  if (const std::string stale = tools::staleProblem("leveldoc"); !stale.empty()) {
+    std::cerr << stale;
+    return 2;
+  }
+  std::filesystem::path out, compare, assets = LEVELDOC_ASSETS_DIR;
   bool list = false, names = false;
   std::vector<std::string> wanted;
   for (int i = 1; i < argc; ++i) {
@@ -36,6 +45,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--compare" && i + 1 < argc) {
+      compare = argv[++i];
     } else if (a == "--assets" && i + 1 < argc) {
       assets = argv[++i];
     } else if (a == "--list") {
@@ -54,7 +65,7 @@ int main(int argc, char** argv) {
     for (const auto& s : leveldoc::sources()) std::cout << s.name << "\n";
     return 0;
   }
-  if (out.empty()) {
+  if (out.empty() == compare.empty()) {
     usage(std::cerr);
     return 2;
   }
@@ -72,6 +83,23 @@ int main(int argc, char** argv) {
     try {
       leveldoc::Map map(name, assets);
       source->build(map);
+      if (!compare.empty()) {
+        const auto file = compare / (name + ".tmj");
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in && text.str() == map.text()) continue;
+        std::cerr << "leveldoc: " << file.string() << " differs from what tools/leveldoc/levels/" << name
+                  << ".cpp writes:\n";
+        const auto lines = in ? leveldoc::documentDifferences(map.text(), text.str())
+                              : std::vector<std::string>{"the file is not there"};
+        for (const auto& l : lines) std::cerr << "  " << l << "\n";
+        if (lines.empty()) std::cerr << "  the same document, written otherwise\n";
+        std::cerr << "  a hand edit? mend the source, then write it again: leveldoc --out " << compare.string() << " "
+                  << name << "\n";
+        status = 1;
+        continue;
+      }
       auto file = out / (name + ".tmj");
       std::ofstream f(file, std::ios::binary);
       f << map.text();

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "levels/register_levels.h"
 #include "tools/scenario/scenario.h"
+#include "tools/common/stale_check.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ std::string readFile(const fs::path& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::string stale = tools::staleProblem("level_screenshots"); !stale.empty()) {
+    std::cerr << stale;
+    return 2;
+  }
   fs::path out = fs::path(LEVELSHOTS_SOURCE_DIR) / "docs" / "screenshots";
   std::set<std::string> only;
   for (int i = 1; i < argc; ++i) {

@@ -105,6 +105,9 @@ struct LaterPlace {
 
 // The drawn scenery's edges: a later spot past them gets backdrop and ground of its own.
 constexpr double kSceneryLeft = -700, kSceneryRight = 4400;
+// How far past a later spot's road its backdrop, and past its stand its ground, run on: more
+// than half the widest screen's view, so no screen shows where they end.
+constexpr double kPastTheRoad = 1300;
 
 // The world band a later spot's backdrop continues, by its height on the map, over the same
 // heights as the drawn one, so that its shading runs on across the edge.
@@ -197,7 +200,7 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
     double left = p.road.front().x, right = left;
     for (Point q : p.road) left = std::min(left, q.x), right = std::max(right, q.x);
     const Band b = bandAt(standOf(p).y);
-    const double viewLeft = left - 1300, viewRight = right + 1300;
+    const double viewLeft = left - kPastTheRoad, viewRight = right + kPastTheRoad;
     const TileRef band = frame(extra, b.frame);
     if (viewRight > kSceneryRight) cover(bands, "SWRBG", band, {std::max(kSceneryRight, viewLeft), b.top, viewRight, b.bottom});
     if (viewLeft < kSceneryLeft) cover(bands, "SWRBG", band, {viewLeft, b.top, std::min(kSceneryLeft, viewRight), b.bottom});
@@ -298,7 +301,10 @@ void owmap(Map& map, const std::vector<worldmap::SpotRow>& added) {
     for (std::size_t i = 1; i < p.road.size(); ++i) {
       const Point a = p.road[i - 1], b = p.road[i];
       if (std::abs(b.y - a.y) > std::abs(b.x - a.x)) continue;
-      const double from = std::min(a.x, b.x) - 60, to = std::max(a.x, b.x) + 60, top = std::max(a.y, b.y) + below;
+      // The stand's side runs on out of view; the road's start meets the floor it leaves.
+      const bool toStand = i + 1 == p.road.size();
+      const double from = std::min(a.x, b.x) - (toStand && b.x < a.x ? kPastTheRoad : 60);
+      const double to = std::max(a.x, b.x) + (toStand && b.x >= a.x ? kPastTheRoad : 60), top = std::max(a.y, b.y) + below;
       if (std::abs(top - drawn.top) > 0.5) {
         row(near, "BG2", floor, from, to, top, scale);
         continue;
