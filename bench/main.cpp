@@ -456,7 +456,7 @@ void buildTable() {
     if (!e.error.empty())
       errors.push_back("entry " + e.scene + " from " + e.road + ": " + e.error);
     else
-      row(what, ms(e.worstMs), "< 16.7 ms", e.worstMs < 16.7);
+      row(what, ms(e.worstMs), "< 8 ms", e.worstMs < 8);
   }
   for (const auto& [scene, report] : leakReports)
     row("memory " + scene + " leaks, " + std::to_string(settings.cycles) + " cycles under LeakSanitizer",

@@ -1,6 +1,7 @@
 #include "engine/document/document_ahead.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/document/asset_paths.h"
 
@@ -33,45 +34,184 @@ bool ParsedDocument::fresh() const {
   });
 }
 
-std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const std::string& name) {
+struct DocumentAhead::Job {
+  std::string name;
+  DocumentConfig config;
+  // Step 0 reads the map; step k (1 to n) its k-th tileset, listed once step 0 is done.
+  enum class Step { free, underWay, finished };
+  std::vector<Step> steps{Step::free};
+  std::vector<std::uint64_t> takenAt{0};  // the work() count when each step was taken
+  std::size_t finished = 0;
+  bool failed = false, done = false;
+  ParsedDocument parsed;
+  std::string display;
+  std::vector<std::optional<ReadTileset>> tilesets;
+  std::vector<std::optional<ParsedDocument::Stamp>> stamps;
+  std::optional<ParsedDocument> result;
+
+  bool begun() const { return steps[0] != Step::free; }
+};
+
+namespace {
+
+// The map's own file: read and parsed, or false (the load will say why).
+bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out, std::string& display) {
   // The same way to the file as the loader's; anything amiss is left to the loader to tell.
   AssetRoot root(config.assetsRoot);
   const fs::path dir = config.documentsDir.empty() ? root.path() / "documents" : fs::absolute(config.documentsDir);
   std::string why;
   const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
   const auto resolved = plain ? root.resolve(dir, name + ".tmj", why) : std::nullopt;
-  if (!resolved) return std::nullopt;
+  if (!resolved) return false;
   const fs::path file = fs::absolute(resolved->absolute).lexically_normal();
-  if (!root.contains(file)) return std::nullopt;
+  if (!root.contains(file)) return false;
   auto stamp = stampOf(file);
   auto text = stamp ? readSmallFile(file, kMaxDocumentBytes, why) : std::nullopt;
-  if (!text) return std::nullopt;
+  if (!text) return false;
+  out.file = file;
+  out.files.push_back(*stamp);
+  auto map = std::make_shared<nlohmann::json>(nlohmann::json::parse(*text, nullptr, false));
+  if (map->is_discarded()) return false;
+  out.map = std::move(map);
+  display = root.displayName(file);
+  return true;
+}
 
+const nlohmann::json* tilesetList(const ParsedDocument& parsed) {
+  return parsed.map ? tiled::array(*parsed.map, "tilesets") : nullptr;
+}
+
+// The map's k-th tileset (0-based), as the load would read it, with the file it came from.
+std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>> readTilesetOf(const DocumentConfig& config,
+                                                                           const ParsedDocument& parsed,
+                                                                           const std::string& display, std::size_t k) {
+  AssetRoot root(config.assetsRoot);
+  const nlohmann::json& entry = (*tilesetList(parsed))[k];
+  DocumentMessages lines(display, true);
+  tiled::Tileset tileset = tiled::loadTileset(entry, parsed.file.parent_path(), root, display, lines);
+  std::optional<ParsedDocument::Stamp> stamp;
+  const std::string source = tiled::str(entry, "source");
+  std::string why;
+  if (!source.empty())
+    if (auto r = root.resolve(parsed.file.parent_path(), source, why)) stamp = stampOf(r->absolute);
+  return {ReadTileset{std::move(tileset), std::move(lines)}, std::move(stamp)};
+}
+
+}  // namespace
+
+std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const std::string& name) {
   ParsedDocument parsed;
-  parsed.file = file;
-  parsed.files.push_back(*stamp);
-  parsed.map = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.map.is_discarded()) return std::nullopt;
-  const std::string display = root.displayName(file);
-  if (const auto* list = tiled::array(parsed.map, "tilesets"))
-    for (const auto& entry : *list) {
-      DocumentMessages lines(display, true);
-      tiled::Tileset tileset = tiled::loadTileset(entry, file.parent_path(), root, display, lines);
-      const std::string source = tiled::str(entry, "source");
-      if (!source.empty())
-        if (auto r = root.resolve(file.parent_path(), source, why))
-          if (auto s = stampOf(r->absolute)) parsed.files.push_back(*s);
-      parsed.tilesets.push_back(ReadTileset{std::move(tileset), std::move(lines)});
-    }
+  std::string display;
+  if (!readMap(config, name, parsed, display)) return std::nullopt;
+  const auto* list = tilesetList(parsed);
+  const std::size_t n = list ? list->size() : 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    auto [tileset, stamp] = readTilesetOf(config, parsed, display, k);
+    if (stamp) parsed.files.push_back(*stamp);
+    parsed.tilesets.push_back(std::move(tileset));
+  }
   return parsed;
 }
 
-DocumentAhead::~DocumentAhead() = default;
+DocumentAhead::~DocumentAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  work_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
 
 std::shared_ptr<DocumentAhead::Job> DocumentAhead::find(const DocumentConfig& config, const std::string& name) {
   for (const auto& job : jobs_)
     if (job->name == name && sameFolders(job->config, config)) return job;
   return nullptr;
+}
+
+std::shared_ptr<DocumentAhead::Job> DocumentAhead::claimIn(const std::shared_ptr<Job>& job, std::size_t& step,
+                                                          bool again, std::uint64_t since) {
+  if (job->failed || job->done) return nullptr;
+  for (std::size_t k = 0; k < job->steps.size(); ++k)
+    if (job->steps[k] == Job::Step::free) {
+      job->steps[k] = Job::Step::underWay;
+      job->takenAt[k] = works_;
+      step = k;
+      return job;
+    }
+  if (again)
+    for (std::size_t k = 0; k < job->steps.size(); ++k)
+      if (job->steps[k] == Job::Step::underWay && job->takenAt[k] < since) {
+        step = k;
+        return job;
+      }
+  return nullptr;
+}
+
+std::shared_ptr<DocumentAhead::Job> DocumentAhead::claim(std::size_t& step, bool again, std::uint64_t since) {
+  for (const auto& job : jobs_)
+    if (auto j = claimIn(job, step, false, since)) return j;
+  if (again)
+    for (const auto& job : jobs_)
+      if (auto j = claimIn(job, step, true, since)) return j;
+  return nullptr;
+}
+
+void DocumentAhead::runStep(Job& job, std::size_t step) {
+  // The step reads files with no lock held, from its own copies of what it needs; what it
+  // gives is put in place under the lock, unless another run of it was first.
+  ParsedDocument parsed;
+  std::string display;
+  DocumentConfig config;
+  {
+    std::lock_guard lock(mutex_);
+    if (job.done) return;  // finished by another run meanwhile
+    config = job.config;
+    if (step > 0) {
+      parsed.file = job.parsed.file;
+      parsed.map = job.parsed.map;
+      display = job.display;
+    }
+  }
+  bool ok = true;
+  std::optional<std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>>> tileset;
+  if (step == 0)
+    ok = readMap(config, job.name, parsed, display);
+  else
+    tileset = readTilesetOf(config, parsed, display, step - 1);
+  std::lock_guard lock(mutex_);
+  if (job.steps[step] != Job::Step::finished && !job.done) {
+    job.steps[step] = Job::Step::finished;
+    ++job.finished;
+    if (step == 0 && ok) {
+      const auto* list = tilesetList(parsed);
+      const std::size_t n = list ? list->size() : 0;
+      job.parsed = std::move(parsed);
+      job.display = std::move(display);
+      job.tilesets.resize(n);
+      job.stamps.resize(n);
+      job.steps.resize(1 + n, Job::Step::free);
+      job.takenAt.resize(1 + n, 0);
+    } else if (step == 0) {
+      job.failed = true;
+    } else {
+      job.tilesets[step - 1] = std::move(tileset->first);
+      job.stamps[step - 1] = std::move(tileset->second);
+    }
+    if (job.failed || job.finished == job.steps.size()) {
+      if (!job.failed) {
+        job.result = std::move(job.parsed);
+        for (std::size_t k = 0; k < job.tilesets.size(); ++k) {
+          if (job.stamps[k]) job.result->files.push_back(*job.stamps[k]);
+          job.result->tilesets.push_back(std::move(*job.tilesets[k]));
+        }
+        job.tilesets.clear();
+      }
+      job.done = true;
+    }
+  }
+  done_.notify_all();
+  // The map's step frees the tilesets' steps for the worker.
+  if (step == 0) work_.notify_all();
 }
 
 void DocumentAhead::start(const DocumentConfig& config, const std::string& name) {
@@ -82,13 +222,12 @@ void DocumentAhead::start(const DocumentConfig& config, const std::string& name)
     job->name = name;
     job->config = config;
     jobs_.push_back(std::move(job));
-    // The oldest finished parses give way; one under way finishes first.
+    // The oldest finished reads give way; one under way finishes first.
     for (auto it = jobs_.begin(); jobs_.size() > kKept && it != jobs_.end();)
       it = (*it)->done ? jobs_.erase(it) : std::next(it);
-    if (!worker_)
-      worker_ = std::make_unique<platform::Beside>(mutex_, [this](platform::Beside::Lock& lock) { return parseNext(lock); });
+    if (worker_ && !thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
-  worker_->wake();
+  work_.notify_one();
 }
 
 std::optional<ParsedDocument> DocumentAhead::take(const DocumentConfig& config, const std::string& name) {
@@ -96,12 +235,40 @@ std::optional<ParsedDocument> DocumentAhead::take(const DocumentConfig& config, 
   auto job = find(config, name);
   if (!job) return std::nullopt;
   jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
-  // Not begun: the caller reads it at once rather than wait behind the worker's queue.
-  if (!job->started) return std::nullopt;
-  worker_->waitUntil(lock, [&] { return job->done; });
+  // Not begun: the caller reads it the ordinary way at once.
+  if (!job->begun()) return std::nullopt;
+  // What is left is done here rather than waited for, what is under way elsewhere too.
+  std::size_t step = 0;
+  while (claimIn(job, step, true, std::numeric_limits<std::uint64_t>::max())) {
+    lock.unlock();
+    runStep(*job, step);
+    lock.lock();
+  }
   lock.unlock();
   if (!job->result || !job->result->fresh()) return std::nullopt;
   return std::move(job->result);
+}
+
+void DocumentAhead::dispose(ParsedDocument parsed) {
+  std::lock_guard lock(mutex_);
+  disposals_.push_back(std::move(parsed));
+}
+
+bool DocumentAhead::work() {
+  std::unique_lock lock(mutex_);
+  std::size_t step = 0;
+  // A step the worker took since the last frame is left to it.
+  const std::uint64_t since = works_++;
+  if (auto job = claim(step, true, since)) {
+    lock.unlock();
+    runStep(*job, step);
+    return true;
+  }
+  if (disposals_.empty()) return false;
+  ParsedDocument spent = std::move(disposals_.front());
+  disposals_.pop_front();
+  lock.unlock();
+  return true;  // freed here, outside the lock
 }
 
 std::size_t DocumentAhead::pending() {
@@ -111,22 +278,31 @@ std::size_t DocumentAhead::pending() {
 
 void DocumentAhead::finish() {
   std::unique_lock lock(mutex_);
-  if (!worker_) return;  // no job was ever started
-  worker_->waitUntil(lock,
-                     [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; }); });
+  std::size_t step = 0;
+  while (auto job = claim(step, false)) {
+    lock.unlock();
+    runStep(*job, step);
+    lock.lock();
+  }
+  done_.wait(lock, [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; }); });
 }
 
-bool DocumentAhead::parseNext(platform::Beside::Lock& lock) {
-  auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->started; });
-  if (it == jobs_.end()) return false;
-  auto job = *it;  // kept while the lock is let go, even if a newer start drops it
-  job->started = true;
-  lock.unlock();
-  auto result = parseDocument(job->config, job->name);
-  lock.lock();
-  job->result = std::move(result);
-  job->done = true;
-  return true;
+void DocumentAhead::run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    work_.wait(lock, [&] {
+      return quit_ || std::any_of(jobs_.begin(), jobs_.end(), [](const auto& j) {
+               return !j->failed && !j->done &&
+                      std::find(j->steps.begin(), j->steps.end(), Job::Step::free) != j->steps.end();
+             });
+    });
+    if (quit_) return;
+    std::size_t step = 0;
+    auto job = claim(step, false);
+    lock.unlock();
+    runStep(*job, step);
+    lock.lock();
+  }
 }
 
 }  // namespace engine

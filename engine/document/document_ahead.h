@@ -1,7 +1,8 @@
 #pragma once
 // Level documents read ahead: the files of a document that a scene about to be entered will
-// load are read and parsed on a worker beside the game, so that the load on the game thread only
+// load are read and parsed on a worker thread, so that the load on the game thread only
 // builds (sprites, bodies, paths).
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -10,12 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/document/document_messages.h"
 #include "engine/document/level_document.h"
 #include "engine/document/tiled_tileset.h"
-#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -28,7 +30,7 @@ struct ReadTileset {
 // What reading a document's files gives, before anything is built.
 struct ParsedDocument {
   std::filesystem::path file;  // the map, absolute and normal
-  nlohmann::json map;
+  std::shared_ptr<const nlohmann::json> map;  // shared with a step that may still be reading it
   std::vector<ReadTileset> tilesets;  // one per entry of the map's "tilesets", in order
   struct Stamp {
     std::filesystem::path path;
@@ -36,6 +38,7 @@ struct ParsedDocument {
     std::filesystem::file_time_type time;
   };
   std::vector<Stamp> files;  // every file read, as it was then
+  std::vector<tiled::Tileset> built;  // the tilesets a build took, freed with the rest
   // No file read has changed since.
   bool fresh() const;
 };
@@ -45,41 +48,66 @@ struct ParsedDocument {
 // way and says what is wrong. It touches only files, so any thread may run it.
 std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const std::string& name);
 
-// The worker that parses ahead, and what it has parsed until a load takes it.
+// What is read ahead, and what has been read until a load takes it. A read is a few steps
+// (the map, then each tileset it names, a few milliseconds at most each), taken by whoever
+// comes first: the worker thread, the game's own frames (`work`, one step a frame, so a
+// transit has its next scene read within its wait even where the worker lags or there is
+// none) or the load that wants it. A step only reads files, so one that the worker took and
+// has not finished by a later frame (a busy machine) is run again there, and the load runs
+// again what is still under way rather than wait: the first to finish a step gives it.
 class DocumentAhead {
  public:
-  DocumentAhead() = default;
-  ~DocumentAhead();  // waits for the parse under way
+  // worker false: no thread; the steps are taken only by `work`, `take` and `finish`, as where
+  // there is one thread.
+  explicit DocumentAhead(bool worker = true) : worker_(worker) {}
+  ~DocumentAhead();  // waits for the steps under way
   DocumentAhead(const DocumentAhead&) = delete;
   DocumentAhead& operator=(const DocumentAhead&) = delete;
 
-  // Parses the document on the worker unless it is already parsed or on its way.
+  // Reads the document ahead unless it is already read or on its way.
   void start(const DocumentConfig& config, const std::string& name);
-  // The parse started for that name and folders, waited for while under way; nothing when none
-  // was started or its files changed since.
+  // The read started for that name and folders, its steps left taken here; nothing when none
+  // was started (or none of its steps begun) or its files changed since.
   std::optional<ParsedDocument> take(const DocumentConfig& config, const std::string& name);
-  // Parses started and not yet taken.
+  // A read that a load has built from: its JSON is freed by a later `work`, not in the frame
+  // that builds.
+  void dispose(ParsedDocument parsed);
+  // One step on this thread: a read's next, else one disposal. False when there was none.
+  bool work();
+  // The game's share, once a frame: work(), but not in a frame that loaded a document (it has
+  // had its cost; what it left to free waits for the next).
+  void frameWork() {
+    if (!std::exchange(loaded_, false)) work();
+  }
+  void noteLoad() { loaded_ = true; }
+  // Reads started and not yet taken.
   std::size_t pending();
-  // Returns once every parse started has finished.
+  // Returns once every read started has finished, taking what steps are left on this thread.
   void finish();
 
-  // Parses kept at once: each holds a document's JSON (a few MB), and one that is never taken
+  // Reads kept at once: each holds a document's JSON (a few MB), and one that is never taken
   // (the player went elsewhere) gives way to newer ones.
   static constexpr std::size_t kKept = 2;
 
+  struct Job;
+
  private:
-  struct Job {
-    std::string name;
-    DocumentConfig config;
-    bool started = false, done = false;
-    std::optional<ParsedDocument> result;
-  };
-  bool parseNext(platform::Beside::Lock& lock);
+  // The oldest job with a step free, and that step, taken; null when none. again: else a step
+  // under way elsewhere, taken before work() call `since`.
+  std::shared_ptr<Job> claim(std::size_t& step, bool again, std::uint64_t since = 0);
+  std::shared_ptr<Job> claimIn(const std::shared_ptr<Job>& job, std::size_t& step, bool again, std::uint64_t since);
+  void runStep(Job& job, std::size_t step);
+  void run();
   std::shared_ptr<Job> find(const DocumentConfig& config, const std::string& name);
 
   std::mutex mutex_;
+  std::condition_variable work_, done_;
   std::deque<std::shared_ptr<Job>> jobs_;  // oldest first
-  std::unique_ptr<platform::Beside> worker_;  // made with the first job
+  std::deque<ParsedDocument> disposals_;
+  bool worker_ = true, quit_ = false;
+  bool loaded_ = false;  // the game's thread only
+  std::uint64_t works_ = 0;  // calls of work(): a frame's count
+  std::thread thread_;  // started with the first job
 };
 
 }  // namespace engine

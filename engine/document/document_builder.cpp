@@ -79,7 +79,7 @@ void DocumentBuilder::Run::readTilesets(const json& map, std::vector<ReadTileset
   std::sort(tilesets_.begin(), tilesets_.end(), [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
 }
 
-bool DocumentBuilder::Run::build(json map, std::vector<ReadTileset>* read) {
+bool DocumentBuilder::Run::build(const json& map, std::vector<ReadTileset>* read) {
   if (map.is_discarded()) {
     msgs_.add("not valid JSON; refused");
     return false;
@@ -241,7 +241,7 @@ std::unique_ptr<LevelDocument> DocumentBuilder::loadText(Engine& engine, const D
 }
 
 std::unique_ptr<LevelDocument> DocumentBuilder::loadParsed(Engine& engine, const DocumentConfig& config,
-                                                           const std::string& name, ParsedDocument parsed,
+                                                           const std::string& name, ParsedDocument& parsed,
                                                            physics::World* world) {
   auto doc = assemble(engine, config, parsed.file, nullptr, &parsed, world);
   doc->name_ = name;
@@ -257,7 +257,8 @@ std::unique_ptr<LevelDocument> DocumentBuilder::assemble(Engine& engine, const D
   doc->name_ = abs.stem().string();
   DocumentMessages msgs(doc->file_);
   Run run(engine, config, world, *doc, msgs, root, abs);
-  doc->loaded_ = text ? run.build(*text) : run.build(std::move(parsed->map), &parsed->tilesets);
+  doc->loaded_ = text ? run.build(*text) : run.build(*parsed->map, &parsed->tilesets);
+  if (parsed) parsed->built = run.takeTilesets();
   if (!doc->layer_) doc->layer_ = engine.stage().root().make<Group>();
   LevelDocument* raw = doc.get();
   doc->frameSystem_ = engine.addFrameSystem(frame_order::documents, [raw] { raw->update(); });

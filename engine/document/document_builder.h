@@ -20,9 +20,10 @@ class DocumentBuilder {
   static std::unique_ptr<LevelDocument> loadText(Engine& engine, const DocumentConfig& config,
                                                  const std::filesystem::path& file, const std::string& text,
                                                  physics::World* world);
-  // A document whose files were read ahead (parseDocument): only the build is left.
+  // A document whose files were read ahead (parseDocument): only the build is left. `parsed`
+  // is left holding all the build used, so the caller chooses when it is freed.
   static std::unique_ptr<LevelDocument> loadParsed(Engine& engine, const DocumentConfig& config,
-                                                   const std::string& name, ParsedDocument parsed,
+                                                   const std::string& name, ParsedDocument& parsed,
                                                    physics::World* world);
 
  private:

@@ -73,9 +73,14 @@ class DocumentBuilder::Run {
       : engine_(engine), config_(config), world_(world), doc_(doc), msgs_(msgs), root_(root),
         mapFile_(std::move(mapFile)), mapDir_(mapFile_.parent_path()) {}
 
-  bool build(const std::string& text) { return build(json::parse(text, nullptr, false), nullptr); }
+  bool build(const std::string& text) {
+    const json map = json::parse(text, nullptr, false);
+    return build(map, nullptr);
+  }
   // read: the map's tilesets already read (ahead, on another thread), with their lines held.
-  bool build(json map, std::vector<ReadTileset>* read);
+  bool build(const json& map, std::vector<ReadTileset>* read);
+  // The tilesets the build used, for whoever frees them later.
+  std::vector<tiled::Tileset> takeTilesets() { return std::move(tilesets_); }
 
  private:
   struct Ctx {

@@ -1,10 +1,12 @@
 #include "engine/document/level_document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/document/document_ahead.h"
 #include "engine/document/document_builder.h"
 #include "engine/engine.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -138,9 +140,14 @@ DocumentLoader::DocumentLoader(Engine& engine) : engine_(engine) {
 DocumentLoader::~DocumentLoader() = default;
 
 std::unique_ptr<LevelDocument> DocumentLoader::load(const std::string& name, physics::World* world) const {
-  if (ahead_)
-    if (auto parsed = ahead_->take(config_, name))
-      return DocumentBuilder::loadParsed(engine_, config_, name, std::move(*parsed), world);
+  if (ahead_) {
+    ahead_->noteLoad();
+    if (auto parsed = ahead_->take(config_, name)) {
+      auto doc = DocumentBuilder::loadParsed(engine_, config_, name, *parsed, world);
+      ahead_->dispose(std::move(*parsed));
+      return doc;
+    }
+  }
   return DocumentBuilder::loadByName(engine_, config_, name, world);
 }
 
@@ -153,7 +160,13 @@ std::filesystem::path DocumentLoader::fileOf(const std::string& name) const {
 }
 
 void DocumentLoader::readAhead(const std::string& name) {
-  if (!ahead_) ahead_ = std::make_unique<DocumentAhead>();
+  if (!ahead_) {
+    // Where there is one thread (a browser page) the frames alone take the read's steps.
+    ahead_ = std::make_unique<DocumentAhead>(!platform::workersOnLoop());
+    // The game's frames take a step each, after the documents' own frame work.
+    DocumentAhead* ahead = ahead_.get();
+    engine_.addFrameSystem(frame_order::documents + 50, [ahead] { ahead->frameWork(); });
+  }
   ahead_->start(config_, name);
 }
 

@@ -92,4 +92,6 @@ bool workOnLoop(std::chrono::microseconds budget) {
 
 void setWorkersOnLoop(bool onLoop) { chosenOnLoop = onLoop; }
 
+bool workersOnLoop() { return chosenOnLoop.value_or(kPlatformOnLoop); }
+
 }  // namespace engine::platform

@@ -54,5 +54,6 @@ bool workOnLoop(std::chrono::microseconds budget = std::chrono::microseconds(400
 // Workers made from now on run on the loop (true) or as threads (false). The platform's
 // own choice until then; the desktop's tests play the browser's way through this.
 void setWorkersOnLoop(bool onLoop);
+bool workersOnLoop();
 
 }  // namespace engine::platform

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/document/document_ahead.h"
+#include "engine/document/document_builder.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/beside.h"
 #include "tests/engine/document/document_test_support.h"
@@ -84,27 +86,81 @@ TEST_F(ReadAheadTest, ALoadTakingTheReadAheadBuildsWhatAnOrdinaryLoadBuilds) {
   }
 }
 
-// The page's way, one thread: the parse is done in a slice after a pass, or in place by a wait
-// for it; nothing is read before either.
-TEST_F(ReadAheadTest, OnTheGameLoopTheParseDoneInASliceOrInPlaceIsTheOneTheLoadTakes) {
+// The page's way, one thread: no worker, the game's frames read the document a step each
+// before the load comes; nothing is read before them.
+TEST_F(ReadAheadTest, OnOneThreadTheFramesReadWhatTheLoadTakes) {
   const fs::path root = copyFixtures();
   const fs::path map = root / "order.tmj";
   const std::string original = read(map);
   std::string renamed = original;
   renamed.replace(renamed.find("\"e1\""), 4, "\"f1\"");
   engine::platform::setWorkersOnLoop(true);
-  engine.documents().readAhead("order");  // makes the worker
+  engine.documents().readAhead("order");  // makes the reader, with no thread
   engine::platform::setWorkersOnLoop(false);
 
   rewriteUnseen(map, renamed);
-  EXPECT_FALSE(engine::platform::workOnLoop()) << "one parse fits in a slice";
+  engine.runFrames(10);
+  EXPECT_EQ(engine.documents().readAheadPending(), 1u) << "read, not yet taken";
   rewriteUnseen(map, original);
-  EXPECT_EQ(firstEnemy(*load("order")), "f1") << "built from the parse the slice made";
+  EXPECT_EQ(firstEnemy(*load("order")), "f1") << "built from what the frames read";
+}
 
-  engine.documents().readAhead("order");
-  engine.documents().finishReadingAhead();
-  rewriteUnseen(map, renamed);
-  EXPECT_EQ(firstEnemy(*load("order")), "e1") << "built from the parse the wait made in place";
+TEST_F(ReadAheadTest, ReadInStepsWithNoWorkerItBuildsWhatAnOrdinaryLoadBuilds) {
+  // With one thread the reading is the game's own frames, a step each, and what they left
+  // undone is done by the load that wants it: either way the build is the ordinary one.
+  const struct {
+    const char* documentsDir;
+    const char* name;
+  } cases[] = {{"", "order"}, {"", "bodies"}, {"bad", "missing-tile-image"}, {"bad", "escape-tileset"}};
+  for (const auto& c : cases)
+    for (const bool allFramed : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (allFramed ? ", every step in a frame" : ", the map only in a frame"));
+      auto& config = engine.documents().config();
+      config.documentsDir = document_testing::fixtures() / c.documentsDir;
+      engine::physics::World world(engine);
+      const auto plain = load(c.name, &world);
+      const auto expected = built(*plain, console);
+
+      engine::DocumentAhead ahead(false);
+      ahead.start(config, c.name);
+      int frames = 0;
+      if (allFramed)
+        while (ahead.work()) ++frames;
+      else
+        frames = ahead.work() ? 1 : 0;
+      auto parsed = ahead.take(config, c.name);
+      ASSERT_TRUE(parsed);
+      EXPECT_EQ(frames, allFramed ? static_cast<int>(parsed->tilesets.size()) + 1 : 1) << "the map, then a tileset a step";
+      console.clear();
+      engine::physics::World other(engine);
+      const auto stepped = engine::DocumentBuilder::loadParsed(engine, config, c.name, *parsed, &other);
+      EXPECT_EQ(built(*stepped, console), expected);
+      EXPECT_EQ(other.bodyCount(), world.bodyCount());
+
+      // What the build used is freed by a later step, once.
+      ahead.dispose(std::move(*parsed));
+      EXPECT_TRUE(ahead.work());
+      EXPECT_FALSE(ahead.work());
+    }
+}
+
+TEST_F(ReadAheadTest, ALoadWhileTheWorkerReadsTheMapTakesTheTilesetsItFrees) {
+  // Taken at once, the worker is most often still on the map's step: the load must hear that
+  // step end and read the tilesets it freed, not wait for a worker that no longer sees them.
+  const auto expected = built(*load("order"), console);
+  for (int i = 0; i < 50; ++i) {
+    engine.documents().readAhead("order");
+    ASSERT_EQ(built(*load("order"), console), expected) << "round " << i;
+  }
+}
+
+TEST_F(ReadAheadTest, AReadNoStepOfWhichHasBegunIsLeftToTheLoad) {
+  engine::DocumentAhead ahead(false);
+  ahead.start(engine.documents().config(), "order");
+  EXPECT_EQ(ahead.pending(), 1u);
+  EXPECT_FALSE(ahead.take(engine.documents().config(), "order"));
+  EXPECT_EQ(ahead.pending(), 0u);
+  EXPECT_FALSE(ahead.work()) << "taken, it is not read any more";
 }
 
 TEST_F(ReadAheadTest, ItIsTakenOnceAndAFileChangedSinceIsReadAgain) {
