@@ -7,8 +7,8 @@
 'use strict';
 var CACHE = 'skyrun-files';
 var HASHED = /\.[0-9a-f]{16}\.(js|wasm|pack)$/;
-var SHELL = ['./', 'index.html', 'page.js', 'loader.js', 'page.css', 'site.json', 'manifest.webmanifest',
-             'skyrun.worker.js', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png',
+var SHELL = ['./', 'index.html', 'tabs.js', 'page.js', 'loader.js', 'page.css', 'site.json', 'manifest.webmanifest',
+             'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png',
              'icons/apple-touch-icon.png'];
 // A host slower than this counts as away when a kept copy can stand in.
 var HOST_WAIT_MS = 4000;

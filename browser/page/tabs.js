@@ -91,6 +91,22 @@ window.skyrunTabs = (function () {
         write(ownerKey, { id: me, at: Date.now() });
       }, kBeatMs);
     }
+    // A tab reloaded or closed lets go at once, so its own reload does not find it still there.
+    // One kept by the browser for its back button takes the saves again when shown, if free.
+    var hidden = false;
+    addEventListener('pagehide', function () {
+      if (!beat) return;
+      hidden = true;
+      stopBeating();
+      var r = read(ownerKey);
+      if (r && r.id === me) remove(ownerKey);
+    });
+    addEventListener('pageshow', function (ev) {
+      if (!ev.persisted || !hidden) return;
+      hidden = false;
+      if (freshOther(read(ownerKey))) return lost();
+      settle().then(function (won) { if (!won) lost(); });
+    });
     addEventListener('storage', function (ev) {
       if (!beat || ev.key !== askKey) return;
       var a = read(askKey);

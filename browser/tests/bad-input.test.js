@@ -40,7 +40,9 @@ describe(`bad input around the page (${t.engine})`, () => {
       try {
         const page = await t.openPage(browser, server, {
           setup: async (p) => {
-            await p.setBypassServiceWorker(true);
+            // The offline worker would answer from out of the interception's sight (Chromium's
+            // automation alone can bypass it; a fresh profile elsewhere has none running yet).
+            if (t.engine === 'chromium') await p.setBypassServiceWorker(true);
             await p.setRequestInterception(true);
             p.on('request', (req) => {
               if (!c.files.some((f) => req.url().endsWith('/' + f))) return req.continue();

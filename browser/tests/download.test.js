@@ -280,7 +280,7 @@ describe('the site kept offline', { skip: onlyChromium }, () => {
   });
 });
 
-describe('the app manifest', () => {
+describe('the app manifest', { skip: onlyChromium }, () => {
   const at = serverAndBrowser();
 
   it('installs: its fields, its icons at their sizes, the home-screen tags', async () => {

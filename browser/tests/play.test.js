@@ -126,6 +126,9 @@ describe(`the game in a page (${t.engine})`, () => {
 
       await t.tapSprite(page, 'BUTTON', 11);  // resume
       await waitForState(page, (s) => s.phase === 'phasePlaying', 'the resume');
+      // Only a touch device held upright holds; a desktop window taller than wide plays on
+      // (phone.test.js). Only Chromium's automation makes the page a touch device.
+      if (!t.hasTouch) return;
       await t.resize(page, { ...t.screens.phone, width: 540, height: 1200, isLandscape: false });
       await waitForState(page, (s) => s.away && s.menuUp, 'the pause in portrait');
       assert.equal(await page.$eval('#turn', (e) => !e.hidden), true, 'the turn picture shows');

@@ -291,7 +291,7 @@ TEST_P(MonkeyLeak, ALeakPutInOnPurposeFailsTheRunAndAPeakGivenBackDoesNot) {
   reliability::MonkeyOptions options;
   options.levels = {"dt2"};
   options.seed = 2;
-  options.frames = 7000;
+  options.frames = 12000;
   options.progress = [&](const std::string& line) {
     if (line.size() < 5 || line.compare(line.size() - 5, 5, ": dt2") != 0) return;
     ++entries;
@@ -308,6 +308,9 @@ TEST_P(MonkeyLeak, ALeakPutInOnPurposeFailsTheRunAndAPeakGivenBackDoesNot) {
   };
   const reliability::MonkeyReport report = reliability::runMonkey(options);
   ASSERT_GE(report.cycles, 3) << report.summary();
+  // The monkey's road decides how often it enters the level: the peak needs a third entry to
+  // be given back at, and the leak later checkpoints to last through.
+  ASSERT_GE(entries, 4) << report.summary();
   bool residentFailed = false, heapFailed = false;
   for (const auto& f : report.failures) {
     residentFailed = residentFailed || f.find("resident memory at") != std::string::npos;
