@@ -19,6 +19,9 @@ async function waitForMessage(page, timeoutMs = 30000) {
 }
 
 const beforeLoad = { skip: t.cannotPrepare };
+// The page's offline worker fetches the files itself, out of the interception's sight, where
+// the automation cannot bypass it (only Chromium's can).
+const filesAnswered = { skip: t.engine !== 'chromium' && 'the offline worker fetches out of the automation\'s sight' };
 
 describe(`bad input around the page (${t.engine})`, () => {
   let server;
@@ -35,7 +38,7 @@ describe(`bad input around the page (${t.engine})`, () => {
       says: /the game's code \(skyrun\.[0-9a-f]+\.wasm\).*no longer has it/ },
   ];
   for (const c of packages) {
-    it(`names the title's files when they are ${c.name}`, beforeLoad, async () => {
+    it(`names the title's files when they are ${c.name}`, filesAnswered, async () => {
       const browser = await t.launch();
       try {
         const page = await t.openPage(browser, server, {
