@@ -107,10 +107,11 @@ describe('a phone browser', { skip: onlyChromium }, () => {
             };
             window.webkitAudioContext = window.AudioContext;
           });
-          // The package waits until the loading bar has had its touch.
+          // The title's pack waits until the loading bar has had its touch.
+          await p.setBypassServiceWorker(true);
           await p.setRequestInterception(true);
           p.on('request', (req) => {
-            if (req.url().endsWith('/skyrun.data')) held.then(() => req.continue());
+            if (/\/packs\/title-[^/]*$/.test(req.url())) held.then(() => req.continue());
             else req.continue();
           });
         },
