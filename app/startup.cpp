@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
 #include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/content_settings.h"
 #include "app/keys/key_controls.h"
@@ -8,6 +11,7 @@
 #include "app/title/title_scene.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "map/spot_floor.h"
 #include "runtime/sprite_tag.h"
 #include "transit/transit_table.h"
 
@@ -54,6 +58,18 @@ std::string assetsFolderProblem(const std::filesystem::path& folder) {
   return "";
 }
 
+namespace {
+void checkLaterSpotFloors(const engine::Engine& engine) {
+  const auto& rows = worldmap::laterSpots();
+  if (rows.empty()) return;
+  // A document that is missing or does not parse is named when the map loads it.
+  std::ifstream in(engine.assetsRoot() / "documents" / "owmap.tmj", std::ios::binary);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!in.is_open() || doc.is_discarded()) return;
+  for (const std::string& line : worldmap::spotsOffTheDrawnFloor(doc, rows)) engine::logLine(line);
+}
+}  // namespace
+
 void startGame(engine::Engine& engine, const StartupOptions& options) {
   engine.setStatusBarHidden(true);
 
@@ -73,6 +89,7 @@ void startGame(engine::Engine& engine, const StartupOptions& options) {
   else
     engine.openStore(folder);
   registerAllScenes(engine.scenes());
+  checkLaterSpotFloors(engine);
   if (options.moreScenes) options.moreScenes(engine.scenes());
 
   engine.requestCollect();

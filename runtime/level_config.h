@@ -332,6 +332,13 @@ struct LevelConfig {
   // The moment of the level's screenshot in play: this long into its recorded clear run, so
   // the shot shows what the level is about. Every level names one.
   double playShotMs = 0;
+  // What that moment shows, so that a course changed under it is caught: a sprite of the
+  // document by its tag and 1-based position in that tag's list, which must then be on the
+  // screen and clear of the HUD's buttons. No tag: the moment is not checked.
+  struct ShotSubject {
+    std::string tag;
+    std::size_t position = 0;
+  } playShotShows;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ constexpr double kUsableShare = 0.85;
 constexpr double kMostOnDisplay = 0.5;
 
 // No display is wider than SDL's largest window; places reach across a few of them.
-constexpr long long kLargestSize = 16384, kFarthestPlace = 65536, kLastDisplay = 255;
+constexpr long long kLargestSize = kLargestWindowSide, kFarthestPlace = 65536, kLastDisplay = 255;
 
 // A value as the console line shows it: short, whatever the file held.
 std::string shown(const nlohmann::json& v) {

@@ -14,6 +14,8 @@ struct WindowPlace {
 // The smallest window the game opens at, where the display has room for it: below it the
 // buttons grow too small for a pointer.
 constexpr int kLeastWindowWidth = 480, kLeastWindowHeight = 320;
+// The longest side a window may be given (or be remembered at), in pixels.
+constexpr int kLargestWindowSide = 16384;
 
 // The window of `shape`'s proportions that a display's usable area (a desktop less its panels)
 // holds with a margin, centred in it.

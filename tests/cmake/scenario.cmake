@@ -27,11 +27,8 @@ if(TARGET scenario)
   # Sizes no screen has, each refused with why.
   foreach(_case "1x1|smaller than any screen: the least is 320x240" "2x1|smaller than any screen"
                 "99999x1|smaller than any screen" "0x0|smaller than any screen" "319x240|smaller than any screen"
-                "2000x300|longer than any screen: its long side is 6.67 times its short side, and the most is 4"
-                "300x1300|longer than any screen: its long side is 4.33 times"
-                "4001x1000|longer than any screen: its long side is 4.001 times its short side, and the most is 4"
-                "99999x99999|larger than any picture the runner can hold in memory: the largest is 8192x8192"
-                "8193x4000|larger than any picture")
+                "99999x99999|larger than any window the game opens: the largest is 16384x16384"
+                "16385x4000|larger than any window" "240x16385|larger than any window")
     string(REPLACE "|" ";" _parts "${_case}")
     list(GET _parts 0 _size)
     list(GET _parts 1 _why)
@@ -52,7 +49,10 @@ if(TARGET scenario)
     scenario_test(bad_safe_area_${_name} 1 "--safe-area;${_insets};${_scripts}/title.json" "--safe-area ${_why}")
   endforeach()
   scenario_test(least_screen 0 "--screen;320x240;${_scripts}/title.json" "\"label\":\"title\"")
-  scenario_test(longest_screen 0 "--screen;4000x1000;${_scripts}/title.json" "\"label\":\"title\"")
+  # Any shape a desktop window can be resized to: its largest side over its least height, and
+  # a monitor's 4.29:1 on its side.
+  scenario_test(longest_screen 0 "--screen;16384x320;${_scripts}/title.json" "\"label\":\"title\"")
+  scenario_test(long_portrait_screen 0 "--screen;1080x4630;${_scripts}/title.json" "\"label\":\"title\"")
   scenario_test(largest_screen 0 "--screen;8192x4096;${_scripts}/title.json" "\"label\":\"title\"")
   file(WRITE ${_work}/not-a-folder "")
   scenario_test(unusable_save_dir 1 "--save-dir;${_work}/not-a-folder;${_scripts}/title.json" "cannot be kept in")

@@ -1112,6 +1112,21 @@ Problems playShotProblems(const Config& config) {
     }
     std::vector<std::pair<std::string, std::shared_ptr<engine::DocumentSprite>>> shown;
     shown.push_back({"the player", lv->player().lock()});
+    if (const auto& subject = config->playShotShows; !subject.tag.empty()) {
+      // The moment it names: that sprite mostly on the screen, then clear of the buttons below.
+      const std::string what = subject.tag + " " + std::to_string(subject.position);
+      const auto sprite = lv->document() ? lv->document()->spritesByTag(subject.tag).at(subject.position) : nullptr;
+      const auto box = sprite ? shownBox(*sprite) : std::nullopt;
+      const auto& stage = h.engine().stage();
+      if (!box || coveredShare(*box, {0, 0, stage.contentWidth(), stage.contentHeight()}) < 0.5) {
+        p.push_back(n + ": its play shot (playShotMs " + std::to_string(std::lround(config->playShotMs)) + ") no longer shows " +
+                    what + ", the moment it names (playShotShows), at " + std::to_string(w) + "x" + std::to_string(ht) +
+                    (sprite ? "" : ": the document has no " + what) +
+                    ": choose the moment again from the clear run, or name what it shows now");
+        return p;
+      }
+      shown.push_back({what + " (the moment's own)", sprite});
+    }
     for (const auto& c : config->collect)
       if (c.kind == game::CollectSpec::Kind::coin)
         if (auto s = lv->collectList.at(c.position); s && s->fields().flag("active"))
@@ -1135,6 +1150,35 @@ Problems playShotProblems(const Config& config) {
 TEST_P(EveryLevel, ItsPlayShotShowsThePlayClearOfTheHud) {
   const Problems p = playShotProblems(GetParam());
   EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+// The moment a play shot names is held to what it shows: the guide's is of the player on the
+// start floor, its guard still out of view ahead.
+TEST(EveryLevelPlayShot, NamesAMomentThatNoLongerShowsWhatItNames) {
+  const guide_level::Installed installed;
+  struct Case {
+    LevelConfig::ShotSubject shows;
+    std::string want;  // "" for none
+  };
+  const Case cases[] = {
+      {{"MAINCHAR", 1}, ""},
+      {{}, ""},  // names nothing: not checked
+      {{"ENEMY", 1}, "no longer shows ENEMY 1, the moment it names (playShotShows), at 1136x640: choose the moment"},
+      {{"COLLECT", 1}, "no longer shows COLLECT 1"},  // taken by then
+      {{"ENEMY", 2}, "no longer shows ENEMY 2, the moment it names (playShotShows), at 1136x640: the document has no ENEMY 2"},
+      {{"MORE2", 2}, "no longer shows MORE2 2, the moment it names (playShotShows), at 1136x640: choose the moment"},
+  };
+  for (const Case& c : cases) {
+    auto level = std::make_shared<LevelConfig>(*guide_level::config());
+    level->playShotShows = c.shows;
+    const Problems p = playShotProblems(level);
+    if (c.want.empty()) {
+      EXPECT_TRUE(p.empty()) << c.shows.tag << ": " << joined(p);
+    } else {
+      ASSERT_EQ(p.size(), 1u) << c.shows.tag << " " << c.shows.position << ": " << joined(p);
+      EXPECT_NE(p.front().find(c.want), std::string::npos) << p.front();
+    }
+  }
 }
 
 // The level part of its recorded clear run, played once as it stands: how it ended, after

@@ -110,7 +110,8 @@ game::LevelConfig make() {
     req.sprites(std::string(game::tagName(tag)), static_cast<std::size_t>(n));
   req.animations("MAINCHAR", 1, {"hfall", "hrun", "hahmoidle", "hjump", "hslide", "hcoll", "hdefeat"});
   req.animations("ENEMY", 1, {"enemy1attack1", "enemy1run", "enemy1defeat"});
-  c.playShotMs = 1500;  // the stomp
+  c.playShotMs = 1500;  // on the start floor, coin 1 taken
+  c.playShotShows = {"MAINCHAR", 1};
   return c;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/display/window_place.h"
 #include "engine/input/touch.h"
 
 namespace game {
@@ -57,9 +58,9 @@ constexpr int kMaxDepth = 32;          // of nested arrays and objects
 constexpr int kMaxIndex = 100000;      // of a sprite in its tag's list
 constexpr int kMaxSnapshotSprites = 1000;  // named by one snapshot, all its ranges together
 
-// The longest side of a screen the runner takes: its picture, 4 bytes a pixel, stays within
-// 256 MiB.
-constexpr int kLargestScreenSide = 8192;
+// The longest side of a screen the runner takes: the desktop window's, so that every shape the
+// window can be resized to can be played here too.
+constexpr int kLargestScreenSide = engine::kLargestWindowSide;
 
 // Why "WxH" is no screen size the runner takes, in words that follow the size it names (or
 // say the form it wants); empty when it is one, then in w and h.
