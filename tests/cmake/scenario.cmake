@@ -28,7 +28,8 @@ if(TARGET scenario)
   foreach(_case "1x1|smaller than any screen: the least is 320x240" "2x1|smaller than any screen"
                 "99999x1|smaller than any screen" "0x0|smaller than any screen" "319x240|smaller than any screen"
                 "99999x99999|larger than any window the game opens: the largest is 16384x16384"
-                "16385x4000|larger than any window" "240x16385|larger than any window")
+                "16385x4000|larger than any window" "240x16385|larger than any window"
+                "16384x16384|larger than any picture the runner can hold in memory: at most 67108864 pixels")
     string(REPLACE "|" ";" _parts "${_case}")
     list(GET _parts 0 _size)
     list(GET _parts 1 _why)

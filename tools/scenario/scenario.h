@@ -61,6 +61,8 @@ constexpr int kMaxSnapshotSprites = 1000;  // named by one snapshot, all its ran
 // The longest side of a screen the runner takes: the desktop window's, so that every shape the
 // window can be resized to can be played here too.
 constexpr int kLargestScreenSide = engine::kLargestWindowSide;
+// The most pixels its picture may have: 4 bytes a pixel, it stays within 256 MiB.
+constexpr long long kLargestScreenPixels = 8192LL * 8192LL;
 
 // Why "WxH" is no screen size the runner takes, in words that follow the size it names (or
 // say the form it wants); empty when it is one, then in w and h.

@@ -26,6 +26,9 @@ std::string screenSizeProblem(const std::string& s, int& w, int& h) {
   if (longSide > kLargestScreenSide)
     return s + " is larger than any window the game opens: the largest is " +
            std::to_string(kLargestScreenSide) + "x" + std::to_string(kLargestScreenSide);
+  if (static_cast<long long>(longSide) * shortSide > kLargestScreenPixels)
+    return s + " is larger than any picture the runner can hold in memory: at most " +
+           std::to_string(kLargestScreenPixels) + " pixels (8192x8192)";
   w = width;
   h = height;
   return "";
