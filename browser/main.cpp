@@ -93,6 +93,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
   nlohmann::json j;
   if (!engine_) return "{}";
   j["scene"] = engine_->scenes().current();
+  j["timeMs"] = engine_->clock().nowMs();
   j["away"] = engine_->away();
   if (auto* level = dynamic_cast<game::LevelScene*>(engine_->scenes().currentScene())) {
     j["phase"] = std::string(game::phaseName(level->phase()));

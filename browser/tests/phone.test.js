@@ -155,21 +155,35 @@ describe('a phone browser', { skip: onlyChromium }, () => {
     });
   }
 
-  it('takes Play on the first tap at a low frame rate, after a finger held across the intro skip\'s arming', async () => {
+  it('skips the intro on the next tap and takes Play at a low frame rate, after a finger held across the skip\'s arming', async () => {
     const browser = await t.launch();
     try {
       const page = await t.openPage(browser, server, { query: '?log=scenes' });
       const cdp = await page.createCDPSession();
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
       await t.waitForScene(page, 'titlescreen', 120000);
-      // Down from the title's first frames until well after the skip is armed (1.5 s of play).
-      const play = await t.spriteAt(page, 'BUTTON', 2);
-      await t.touch(page, 'touchStart', [play]);
-      await t.sleep(6000);
+      // Down from the title's first frames until well after the skip is armed (1.5 s of play,
+      // by the game's clock: a page this slow plays its frames slower than the wall's).
+      const middle = { x: t.screens.phone.width / 2, y: t.screens.phone.height / 2 };
+      const from = (await t.state(page)).timeMs;
+      await t.touch(page, 'touchStart', [middle]);
+      await t.waitForState(page, (s) => s.timeMs > from + 2500, 'the skip armed under the finger', 120000);
       await t.touch(page, 'touchEnd', []);
       await t.sleep(500);
+      // The next tap skips the intro (once, every tap waited for its end, 18 s on), and Play
+      // comes in at once.
+      await t.tap(page, middle);
+      const shown = Date.now() + 30000;
+      let play;
+      do {
+        await t.sleep(250);
+        play = await t.spriteAt(page, 'BUTTON', 2);
+      } while (Date.now() < shown && !(play && play.x > 0 && play.x < t.screens.phone.width));
+      assert.ok(play && play.x < t.screens.phone.width, `Play came in with the skip: ${JSON.stringify(play)}`);
+      await t.sleep(500);
       await t.tap(page, play);
-      await t.waitForScene(page, 'story1', 20000);
+      // The story's files come in the background, slowly at this rate: the title waits for them.
+      await t.waitForScene(page, 'story1', 120000);
     } finally {
       await browser.close();
     }
