@@ -69,7 +69,13 @@ worldmap::SpotRow lateStreetRow() {
 // A copy of the game's assets whose "owmap" places the rows that ship beside the sample, then
 // the sample, made once per program for each set of rows.
 const fs::path& sampleAssets(const std::vector<worldmap::SpotRow>& alsoShipped) {
-  static std::map<std::size_t, fs::path> made;
+  // Each copy is a whole asset tree: gone when the program ends, so runs don't fill the disk.
+  static struct Copies : std::map<std::size_t, fs::path> {
+    ~Copies() {
+      std::error_code ec;
+      for (const auto& [n, dir] : *this) fs::remove_all(dir, ec);
+    }
+  } made;
   auto [it, fresh] = made.try_emplace(alsoShipped.size());
   if (fresh) {
     std::string pattern = (fs::temp_directory_path() / "shipped-spot-XXXXXX").string();
