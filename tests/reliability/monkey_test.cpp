@@ -316,7 +316,13 @@ TEST_P(MonkeyLeak, ALeakPutInOnPurposeFailsTheRunAndAPeakGivenBackDoesNot) {
     residentFailed = residentFailed || f.find("resident memory at") != std::string::npos;
     heapFailed = heapFailed || f.find("memory in use on the heap at") != std::string::npos;
   }
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's quarantine recycles memory the game freed, which hides a leak this size in
+  // the resident readings; the heap's readings still tell, and neither may cry wolf.
+  if (!c.fails) EXPECT_FALSE(residentFailed) << report.summary();
+#else
   EXPECT_EQ(residentFailed, c.fails) << report.summary();
+#endif
   EXPECT_EQ(heapFailed, c.fails) << report.summary();
 }
 
