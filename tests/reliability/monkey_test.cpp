@@ -319,7 +319,9 @@ TEST_P(MonkeyLeak, ALeakPutInOnPurposeFailsTheRunAndAPeakGivenBackDoesNot) {
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer's quarantine recycles memory the game freed, which hides a leak this size in
   // the resident readings; the heap's readings still tell, and neither may cry wolf.
-  if (!c.fails) EXPECT_FALSE(residentFailed) << report.summary();
+  if (!c.fails) {
+    EXPECT_FALSE(residentFailed) << report.summary();
+  }
 #else
   EXPECT_EQ(residentFailed, c.fails) << report.summary();
 #endif
