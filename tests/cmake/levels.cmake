@@ -2,10 +2,12 @@
 # (level_record, run by hand with LEVEL_RECORD=<folder>; docs/adding-a-level.md).
 set(_levels ${CMAKE_CURRENT_SOURCE_DIR}/levels)
 file(GLOB LEVEL_ROUTE_SOURCES CONFIGURE_DEPENDS ${_levels}/*_route.cpp)
-# With them the guide's level (a level kept in the tests, made with the document kit) and what
-# level_record does, which a test runs on that level.
+# With them the guide's levels (kept in the tests, made with the document kit: the first course
+# and the moving platform docs/first-level.md adds to it) and what level_record does, which a
+# test runs on those levels.
 add_library(level_routes STATIC ${LEVEL_ROUTE_SOURCES} ${_levels}/routes.cpp ${_levels}/guide_level.cpp
-            ${_levels}/record_levels.cpp ${_levels}/fall_check.cpp)
+            ${_levels}/guideride_course.cpp ${_levels}/guideride_level.cpp ${_levels}/record_levels.cpp
+            ${_levels}/fall_check.cpp)
 target_link_libraries(level_routes PUBLIC test_support leveldoc)
 if(TARGET game_tests)
   target_link_libraries(game_tests PRIVATE level_routes)
