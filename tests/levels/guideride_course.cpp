@@ -14,7 +14,7 @@ void guideride(Map& map) {
   const Tileset& markers = map.tileset("markers");
   const Tileset& hud = map.tileset("hud");
 
-  // Decor: a layer of its own, made first so that it is drawn behind the course.
+  // Decor: the skyline on a layer of its own, behind the course by the roster's BG2 step.
   Layer& decor = map.objects("decor");
   for (double x : {300.0, 1100.0, 1900.0, 2700.0, 3400.0}) decor.tile("BG2", frame(town, "skyline"), {x, kFloorTop - 128});
 

@@ -22,6 +22,15 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::set<std::string> only(argv + 1, argv + argc);
   auto wanted = [&](const std::string& scene) { return only.empty() || only.count(scene); };
+  // A name it does not know records nothing: say so, before anything is played.
+  std::set<std::string> known = {std::string(guide_level::kScene), std::string(guide_level::kRideScene)};
+  for (const auto& config : levels::allLevelConfigs()) known.insert(config->scene);
+  for (const auto& name : only)
+    if (!known.count(name)) {
+      std::cerr << "level_record: no level is called \"" << name
+                << "\": a registered level's scene (levels/register_levels.cpp), guide or guideride\n";
+      return 2;
+    }
   std::vector<level_record::Level> levels;
   for (const auto& config : levels::allLevelConfigs())
     if (wanted(config->scene)) levels.push_back({config, {}});
