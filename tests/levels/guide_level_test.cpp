@@ -1,7 +1,8 @@
 // The guide's level (tests/levels/guide_level.h) beyond what the conformance suite checks of
 // it: its course is in reach, level_record writes, from its routes, the very runs the suite
-// replays, and a player walks the map to its spot, clears and fails it there and finds its
-// coins on the map after a restart of the game.
+// replays (both for its ride, the lift docs/first-level.md adds), and a player walks the map
+// to its spot, clears and fails it there and finds its coins on the map after a restart of
+// the game.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
