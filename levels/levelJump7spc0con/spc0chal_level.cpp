@@ -51,7 +51,7 @@ game::LevelConfig make() {
 
   c.requirements.sprites(std::string(game::tagName(SpriteTag::CAR)), 180);
   c.requirements.sprites(std::string(game::tagName(SpriteTag::BG2)), 4);
-  c.playShotMs = 78800;  // riding the rising floor up to the goal's ledge
+  c.playShotMs = 78000;  // riding the rising floor up to the goal's ledge
   return c;
 }
 

@@ -131,7 +131,8 @@ game::LevelConfig make() {
   };
   c.features = features(false);
   c.rules = rules(c);
-  c.playShotMs = 32500;  // up to the coin over the mezzanine
+  c.playShotMs = 35000;  // the stomp on enemy 5
+  c.playShotShows = {"ENEMY", 5};
 
   auto& req = c.requirements;
   for (auto [tag, n] : {std::pair{SpriteTag::BUTTON, 17}, {SpriteTag::ENEMY, 11}, {SpriteTag::ABALL, 5}, {kRunners, 5},

@@ -57,7 +57,7 @@ std::string joined(const Problems& problems) {
 // own, so a check can be shown a faulty level) and, when asked, an empty map.
 GameHarness::Options optionsFor(const Config& config, bool standInMap) {
   GameHarness::Options o;
-  // The guide's level has its document in a copy of the game's assets.
+  // The guide's levels have their documents in a copy of the game's assets.
   if (guide_level::isGuide(*config)) o.assetsRoot = guide_level::assetsRoot();
   o.moreScenes = [config, standInMap](engine::SceneManager& scenes) {
     levels::registerLevelScene(scenes, config);
@@ -876,9 +876,9 @@ json outcome(const Config& config, const json& levelPart, std::string& error, st
 
 class EveryLevel : public ::testing::TestWithParam<Config> {
  protected:
-  // The guide's level is in the transit, map and save-key tables only while its own cases run.
+  // The guide's levels are in the transit, map and save-key tables only while their own cases run.
   void SetUp() override {
-    if (guide_level::isGuide(level())) guide_.emplace();
+    if (guide_level::isGuide(level())) guide_.emplace(level().scene);
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     if (test.rfind("ItsDocumentLoads", 0) != 0 && refusedAtLoad(GetParam()))
       GTEST_SKIP() << level().scene << " is refused at load: ItsDocumentLoadsWithoutAWordAndHoldsItsRequirements says why";
@@ -1067,8 +1067,8 @@ double coveredShare(const std::array<double, 4>& a, const std::array<double, 4>&
 }
 
 // The level's screenshot in play is its clear run at `playShotMs` on each screen shape the
-// shots are taken at (and the widest phone's): the player and every coin still there lie clear
-// of the HUD's buttons, a quarter of one under a button at most. A moment the course's changes
+// shots are taken at (and the widest phone's): the player, every enemy, coin and heart still
+// there and the goal lie clear of the HUD's buttons, a quarter of one under a button at most. A moment the course's changes
 // moved (a coin come under the pause button on a wide screen) is named with the shape and the
 // button.
 Problems playShotProblems(const Config& config) {
@@ -1128,9 +1128,16 @@ Problems playShotProblems(const Config& config) {
       shown.push_back({what + " (the moment's own)", sprite});
     }
     for (const auto& c : config->collect)
-      if (c.kind == game::CollectSpec::Kind::coin)
+      if (c.kind == game::CollectSpec::Kind::coin || c.kind == game::CollectSpec::Kind::heart)
         if (auto s = lv->collectList.at(c.position); s && s->fields().flag("active"))
-          shown.push_back({"coin " + std::to_string(c.position) + " (" + c.myName + ")", s});
+          shown.push_back({(c.kind == game::CollectSpec::Kind::coin ? "coin " : "heart ") + std::to_string(c.position) +
+                               " (" + c.myName + ")",
+                           s});
+    for (std::size_t k = 1; k <= lv->enemyList.size(); ++k)
+      if (auto s = lv->enemyList.at(k)) shown.push_back({"enemy " + std::to_string(k), s});
+    if (lv->document())
+      for (const auto& s : lv->document()->sprites())
+        if (s->fields().str("myName") == "goal") shown.push_back({"the goal", s});
     for (const auto& [what, sprite] : shown) {
       const auto box = sprite ? shownBox(*sprite) : std::nullopt;
       if (!box) continue;
@@ -1178,6 +1185,31 @@ TEST(EveryLevelPlayShot, NamesAMomentThatNoLongerShowsWhatItNames) {
       ASSERT_EQ(p.size(), 1u) << c.shows.tag << " " << c.shows.position << ": " << joined(p);
       EXPECT_NE(p.front().find(c.want), std::string::npos) << p.front();
     }
+  }
+}
+
+// Every actor a player must see is held clear of the buttons, not only the player and the
+// coins: moments the levels' shots once named, with an enemy or the goal under a button.
+TEST(EveryLevelPlayShot, NamesAnEnemyOrTheGoalUnderAButton) {
+  struct Case {
+    std::string scene;
+    double ms;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"mallp1", 32500, "(playShotMs 32500) shows enemy 4 under the left button at 1024x768"},
+      {"levelJump7spc0conChal", 78800, "(playShotMs 78800) shows the goal under the jump button at 2400x1080"},
+  };
+  for (const Case& c : cases) {
+    const auto all = levels::allLevelConfigs();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const Config& l) { return l->scene == c.scene; });
+    ASSERT_NE(it, all.end()) << c.scene;
+    auto level = std::make_shared<LevelConfig>(**it);
+    level->playShotMs = c.ms;
+    level->playShotShows = {};
+    const Problems p = playShotProblems(level);
+    EXPECT_TRUE(std::any_of(p.begin(), p.end(), [&](const std::string& line) { return line.find(c.want) != std::string::npos; }))
+        << c.scene << ": " << joined(p);
   }
 }
 
@@ -1381,7 +1413,8 @@ std::string spriteName(const engine::LevelDocument& doc, const engine::DocumentS
 // The drawing order the snapshots report: the document's parallax layers are the level's far
 // content, behind every picture of its view and behind its pause image (what the view takes of
 // them is drawn in the view's order); nothing the document keeps fixed on screen lies over
-// the button sheet, the controls, menus and banners. Hidden pictures keep their turn, so
+// the button sheet, the controls, menus and banners, and only what a roster step names is kept
+// so. Hidden pictures keep their turn, so
 // an overlay out of sight now is held to where it will show.
 Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::string& when) {
   auto* lv = levelIn(h, config);
@@ -1412,7 +1445,15 @@ Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::str
       if (const auto at = places.of(*b); at && (controls < 0 || at->draw < controls)) controls = at->draw;
   for (const auto& s : doc->sprites()) {
     const auto at = places.of(*s);
-    if (!at || at->layer != "document" || s->tag() == "BUTTON" || at->draw < controls) continue;
+    if (!at || at->layer != "document" || s->tag() == "BUTTON") continue;
+    // A tag the roster leaves alone stays where the document put it, fixed on the screen: decor
+    // meant to scroll with the course wants a step of its own.
+    const bool stepped = std::any_of(config.roster.begin(), config.roster.end(),
+                                     [&](const game::RosterStep& r) { return game::tagName(r.tag) == s->tag(); });
+    if (!stepped && s->visibleInTree())
+      p.push_back(n + spriteName(*doc, *s) + " is fixed on the screen: no step of the roster takes " + s->tag() +
+                  " into the view (levels::tagStep(SpriteTag::" + s->tag() + ") in c.roster, first for decor behind)");
+    if (at->draw < controls) continue;
     p.push_back(n + spriteName(*doc, *s) + ", fixed on screen, is drawn at turn " + std::to_string(at->draw) +
                 ", over the button sheet from turn " + std::to_string(controls));
   }
@@ -1423,10 +1464,11 @@ Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::str
 TEST(EveryLevelLayers, FarContentLiesBehindTheLevelAndNoOverlayOverTheControls) {
   auto levels = levels::allLevelConfigs();
   levels.push_back(guide_level::config());
+  levels.push_back(guide_level::rideConfig());
   Problems p;
   for (const auto& config : levels) {
     std::optional<guide_level::Installed> guide;
-    if (guide_level::isGuide(*config)) guide.emplace();
+    if (guide_level::isGuide(*config)) guide.emplace(config->scene);
     GameHarness h(optionsFor(config, true));
     h.enterScene(config->scene);
     if (!h.waitForScene(config->scene, 1000)) {
@@ -1446,11 +1488,31 @@ TEST(EveryLevelLayers, FarContentLiesBehindTheLevelAndNoOverlayOverTheControls) 
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
+// The ride's skyline with the roster's BG2 step left out: it stays where the document put it, on
+// the screen and not on the course, and is named.
+TEST(EveryLevelLayers, NamesDecorThatNoRosterStepTakesIntoTheView) {
+  const guide_level::Installed installed(guide_level::kRideScene);
+  auto level = std::make_shared<LevelConfig>(*guide_level::rideConfig());
+  std::erase_if(level->roster, [](const game::RosterStep& r) { return r.tag == game::SpriteTag::BG2; });
+  GameHarness h(optionsFor(level, true));
+  h.enterScene(level->scene);
+  ASSERT_TRUE(h.waitForScene(level->scene, 1000));
+  h.advanceMs(500);
+  const Problems p = layerProblems(h, *level, "in play");
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.front(), "guideride: in play: BG2 1 is fixed on the screen: no step of the roster takes BG2 into the view "
+                       "(levels::tagStep(SpriteTag::BG2) in c.roster, first for decor behind)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),
                          ::testing::PrintToStringParamName());
 
 // The level docs/adding-a-level.md adds, made as it says (tests/levels/guide_level.h).
 INSTANTIATE_TEST_SUITE_P(TheGuides, EveryLevel, ::testing::Values(guide_level::config()),
+                         ::testing::PrintToStringParamName());
+
+// The level docs/first-level.md makes of it, with a moving platform (tests/levels/guideride_*).
+INSTANTIATE_TEST_SUITE_P(TheGuidesRide, EveryLevel, ::testing::Values(guide_level::rideConfig()),
                          ::testing::PrintToStringParamName());
 
 // The same level whose recorded runs are all keys: a run by keys is a player's run.

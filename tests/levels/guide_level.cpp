@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/engine.h"
 #include "levels/level_common.h"
@@ -14,6 +16,11 @@
 #include "tools/leveldoc/leveldoc.h"
 #include "tools/leveldoc/levels/first_course.h"
 #include "tools/leveldoc/levels/owmap.h"
+#include "tests/levels/guideride_level.h"
+
+namespace leveldoc::levels {
+void guideride(Map& map);  // tests/levels/guideride_course.cpp, as the registry declares a course
+}
 
 namespace guide_level {
 
@@ -26,7 +33,7 @@ constexpr double kStartX = leveldoc::levels::kFirstCourseStartX, kStartY = level
 
 struct Assets {
   fs::path root;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, rideWarnings;
 
   Assets() {
     std::string pattern = (fs::temp_directory_path() / "guide-assets-XXXXXX").string();
@@ -36,6 +43,10 @@ struct Assets {
     document(map);
     warnings = map.check();
     std::ofstream(root / "documents" / (std::string(kScene) + ".tmj"), std::ios::binary) << map.text();
+    leveldoc::Map ride(std::string(kRideScene), root);
+    leveldoc::levels::guideride(ride);
+    rideWarnings = ride.check();
+    std::ofstream(root / "documents" / (std::string(kRideScene) + ".tmj"), std::ios::binary) << ride.text();
     leveldoc::Map world("owmap", root);
     mapDocument(world);
     std::ofstream(root / "documents" / "owmap.tmj", std::ios::binary) << world.text();
@@ -51,18 +62,42 @@ const Assets& assets() {
   return made;
 }
 
-const std::vector<transit::TransitRow>& transitRows() {
+// The scene's name, kept for as long as the program runs: the transit rows hold views of it.
+std::string_view kept(std::string_view scene) {
+  static const std::string names[] = {std::string(kScene), std::string(kScene) + "load", std::string(kScene) + "reload",
+                                      std::string(kScene) + "return", std::string(kRideScene),
+                                      std::string(kRideScene) + "load", std::string(kRideScene) + "reload",
+                                      std::string(kRideScene) + "return"};
+  for (const auto& n : names)
+    if (n == scene) return n;
+  throw std::invalid_argument("no level of the guide's is called " + std::string(scene));
+}
+
+const std::vector<transit::TransitRow>& transitRows(std::string_view scene) {
   using transit::TransitKind;
   using transit::kMapScene;
   // As the table's own rows for a level launched from the map: a second's wait and fade, the
   // indicator on, a collection at both steps; the return takes the player's listeners off.
-  static const std::vector<transit::TransitRow> rows = {
-      {"guideload", TransitKind::load, kMapScene, kScene, 1000, 1000, true, true, {}, false, true},
-      {"guidereload", TransitKind::reload, kScene, kScene, 1000, 1000, true, true, {}, false, true},
-      {"guidereturn", TransitKind::levelReturn, kScene, kMapScene, 1000, 1000, true, true, transit::kPlayerAndMover,
-       false, true},
+  auto rowsOf = [](std::string_view level) {
+    const std::string s(level);
+    return std::vector<transit::TransitRow>{
+        {kept(s + "load"), TransitKind::load, kMapScene, kept(s), 1000, 1000, true, true, {}, false, true},
+        {kept(s + "reload"), TransitKind::reload, kept(s), kept(s), 1000, 1000, true, true, {}, false, true},
+        {kept(s + "return"), TransitKind::levelReturn, kept(s), kMapScene, 1000, 1000, true, true,
+         transit::kPlayerAndMover, false, true},
+    };
   };
-  return rows;
+  static const std::vector<transit::TransitRow> guide = rowsOf(kScene), ride = rowsOf(kRideScene);
+  return kept(scene) == kScene ? guide : ride;
+}
+
+const worldmap::SpotRow& rideSpotRow() {
+  static const worldmap::SpotRow row = [] {
+    worldmap::SpotRow r = spotRow();
+    r.load = std::string(kRideScene) + "load";
+    return r;
+  }();
+  return row;
 }
 
 game::LevelConfig make() {
@@ -139,19 +174,31 @@ int spot() { return spotRow().spot; }
 void mapDocument(leveldoc::Map& map) { leveldoc::levels::owmap(map, {spotRow()}); }
 
 const fs::path& assetsRoot() { return assets().root; }
-const std::vector<std::string>& reachWarnings() { return assets().warnings; }
+const std::vector<std::string>& reachWarnings(std::string_view scene) {
+  return kept(scene) == kScene ? assets().warnings : assets().rideWarnings;
+}
 
-Installed::Installed() : transits_(transitRows()), spot_(spotRow()) {}
+Installed::Installed(std::string_view scene)
+    : transits_(transitRows(scene)), spot_(kept(scene) == kScene ? spotRow() : rideSpotRow()) {}
 
 std::shared_ptr<const game::LevelConfig> config() {
   static const auto made = [] {
-    const transit::AddedRows rows(transitRows());
+    const transit::AddedRows rows(transitRows(kScene));
     return std::make_shared<const game::LevelConfig>(make());
   }();
   return made;
 }
 
-bool isGuide(const game::LevelConfig& config) { return config.scene == kScene; }
+std::shared_ptr<const game::LevelConfig> rideConfig() {
+  static const auto made = [] {
+    std::optional<Installed> installed;  // unless its caller has it installed already
+    if (transit::levelTransits(std::string(kRideScene)).load.empty()) installed.emplace(kRideScene);
+    return levels::guiderideConfig();
+  }();
+  return made;
+}
+
+bool isGuide(const game::LevelConfig& config) { return config.scene == kScene || config.scene == kRideScene; }
 
 std::shared_ptr<const game::LevelConfig> byKeysConfig() {
   static const auto made = std::make_shared<const game::LevelConfig>(*config());
@@ -162,10 +209,9 @@ std::string runsName(const game::LevelConfig& config) {
   return &config == byKeysConfig().get() ? std::string(kScene) + "-keys" : config.scene;
 }
 
-game::GameHarness::Options harnessOptions() {
+game::GameHarness::Options harnessOptions(std::shared_ptr<const game::LevelConfig> level) {
   game::GameHarness::Options o;
   o.assetsRoot = assetsRoot();
-  const auto level = config();
   o.moreScenes = [level](engine::SceneManager& scenes) { levels::registerLevelScene(scenes, level); };
   return o;
 }

@@ -27,6 +27,11 @@ class Map;
 namespace guide_level {
 
 inline constexpr std::string_view kScene = "guide";
+// The level docs/first-level.md makes of it with a moving platform: its files are what the
+// page has a newcomer write into a level tools/newlevel scaffolds (tests/levels/guideride_*),
+// its document joins the guide's in the assets' copy, and its spot is the guide's, so the two
+// are never installed at once.
+inline constexpr std::string_view kRideScene = "guideride";
 
 // 1. The document's source, for the kit.
 void document(leveldoc::Map& map);
@@ -40,10 +45,13 @@ void mapDocument(leveldoc::Map& map);
 // A copy of the game's assets with the document written into it, made once per program; the
 // reach checker's warnings about the course.
 const std::filesystem::path& assetsRoot();
-const std::vector<std::string>& reachWarnings();
+const std::vector<std::string>& reachWarnings(std::string_view scene = kScene);
 
 // 2. The configuration. Made with its transit rows installed, so that it finds them.
 std::shared_ptr<const game::LevelConfig> config();
+// The ride's, made with its transit rows and spot installed, as the scaffold's code wants.
+std::shared_ptr<const game::LevelConfig> rideConfig();
+// Whether it is one of the two levels above (or the one below), which live in the tests.
 bool isGuide(const game::LevelConfig& config);
 // The same level with its recorded runs made on the keyboard (guide-keys-clear.json and
 // -fail.json), which the suite must take as it takes runs by fingers.
@@ -55,7 +63,8 @@ std::string runsName(const game::LevelConfig& config);
 // map's tables with the spot's keys in the save-key catalogue, for as long as the object lives.
 class Installed {
  public:
-  Installed();
+  Installed() : Installed(kScene) {}
+  explicit Installed(std::string_view scene);
 
  private:
   transit::AddedRows transits_;
@@ -63,6 +72,6 @@ class Installed {
 };
 
 // 3. The whole game on the assets' copy, with the level registered under its scene name.
-game::GameHarness::Options harnessOptions();
+game::GameHarness::Options harnessOptions(std::shared_ptr<const game::LevelConfig> level = config());
 
 }  // namespace guide_level

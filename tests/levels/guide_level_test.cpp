@@ -1,7 +1,8 @@
 // The guide's level (tests/levels/guide_level.h) beyond what the conformance suite checks of
 // it: its course is in reach, level_record writes, from its routes, the very runs the suite
-// replays, and a player walks the map to its spot, clears and fails it there and finds its
-// coins on the map after a restart of the game.
+// replays (both for its ride, the lift docs/first-level.md adds), and a player walks the map
+// to its spot, clears and fails it there and finds its coins on the map after a restart of
+// the game.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -30,26 +31,35 @@ std::string readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The first course and the moving platform the page adds to it.
+const std::string_view kGuides[] = {guide_level::kScene, guide_level::kRideScene};
+
 TEST(TheGuidesLevel, ItsCourseIsInReach) {
-  EXPECT_TRUE(guide_level::reachWarnings().empty()) << ::testing::PrintToString(guide_level::reachWarnings());
+  for (const auto scene : kGuides)
+    EXPECT_TRUE(guide_level::reachWarnings(scene).empty())
+        << scene << ": " << ::testing::PrintToString(guide_level::reachWarnings(scene));
 }
 
 TEST(TheGuidesLevel, LevelRecordWritesTheRunsTheSuiteReplays) {
-  std::string pattern = (fs::temp_directory_path() / "guide-runs-XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
-  std::ostringstream out, err;
-  {
-    const guide_level::Installed installed;
-    EXPECT_EQ(level_record::recordLevels({{guide_level::config(), guide_level::harnessOptions()}}, folder, out, err), 0)
-        << err.str();
+  for (const auto scene : kGuides) {
+    const std::string name(scene);
+    std::string pattern = (fs::temp_directory_path() / "guide-runs-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data());
+    std::ostringstream out, err;
+    {
+      const guide_level::Installed installed(scene);
+      const auto config = scene == guide_level::kScene ? guide_level::config() : guide_level::rideConfig();
+      EXPECT_EQ(level_record::recordLevels({{config, guide_level::harnessOptions(config)}}, folder, out, err), 0)
+          << err.str();
+    }
+    EXPECT_EQ(out.str(), "wrote " + name + "-clear.json\nwrote " + name + "-fail.json\n");
+    for (const std::string& run : {name + "-clear.json", name + "-fail.json"}) {
+      const fs::path committed = fs::path(TEST_SCENARIOS_DIR) / run;
+      EXPECT_TRUE(fs::exists(folder / run)) << run;
+      EXPECT_EQ(readFile(folder / run), readFile(committed)) << run << " is not what its route plays now: record it anew";
+    }
+    fs::remove_all(folder);
   }
-  EXPECT_EQ(out.str(), "wrote guide-clear.json\nwrote guide-fail.json\n");
-  for (const char* run : {"guide-clear.json", "guide-fail.json"}) {
-    const fs::path committed = fs::path(TEST_SCENARIOS_DIR) / run;
-    ASSERT_TRUE(fs::exists(folder / run)) << run;
-    EXPECT_EQ(readFile(folder / run), readFile(committed)) << run << " is not what its route plays now: record it anew";
-  }
-  fs::remove_all(folder);
 }
 
 // The guide's recipe for a fail route that ends in a fall holds for the guide's own pit, where

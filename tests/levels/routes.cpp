@@ -10,6 +10,7 @@
 #include "tests/levels/dt3_route.h"
 #include "tests/levels/dt4_route.h"
 #include "tests/levels/guide_route.h"
+#include "tests/levels/guideride_route.h"
 #include "tests/levels/mallp1_route.h"
 #include "tests/levels/mallp2_route.h"
 #include "tests/levels/sky2_route.h"
@@ -130,6 +131,8 @@ const autopilot::Route* routeFor(const std::string& scene, const std::string& ru
       // The guide's level, which lives in the tests (tests/levels/guide_level.h).
       {{"guide", "clear"}, guide_routes::clearRun()},
       {{"guide", "fail"}, guide_routes::failRun()},
+      {{"guideride", "clear"}, guideride_routes::clearRun()},
+      {{"guideride", "fail"}, guideride_routes::failRun()},
   };
   auto it = routes.find({scene, run});
   return it == routes.end() ? nullptr : &it->second;

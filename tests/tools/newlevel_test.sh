@@ -20,7 +20,7 @@ fail() {
 
 # --- the copy, a pristine one beside it, and the stand-in build -----------------------------------
 pristine="$tmp/pristine"
-mkdir -p "$pristine/tests" "$pristine/assets/images/tiles"
+mkdir -p "$pristine/tests/scenarios" "$pristine/assets/images/tiles"
 for d in app engine runtime levels map transit story tools; do cp -a "$source_dir/$d" "$pristine/"; done
 cp -a "$source_dir/tests/levels" "$source_dir/tests/support" "$pristine/tests/"
 cp -a "$source_dir/assets/documents" "$pristine/assets/"
@@ -150,13 +150,14 @@ grep -q '"Cliff Hop"' "$work/map/later_spots.h" || fail "cliffhop: no spot row t
 grep -q 'fromMap("cliffhopload", "cliffhop", both)' "$work/transit/transit_table.cpp" || fail "cliffhop: no load row"
 grep -v -- "-j2" "$CALLS" && fail "cliffhop: a build at other cores than --jobs 2 gives (above)"
 # Every line it prints is its own, saying what it does; CMake's and the tools' go to its log.
-grep -v -e '^newlevel: ' -e '^Next: ' -e '^To start over' -e '^  git checkout -- ' -e '^  rm -r ' "$tmp/out" &&
+grep -v -e '^newlevel: ' -e '^Next: ' -e '^To start over' -e '^  git checkout -- ' -e '^  rm -rf ' "$tmp/out" &&
   fail "cliffhop: printed lines it does not explain (above)"
-# Starting over as it says gives the tree back (the copy has no history: its files stand in
-# for what git checkout gives back).
+# Starting over as it says gives the tree back, the runs step 3 records with it (the copy has
+# no history: its files stand in for what git checkout gives back).
 (
   cd "$work"
-  eval "$(sed -n 's/^  rm -r /rm -r /p' "$tmp/out")"
+  touch tests/scenarios/cliffhop-clear.json tests/scenarios/cliffhop-fail.json
+  eval "$(sed -n 's/^  rm -rf /rm -rf /p' "$tmp/out")"
   for f in $(sed -n 's/^  git checkout -- //p' "$tmp/out"); do cp -a "$pristine/$f" "$f"; done
 )
 unchanged || fail "starting over as it says left: $(cat "$tmp/diff")"

@@ -114,6 +114,14 @@ int main(int argc, char** argv) {
     } else
       only.insert(a);
   }
+  // A name it does not know shoots nothing: say so, before anything is written.
+  for (const auto& name : only) {
+    const auto& all = levels::allLevelConfigs();
+    if (std::none_of(all.begin(), all.end(), [&](const auto& c) { return c->scene == name; })) {
+      std::cerr << "level_screenshots: no registered level is called \"" << name << "\" (levels/register_levels.cpp)\n";
+      return 1;
+    }
+  }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   fs::create_directories(out);
