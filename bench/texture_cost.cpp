@@ -71,12 +71,16 @@ std::vector<TextureCost> measureTextures(bool smoke) {
         cache.clear();
         r->draw();
         SDL_RenderFlush(r->sdl());
-        const auto t1 = std::chrono::steady_clock::now();
+        // The median, which the machine's other work moves least.
+        std::vector<double> frames;
         for (int i = 0; i < draws; ++i) {
+          const auto t1 = std::chrono::steady_clock::now();
           r->draw();
           SDL_RenderFlush(r->sdl());
+          frames.push_back(msSince(t1));
         }
-        c.drawMs = msSince(t1) / draws;
+        std::sort(frames.begin(), frames.end());
+        c.drawMs = frames[frames.size() / 2];
         // A frame that loads every texture it draws, less a frame that loads none: the
         // median of a few.
         std::vector<double> loads;
@@ -142,9 +146,10 @@ std::vector<ResizeCost> measureResizes(bool smoke) {
       c.loads = cache.loadCount() - loads;
       c.enlargements = cache.enlargeCount() - enlargements;
       if (r->outputWidth() != c.width || r->outputHeight() != c.height) c.error = "the window kept its size";
-      double total = 0;
-      for (int i = 0; i < draws; ++i) total += timedDraw(*r);
-      c.drawMs = total / draws;
+      std::vector<double> frames;
+      for (int i = 0; i < draws; ++i) frames.push_back(timedDraw(*r));
+      std::sort(frames.begin(), frames.end());
+      c.drawMs = frames[frames.size() / 2];
       c.frameMs = first;
       out.push_back(c);
     }

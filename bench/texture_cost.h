@@ -14,7 +14,7 @@ struct TextureCost {
   std::size_t textures = 0;
   double megabytes = 0;  // the textures' pixels, 4 bytes each
   double loadMs = 0;     // a frame drawn with the cache empty, less one with it full
-  double drawMs = 0;     // one frame drawn and rasterised, the cache full, mean
+  double drawMs = 0;     // one frame drawn and rasterised, the cache full, median
   std::string error;
 };
 

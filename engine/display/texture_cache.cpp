@@ -128,6 +128,8 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   if (it == loaded_.end()) return nullptr;
   Texture& t = it->second;
   if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0) return &t;
+  // One that reached the bound grows no more: growing only, it could not stay within it.
+  if (double(t.width) * t.height >= 0.99 * kMostPixels) return &t;
   across = std::max(across, t.enlargedX());
   down = std::max(down, t.enlargedY());
   const double pixels = across * down * t.fileWidth * t.fileHeight;

@@ -276,6 +276,13 @@ TEST_F(CacheFixture, AFileDrawnFarLargerThanItselfIsResampledForThatSize) {
   ASSERT_NE(b, nullptr);
   EXPECT_GE(b->width, 170);
   EXPECT_LE(b->height, 40);
+
+  // Asked to grow far past the bound, and then further along one side: within it still.
+  for (auto [across, down] : {std::pair{400.0, 400.0}, {800.0, 1.0}}) {
+    const auto* big = r->textures().enlarge("band.png", across, down);
+    ASSERT_NE(big, nullptr);
+    EXPECT_LE(double(big->width) * big->height, engine::TextureCache::kMostPixels) << across << " by " << down;
+  }
 }
 
 // The same through the renderer: the window grows past the -hd scale and the frame draws
