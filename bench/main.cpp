@@ -233,6 +233,7 @@ std::map<std::string, long long> readFigures(const std::string& text) {
 
 std::vector<bench::EntryCost> entries;
 std::vector<bench::TextureCost> textureCosts;
+std::vector<bench::ResizeCost> resizeCosts;
 
 std::vector<double> startupMs;
 void measureStartup() {
@@ -442,7 +443,7 @@ void buildTable() {
   }
   for (const auto& c : textureCosts) {
     const std::string what = "textures " + c.scene + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                             (c.resampled ? ", filtered at load" : ", unfiltered");
+                             (c.resampled ? ", filtered" : ", unfiltered");
     if (!c.error.empty()) {
       errors.push_back(what + ": " + c.error);
       continue;
@@ -450,6 +451,19 @@ void buildTable() {
     row(what + ": " + std::to_string(c.textures) + " textures", fixed(c.megabytes, 1) + " MB");
     row(what + ": loading them", ms(c.loadMs));
     row(what + ": software renderer's frame", ms(c.drawMs));
+  }
+  for (const auto& c : resizeCosts) {
+    const std::string what = "textures " + c.scene + ", resized from " + std::to_string(c.fromWidth) + "x" +
+                             std::to_string(c.fromHeight) + " to " + std::to_string(c.width) + "x" +
+                             std::to_string(c.height);
+    if (!c.error.empty()) {
+      errors.push_back(what + ": " + c.error);
+      continue;
+    }
+    row(what + ": the next frame (" + std::to_string(c.loads) + " loaded, " + std::to_string(c.enlargements) +
+            " enlarged)",
+        ms(c.frameMs), "< 50 ms", c.frameMs < 50);
+    row(what + ": a frame after it", ms(c.drawMs));
   }
   for (const auto& e : entries) {
     const std::string what = "entry " + e.scene + " worst frame (" + e.road + ", " + std::to_string(e.frames) + " frames)";
@@ -615,7 +629,10 @@ int main(int argc, char** argv) {
   if (wants("load") || wants("frame") || wants("quads")) benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  if (wants("textures")) textureCosts = bench::measureTextures(smoke);
+  if (wants("textures")) {
+    textureCosts = bench::measureTextures(smoke);
+    resizeCosts = bench::measureResizes(smoke);
+  }
   if (wants("entry")) entries = bench::measureEntries(BENCH_SCENARIOS_DIR, smoke);
   if (wants("startup")) measureStartup();
   if (wants("memory"))

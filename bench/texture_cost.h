@@ -4,9 +4,9 @@
 
 namespace bench {
 
-// The software renderer's textures for one scene at one screen, filtered at load (each file
-// drawn larger than its pixels resampled to the size it is drawn at) or not (each texel
-// taken as it is): both from the same game in one process, the same frame drawn.
+// The software renderer's textures for one scene at one screen, filtered (as a GPU filters
+// files drawn larger than their pixels) or not (each texel taken as it is): both from the
+// same game in one process, the same frame drawn.
 struct TextureCost {
   std::string scene;
   int width = 0, height = 0;
@@ -14,12 +14,27 @@ struct TextureCost {
   std::size_t textures = 0;
   double megabytes = 0;  // the textures' pixels, 4 bytes each
   double loadMs = 0;     // a frame drawn with the cache empty, less one with it full
-  double drawMs = 0;     // one frame drawn and rasterised, the cache full, mean
+  double drawMs = 0;     // one frame drawn and rasterised, the cache full, median
   std::string error;
 };
 
-// Title, map and a level at 1136x640 and 2400x1080, each unfiltered then filtered. smoke:
-// few draws.
+// Title, map and a level at 1136x640, 2400x1080 and 3840x2160, each unfiltered then
+// filtered. smoke: few draws.
 std::vector<TextureCost> measureTextures(bool smoke);
+
+// The first frame a software renderer's window draws after it takes another size, its
+// textures kept from the size before, filtered.
+struct ResizeCost {
+  std::string scene;
+  int fromWidth = 0, fromHeight = 0, width = 0, height = 0;
+  int loads = 0, enlargements = 0;  // textures read from their files again for that frame
+  double frameMs = 0;               // that frame, less a frame that loads nothing
+  double drawMs = 0;                // a frame at the new size that loads nothing
+  std::string error;
+};
+
+// Title, map and a level, each from a size of the same files (2400x1000) and from one of
+// the plain files (960x540) to 2400x1080.
+std::vector<ResizeCost> measureResizes(bool smoke);
 
 }  // namespace bench

@@ -51,8 +51,8 @@ class GameHarness {
     // (as a GPU draws) in place of the software renderer; without that driver nothing is
     // drawn (gpuProblem says why).
     bool gpu = false;
-    // The software renderer's textures drawn larger than their files are filtered once, to
-    // look as a GPU draws them; false keeps each file's own texels (the nearest one).
+    // The software renderer filters files drawn larger than their pixels, to look as a GPU
+    // draws them; false keeps each file's own texels (the nearest one).
     bool resample = true;
   };
 

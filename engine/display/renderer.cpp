@@ -19,6 +19,18 @@ namespace {
 
 Uint8 toByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
+// A quad's origin, its far corner across and its far corner down, in output pixels: upright
+// and unmirrored, so the software renderer draws it as a scaled copy. A turn by whole
+// rounds leaves a sine's rounding in the transform, not a slant.
+bool uprightCopy(double x0, double y0, double x1, double y1, double x2, double y2) {
+  constexpr double kSlant = 1.0 / 1024;  // of a pixel, across the whole quad
+  return std::fabs(y1 - y0) < kSlant && std::fabs(x2 - x0) < kSlant && x1 > x0 && y2 > y0;
+}
+
+// Texels larger than this (in pixels) may reach too far past the output for a copy
+// (drawRect), and go as triangles.
+constexpr double kCopiedTexel = 32;
+
 void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
   if (auto* img = dynamic_cast<const Image*>(&obj)) out.insert(img->file());
   if (obj.isGroup())
@@ -262,6 +274,8 @@ const TextureCache::Texture* Renderer::drawnTexels(const Image& img, const Affin
       std::min({y0, y1, y2, y3}) > outH_)
     return tex;
   const double across = std::hypot(x1 - x0, y1 - y0) / texelsAcross, down = std::hypot(x2 - x0, y2 - y0) / texelsDown;
+  // An upright copy is filtered as SDL scales it; only triangles take the nearest texel.
+  if (uprightCopy(x0, y0, x1, y1, x2, y2) && across <= kCopiedTexel && down <= kCopiedTexel) return tex;
   // A little larger than its texels is nearest's blocks already; much smaller gains nothing.
   const bool wider = across > 1.25 && std::isfinite(across), taller = down > 1.25 && std::isfinite(down);
   if (!wider && !taller) return tex;
@@ -269,10 +283,11 @@ const TextureCache::Texture* Renderer::drawnTexels(const Image& img, const Affin
 }
 
 void Renderer::insetFrame(double& s, double& n, int size, int fileSize) const {
-  // A linear filter (the GPU's, or the resampling's at load) blends a frame's edge texels
-  // with its neighbours' on the sheet: the frame stops half a file texel short of each
-  // neighbour. On a GPU that is where the filter takes the edge texel alone; resampled, the
-  // texels whose centres lie that close to the neighbour are left out.
+  // A linear filter (the GPU's, or an enlargement's) blends a frame's edge texels with its
+  // neighbours' on the sheet: the frame stops half a file texel short of each neighbour. On
+  // a GPU that is where the filter takes the edge texel alone; enlarged, the texels whose
+  // centres lie that close to the neighbour are left out. (SDL's software copy filters
+  // within the rectangle it is handed, so a file's own texels need no inset.)
   const double perFileTexel = fileSize > 0 ? double(size) / fileSize : 1;
   double inset = 0;
   if (accelerated_)
@@ -316,11 +331,8 @@ void Renderer::drawQuad(const Affine& m, double w, double h, Color c, double alp
     drawWhole(m, w, h, px, py, col, tex, sx, sy, sw, sh);
     return;
   }
-  // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer. A turn
-  // by whole rounds leaves a sine's rounding in the transform, not a slant.
-  constexpr double kSlant = 1.0 / 1024;  // of a pixel, across the whole quad
-  if (std::fabs(py[1] - py[0]) < kSlant && std::fabs(px[3] - px[0]) < kSlant && px[1] > px[0] && py[3] > py[0] &&
-      drawRect(px[0], py[0], px[1], py[3], col, tex, sx, sy, sw, sh))
+  // Upright and unmirrored: a scaled copy, the fast path of SDL's software renderer.
+  if (uprightCopy(px[0], py[0], px[1], py[1], px[3], py[3]) && drawRect(px[0], py[0], px[1], py[3], col, tex, sx, sy, sw, sh))
     return;
   if (tex && drawTexelBands(m, w, h, col, tex, sx, sy, sw, sh)) return;
   drawClipped(px, py, col, tex, sx, sy, sw, sh);

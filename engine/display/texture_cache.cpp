@@ -16,6 +16,11 @@ namespace engine {
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, bool smooth)
     : renderer_(renderer), root_(std::move(assetsRoot)), smooth_(smooth), resample_(!smooth) {}
 
+int TextureCache::scaleMode() const {
+  // SDL's software renderer filters a scaled copy linearly when the texture asks for it.
+  return smooth_ || resample_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
 void TextureCache::setResampling(bool on) {
   if (on == resample_) return;
   clear();
@@ -76,27 +81,15 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   }
   candidates.push_back({plain, 1});
 
-  // The pixels of the texture a file of w by h at this density takes.
-  const double drawn = contentScale;
-  auto sized = [&](int w, int h, double density, int& tw, int& th) {
-    tw = w;
-    th = h;
-    const double enlarged = drawn / density;
-    if (!resample_ || !(enlarged > 1.001) || enlarged > 16) return;
-    tw = std::max(1, static_cast<int>(std::lround(w * enlarged)));
-    th = std::max(1, static_cast<int>(std::lround(h * enlarged)));
-  };
-
   std::string problem = "not found";
   for (const auto& c : candidates) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(c.path, ec)) continue;
     if (kept != loaded_.end()) {
-      // The same file at the same size serves the new scale as it stands.
+      // The same file serves every scale that chooses it, enlarged or not: only a change of
+      // file loads again.
       Texture& t = kept->second;
-      int tw = 0, th = 0;
-      sized(t.fileWidth, t.fileHeight, c.density, tw, th);
-      if (t.path == c.path && tw == t.width && th == t.height) {
+      if (t.path == c.path) {
         t.scale = contentScale;
         return &t;
       }
@@ -110,16 +103,6 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       continue;
     }
     Texture t{nullptr, surface->w, surface->h, c.density, c.path, contentScale, surface->w, surface->h};
-    int tw = 0, th = 0;
-    sized(surface->w, surface->h, c.density, tw, th);
-    if (tw != surface->w || th != surface->h) {
-      if (SDL_Surface* larger = resampleLinear(surface, tw, th)) {
-        SDL_FreeSurface(surface);
-        surface = larger;
-        t.width = tw;
-        t.height = th;
-      }
-    }
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!t.texture) {
@@ -127,7 +110,7 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       continue;
     }
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(t.texture, static_cast<SDL_ScaleMode>(scaleMode()));
     ++loads_;
     return &loaded_.emplace(name, std::move(t)).first->second;
   }
@@ -145,6 +128,8 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   if (it == loaded_.end()) return nullptr;
   Texture& t = it->second;
   if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0) return &t;
+  // One that reached the bound grows no more: growing only, it could not stay within it.
+  if (double(t.width) * t.height >= 0.99 * kMostPixels) return &t;
   across = std::max(across, t.enlargedX());
   down = std::max(down, t.enlargedY());
   const double pixels = across * down * t.fileWidth * t.fileHeight;
@@ -163,7 +148,7 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   if (file) SDL_FreeSurface(file);
   if (!made) return &t;  // the texture it has still draws
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(made, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
   SDL_DestroyTexture(t.texture);
   t.texture = made;
   t.width = tw;

@@ -21,14 +21,15 @@ namespace engine {
 // suffix table whose scale the content scale reaches and whose file exists is taken,
 // else the plain file. A name that cannot be loaded is reported once and stays missing.
 //
-// Resampling on, a file drawn larger than its pixels at the content scale is filtered
-// linearly once, as it loads, to the size it is drawn at, so that a renderer that takes
-// the nearest texel shows what a GPU's linear filter shows.
+// Every texture keeps its file's pixels and asks for the linear filter, which a GPU and SDL's
+// software copies honour. Resampling on, a texture that the software renderer draws as
+// triangles (which take the nearest texel) larger than its texels is enlarged from its file
+// with a linear filter (enlarge), so that it shows what a GPU's filter shows.
 class TextureCache {
  public:
   struct Texture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels of the texture (the file's, or resampled)
+    int width = 0, height = 0;  // pixels of the texture (the file's, or enlarged)
     double density = 1;         // file pixels per plain-file pixel
     std::string path;           // the file that was loaded
     double scale = 0;           // the content scale it was chosen and sized for
@@ -56,9 +57,9 @@ class TextureCache {
   // Null when the image is missing, unreadable or refused (drawn as a placeholder).
   const Texture* get(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes);
 
-  // With resampling on, a loaded texture that an image draws larger than the content scale
-  // does (an image drawn larger than its file, or scaled up) is resampled again from its
-  // file at that many texture pixels a file pixel across and down, within kMostPixels
+  // With resampling on, a loaded texture that an image draws as triangles well larger than
+  // its texels is resampled from its file at that many texture pixels a file pixel across
+  // and down, within kMostPixels
   // (a stretched band is resampled to about the pixels it covers, not to a square). It
   // grows only, so a sprite that swells and shrinks again is resampled a few times at most.
   const Texture* enlarge(const std::string& name, double acrossPerFilePixel, double downPerFilePixel);
@@ -82,6 +83,8 @@ class TextureCache {
   static std::string withSuffix(const std::string& path, const std::string& suffix);
 
  private:
+  int scaleMode() const;  // an SDL_ScaleMode
+
   SDL_Renderer* renderer_;
   std::string root_;
   bool smooth_;

@@ -179,11 +179,10 @@ TEST_F(CacheFixture, ATextureIsLoadedOnceAndFreedWhenNothingNamesIt) {
   EXPECT_EQ(r->textures().loadCount(), 3) << "loaded again once needed again";
 }
 
-// The file and the texture's size follow the content scale the frame is drawn at, as a
-// window is put in full screen and back: enlarged files are filtered to the size they are
-// drawn at (on the software renderer, which takes the nearest texel), others stay as they
-// are, and a scale that takes the same file at the same size loads nothing.
-TEST_F(CacheFixture, TheFileAndItsSizeFollowTheContentScale) {
+// The file follows the content scale the frame is drawn at, as a window is put in full
+// screen and back, and the texture keeps the file's own pixels: a scale that takes the same
+// file loads nothing, however much larger than its pixels it draws the file.
+TEST_F(CacheFixture, TheFileFollowsTheContentScaleAndKeepsItsPixels) {
   assets.solid("images/face.png", 20, 10, kRed);
   assets.solid("images/face-hd.png", 40, 20, kBlue);
   const std::vector<engine::ImageSuffix> table{{"-hd", 2.0}, {"", 1.5}};
@@ -193,8 +192,8 @@ TEST_F(CacheFixture, TheFileAndItsSizeFollowTheContentScale) {
     int width, loads;  // the texture's width; loads from disk so far
   };
   const Step steps[] = {
-      {1.0, "face.png", 20, 1},     {0.5, "face.png", 20, 1},     {1.7, "face.png", 34, 2},
-      {2.0, "face-hd.png", 40, 3},  {3.4, "face-hd.png", 68, 4},  {1.0, "face.png", 20, 5},
+      {1.0, "face.png", 20, 1},     {0.5, "face.png", 20, 1},     {1.7, "face.png", 20, 1},
+      {2.0, "face-hd.png", 40, 2},  {3.4, "face-hd.png", 40, 2},  {1.0, "face.png", 20, 3},
   };
   auto& cache = r->textures();
   for (const Step& s : steps) {
@@ -207,9 +206,44 @@ TEST_F(CacheFixture, TheFileAndItsSizeFollowTheContentScale) {
     EXPECT_EQ(cache.loadCount(), s.loads);
     EXPECT_EQ(cache.size(), 1u);
   }
-  cache.setResampling(false);
-  EXPECT_EQ(cache.get("face.png", 1.7, table)->width, 20) << "unfiltered";
   EXPECT_TRUE(console.empty());
+}
+
+// A file drawn larger than itself is filtered, not blocks of texels: upright, as SDL's
+// software renderer scales a copy, from the file's own pixels; mirrored or turned (drawn as
+// triangles, which take the nearest texel) from a texture enlarged once for that size.
+TEST_F(CacheFixture, AFileDrawnLargerThanItselfIsFilteredOnEveryPath) {
+  assets.write("images/ramp.png", 4, 4, [](int x, int) { return x < 2 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}; });
+  struct Case {
+    const char* what;
+    double rotation, xScale;
+    bool enlarged;
+  };
+  const Case cases[] = {
+      {"upright", 0, 1, false},
+      {"mirrored", 0, -1, true},
+      {"turned a little", 3, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r->textures().clear();
+    auto img = image("ramp.png", 50, 25);
+    img->setSize(40, 40);  // 20 pixels a texel
+    img->setRotation(c.rotation);
+    img->setXScale(c.xScale);
+    r->draw();
+    const auto* t = r->textures().get("ramp.png", r->letterbox().scale, e.stage().imageSuffixes());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width > 4, c.enlarged) << "texture " << t->width << " wide";
+    // Across the middle, from black to white in many steps rather than one.
+    std::set<int> levels;
+    for (double x = 40; x < 60; x += 0.5) levels.insert(at(x, 25).r);
+    EXPECT_GT(levels.size(), 10u);
+    const int enlargements = r->textures().enlargeCount();
+    for (int i = 0; i < 3; ++i) r->draw();
+    EXPECT_EQ(r->textures().enlargeCount(), enlargements) << "once, not every frame";
+    img->removeSelf();
+  }
 }
 
 // A small file drawn far larger than itself (a soft cloud stretched over the sky, a sprite
@@ -231,15 +265,24 @@ TEST_F(CacheFixture, AFileDrawnFarLargerThanItselfIsResampledForThatSize) {
   for (int i = 0; i < 3; ++i) r->draw();
   EXPECT_EQ(r->textures().enlargeCount(), resampled) << "once, not every frame";
 
-  // A band stretched across: about the pixels it covers, not a square of its width.
+  // A band stretched across (and mirrored, so drawn as triangles): about the pixels it
+  // covers, not a square of its width.
   assets.solid("images/band.png", 16, 16, kBlue);
   auto band = image("band.png", 50, 45);
   band->setSize(90, 5);  // 180 by 10 pixels
+  band->setXScale(-1);
   r->draw();
   const auto* b = r->textures().enlarge("band.png", 1, 1);
   ASSERT_NE(b, nullptr);
   EXPECT_GE(b->width, 170);
   EXPECT_LE(b->height, 40);
+
+  // Asked to grow far past the bound, and then further along one side: within it still.
+  for (auto [across, down] : {std::pair{400.0, 400.0}, {800.0, 1.0}}) {
+    const auto* big = r->textures().enlarge("band.png", across, down);
+    ASSERT_NE(big, nullptr);
+    EXPECT_LE(double(big->width) * big->height, engine::TextureCache::kMostPixels) << across << " by " << down;
+  }
 }
 
 // The same through the renderer: the window grows past the -hd scale and the frame draws
