@@ -32,6 +32,8 @@ struct Open {
 std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> text, const std::string& key,
                                           std::size_t pieceBytes) {
   const std::string& t = *text;
+  // The parser reads a NUL as the end of its text: in a piece it would end that piece alone.
+  if (t.find('\0') != std::string::npos) return std::nullopt;
   JsonPieces out;
   std::vector<Open> stack;
   std::vector<std::pair<std::size_t, std::size_t>> removed;  // the cut arrays' contents
@@ -135,7 +137,11 @@ std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> tex
         top.wantValue = true;
       continue;
     }
-    if (c == ':') continue;
+    if (c == ':') {
+      // Only after an object's key; in an array it would fall between the pieces unseen.
+      if (stack.empty() || !stack.back().object) return std::nullopt;
+      continue;
+    }
     // A number or a literal: to the next character that ends it.
     begins(i);
     while (i + 1 < n && !isSpace(t[i + 1]) && std::string_view(",]}:\"[{").find(t[i + 1]) == std::string_view::npos)

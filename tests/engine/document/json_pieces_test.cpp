@@ -61,6 +61,8 @@ TEST(JsonPiecesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
       {"a comma too many", R"({"objects":[1,]})", false},
       {"two commas", R"({"objects":[1,,2]})", false},
       {"a comma alone", R"({"objects":[,]})", false},
+      {"a colon between sprites", R"({"objects":[{"id":1}, : {"id":2}]})", false},
+      {"a colon after a sprite", R"({"objects":[{"id":1} :, {"id":2}]})", false},
       {"a sprite that is not JSON", R"({"layers":[{"objects":[{"id":1},{"id":}]}]})", true},
       {"a frame that is not JSON", R"({"layers":[{"objects":[{"id":1}]} "x"})", false},
       {"a string not ended", R"({"objects":[{"name":"a}]})", false},
@@ -68,6 +70,9 @@ TEST(JsonPiecesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
       {"brackets that do not match", R"({"objects":[{"id":1]]})", false},
       {"text after the value", R"({"objects":[1]} x)", false},
   };
+  const std::string withNul = std::string(R"({"objects":[{"id":1})") + '\0' + R"(,{"id":2}]})";
+  EXPECT_FALSE(JsonPieces::cut(std::make_shared<const std::string>(withNul), "objects", 1))
+      << "a NUL ends a whole parse where it stands";
   for (const auto& c : cases)
     for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{12}, std::size_t{1} << 20}) {
       SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(pieceBytes) + " bytes");
