@@ -162,6 +162,7 @@ void MixerBackend::setVolume(int channel, double volume) {
 }
 
 std::vector<AudioBackend::Ended> MixerBackend::poll() {
+  bank_->decodeOneHere();
   std::vector<Ended> out;
   out.swap(ended_);
   for (int ch = 1; ch <= kAudioChannels; ++ch) {

@@ -142,6 +142,7 @@ void SoundBank::decodeAhead(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto it = find(path);
     if ((*it)->started) return;
+    (*it)->askedAt = frames_;
     if (!worker_)
       worker_ = std::make_unique<platform::Beside>(mutex_, [this](platform::Beside::Lock& lock) { return decodeNext(lock); });
   }
@@ -159,6 +160,17 @@ std::shared_ptr<const SoundBank::Pcm> SoundBank::get(const std::string& path, st
   auto pcm = entry->pcm;
   trim();
   return pcm;
+}
+
+bool SoundBank::decodeOneHere() {
+  std::unique_lock lock(mutex_);
+  ++frames_;
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [this](const auto& e) { return !e->started && e->askedAt + kFramesBeforeHelp <= frames_; });
+  if (it == entries_.end()) return false;
+  auto entry = *it;  // kept while the lock is let go
+  decode(lock, *entry);
+  return true;
 }
 
 bool SoundBank::decodeNext(platform::Beside::Lock& lock) {

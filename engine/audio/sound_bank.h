@@ -32,6 +32,11 @@ class SoundBank {
   using Pcm = std::vector<std::uint8_t>;
   // Decodes it on the worker, unless it is kept or on its way.
   void decodeAhead(const std::string& path);
+  // The game's frame, once a frame: a sound asked ahead that the worker has left unbegun for
+  // kFramesBeforeHelp frames is decoded here, so that a scene's sounds are ready within its
+  // transit's wait however busy the machine is. False when there was none.
+  bool decodeOneHere();
+  static constexpr std::uint64_t kFramesBeforeHelp = 10;
   // The decoded sound: kept, or waited for while the worker decodes it, or decoded now.
   // Null with a reason when it cannot be decoded.
   std::shared_ptr<const Pcm> get(const std::string& path, std::string& error);
@@ -44,6 +49,7 @@ class SoundBank {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
     bool started = false, done = false;
+    std::uint64_t askedAt = 0;  // the frame it was asked ahead
     std::shared_ptr<const Pcm> pcm;
     std::string error;
   };
@@ -57,6 +63,7 @@ class SoundBank {
   OutputFormat out_;
   std::mutex mutex_;
   Entries entries_;
+  std::uint64_t frames_ = 0;
   std::unique_ptr<platform::Beside> worker_;  // made with the first sound decoded ahead
 };
 

@@ -106,6 +106,12 @@ Affine DisplayObject::transformAt(double x, double y, double rotation) const {
   return m;
 }
 
+void DisplayObject::markMadeNow() {
+  bornInStep_ = step_;
+  if (isGroup())
+    for (const auto& child : static_cast<Group*>(this)->children()) child->markMadeNow();
+}
+
 Affine DisplayObject::drawnTransform() const {
   // Made this step, it has no place before it; still since, it stands where it is.
   if (blend_ >= 1 || movedInStep_ != step_ || bornInStep_ == step_) return localTransform();

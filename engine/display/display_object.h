@@ -117,6 +117,9 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   static void beginStep() { ++step_; }
   static void cutBlend() { ++step_; }
   static void setDrawBlend(double share) { blend_ = share; }
+  // Drawn as if made in this step, with every child: a tree made off the stage earlier
+  // (a document built ahead) and put on it now has no place before.
+  void markMadeNow();
   // Visible here and in every ancestor.
   bool visibleInTree() const;
   double alphaInTree() const;

@@ -1,15 +1,29 @@
 #include "engine/document/document_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "engine/document/asset_paths.h"
+#include "engine/document/json_pieces.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A piece of the map's sprites: about half a millisecond's parse here, a few on a phone.
+constexpr std::size_t kPieceBytes = 16 * 1024;
+// The JSON values a disposal's step frees at most.
+constexpr std::size_t kFreedPerStep = 4000;
+// What the game's frame gives the read ahead at most, in real time (at least one step).
+constexpr double kFrameBudgetMs = 2.0;
 
 // One look at the file (a directory entry keeps what it learned) for both its size and time.
 std::optional<ParsedDocument::Stamp> stampOf(const fs::path& p) {
@@ -37,7 +51,8 @@ bool ParsedDocument::fresh() const {
 struct DocumentAhead::Job {
   std::string name;
   DocumentConfig config;
-  // Step 0 reads the map; step k (1 to n) its k-th tileset, listed once step 0 is done.
+  // Step 0 reads the map and parses all but its sprites; steps 1 to p parse the sprites a
+  // piece each, then one step a tileset: both listed once step 0 is done.
   enum class Step { free, underWay, finished };
   std::vector<Step> steps{Step::free};
   std::vector<std::uint64_t> takenAt{0};  // the work() count when each step was taken
@@ -45,6 +60,9 @@ struct DocumentAhead::Job {
   bool failed = false, done = false;
   ParsedDocument parsed;
   std::string display;
+  std::shared_ptr<JsonPieces> pieces;  // none when the map was parsed whole
+  std::vector<std::vector<nlohmann::json>> parsedPieces;
+  std::shared_ptr<const nlohmann::json> tilesetList;  // the map's "tilesets", for their steps
   std::vector<std::optional<ReadTileset>> tilesets;
   std::vector<std::optional<ParsedDocument::Stamp>> stamps;
   std::optional<ParsedDocument> result;
@@ -54,8 +72,10 @@ struct DocumentAhead::Job {
 
 namespace {
 
-// The map's own file: read and parsed, or false (the load will say why).
-bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out, std::string& display) {
+// The map's own file: read and parsed, or false (the load will say why). With `pieces`, a
+// map that can be cut is left there with its sprites still to parse, `out.map` empty.
+bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out, std::string& display,
+             std::shared_ptr<JsonPieces>* pieces = nullptr) {
   // The same way to the file as the loader's; anything amiss is left to the loader to tell.
   AssetRoot root(config.assetsRoot);
   const fs::path dir = config.documentsDir.empty() ? root.path() / "documents" : fs::absolute(config.documentsDir);
@@ -70,23 +90,32 @@ bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocume
   if (!text) return false;
   out.file = file;
   out.files.push_back(*stamp);
+  display = root.displayName(file);
+  if (pieces) {
+    auto shared = std::make_shared<const std::string>(std::move(*text));
+    if (auto cut = JsonPieces::cut(shared, "objects", kPieceBytes)) {
+      *pieces = std::make_shared<JsonPieces>(std::move(*cut));
+      return true;
+    }
+    text = *shared;
+  }
   auto map = std::make_shared<nlohmann::json>(nlohmann::json::parse(*text, nullptr, false));
   if (map->is_discarded()) return false;
   out.map = std::move(map);
-  display = root.displayName(file);
   return true;
 }
 
-const nlohmann::json* tilesetList(const ParsedDocument& parsed) {
-  return parsed.map ? tiled::array(*parsed.map, "tilesets") : nullptr;
-}
+const nlohmann::json* tilesetList(const nlohmann::json* map) { return map ? tiled::array(*map, "tilesets") : nullptr; }
+const nlohmann::json* tilesetList(const ParsedDocument& parsed) { return tilesetList(parsed.map.get()); }
 
-// The map's k-th tileset (0-based), as the load would read it, with the file it came from.
+// The map's k-th tileset (0-based) of `list` (its "tilesets"), as the load would read it,
+// with the file it came from.
 std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>> readTilesetOf(const DocumentConfig& config,
                                                                            const ParsedDocument& parsed,
+                                                                           const nlohmann::json& list,
                                                                            const std::string& display, std::size_t k) {
   AssetRoot root(config.assetsRoot);
-  const nlohmann::json& entry = (*tilesetList(parsed))[k];
+  const nlohmann::json& entry = list[k];
   DocumentMessages lines(display, true);
   tiled::Tileset tileset = tiled::loadTileset(entry, parsed.file.parent_path(), root, display, lines);
   std::optional<ParsedDocument::Stamp> stamp;
@@ -106,7 +135,7 @@ std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const 
   const auto* list = tilesetList(parsed);
   const std::size_t n = list ? list->size() : 0;
   for (std::size_t k = 0; k < n; ++k) {
-    auto [tileset, stamp] = readTilesetOf(config, parsed, display, k);
+    auto [tileset, stamp] = readTilesetOf(config, parsed, *list, display, k);
     if (stamp) parsed.files.push_back(*stamp);
     parsed.tilesets.push_back(std::move(tileset));
   }
@@ -162,40 +191,60 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
   ParsedDocument parsed;
   std::string display;
   DocumentConfig config;
+  std::shared_ptr<JsonPieces> pieces;
+  std::shared_ptr<const nlohmann::json> list;
   {
     std::lock_guard lock(mutex_);
     if (job.done) return;  // finished by another run meanwhile
     config = job.config;
     if (step > 0) {
       parsed.file = job.parsed.file;
-      parsed.map = job.parsed.map;
       display = job.display;
+      pieces = job.pieces;
+      list = job.tilesetList;
     }
   }
+  const std::size_t pieceCount = pieces ? pieces->pieces() : 0;
   bool ok = true;
+  std::optional<std::vector<nlohmann::json>> piece;
   std::optional<std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>>> tileset;
-  if (step == 0)
-    ok = readMap(config, job.name, parsed, display);
-  else
-    tileset = readTilesetOf(config, parsed, display, step - 1);
+  if (step == 0) {
+    ok = readMap(config, job.name, parsed, display, &pieces);
+  } else if (step <= pieceCount) {
+    piece = pieces->parsePiece(step - 1);
+    ok = piece.has_value();
+  } else {
+    tileset = readTilesetOf(config, parsed, *list, display, step - 1 - pieceCount);
+  }
   std::lock_guard lock(mutex_);
   if (job.steps[step] != Job::Step::finished && !job.done) {
     job.steps[step] = Job::Step::finished;
     ++job.finished;
-    if (step == 0 && ok) {
-      const auto* list = tilesetList(parsed);
-      const std::size_t n = list ? list->size() : 0;
+    if (!ok) {
+      job.failed = true;  // the load reads it the ordinary way and says what is wrong
+    } else if (step == 0) {
+      const nlohmann::json* entries = tilesetList(pieces ? &pieces->frame() : parsed.map.get());
+      const std::size_t n = entries ? entries->size() : 0;
+      const std::size_t p = pieces ? pieces->pieces() : 0;
+      job.tilesetList = std::make_shared<const nlohmann::json>(entries ? *entries : nlohmann::json::array());
+      job.pieces = std::move(pieces);
+      job.parsedPieces.resize(p);
       job.parsed = std::move(parsed);
       job.display = std::move(display);
       job.tilesets.resize(n);
       job.stamps.resize(n);
-      job.steps.resize(1 + n, Job::Step::free);
-      job.takenAt.resize(1 + n, 0);
-    } else if (step == 0) {
-      job.failed = true;
+      job.steps.resize(1 + p + n, Job::Step::free);
+      job.takenAt.resize(1 + p + n, 0);
+    } else if (step <= pieceCount) {
+      job.parsedPieces[step - 1] = std::move(*piece);
     } else {
-      job.tilesets[step - 1] = std::move(tileset->first);
-      job.stamps[step - 1] = std::move(tileset->second);
+      job.tilesets[step - 1 - pieceCount] = std::move(tileset->first);
+      job.stamps[step - 1 - pieceCount] = std::move(tileset->second);
+    }
+    if (!job.failed && job.finished == job.steps.size() && job.pieces) {
+      job.parsed.map = job.pieces->join(job.parsedPieces);
+      job.parsedPieces.clear();
+      job.failed = !job.parsed.map;
     }
     if (job.failed || job.finished == job.steps.size()) {
       if (!job.failed) {
@@ -206,11 +255,12 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
         }
         job.tilesets.clear();
       }
+      job.pieces.reset();
       job.done = true;
     }
   }
   done_.notify_all();
-  // The map's step frees the tilesets' steps for the worker.
+  // The map's step frees the other steps for the worker.
   if (step == 0) work_.notify_all();
 }
 
@@ -222,9 +272,15 @@ void DocumentAhead::start(const DocumentConfig& config, const std::string& name)
     job->name = name;
     job->config = config;
     jobs_.push_back(std::move(job));
-    // The oldest finished reads give way; one under way finishes first.
-    for (auto it = jobs_.begin(); jobs_.size() > kKept && it != jobs_.end();)
-      it = (*it)->done ? jobs_.erase(it) : std::next(it);
+    // The oldest finished reads give way, freed by later steps; one under way finishes first.
+    for (auto it = jobs_.begin(); jobs_.size() > kKept && it != jobs_.end();) {
+      if (!(*it)->done) {
+        ++it;
+        continue;
+      }
+      if ((*it)->result) disposals_.push_back(std::move(*(*it)->result));
+      it = jobs_.erase(it);
+    }
     if (worker_ && !thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   work_.notify_one();
@@ -249,16 +305,40 @@ std::optional<ParsedDocument> DocumentAhead::take(const DocumentConfig& config, 
   return std::move(job->result);
 }
 
+std::optional<std::pair<std::string, ParsedDocument>> DocumentAhead::takeFinished(const DocumentConfig& config) {
+  std::lock_guard lock(mutex_);
+  for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
+    Job& job = **it;
+    if (!job.done || !job.result || !sameFolders(job.config, config)) continue;
+    std::pair<std::string, ParsedDocument> out{job.name, std::move(*job.result)};
+    jobs_.erase(std::next(it).base());
+    return out;
+  }
+  return std::nullopt;
+}
+
 void DocumentAhead::dispose(ParsedDocument parsed) {
   std::lock_guard lock(mutex_);
   disposals_.push_back(std::move(parsed));
 }
 
-bool DocumentAhead::work() {
+bool DocumentAhead::work() { return workOne(true); }
+
+bool DocumentAhead::frameWork() {
+  if (std::exchange(loaded_, false)) return false;
+  const auto begin = std::chrono::steady_clock::now();
+  if (!workOne(true)) return false;
+  while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() < kFrameBudgetMs &&
+         workOne(false)) {
+  }
+  return true;
+}
+
+bool DocumentAhead::workOne(bool newFrame) {
   std::unique_lock lock(mutex_);
   std::size_t step = 0;
   // A step the worker took since the last frame is left to it.
-  const std::uint64_t since = works_++;
+  const std::uint64_t since = newFrame ? works_++ : works_ - 1;
   if (auto job = claim(step, true, since)) {
     lock.unlock();
     runStep(*job, step);
@@ -268,7 +348,28 @@ bool DocumentAhead::work() {
   ParsedDocument spent = std::move(disposals_.front());
   disposals_.pop_front();
   lock.unlock();
-  return true;  // freed here, outside the lock
+  // Freed here, outside the lock, a part at a time: a level's map is tens of thousands of
+  // values, milliseconds to free at once.
+  bool more = false;
+  if (spent.map && spent.map.use_count() == 1) {
+    more = JsonPieces::freeSome(const_cast<nlohmann::json&>(*spent.map), kFreedPerStep);
+    if (!more) spent.map.reset();
+  } else {
+    spent.map.reset();
+  }
+  if (!more && !spent.built.empty()) {
+    spent.built.pop_back();
+    more = true;
+  }
+  if (!more && !spent.tilesets.empty()) {
+    spent.tilesets.pop_back();
+    more = true;
+  }
+  if (more) {
+    lock.lock();
+    disposals_.push_front(std::move(spent));
+  }
+  return true;
 }
 
 std::size_t DocumentAhead::pending() {
@@ -288,6 +389,12 @@ void DocumentAhead::finish() {
 }
 
 void DocumentAhead::run() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Woken by the game's thread, the reader must not take that thread's CPU from it there and
+  // then: a batch thread waits for its turn.
+  sched_param plain{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &plain);
+#endif
   std::unique_lock lock(mutex_);
   while (true) {
     work_.wait(lock, [&] {

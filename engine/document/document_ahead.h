@@ -48,11 +48,11 @@ struct ParsedDocument {
 // way and says what is wrong. It touches only files, so any thread may run it.
 std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const std::string& name);
 
-// What is read ahead, and what has been read until a load takes it. A read is a few steps
-// (the map, then each tileset it names, a few milliseconds at most each), taken by whoever
-// comes first: the worker thread, the game's own frames (`work`, one step a frame, so a
-// transit has its next scene read within its wait even where the worker lags or there is
-// none) or the load that wants it. A step only reads files, so one that the worker took and
+// What is read ahead, and what has been read until a load takes it. A read is steps (the
+// map but for its sprites, its sprites a piece at a time, then each tileset it names, about a
+// millisecond each here), taken by whoever comes first: the worker thread, the game's own
+// frames (`frameWork`, a couple of milliseconds a frame, so a transit has its next scene read
+// within its wait even where the worker lags or there is none) or the load that wants it. A step only reads files, so one that the worker took and
 // has not finished by a later frame (a busy machine) is run again there, and the load runs
 // again what is still under way rather than wait: the first to finish a step gives it.
 class DocumentAhead {
@@ -69,16 +69,19 @@ class DocumentAhead {
   // The read started for that name and folders, its steps left taken here; nothing when none
   // was started (or none of its steps begun) or its files changed since.
   std::optional<ParsedDocument> take(const DocumentConfig& config, const std::string& name);
+  // The newest read finished and not yet taken, with its name, for a build ahead; nothing
+  // when none has finished.
+  std::optional<std::pair<std::string, ParsedDocument>> takeFinished(const DocumentConfig& config);
   // A read that a load has built from: its JSON is freed by a later `work`, not in the frame
   // that builds.
   void dispose(ParsedDocument parsed);
-  // One step on this thread: a read's next, else one disposal. False when there was none.
+  // One step on this thread: a read's next, else a part of one disposal. False when there
+  // was none.
   bool work();
-  // The game's share, once a frame: work(), but not in a frame that loaded a document (it has
-  // had its cost; what it left to free waits for the next).
-  void frameWork() {
-    if (!std::exchange(loaded_, false)) work();
-  }
+  // The game's share, once a frame: steps as work() takes them, for at most a couple of
+  // milliseconds (at least one), but none in a frame that loaded a document (it has had its
+  // cost; what it left to free waits for the next). False when it took none.
+  bool frameWork();
   void noteLoad() { loaded_ = true; }
   // Reads started and not yet taken.
   std::size_t pending();
@@ -97,6 +100,8 @@ class DocumentAhead {
   std::shared_ptr<Job> claim(std::size_t& step, bool again, std::uint64_t since = 0);
   std::shared_ptr<Job> claimIn(const std::shared_ptr<Job>& job, std::size_t& step, bool again, std::uint64_t since);
   void runStep(Job& job, std::size_t step);
+  // One step of work(); newFrame false: another in the same frame.
+  bool workOne(bool newFrame);
   void run();
   std::shared_ptr<Job> find(const DocumentConfig& config, const std::string& name);
 

@@ -109,6 +109,16 @@ void DocumentBuilder::Run::makeBody(DocumentSprite& s, const Properties& props, 
     if (elements.empty()) msgs_.add(desc + ": nothing to shape a body from; no body");
     return;
   }
+  if (detached_) {
+    // Built ahead: the world is the load's.
+    pendingBodies_.push_back({std::static_pointer_cast<DocumentSprite>(s.shared_from_this()), std::move(def), desc,
+                              msgs_.heldCount()});
+    return;
+  }
+  placeBody(s, def, desc);
+}
+
+void DocumentBuilder::Run::placeBody(DocumentSprite& s, const physics::BodyDef& def, const std::string& desc) {
   if (!world_) {
     ++bodiesWithoutWorld_;
     return;

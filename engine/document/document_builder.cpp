@@ -79,7 +79,8 @@ void DocumentBuilder::Run::readTilesets(const json& map, std::vector<ReadTileset
   std::sort(tilesets_.begin(), tilesets_.end(), [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
 }
 
-bool DocumentBuilder::Run::build(const json& map, std::vector<ReadTileset>* read) {
+bool DocumentBuilder::Run::begin(const json& map, std::vector<ReadTileset>* read, bool detached) {
+  detached_ = detached;
   if (map.is_discarded()) {
     msgs_.add("not valid JSON; refused");
     return false;
@@ -97,7 +98,7 @@ bool DocumentBuilder::Run::build(const json& map, std::vector<ReadTileset>* read
     return false;
   }
 
-  doc_.layer_ = engine_.stage().root().make<Group>();
+  doc_.layer_ = detached ? std::make_shared<Group>() : engine_.stage().root().make<Group>();
   std::string bg = tiled::str(map, "backgroundcolor");
   if (!bg.empty()) {
     if (auto c = tiled::parseColor(bg)) {
@@ -109,7 +110,47 @@ bool DocumentBuilder::Run::build(const json& map, std::vector<ReadTileset>* read
   }
 
   readTilesets(map, read);
-  walkLayers(*tiled::array(map, "layers"), Ctx{});
+  lists_.push_back({tiled::array(map, "layers"), 0, Ctx{}});
+  return true;
+}
+
+bool DocumentBuilder::Run::walk(std::optional<Time> until) {
+  while (true) {
+    if (objects_) {
+      if (nextObject_ < objects_->size()) {
+        readObject((*objects_)[nextObject_++], objectCtx_);
+        if (until && std::chrono::steady_clock::now() >= *until) return true;
+        continue;
+      }
+      objects_ = nullptr;
+    }
+    if (lists_.empty()) return false;
+    LayerList& top = lists_.back();
+    if (top.next >= top.layers->size()) {
+      lists_.pop_back();
+      continue;
+    }
+    const json& layer = (*top.layers)[top.next++];
+    const Ctx outer = top.ctx;  // the list may move as a group's is added
+    readLayer(layer, outer);
+  }
+}
+
+void DocumentBuilder::Run::end(physics::World* world) {
+  world_ = world;
+  // Bodies of a build ahead, in the map's order, each refusal told where it would have been.
+  std::vector<std::pair<std::size_t, std::string>> refused;
+  for (auto& b : pendingBodies_) {
+    if (!world_) {
+      ++bodiesWithoutWorld_;
+      continue;
+    }
+    std::string error;
+    if (!world_->addBody(*b.sprite, b.def, &error))
+      refused.emplace_back(b.line, b.desc + ": the physics engine refused its body (" + error + ")");
+  }
+  pendingBodies_.clear();
+  for (auto it = refused.rbegin(); it != refused.rend(); ++it) msgs_.holdAt(it->first, std::move(it->second));
   resolvePaths();
   makeJoints();
 
@@ -117,11 +158,6 @@ bool DocumentBuilder::Run::build(const json& map, std::vector<ReadTileset>* read
     if (!ts.ok && !ts.reported) msgs_.add("tileset " + inQuotes(ts.source) + " " + ts.whyNot + " (no object uses it)");
   if (bodiesWithoutWorld_ > 0)
     msgs_.add(std::to_string(bodiesWithoutWorld_) + " object(s) ask for a body, but the document was loaded without a physics world; none made");
-  return true;
-}
-
-void DocumentBuilder::Run::walkLayers(const json& layers, const Ctx& ctx) {
-  for (const auto& layer : layers) readLayer(layer, ctx);
 }
 
 void DocumentBuilder::Run::readLayer(const json& layer, const Ctx& outer) {
@@ -170,11 +206,14 @@ void DocumentBuilder::Run::readLayer(const json& layer, const Ctx& outer) {
     }
   }
   if (type == "group") {
-    if (const json* inner = tiled::array(layer, "layers")) walkLayers(*inner, ctx);
+    if (const json* inner = tiled::array(layer, "layers")) lists_.push_back({inner, 0, ctx});
     return;
   }
-  if (const json* objects = tiled::array(layer, "objects"))
-    for (const auto& o : *objects) readObject(o, ctx);
+  if (const json* objects = tiled::array(layer, "objects")) {
+    objects_ = objects;
+    nextObject_ = 0;
+    objectCtx_ = ctx;
+  }
 }
 
 void DocumentBuilder::Run::readObject(const json& o, const Ctx& ctx) {
@@ -263,6 +302,65 @@ std::unique_ptr<LevelDocument> DocumentBuilder::assemble(Engine& engine, const D
   LevelDocument* raw = doc.get();
   doc->frameSystem_ = engine.addFrameSystem(frame_order::documents, [raw] { raw->update(); });
   doc->messages_ = msgs.lines();
+  return doc;
+}
+
+struct BuildAhead::Run {
+  Run(const DocumentConfig& config, const fs::path& abs) : root(config.assetsRoot), msgs(root.displayName(abs), true) {}
+  AssetRoot root;
+  std::unique_ptr<LevelDocument> doc;
+  DocumentMessages msgs;  // held until the load
+  std::unique_ptr<DocumentBuilder::Run> run;
+  bool ok = false;
+};
+
+BuildAhead::BuildAhead() = default;
+BuildAhead::~BuildAhead() = default;
+
+std::unique_ptr<BuildAhead> DocumentBuilder::beginAhead(Engine& engine, const DocumentConfig& config,
+                                                        const std::string& name, ParsedDocument parsed) {
+  auto b = std::make_unique<BuildAhead>();
+  b->name = name;
+  b->config = config;
+  b->parsed = std::move(parsed);
+  auto& r = *(b->run = std::make_unique<BuildAhead::Run>(b->config, b->parsed.file));
+  r.doc.reset(new LevelDocument(engine));
+  r.doc->file_ = r.root.displayName(b->parsed.file);
+  r.doc->name_ = name;
+  r.run = std::make_unique<Run>(engine, b->config, nullptr, *r.doc, r.msgs, r.root, b->parsed.file);
+  r.ok = r.run->begin(*b->parsed.map, &b->parsed.tilesets, true);
+  return b;
+}
+
+bool DocumentBuilder::stepAhead(BuildAhead& b, double ms) {
+  if (!b.run->ok) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double, std::milli>(ms));
+  return b.run->run->walk(until);
+}
+
+std::unique_ptr<LevelDocument> DocumentBuilder::finishAhead(BuildAhead& b, physics::World* world) {
+  BuildAhead::Run& r = *b.run;
+  Engine& engine = r.doc->engine_;
+  if (r.ok) {
+    r.run->walk(std::nullopt);
+    r.run->end(world);
+  }
+  b.parsed.built = r.run->takeTilesets();
+  std::unique_ptr<LevelDocument> doc = std::move(r.doc);
+  doc->loaded_ = r.ok;
+  // On the stage now, where a load now would have made it, as made in this frame.
+  if (doc->layer_)
+    engine.stage().root().insert(doc->layer_);
+  else
+    doc->layer_ = engine.stage().root().make<Group>();
+  if (doc->background_) doc->background_->setSize(engine.stage().contentWidth(), engine.stage().contentHeight());
+  doc->layer_->markMadeNow();
+  LevelDocument* raw = doc.get();
+  doc->frameSystem_ = engine.addFrameSystem(frame_order::documents, [raw] { raw->update(); });
+  DocumentMessages told(doc->file_);
+  r.msgs.tellInto(told);
+  doc->messages_ = told.lines();
   return doc;
 }
 

@@ -3,11 +3,21 @@
 #include <memory>
 #include <string>
 
+#include "engine/document/document_ahead.h"
 #include "engine/document/level_document.h"
 
 namespace engine {
 
-struct ParsedDocument;
+// A document being built ahead (DocumentBuilder::beginAhead).
+struct BuildAhead {
+  BuildAhead();
+  ~BuildAhead();
+  std::string name;
+  DocumentConfig config;  // as it was: a load with another builds afresh
+  ParsedDocument parsed;
+  struct Run;
+  std::unique_ptr<Run> run;
+};
 
 // Builds a LevelDocument from a Tiled map (the loader's inside; use DocumentLoader).
 class DocumentBuilder {
@@ -25,8 +35,19 @@ class DocumentBuilder {
   static std::unique_ptr<LevelDocument> loadParsed(Engine& engine, const DocumentConfig& config,
                                                    const std::string& name, ParsedDocument& parsed,
                                                    physics::World* world);
+  // The same build ahead, off the stage and a part at a time (the game's frames while a
+  // transit waits): beginAhead checks the map and takes its tilesets, stepAhead reads its
+  // objects for about `ms` (false once all are read), finishAhead reads what is left, puts
+  // the document on the stage, makes its bodies in `world`, its paths and joints, and tells
+  // its lines: what loadParsed would have made and said at that moment. `parsed` of the
+  // BuildAhead is left holding what the build used, for the caller to free.
+  static std::unique_ptr<BuildAhead> beginAhead(Engine& engine, const DocumentConfig& config,
+                                                const std::string& name, ParsedDocument parsed);
+  static bool stepAhead(BuildAhead& build, double ms);
+  static std::unique_ptr<LevelDocument> finishAhead(BuildAhead& build, physics::World* world);
 
  private:
+  friend struct BuildAhead;
   class Run;
   // The document from the map's text, or from what was read ahead.
   static std::unique_ptr<LevelDocument> assemble(Engine& engine, const DocumentConfig& config,

@@ -2,6 +2,7 @@
 // helpers, and the run that reads one map. Not part of the engine's interface.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -78,7 +79,20 @@ class DocumentBuilder::Run {
     return build(map, nullptr);
   }
   // read: the map's tilesets already read (ahead, on another thread), with their lines held.
-  bool build(const json& map, std::vector<ReadTileset>* read);
+  bool build(const json& map, std::vector<ReadTileset>* read) {
+    if (!begin(map, read)) return false;
+    walk(std::nullopt);
+    end(world_);
+    return true;
+  }
+  // The build in parts, for a document built ahead (detached: its layer off the stage, its
+  // bodies waiting for the world the load gives). begin: the map's checks, its layer and
+  // tilesets, false when it is refused; walk: objects in the map's order until `until` (at
+  // least one), false once all are read; end: bodies, paths, joints and the closing lines.
+  using Time = std::chrono::steady_clock::time_point;
+  bool begin(const json& map, std::vector<ReadTileset>* read, bool detached = false);
+  bool walk(std::optional<Time> until);
+  void end(physics::World* world);
   // The tilesets the build used, for whoever frees them later.
   std::vector<tiled::Tileset> takeTilesets() { return std::move(tilesets_); }
 
@@ -110,7 +124,7 @@ class DocumentBuilder::Run {
   };
 
   void readTilesets(const json& map, std::vector<ReadTileset>* read);
-  void walkLayers(const json& layers, const Ctx& ctx);
+  // A layer's own settings; its layers or objects are read next.
   void readLayer(const json& layer, const Ctx& outer);
   void readObject(const json& o, const Ctx& ctx);
   void readPath(const json& o, const Ctx& ctx, int id, const std::string& name, const std::string& desc,
@@ -119,6 +133,7 @@ class DocumentBuilder::Run {
                   std::string cls, Properties props);
   void readPathSettings(DocumentSprite& s, const Properties& props, const std::string& desc);
   void makeBody(DocumentSprite& s, const Properties& props, const std::string& desc, std::vector<Element> elements);
+  void placeBody(DocumentSprite& s, const physics::BodyDef& def, const std::string& desc);
   void resolvePaths();
   void makeJoints();
 
@@ -152,6 +167,26 @@ class DocumentBuilder::Run {
   std::set<std::string> reportedImages_;
   std::set<std::string> reportedTags_;
   int bodiesWithoutWorld_ = 0;
+
+  // The walk: the layer lists under way (the map's, then each group's), and the objects of
+  // the object layer being read.
+  struct LayerList {
+    const json* layers = nullptr;
+    std::size_t next = 0;
+    Ctx ctx;
+  };
+  std::vector<LayerList> lists_;
+  const json* objects_ = nullptr;
+  std::size_t nextObject_ = 0;
+  Ctx objectCtx_;
+  bool detached_ = false;
+  struct PendingBody {
+    std::shared_ptr<DocumentSprite> sprite;
+    physics::BodyDef def;
+    std::string desc;
+    std::size_t line = 0;  // the held lines before it
+  };
+  std::vector<PendingBody> pendingBodies_;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,12 @@ class DocumentMessages {
   const std::vector<std::string>& lines() const { return lines_; }
   // Tells every held line through `to`, as if added there.
   void tellInto(DocumentMessages& to) const;
+  // Held lines so far; a line held at a place among them, as if added when there were that many.
+  std::size_t heldCount() const { return heldLines_.size(); }
+  void holdAt(std::size_t place, std::string what) {
+    heldLines_.insert(heldLines_.begin() + static_cast<std::ptrdiff_t>(std::min(place, heldLines_.size())),
+                      {file_, std::move(what)});
+  }
 
  private:
   std::string file_;

@@ -139,7 +139,30 @@ DocumentLoader::DocumentLoader(Engine& engine) : engine_(engine) {
 
 DocumentLoader::~DocumentLoader() = default;
 
+namespace {
+
+// What a read part of its frame gets to build a document ahead: milliseconds here, a few
+// times that on a phone.
+constexpr double kBuildAheadMs = 2.0;
+
+bool sameConfig(const DocumentConfig& a, const DocumentConfig& b) {
+  return a.assetsRoot == b.assetsRoot && a.documentsDir == b.documentsDir && a.tags == b.tags &&
+         a.untaggedTag == b.untaggedTag;
+}
+
+}  // namespace
+
 std::unique_ptr<LevelDocument> DocumentLoader::load(const std::string& name, physics::World* world) const {
+  loaded_ = true;
+  if (built_ && built_->name == name) {
+    std::unique_ptr<BuildAhead> b = std::move(built_);
+    if (sameConfig(b->config, config_) && b->parsed.fresh()) {
+      auto doc = DocumentBuilder::finishAhead(*b, world);
+      ahead_->noteLoad();
+      ahead_->dispose(std::move(b->parsed));
+      return doc;
+    }
+  }
   if (ahead_) {
     ahead_->noteLoad();
     if (auto parsed = ahead_->take(config_, name)) {
@@ -164,13 +187,28 @@ void DocumentLoader::readAhead(const std::string& name) {
     // Where there is one thread (a browser page) the frames alone take the read's steps.
     ahead_ = std::make_unique<DocumentAhead>(!platform::workersOnLoop());
     // The game's frames take a step each, after the documents' own frame work.
-    DocumentAhead* ahead = ahead_.get();
-    engine_.addFrameSystem(frame_order::documents + 50, [ahead] { ahead->frameWork(); });
+    engine_.addFrameSystem(frame_order::documents + 50, [this] { frameWork(); });
   }
+  if (built_ && built_->name == name) return;
   ahead_->start(config_, name);
 }
 
-std::size_t DocumentLoader::readAheadPending() const { return ahead_ ? ahead_->pending() : 0; }
+void DocumentLoader::frameWork() {
+  givenWay_.reset();
+  const bool loaded = std::exchange(loaded_, false);
+  if (ahead_->frameWork() || loaded) return;
+  if (auto finished = ahead_->takeFinished(config_)) {
+    // A read finished since is the newest expected scene's: a build not taken gives way.
+    givenWay_ = std::move(built_);
+    built_ = DocumentBuilder::beginAhead(engine_, config_, finished->first, std::move(finished->second));
+    return;
+  }
+  if (built_) DocumentBuilder::stepAhead(*built_, kBuildAheadMs);
+}
+
+bool DocumentLoader::builtAhead(const std::string& name) const { return built_ && built_->name == name; }
+
+std::size_t DocumentLoader::readAheadPending() const { return (ahead_ ? ahead_->pending() : 0) + (built_ ? 1 : 0); }
 
 void DocumentLoader::finishReadingAhead() {
   if (ahead_) ahead_->finish();

@@ -15,6 +15,7 @@ namespace engine {
 
 class Engine;
 class DocumentAhead;
+struct BuildAhead;
 namespace physics {
 class World;
 }
@@ -195,17 +196,27 @@ class DocumentLoader {
   // Reads and parses NAME.tmj and its tilesets beside the game (platform::Beside), for a load of it soon
   // (a scene about to be entered). A load that finds its files changed reads them again.
   void readAhead(const std::string& name);
-  // Documents read ahead and not yet loaded.
+  // Documents read ahead (or built ahead) and not yet loaded.
   std::size_t readAheadPending() const;
+  // Whether NAME's document is being built ahead by the frames, or is built, for its load.
+  bool builtAhead(const std::string& name) const;
   // Returns once every read ahead under way has finished (for tests).
   void finishReadingAhead();
   // A map file anywhere inside the assets folder.
   std::unique_ptr<LevelDocument> loadFile(const std::filesystem::path& file, physics::World* world = nullptr) const;
 
  private:
+  // The game's frame: the read ahead's steps, else a part of the build ahead.
+  void frameWork();
+
   Engine& engine_;
   DocumentConfig config_;
   std::unique_ptr<DocumentAhead> ahead_;  // made with the first read ahead
+  // The newest document read ahead, built ahead off the stage by the frames; one at a time,
+  // as each holds a level's sprites. One that gives way is freed by the next frame.
+  mutable std::unique_ptr<BuildAhead> built_;
+  std::unique_ptr<BuildAhead> givenWay_;
+  mutable bool loaded_ = false;  // a load in this frame: it has had its cost
 };
 
 }  // namespace engine

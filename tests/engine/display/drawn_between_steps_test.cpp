@@ -78,6 +78,22 @@ TEST(DrawnBetweenSteps, WhatWasMadeInTheLastStepIsDrawnWhereItIs) {
   EXPECT_DOUBLE_EQ(drawnAt(r, 0.5).x, 300);
 }
 
+// A tree made off the stage in an earlier step (a document built ahead) and put on it now
+// has no place before: moved in this step or not, every object of it is drawn where it is.
+TEST(DrawnBetweenSteps, ATreeMarkedMadeNowIsDrawnWhereItIs) {
+  auto group = std::make_shared<engine::Group>();
+  auto child = group->make<engine::RectShape>(0, 0, engine::Color{});
+  child->setPosition(100, 20);
+  DisplayObject::beginStep();
+  child->setPosition(110, 20);
+  EXPECT_DOUBLE_EQ(drawnAt(*child, 0.5).x, 105) << "unmarked, blended from where the step began";
+  group->markMadeNow();
+  EXPECT_DOUBLE_EQ(drawnAt(*child, 0.5).x, 110);
+  DisplayObject::beginStep();
+  child->setPosition(120, 20);
+  EXPECT_DOUBLE_EQ(drawnAt(*child, 0.5).x, 115) << "a later step's move is blended as ever";
+}
+
 // A turn across 0 degrees is blended the short way round.
 TEST(DrawnBetweenSteps, ATurnIsBlendedTheShortWayRound) {
   engine::RectShape r(10, 0, engine::Color{});

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/document/document_ahead.h"
 #include "engine/document/document_builder.h"
 #include "engine/physics/physics.h"
@@ -62,14 +64,15 @@ class ReadAheadTest : public DocumentTest {
   fs::path copy_;
 };
 
+// Plain maps, bodies and paths, and maps whose tilesets and images give lines.
+const struct {
+  const char* documentsDir;
+  const char* name;
+} kDocuments[] = {{"", "order"},          {"", "bodies"},           {"", "motion"},
+                  {"bad", "missing-tile-image"}, {"bad", "missing-image"}, {"bad", "escape-tileset"}};
+
 TEST_F(ReadAheadTest, ALoadTakingTheReadAheadBuildsWhatAnOrdinaryLoadBuilds) {
-  // Plain maps, bodies and paths, and maps whose tilesets and images give lines.
-  const struct {
-    const char* documentsDir;
-    const char* name;
-  } cases[] = {{"", "order"},          {"", "bodies"},           {"", "motion"},
-               {"bad", "missing-tile-image"}, {"bad", "missing-image"}, {"bad", "escape-tileset"}};
-  for (const auto& c : cases) {
+  for (const auto& c : kDocuments) {
     SCOPED_TRACE(c.name);
     engine.documents().config().documentsDir = document_testing::fixtures() / c.documentsDir;
     engine::physics::World world(engine);
@@ -130,18 +133,55 @@ TEST_F(ReadAheadTest, ReadInStepsWithNoWorkerItBuildsWhatAnOrdinaryLoadBuilds) {
         frames = ahead.work() ? 1 : 0;
       auto parsed = ahead.take(config, c.name);
       ASSERT_TRUE(parsed);
-      EXPECT_EQ(frames, allFramed ? static_cast<int>(parsed->tilesets.size()) + 1 : 1) << "the map, then a tileset a step";
+      // These maps' sprites are small enough for one piece.
+      EXPECT_EQ(frames, allFramed ? static_cast<int>(parsed->tilesets.size()) + 2 : 1)
+          << "the map, its sprites, then a tileset a step";
       console.clear();
       engine::physics::World other(engine);
       const auto stepped = engine::DocumentBuilder::loadParsed(engine, config, c.name, *parsed, &other);
       EXPECT_EQ(built(*stepped, console), expected);
       EXPECT_EQ(other.bodyCount(), world.bodyCount());
 
-      // What the build used is freed by a later step, once.
+      // What the build used is freed by later steps, a part each, until it is gone.
       ahead.dispose(std::move(*parsed));
-      EXPECT_TRUE(ahead.work());
+      int parts = 0;
+      while (ahead.work()) ASSERT_LT(++parts, 100);
+      EXPECT_GE(parts, 1);
       EXPECT_FALSE(ahead.work());
     }
+}
+
+TEST_F(ReadAheadTest, AMapOfManyPiecesReadInStepsBuildsWhatAnOrdinaryLoadBuilds) {
+  // A level's size: its sprites parsed some at a time, each frame a part.
+  const fs::path root = copyFixtures();
+  const fs::path map = root / "order.tmj";
+  nlohmann::json doc = nlohmann::json::parse(read(map));
+  for (auto& layer : doc["layers"])
+    if (layer.contains("objects")) {
+      const nlohmann::json one = layer["objects"];
+      for (int copy = 0; copy < 60; ++copy)
+        for (auto o : one) {
+          o["x"] = o.value("x", 0.0) + 10 * copy;
+          layer["objects"].push_back(o);
+        }
+    }
+  std::ofstream(map, std::ios::binary | std::ios::trunc) << doc.dump(1);
+  ASSERT_GT(fs::file_size(map), 64'000u);
+  engine::physics::World world(engine);
+  const auto expected = built(*load("order", &world), console);
+
+  auto& config = engine.documents().config();
+  engine::DocumentAhead ahead(false);
+  ahead.start(config, "order");
+  int frames = 0;
+  while (ahead.work()) ++frames;
+  auto parsed = ahead.take(config, "order");
+  ASSERT_TRUE(parsed);
+  EXPECT_GT(frames, static_cast<int>(parsed->tilesets.size()) + 4) << "its sprites in several pieces";
+  console.clear();
+  engine::physics::World other(engine);
+  EXPECT_EQ(built(*engine::DocumentBuilder::loadParsed(engine, config, "order", *parsed, &other), console), expected);
+  EXPECT_EQ(other.bodyCount(), world.bodyCount());
 }
 
 TEST_F(ReadAheadTest, ALoadWhileTheWorkerReadsTheMapTakesTheTilesetsItFrees) {
@@ -209,6 +249,83 @@ TEST_F(ReadAheadTest, WhatCannotBeReadIsToldByTheLoadAsWithoutIt) {
   const auto expected = built(*plain, console);
   engine.documents().readAhead("garbage");
   EXPECT_EQ(built(*load("garbage"), console), expected);
+}
+
+// Once read, the frames build the document off the stage; its load puts it there, makes its
+// bodies, paths and joints and tells its lines: all as an ordinary load.
+TEST_F(ReadAheadTest, ADocumentBuiltAheadByTheFramesIsWhatAnOrdinaryLoadBuilds) {
+  for (const auto& c : kDocuments)
+    for (const bool withWorld : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (withWorld ? "" : ", without a world"));
+      engine.documents().config().documentsDir = document_testing::fixtures() / c.documentsDir;
+      engine::physics::World world(engine);
+      const auto plain = load(c.name, withWorld ? &world : nullptr);
+      const auto expected = built(*plain, console);
+      const auto bodies = world.bodyCount();
+      plain->remove();
+      console.clear();
+      const auto onStage = engine.stage().root().numChildren();
+
+      engine.documents().readAhead(c.name);
+      for (int frame = 0; frame < 200 && !engine.documents().builtAhead(c.name); ++frame) engine.runFrame();
+      ASSERT_TRUE(engine.documents().builtAhead(c.name));
+      engine.runFrames(5);  // its walk, a part a frame
+      EXPECT_TRUE(console.empty()) << "its lines wait for the load";
+      EXPECT_EQ(engine.stage().root().numChildren(), onStage) << "nothing of it on the stage";
+      EXPECT_EQ(engine.documents().readAheadPending(), 1u);
+
+      engine::physics::World other(engine);
+      const auto ahead = load(c.name, withWorld ? &other : nullptr);
+      EXPECT_FALSE(engine.documents().builtAhead(c.name));
+      EXPECT_EQ(engine.documents().readAheadPending(), 0u);
+      EXPECT_EQ(built(*ahead, console), expected);
+      EXPECT_EQ(ahead->messages(), plain->messages());
+      EXPECT_EQ(other.bodyCount(), bodies);
+      ASSERT_EQ(engine.stage().root().numChildren(), onStage + 1);
+      EXPECT_EQ(engine.stage().root().children().back(), ahead->layer().lock()) << "on top, where a load makes it";
+      ahead->remove();
+      engine.runFrames(20);  // what the build used is freed
+    }
+}
+
+TEST_F(ReadAheadTest, ADocumentBuiltAheadWithOtherTagsOrFilesIsLoadedAfresh) {
+  const fs::path root = copyFixtures();
+  auto& config = engine.documents().config();
+  auto buildAhead = [&] {
+    engine.documents().readAhead("order");
+    for (int frame = 0; frame < 200 && !engine.documents().builtAhead("order"); ++frame) engine.runFrame();
+    ASSERT_TRUE(engine.documents().builtAhead("order"));
+    engine.runFrames(5);
+  };
+
+  buildAhead();
+  config.tags.erase(std::find(config.tags.begin(), config.tags.end(), "ENEMY"));
+  load("order");
+  EXPECT_TRUE(std::any_of(console.begin(), console.end(), [](const auto& l) { return l.find("\"ENEMY\"") != std::string::npos; }))
+      << "built with the tags as they are now";
+
+  buildAhead();
+  std::string longer = read(root / "order.tmj");
+  longer.replace(longer.find("\"e1\""), 4, "\"e11\"");
+  std::ofstream(root / "order.tmj", std::ios::binary | std::ios::trunc) << longer;
+  EXPECT_EQ(firstEnemy(*load("order")), "e11") << "its file changed since";
+}
+
+// A read that finishes while another document waits built is the newer expected scene's: the
+// build not taken gives way, and the one loaded later is loaded the ordinary way.
+TEST_F(ReadAheadTest, ANewerReadTakesTheBuildAhead) {
+  engine.documents().readAhead("order");
+  for (int frame = 0; frame < 200 && !engine.documents().builtAhead("order"); ++frame) engine.runFrame();
+  ASSERT_TRUE(engine.documents().builtAhead("order"));
+  engine.documents().readAhead("bodies");
+  EXPECT_TRUE(engine.documents().builtAhead("order")) << "until its read has finished";
+  for (int frame = 0; frame < 200 && !engine.documents().builtAhead("bodies"); ++frame) engine.runFrame();
+  EXPECT_TRUE(engine.documents().builtAhead("bodies"));
+  EXPECT_FALSE(engine.documents().builtAhead("order"));
+  const auto expected = built(*engine::DocumentBuilder::loadByName(engine, engine.documents().config(), "order", nullptr), console);
+  console.clear();
+  EXPECT_EQ(built(*load("order"), console), expected);
+  EXPECT_EQ(engine.documents().readAheadPending(), 1u) << "bodies still waits";
 }
 
 TEST_F(ReadAheadTest, ScenesExpectedAheadHaveTheirDocumentsRead) {

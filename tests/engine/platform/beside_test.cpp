@@ -167,4 +167,27 @@ TEST(BesideTest, OnTheLoopASoundDecodedAheadInASliceIsTheOneGetFinds) {
   EXPECT_TRUE(now) << "one never asked ahead is decoded at once: " << error;
 }
 
+// A worker that does not come to it (here: the loop runs no slice) leaves the sound to the
+// game's frames, after a few: one a frame, each counted from when it was asked.
+TEST(BesideTest, ASoundTheWorkerLeavesUnbegunIsDecodedByAFrame) {
+  OnLoop onLoop;
+  engine::SoundBank bank({});
+  const std::string tone = TEST_FIXTURES_DIR "/sounds/tone.wav", rise = TEST_FIXTURES_DIR "/sounds/rise.mp3";
+  bank.decodeAhead(tone);
+  std::uint64_t frame = 0;
+  for (; frame + 1 < engine::SoundBank::kFramesBeforeHelp; ++frame) ASSERT_FALSE(bank.decodeOneHere()) << frame;
+  bank.decodeAhead(rise);
+  EXPECT_TRUE(bank.decodeOneHere()) << "the first, its frames waited";
+  ++frame;
+  EXPECT_FALSE(bank.decodeOneHere()) << "the second waits its own";
+  ++frame;
+  std::string error;
+  const auto ahead = bank.get(tone, error);
+  ASSERT_TRUE(ahead) << error;
+  EXPECT_EQ(bank.get(tone, error), ahead) << "the one the frame decoded";
+  while (!bank.decodeOneHere()) ASSERT_LT(++frame, 3 * engine::SoundBank::kFramesBeforeHelp);
+  EXPECT_FALSE(bank.decodeOneHere()) << "none left";
+  EXPECT_TRUE(bank.get(rise, error)) << error;
+}
+
 }  // namespace

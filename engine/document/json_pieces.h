@@ -1,0 +1,56 @@
+#pragma once
+// A map's JSON parsed a piece at a time. Parsing a level's map whole takes 10 ms or more
+// here, several times that on a phone, and where there is one thread (a browser page) the
+// game's own frames must do it; so the map is cut where its sprites' arrays are, its frame
+// (everything else) parsed first and the arrays' elements some at a time after. Put back
+// together, the value is the one json::parse gives for the whole text.
+#include <cstddef>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class JsonPieces {
+ public:
+  // Cuts `text` at every array under the key `key` (not inside another such array), in
+  // pieces of about `pieceBytes` of its elements' text, and parses the rest. Nothing when it
+  // cannot be cut so that the pieces give what a whole parse would (a key written with an
+  // escape, a key twice in one object, no array to cut, text that is not JSON): parse whole.
+  static std::optional<JsonPieces> cut(std::shared_ptr<const std::string> text, const std::string& key,
+                                       std::size_t pieceBytes);
+
+  std::size_t pieces() const { return pieceStart_.size(); }
+  // The `k`-th piece's elements, parsed; nothing when one is not JSON (the whole is not).
+  // Touches only the text, so any thread may parse any piece.
+  std::optional<std::vector<nlohmann::json>> parsePiece(std::size_t k) const;
+  // Everything but the arrays' elements, as parsed by cut.
+  const nlohmann::json& frame() const { return *frame_; }
+  // The whole value: the frame with every piece's elements put in their arrays, in order.
+  // `parsed[k]` is piece k's; each is moved from. Null when they do not fit the frame.
+  std::shared_ptr<nlohmann::json> join(std::vector<std::vector<nlohmann::json>>& parsed);
+
+  // Frees some of a value: at most `budget` elements of its arrays and members of its objects,
+  // the deepest first, so that no one call frees a large part. True while some is left.
+  static bool freeSome(nlohmann::json& value, std::size_t budget);
+
+ private:
+  using Step = std::variant<std::string, std::size_t>;  // a member's key or an element's place
+  struct Array {
+    std::vector<Step> path;
+    std::size_t elements = 0;
+  };
+  struct Element {
+    std::size_t begin = 0, end = 0;
+  };
+  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<nlohmann::json> frame_;
+  std::vector<Array> arrays_;
+  std::vector<Element> elements_;  // every array's, in the text's order
+  std::vector<std::size_t> pieceStart_;  // the first element of each piece
+};
+
+}  // namespace engine
