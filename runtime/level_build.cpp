@@ -66,8 +66,10 @@ void LevelScene::noSpriteFor(const std::string& role, SpriteTag tag, std::size_t
 }
 
 void LevelScene::placeByTheMenu(std::size_t position, LevelConfig::Place place) {
-  // The result screens stand with the menu's column, right of the centre.
-  if (auto s = buttonList.list.at(position)) s->setPosition(place.x + engine().stage().sideReach(), place.y);
+  // The result screens stand with the menu's column, right of the centre. Placed even once the
+  // level's stop has removed them: the fade's first half still shows them (a turn draws that
+  // picture again where this puts them).
+  if (auto s = buttonList.list[position].weak().lock()) s->setPosition(place.x + engine().stage().sideReach(), place.y);
 }
 
 void LevelScene::buildButtonsFirstPart() {
@@ -283,6 +285,7 @@ void LevelScene::layOutHud() {
 }
 
 void LevelScene::placeResults(bool cleared) {
+  resultsCleared_ = cleared;
   const auto& at = buttonList.at;
   placeByTheMenu(at.clearBanner, cleared ? config_->clearBannerClear : config_->clearBannerAt);
   for (int i = 0; i < 3; ++i) {
@@ -291,7 +294,7 @@ void LevelScene::placeResults(bool cleared) {
     placeByTheMenu(at.coinMarks[i], coin);
   }
   placeByTheMenu(at.failedBanner, config_->failedBannerAt);
-  auto obj = [&](std::size_t p) -> engine::DisplayObject* { return buttonList.list.at(p).get(); };
+  auto obj = [&](std::size_t p) -> engine::DisplayObject* { return buttonList.list[p].weak().lock().get(); };
   std::vector<engine::DisplayObject*> clear{obj(at.clearBanner)};
   for (int i = 0; i < 3; ++i) clear.insert(clear.end(), {obj(at.coinSlots[i]), obj(at.coinMarks[i])});
   const engine::Stage::Area area = engine().stage().controlArea();
@@ -322,12 +325,14 @@ void LevelScene::placeScreenImages() {
 
 void LevelScene::relayout() {
   placeScreenImages();
-  // Built and not yet torn down: the document's sprites are still the level's.
-  if (!document_ || tornDown_) return;
-  layOutHud();
-  placeResults(state_.phase == LevelPhase::phaseCleared);
+  if (!document_) return;
+  // Torn down, what the player still sees until the fade (the level and its result banner)
+  // follows the new shape as well; the HUD and the features are gone.
+  if (!tornDown_) layOutHud();
+  placeResults(state_.phase == LevelPhase::phaseCleared || resultsCleared_);
   auto& stage = engine().stage();
   if (camera_) camera_->relayout({stage.pixelWidth(), stage.pixelHeight()}, stage.contentWidth(), stage.contentHeight());
+  if (tornDown_) return;
   for (auto& [name, f] : features_) f->relayout(*this);
 }
 

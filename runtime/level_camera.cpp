@@ -32,8 +32,9 @@ void LevelCamera::relayout(PixelSize pixels, double contentW, double contentH) {
     dy = now.y - was.y;
   }
   in_.view->setPosition(in_.view->x() + dx, in_.view->y() + dy);
-  // Taken here, not by the next frame: a camera stopped for good or held takes no frame.
-  if (config_.moveParallax && in_.parallax && (dx != 0 || dy != 0)) in_.parallax->moveBy(dx, dy);
+  // Taken here, not by the next frame: a camera stopped for good or held takes no frame, and a
+  // layer a pause holds stands where the new shape puts it under the menu.
+  if (config_.moveParallax && in_.parallax && (dx != 0 || dy != 0)) in_.parallax->relayoutBy(dx, dy);
   rememberedX_ += dx;
   rememberedY_ += dy;
 }

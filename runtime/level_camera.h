@@ -37,7 +37,7 @@ class LevelCamera {
   // the old ones is moved by the difference, so the player stands where the new shape puts
   // it at once, held or not; the parallax layer takes that move as it takes a scroll, since it
   // stands at its factor of where the view stands, which is where a launch at the new size
-  // puts it (held by a pause, it catches up on the resume).
+  // puts it, at once even while a pause holds it.
   void relayout(PixelSize pixels, double contentW, double contentH);
   // Held, it takes no step, so the view stands where it stood; the stop rule waits too.
   void setHeld(bool held) { held_ = held; }

@@ -301,6 +301,7 @@ class LevelScene : public engine::Scene, public KeyControlled {
   std::vector<std::string> refusal_;
   std::string posed_;
   bool tornDown_ = false;
+  bool resultsCleared_ = false;  // the result screens last placed for a clear (kept through a teardown)
   bool started_ = false;  // the start step has run
   bool fadeHeld_ = false;  // the pause menu holds the fade into the level
   bool pauseHandlerAttached_ = true;

@@ -109,8 +109,7 @@ void GameHarness::resizeScreen(int width, int height) {
   engine_->resizeScreen(width, height);
   const engine::Stage& stage = engine_->stage();
   if (renderer_ && (renderer_->outputWidth() != stage.pixelHeight() || renderer_->outputHeight() != stage.pixelWidth())) {
-    renderer_.reset();
-    renderer_ = std::make_unique<engine::OffscreenRenderer>(*engine_, stage.pixelHeight(), stage.pixelWidth());
+    renderer_->resize(stage.pixelHeight(), stage.pixelWidth());
     renderer_->textures().setResampling(options_.resample);
   }
 }

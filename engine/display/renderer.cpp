@@ -128,8 +128,13 @@ void Renderer::draw() {
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
   verticesHanded_ = 0;
   const SceneManager& scenes = engine_.scenes();
-  if (targetsLost_.exchange(false) || !scenes.showingLeftPicture() || leftW_ != outW_ || leftH_ != outH_)
+  if (targetsLost_.exchange(false) || !scenes.showingLeftPicture()) {
     dropLeftPicture();
+    forgetLeftTree();
+  } else if (!leftTurns_.empty() && (!left_ || leftW_ != outW_ || leftH_ != outH_)) {
+    // Resized or turned in the first half: the picture left as a launch at this size shows it.
+    redrawLeftPicture();
+  }
   if (scenes.showingLeftPicture()) {
     scale_ = letterbox().scale;
     // Without a copy that fits the output the fade's first half is black: never the scene entered.
@@ -203,27 +208,88 @@ void Renderer::keepPicture() {
   drawLeftScene();
 }
 
-void Renderer::drawLeftScene() {
-  SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+SDL_Texture* Renderer::beginLeftPicture() {
   SDL_Texture* made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
   if (!made || SDL_SetRenderTarget(sdl_, made) != 0) {
     if (made) SDL_DestroyTexture(made);
     dropLeftPicture();
-    return;
+    return nullptr;
   }
-  // A fade begun while another ran starts from what that one showed, its cover and all:
-  // the picture it left, or the scene it was bringing up (now whole in the tree).
-  if (shownLeft_ && left_ && leftW_ == outW_ && leftH_ == outH_)
-    SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
-  else
-    drawPicture();
-  drawCover(shownCover_);
+  return made;
+}
+
+void Renderer::endLeftPicture(SDL_Texture* made) {
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
   dropLeftPicture();
   left_ = made;
   leftW_ = outW_;
   leftH_ = outH_;
+}
+
+void Renderer::drawLeftScene() {
+  SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+  SDL_Texture* made = beginLeftPicture();
+  if (!made) return;
+  // A fade begun while another ran starts from what that one showed, its cover and all:
+  // the picture it left, or the scene it was bringing up (now whole in the tree).
+  if (shownLeft_ && left_ && leftW_ == outW_ && leftH_ == outH_) {
+    SDL_RenderCopy(sdl_, left_, nullptr, nullptr);
+  } else {
+    forgetLeftTree();
+    keepLeftTree(engine_.stage().root(), -1, 1.0);
+    drawLeftTurns();
+  }
+  leftCovers_.push_back(shownCover_);
+  drawCover(shownCover_);
+  endLeftPicture(made);
+}
+
+void Renderer::redrawLeftPicture() {
+  SDL_Texture* made = beginLeftPicture();
+  if (!made) return;
+  drawLeftTurns();
+  for (double cover : leftCovers_) drawCover(cover);
+  endLeftPicture(made);
+}
+
+void Renderer::keepLeftTree(const DisplayObject& obj, int parent, double parentAlpha) {
+  // The walk walkDrawOrder takes, keeping what it shows.
+  if (obj.removed() || !obj.visible()) return;
+  const double alpha = parentAlpha * obj.alpha();
+  auto kept = obj.weak_from_this().lock();
+  if (alpha <= 0 || !kept) return;
+  const int self = static_cast<int>(leftNodes_.size());
+  leftNodes_.push_back({std::move(kept), parent});
+  if (!obj.isGroup()) {
+    leftTurns_.push_back({static_cast<std::size_t>(self), alpha});
+    return;
+  }
+  for (const auto& c : static_cast<const Group&>(obj).children()) keepLeftTree(*c, self, alpha);
+}
+
+void Renderer::forgetLeftTree() {
+  leftNodes_.clear();
+  leftTurns_.clear();
+  leftCovers_.clear();
+}
+
+void Renderer::drawLeftTurns() {
+  const Letterbox lb = letterbox();
+  scale_ = lb.scale;
+  SDL_SetRenderDrawColor(sdl_, toByte(background_.r), toByte(background_.g), toByte(background_.b), 255);
+  SDL_RenderClear(sdl_);
+  // Each node under the parent the fade found it in, even one its scene has taken away since
+  // (which a relayout may still have placed), at its own frame as it stands now.
+  std::vector<Affine> frames(leftNodes_.size());
+  for (std::size_t i = 0; i < leftNodes_.size(); ++i) {
+    const LeftNode& n = leftNodes_[i];
+    const Affine local = n.object->drawnTransform();
+    frames[i] = n.parent < 0 ? local : frames[static_cast<std::size_t>(n.parent)] * local;
+  }
+  const Affine screen = Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
+  for (const LeftTurn& t : leftTurns_) drawObject(*leftNodes_[t.node].object, screen * frames[t.node], t.alpha);
+  ++pictureDraws_;
 }
 
 void Renderer::dropLeftPicture() {
@@ -625,7 +691,11 @@ void Renderer::drawIndicator() {
 
 // --- off-screen ------------------------------------------------------------------
 
-OffscreenRenderer::OffscreenRenderer(Engine& engine, int width, int height) : Renderer(engine) {
+OffscreenRenderer::OffscreenRenderer(Engine& engine, int width, int height) : Renderer(engine) { resize(width, height); }
+
+void OffscreenRenderer::resize(int width, int height) {
+  release();
+  if (surface_) SDL_FreeSurface(surface_);
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     logLine(std::string("off-screen surface not made: ") + SDL_GetError());

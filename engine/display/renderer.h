@@ -87,6 +87,13 @@ class Renderer {
   void keepPicture();
   void drawLeftScene();
   void dropLeftPicture();
+  // The picture left drawn again at the output's new size, where the new layout puts what is
+  // still on the stage and where it stood what the leaving scene has removed since.
+  void redrawLeftPicture();
+  void drawLeftTurns();
+  // A render target the size of the output, drawn into until it is kept as the picture left.
+  SDL_Texture* beginLeftPicture();
+  void endLeftPicture(SDL_Texture* made);
   // Where the indicator's ring turns, in output pixels: its centre, ring radius and dot radius.
   struct IndicatorPlace {
     double x = 0, y = 0, radius = 0, dot = 0;
@@ -125,6 +132,22 @@ class Renderer {
   std::uint64_t collectHook_ = 0, fadeHook_ = 0;
   SDL_Texture* left_ = nullptr;  // the picture a fade leaves
   int leftW_ = 0, leftH_ = 0;
+  // The shown part of the tree the fade left, kept alive through the first half so the picture
+  // left can be drawn again at another size: each node after the parent it had then; the
+  // pictures among them with their alpha as it was; then the covers drawn over it.
+  struct LeftNode {
+    std::shared_ptr<const DisplayObject> object;
+    int parent;  // -1: the stage's root
+  };
+  struct LeftTurn {
+    std::size_t node;
+    double alpha;
+  };
+  std::vector<LeftNode> leftNodes_;
+  std::vector<LeftTurn> leftTurns_;
+  std::vector<double> leftCovers_;
+  void keepLeftTree(const DisplayObject& obj, int parent, double parentAlpha);
+  void forgetLeftTree();
   std::atomic<bool> targetsLost_{false};  // set from SDL's event watch
   std::atomic<bool> cacheLost_{false};
   bool shownLeft_ = false;  // the last frame showed the picture a fade left
@@ -145,6 +168,9 @@ class OffscreenRenderer : public Renderer {
  public:
   OffscreenRenderer(Engine& engine, int width, int height);
   ~OffscreenRenderer() override;
+  // A new surface of that size, as a window's output takes one: the textures load again, and
+  // what the renderer holds across frames (the picture a fade leaves) goes on at the new size.
+  void resize(int width, int height);
 
   struct Pixel {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;

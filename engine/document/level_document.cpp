@@ -22,17 +22,30 @@ void ParallaxLayer::setPaused(bool paused) {
   catchUp();
 }
 
-void ParallaxLayer::catchUp() {
-  if (paused_ || documentPaused_ || removed_) return;
-  const double dx = x_ - shownX_, dy = y_ - shownY_;
-  shownX_ = x_;
-  shownY_ = y_;
+void ParallaxLayer::relayoutBy(double dx, double dy) {
+  if (removed_ || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  x_ += dx;
+  y_ += dy;
+  shownX_ += dx;
+  shownY_ += dy;
+  shiftSprites(dx, dy);
+}
+
+void ParallaxLayer::shiftSprites(double dx, double dy) {
   if (dx == 0 && dy == 0) return;
   for (std::size_t i = 0; i < sprites_.size(); ++i) {
     auto s = sprites_[i].lock();
     if (!s) continue;
     s->setPosition(s->x() + dx * factors_[i].first, s->y() + dy * factors_[i].second);
   }
+}
+
+void ParallaxLayer::catchUp() {
+  if (paused_ || documentPaused_ || removed_) return;
+  const double dx = x_ - shownX_, dy = y_ - shownY_;
+  shownX_ = x_;
+  shownY_ = y_;
+  shiftSprites(dx, dy);
 }
 
 LevelDocument::LevelDocument(Engine& engine) : engine_(engine) {}

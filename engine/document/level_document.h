@@ -58,6 +58,9 @@ class ParallaxLayer {
   // A paused layer keeps its sprites where they are; the moves it was given meanwhile take
   // them where they belong once it goes on.
   void setPaused(bool paused);
+  // A move of the layout (the screen's new shape), not of play: the sprites take it at once,
+  // paused or not, and the moves a pause holds stay held for the resume.
+  void relayoutBy(double dx, double dy);
   bool paused() const { return paused_; }
   const std::vector<Handle<DocumentSprite>>& sprites() const { return sprites_; }
   // The group its sprites are drawn in (those no scene took into its view); reads empty
@@ -72,6 +75,7 @@ class ParallaxLayer {
   double fx_ = 1, fy_ = 1;
   double x_ = 0, y_ = 0;
   void catchUp();
+  void shiftSprites(double dx, double dy);
   bool paused_ = false, documentPaused_ = false, removed_ = false;
   double shownX_ = 0, shownY_ = 0;  // where its sprites stand
   std::vector<Handle<DocumentSprite>> sprites_;

@@ -376,7 +376,8 @@ TEST_F(RenderFixture, ThePictureAFadeLeavesHoldsNoIndicatorDots) {
 }
 
 // Where no copy of the picture left can be had, the first half is black: never the scene
-// entered at full strength. Drawn through a software window (the dummy video driver), whose
+// entered at full strength; a window resized or turned in the first half draws the picture
+// left again at its new size. Drawn through a software window (the dummy video driver), whose
 // size can change.
 struct WindowFadeFixture : ::testing::Test {
   engine::Engine e;
@@ -417,13 +418,14 @@ TEST_F(WindowFadeFixture, WithoutACopyOfThePictureLeftTheFirstHalfIsBlack) {
     const char* name;
     bool drawnBefore;
     std::function<void(WindowFadeFixture&)> inFirstHalf;
+    bool keepsPicture;  // the picture left, drawn again at the new size
   };
   const Case cases[] = {
-      {"nothing drawn before the fade", false, nullptr},
-      {"the window resized", true, [](WindowFadeFixture& f) { SDL_SetWindowSize(f.window, 240, 100); }},
-      {"the window turned", true, [](WindowFadeFixture& f) { SDL_SetWindowSize(f.window, 100, 200); }},
-      {"render targets reset", true, [](WindowFadeFixture& f) { f.reset(SDL_RENDER_TARGETS_RESET); }},
-      {"render device reset", true, [](WindowFadeFixture& f) { f.reset(SDL_RENDER_DEVICE_RESET); }},
+      {"nothing drawn before the fade", false, nullptr, false},
+      {"the window resized", true, [](WindowFadeFixture& f) { SDL_SetWindowSize(f.window, 240, 100); }, true},
+      {"the window turned", true, [](WindowFadeFixture& f) { SDL_SetWindowSize(f.window, 100, 200); }, true},
+      {"render targets reset", true, [](WindowFadeFixture& f) { f.reset(SDL_RENDER_TARGETS_RESET); }, false},
+      {"render device reset", true, [](WindowFadeFixture& f) { f.reset(SDL_RENDER_DEVICE_RESET); }, false},
   };
   for (const Case& c : cases) {
     SDL_SetWindowSize(window, 200, 100);
@@ -437,7 +439,13 @@ TEST_F(WindowFadeFixture, WithoutACopyOfThePictureLeftTheFirstHalfIsBlack) {
       ASSERT_TRUE(e.scenes().showingLeftPicture()) << c.name;
       r->draw();
       EXPECT_TRUE(near(at(75, 25), kBackground)) << c.name << ", frame " << frame << ": where the stage square is";
-      EXPECT_TRUE(near(at(25, 25), kBackground)) << c.name << ", frame " << frame << ": where the views' squares are";
+      if (c.keepsPicture) {
+        const auto left = at(25, 25);
+        EXPECT_GT(left.r, 8) << c.name << ", frame " << frame << ": the left scene's white square, darkening";
+        EXPECT_TRUE(left.r == left.g && left.g == left.b) << c.name << ", frame " << frame << ": nothing of the green one";
+      } else {
+        EXPECT_TRUE(near(at(25, 25), kBackground)) << c.name << ", frame " << frame << ": where the views' squares are";
+      }
       e.runFrames(14);
     }
     e.scenes().finishTransition();

@@ -57,7 +57,9 @@ void dt4Course(Map& map, const Dt4Look& look) {
   // The far skyline: grey silhouettes that keep their place in the course.
   Layer& far = map.objects("Parallax_1").parallax(0.5, 1);
   for (int i = 0; i < 30; ++i) {
-    const double x = -300 + 900.0 * i, size = 256 * (1.3 + 0.2 * (i % 3));
+    // The third stands 100 back, so a player stopped by enemy 6 has a whole silhouette at the
+    // left edge of the widest screens, not a sliver of sunset beside it.
+    const double x = -300 + 900.0 * i - (i == 2 ? 100 : 0), size = 256 * (1.3 + 0.2 * (i % 3));
     const double foot = (x < 10500 ? kStreet : x < 19400 ? kLowest : kFar) + 40;  // sunk behind the ground
     far.tile("BGG2", frame(town, "skyline"), {x, foot - size / 2}).size(size, size);
   }
