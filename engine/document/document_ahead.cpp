@@ -10,7 +10,7 @@
 #endif
 
 #include "engine/document/asset_paths.h"
-#include "engine/document/json_pieces.h"
+#include "engine/document/json_slices.h"
 
 namespace engine {
 
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A piece of the map's sprites: about half a millisecond's parse here, a few on a phone.
-constexpr std::size_t kPieceBytes = 16 * 1024;
+// A slice of the map's sprites: about half a millisecond's parse here, a few on a phone.
+constexpr std::size_t kSliceBytes = 16 * 1024;
 // The JSON values a disposal's step frees at most.
 constexpr std::size_t kFreedPerStep = 4000;
 // What the game's frame gives the read ahead at most, in real time (at least one step).
@@ -52,7 +52,7 @@ struct DocumentAhead::Job {
   std::string name;
   DocumentConfig config;
   // Step 0 reads the map and parses all but its sprites; steps 1 to p parse the sprites a
-  // piece each, then one step a tileset: both listed once step 0 is done.
+  // slice each, then one step a tileset: both listed once step 0 is done.
   enum class Step { free, underWay, finished };
   std::vector<Step> steps{Step::free};
   std::vector<std::uint64_t> takenAt{0};  // the work() count when each step was taken
@@ -60,8 +60,8 @@ struct DocumentAhead::Job {
   bool failed = false, done = false;
   ParsedDocument parsed;
   std::string display;
-  std::shared_ptr<JsonPieces> pieces;  // none when the map was parsed whole
-  std::vector<std::vector<nlohmann::json>> parsedPieces;
+  std::shared_ptr<JsonSlices> slices;  // none when the map was parsed whole
+  std::vector<std::vector<nlohmann::json>> parsedSlices;
   std::shared_ptr<const nlohmann::json> tilesetList;  // the map's "tilesets", for their steps
   std::vector<std::optional<ReadTileset>> tilesets;
   std::vector<std::optional<ParsedDocument::Stamp>> stamps;
@@ -72,10 +72,10 @@ struct DocumentAhead::Job {
 
 namespace {
 
-// The map's own file: read and parsed, or false (the load will say why). With `pieces`, a
+// The map's own file: read and parsed, or false (the load will say why). With `slices`, a
 // map that can be cut is left there with its sprites still to parse, `out.map` empty.
 bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out, std::string& display,
-             std::shared_ptr<JsonPieces>* pieces = nullptr) {
+             std::shared_ptr<JsonSlices>* slices = nullptr) {
   // The same way to the file as the loader's; anything amiss is left to the loader to tell.
   AssetRoot root(config.assetsRoot);
   const fs::path dir = config.documentsDir.empty() ? root.path() / "documents" : fs::absolute(config.documentsDir);
@@ -91,10 +91,10 @@ bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocume
   out.file = file;
   out.files.push_back(*stamp);
   display = root.displayName(file);
-  if (pieces) {
+  if (slices) {
     auto shared = std::make_shared<const std::string>(std::move(*text));
-    if (auto cut = JsonPieces::cut(shared, "objects", kPieceBytes)) {
-      *pieces = std::make_shared<JsonPieces>(std::move(*cut));
+    if (auto cut = JsonSlices::cut(shared, "objects", kSliceBytes)) {
+      *slices = std::make_shared<JsonSlices>(std::move(*cut));
       return true;
     }
     text = *shared;
@@ -191,7 +191,7 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
   ParsedDocument parsed;
   std::string display;
   DocumentConfig config;
-  std::shared_ptr<JsonPieces> pieces;
+  std::shared_ptr<JsonSlices> slices;
   std::shared_ptr<const nlohmann::json> list;
   {
     std::lock_guard lock(mutex_);
@@ -200,21 +200,21 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
     if (step > 0) {
       parsed.file = job.parsed.file;
       display = job.display;
-      pieces = job.pieces;
+      slices = job.slices;
       list = job.tilesetList;
     }
   }
-  const std::size_t pieceCount = pieces ? pieces->pieces() : 0;
+  const std::size_t sliceCount = slices ? slices->slices() : 0;
   bool ok = true;
-  std::optional<std::vector<nlohmann::json>> piece;
+  std::optional<std::vector<nlohmann::json>> slice;
   std::optional<std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>>> tileset;
   if (step == 0) {
-    ok = readMap(config, job.name, parsed, display, &pieces);
-  } else if (step <= pieceCount) {
-    piece = pieces->parsePiece(step - 1);
-    ok = piece.has_value();
+    ok = readMap(config, job.name, parsed, display, &slices);
+  } else if (step <= sliceCount) {
+    slice = slices->parseSlice(step - 1);
+    ok = slice.has_value();
   } else {
-    tileset = readTilesetOf(config, parsed, *list, display, step - 1 - pieceCount);
+    tileset = readTilesetOf(config, parsed, *list, display, step - 1 - sliceCount);
   }
   std::lock_guard lock(mutex_);
   if (job.steps[step] != Job::Step::finished && !job.done) {
@@ -223,27 +223,27 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
     if (!ok) {
       job.failed = true;  // the load reads it the ordinary way and says what is wrong
     } else if (step == 0) {
-      const nlohmann::json* entries = tilesetList(pieces ? &pieces->frame() : parsed.map.get());
+      const nlohmann::json* entries = tilesetList(slices ? &slices->frame() : parsed.map.get());
       const std::size_t n = entries ? entries->size() : 0;
-      const std::size_t p = pieces ? pieces->pieces() : 0;
+      const std::size_t p = slices ? slices->slices() : 0;
       job.tilesetList = std::make_shared<const nlohmann::json>(entries ? *entries : nlohmann::json::array());
-      job.pieces = std::move(pieces);
-      job.parsedPieces.resize(p);
+      job.slices = std::move(slices);
+      job.parsedSlices.resize(p);
       job.parsed = std::move(parsed);
       job.display = std::move(display);
       job.tilesets.resize(n);
       job.stamps.resize(n);
       job.steps.resize(1 + p + n, Job::Step::free);
       job.takenAt.resize(1 + p + n, 0);
-    } else if (step <= pieceCount) {
-      job.parsedPieces[step - 1] = std::move(*piece);
+    } else if (step <= sliceCount) {
+      job.parsedSlices[step - 1] = std::move(*slice);
     } else {
-      job.tilesets[step - 1 - pieceCount] = std::move(tileset->first);
-      job.stamps[step - 1 - pieceCount] = std::move(tileset->second);
+      job.tilesets[step - 1 - sliceCount] = std::move(tileset->first);
+      job.stamps[step - 1 - sliceCount] = std::move(tileset->second);
     }
-    if (!job.failed && job.finished == job.steps.size() && job.pieces) {
-      job.parsed.map = job.pieces->join(job.parsedPieces);
-      job.parsedPieces.clear();
+    if (!job.failed && job.finished == job.steps.size() && job.slices) {
+      job.parsed.map = job.slices->join(job.parsedSlices);
+      job.parsedSlices.clear();
       job.failed = !job.parsed.map;
     }
     if (job.failed || job.finished == job.steps.size()) {
@@ -255,7 +255,7 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
         }
         job.tilesets.clear();
       }
-      job.pieces.reset();
+      job.slices.reset();
       job.done = true;
     }
   }
@@ -352,7 +352,7 @@ bool DocumentAhead::workOne(bool newFrame) {
   // values, milliseconds to free at once.
   bool more = false;
   if (spent.map && spent.map.use_count() == 1) {
-    more = JsonPieces::freeSome(const_cast<nlohmann::json&>(*spent.map), kFreedPerStep);
+    more = JsonSlices::freeSome(const_cast<nlohmann::json&>(*spent.map), kFreedPerStep);
     if (!more) spent.map.reset();
   } else {
     spent.map.reset();

@@ -49,7 +49,7 @@ struct ParsedDocument {
 std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const std::string& name);
 
 // What is read ahead, and what has been read until a load takes it. A read is steps (the
-// map but for its sprites, its sprites a piece at a time, then each tileset it names, about a
+// map but for its sprites, its sprites a slice at a time, then each tileset it names, about a
 // millisecond each here), taken by whoever comes first: the worker thread, the game's own
 // frames (`frameWork`, a couple of milliseconds a frame, so a transit has its next scene read
 // within its wait even where the worker lags or there is none) or the load that wants it. A step only reads files, so one that the worker took and

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a level document's map, read against the fixture assets
 // (so tileset references can reach real tilesets), then every sprite operation and a few
-// frames of paths and animations, then removal. The same bytes cut into pieces (as a read
+// frames of paths and animations, then removal. The same bytes cut into slices (as a read
 // ahead parses a map) must give what a whole parse gives.
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/document/document_builder.h"
-#include "engine/document/json_pieces.h"
+#include "engine/document/json_slices.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 
@@ -25,16 +25,16 @@ engine::Engine& theEngine() {
   return *e;
 }
 
-void piecesAsWhole(const std::string& text) {
+void slicesAsWhole(const std::string& text) {
   using json = nlohmann::json;
-  auto cut = engine::JsonPieces::cut(std::make_shared<const std::string>(text), "objects", 1 + text.size() % 97);
+  auto cut = engine::JsonSlices::cut(std::make_shared<const std::string>(text), "objects", 1 + text.size() % 97);
   if (!cut) return;
   std::vector<std::vector<json>> parsed;
   bool whole = true;
-  for (std::size_t k = 0; whole && k < cut->pieces(); ++k) {
-    auto piece = cut->parsePiece(k);
-    if (piece)
-      parsed.push_back(std::move(*piece));
+  for (std::size_t k = 0; whole && k < cut->slices(); ++k) {
+    auto slice = cut->parseSlice(k);
+    if (slice)
+      parsed.push_back(std::move(*slice));
     else
       whole = false;
   }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.tags = {"DEFAULT_TAG", "ENEMY", "SOLID", "MAINCHAR"};
   config.untaggedTag = "DEFAULT_TAG";
   std::string text(reinterpret_cast<const char*>(data), size);
-  piecesAsWhole(text);
+  slicesAsWhole(text);
   engine::physics::World world(e);
   world.start();
   auto doc = engine::DocumentBuilder::loadText(e, config, std::string(FUZZ_ASSETS_DIR) + "/fuzz.tmj", text, &world);

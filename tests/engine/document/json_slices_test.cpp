@@ -1,6 +1,6 @@
-// A map's JSON cut where its sprites are and parsed a piece at a time gives what a whole parse
+// A map's JSON cut where its sprites are and parsed a slice at a time gives what a whole parse
 // gives, or is left to the whole parse; freed a part at a time, it is freed whole.
-#include "engine/document/json_pieces.h"
+#include "engine/document/json_slices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 
 namespace {
 
-using engine::JsonPieces;
+using engine::JsonSlices;
 using json = nlohmann::json;
 
-// What the pieces give put together, or a discarded value when one of them is not JSON.
-json joined(JsonPieces& cut) {
+// What the slices give put together, or a discarded value when one of them is not JSON.
+json joined(JsonSlices& cut) {
   std::vector<std::vector<json>> parsed;
-  for (std::size_t k = 0; k < cut.pieces(); ++k) {
-    auto piece = cut.parsePiece(k);
-    if (!piece) return json(json::value_t::discarded);
-    parsed.push_back(std::move(*piece));
+  for (std::size_t k = 0; k < cut.slices(); ++k) {
+    auto slice = cut.parseSlice(k);
+    if (!slice) return json(json::value_t::discarded);
+    parsed.push_back(std::move(*slice));
   }
   auto whole = cut.join(parsed);
   return whole ? *whole : json(json::value_t::discarded);
@@ -31,7 +31,7 @@ std::size_t values(const json& v) {
   return n;
 }
 
-TEST(JsonPiecesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
+TEST(JsonSlicesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
   const struct {
     const char* what;
     const char* text;
@@ -71,50 +71,50 @@ TEST(JsonPiecesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
       {"text after the value", R"({"objects":[1]} x)", false},
   };
   const std::string withNul = std::string(R"({"objects":[{"id":1})") + '\0' + R"(,{"id":2}]})";
-  EXPECT_FALSE(JsonPieces::cut(std::make_shared<const std::string>(withNul), "objects", 1))
+  EXPECT_FALSE(JsonSlices::cut(std::make_shared<const std::string>(withNul), "objects", 1))
       << "a NUL ends a whole parse where it stands";
   for (const auto& c : cases)
-    for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{12}, std::size_t{1} << 20}) {
-      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(pieceBytes) + " bytes");
+    for (const std::size_t sliceBytes : {std::size_t{1}, std::size_t{12}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(std::string(c.what) + ", slices of " + std::to_string(sliceBytes) + " bytes");
       const json whole = json::parse(c.text, nullptr, false);
-      auto cut = JsonPieces::cut(std::make_shared<const std::string>(c.text), "objects", pieceBytes);
+      auto cut = JsonSlices::cut(std::make_shared<const std::string>(c.text), "objects", sliceBytes);
       ASSERT_EQ(cut.has_value(), c.cut);
       if (!cut) continue;
-      const json pieces = joined(*cut);
-      EXPECT_EQ(pieces.is_discarded(), whole.is_discarded());
+      const json slices = joined(*cut);
+      EXPECT_EQ(slices.is_discarded(), whole.is_discarded());
       if (!whole.is_discarded()) {
-        EXPECT_EQ(pieces, whole);
+        EXPECT_EQ(slices, whole);
       }
     }
 }
 
-TEST(JsonPiecesTest, SmallPiecesAreMany) {
+TEST(JsonSlicesTest, SmallSlicesAreMany) {
   std::string text = R"({"layers":[{"objects":[)";
   for (int i = 0; i < 100; ++i) text += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + "}";
   text += "]}]}";
-  auto cut = JsonPieces::cut(std::make_shared<const std::string>(text), "objects", 100);
+  auto cut = JsonSlices::cut(std::make_shared<const std::string>(text), "objects", 100);
   ASSERT_TRUE(cut);
-  EXPECT_GE(cut->pieces(), 5u);  // about 890 bytes of sprites
-  EXPECT_LE(cut->pieces(), 15u);
+  EXPECT_GE(cut->slices(), 5u);  // about 890 bytes of sprites
+  EXPECT_LE(cut->slices(), 15u);
   EXPECT_EQ(cut->frame(), json::parse(R"({"layers":[{"objects":[]}]})"));
   EXPECT_EQ(joined(*cut), json::parse(text));
 }
 
-TEST(JsonPiecesTest, FreedAPartAtATimeUntilNothingIsLeft) {
+TEST(JsonSlicesTest, FreedAPartAtATimeUntilNothingIsLeft) {
   json value = json::parse(R"({"layers":[{"objects":[{"id":1,"p":[1,2,3]},{"id":2}]},{"objects":[]}],"t":[[[[1]]]],"s":"x"})");
   const std::size_t total = values(value);
   int calls = 0;
   bool more = true;
   while (more) {
     const std::size_t before = values(value);
-    more = JsonPieces::freeSome(value, 3);
+    more = JsonSlices::freeSome(value, 3);
     EXPECT_LE(before - values(value), 3u);
     ASSERT_LT(++calls, 100);
   }
   EXPECT_TRUE(value.empty());
   EXPECT_GE(calls, static_cast<int>(total / 3) - 1);
   json leaf = 5;
-  EXPECT_FALSE(JsonPieces::freeSome(leaf, 3));
+  EXPECT_FALSE(JsonSlices::freeSome(leaf, 3));
 }
 
 }  // namespace

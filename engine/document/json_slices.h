@@ -1,5 +1,5 @@
 #pragma once
-// A map's JSON parsed a piece at a time. Parsing a level's map whole takes 10 ms or more
+// A map's JSON parsed a slice at a time. Parsing a level's map whole takes 10 ms or more
 // here, several times that on a phone, and where there is one thread (a browser page) the
 // game's own frames must do it; so the map is cut where its sprites' arrays are, its frame
 // (everything else) parsed first and the arrays' elements some at a time after. Put back
@@ -14,23 +14,23 @@
 
 namespace engine {
 
-class JsonPieces {
+class JsonSlices {
  public:
   // Cuts `text` at every array under the key `key` (not inside another such array), in
-  // pieces of about `pieceBytes` of its elements' text, and parses the rest. Nothing when it
-  // cannot be cut so that the pieces give what a whole parse would (a key written with an
+  // slices of about `sliceBytes` of its elements' text, and parses the rest. Nothing when it
+  // cannot be cut so that the slices give what a whole parse would (a key written with an
   // escape, a key twice in one object, no array to cut, text that is not JSON): parse whole.
-  static std::optional<JsonPieces> cut(std::shared_ptr<const std::string> text, const std::string& key,
-                                       std::size_t pieceBytes);
+  static std::optional<JsonSlices> cut(std::shared_ptr<const std::string> text, const std::string& key,
+                                       std::size_t sliceBytes);
 
-  std::size_t pieces() const { return pieceStart_.size(); }
-  // The `k`-th piece's elements, parsed; nothing when one is not JSON (the whole is not).
-  // Touches only the text, so any thread may parse any piece.
-  std::optional<std::vector<nlohmann::json>> parsePiece(std::size_t k) const;
+  std::size_t slices() const { return sliceStart_.size(); }
+  // The `k`-th slice's elements, parsed; nothing when one is not JSON (the whole is not).
+  // Touches only the text, so any thread may parse any slice.
+  std::optional<std::vector<nlohmann::json>> parseSlice(std::size_t k) const;
   // Everything but the arrays' elements, as parsed by cut.
   const nlohmann::json& frame() const { return *frame_; }
-  // The whole value: the frame with every piece's elements put in their arrays, in order.
-  // `parsed[k]` is piece k's; each is moved from. Null when they do not fit the frame.
+  // The whole value: the frame with every slice's elements put in their arrays, in order.
+  // `parsed[k]` is slice k's; each is moved from. Null when they do not fit the frame.
   std::shared_ptr<nlohmann::json> join(std::vector<std::vector<nlohmann::json>>& parsed);
 
   // Frees some of a value: at most `budget` elements of its arrays and members of its objects,
@@ -50,7 +50,7 @@ class JsonPieces {
   std::shared_ptr<nlohmann::json> frame_;
   std::vector<Array> arrays_;
   std::vector<Element> elements_;  // every array's, in the text's order
-  std::vector<std::size_t> pieceStart_;  // the first element of each piece
+  std::vector<std::size_t> sliceStart_;  // the first element of each slice
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/document/json_pieces.h"
+#include "engine/document/json_slices.h"
 
 #include <algorithm>
 #include <exception>
@@ -16,7 +16,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // A container open in the text as the scan reads it.
 struct Open {
   bool object = false;
-  bool cut = false;                    // an array whose elements are parsed as pieces
+  bool cut = false;                    // an array whose elements are parsed as slices
   bool checked = false;                // an object whose keys are checked (not inside a cut array)
   std::vector<std::string_view> keys;  // checked: every key so far
   std::string_view key;                // object: the last key read
@@ -29,12 +29,12 @@ struct Open {
 
 }  // namespace
 
-std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> text, const std::string& key,
-                                          std::size_t pieceBytes) {
+std::optional<JsonSlices> JsonSlices::cut(std::shared_ptr<const std::string> text, const std::string& key,
+                                          std::size_t sliceBytes) {
   const std::string& t = *text;
-  // The parser reads a NUL as the end of its text: in a piece it would end that piece alone.
+  // The parser reads a NUL as the end of its text: in a slice it would end that slice alone.
   if (t.find('\0') != std::string::npos) return std::nullopt;
-  JsonPieces out;
+  JsonSlices out;
   std::vector<Open> stack;
   std::vector<std::pair<std::size_t, std::size_t>> removed;  // the cut arrays' contents
   std::size_t lastEnd = 0;  // just past the last character of a token
@@ -76,7 +76,7 @@ std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> tex
         o.key = s;
         if (o.checked) {
           // The key as written is the key parsed only without escapes; a second one would
-          // replace the first, which the pieces cannot follow.
+          // replace the first, which the slices cannot follow.
           if (s.find('\\') != std::string_view::npos) return std::nullopt;
           if (std::find(o.keys.begin(), o.keys.end(), s) != o.keys.end()) return std::nullopt;
           o.keys.push_back(s);
@@ -138,7 +138,7 @@ std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> tex
       continue;
     }
     if (c == ':') {
-      // Only after an object's key; in an array it would fall between the pieces unseen.
+      // Only after an object's key; in an array it would fall between the slices unseen.
       if (stack.empty() || !stack.back().object) return std::nullopt;
       continue;
     }
@@ -162,10 +162,10 @@ std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> tex
   if (frame->is_discarded()) return std::nullopt;
   out.frame_ = std::move(frame);
 
-  std::size_t bytes = pieceBytes;
+  std::size_t bytes = sliceBytes;
   for (std::size_t k = 0; k < out.elements_.size(); ++k) {
-    if (bytes >= pieceBytes) {
-      out.pieceStart_.push_back(k);
+    if (bytes >= sliceBytes) {
+      out.sliceStart_.push_back(k);
       bytes = 0;
     }
     bytes += out.elements_[k].end - out.elements_[k].begin;
@@ -174,9 +174,9 @@ std::optional<JsonPieces> JsonPieces::cut(std::shared_ptr<const std::string> tex
   return out;
 }
 
-std::optional<std::vector<json>> JsonPieces::parsePiece(std::size_t k) const {
-  const std::size_t first = pieceStart_.at(k);
-  const std::size_t last = k + 1 < pieceStart_.size() ? pieceStart_[k + 1] : elements_.size();
+std::optional<std::vector<json>> JsonSlices::parseSlice(std::size_t k) const {
+  const std::size_t first = sliceStart_.at(k);
+  const std::size_t last = k + 1 < sliceStart_.size() ? sliceStart_[k + 1] : elements_.size();
   std::vector<json> out;
   out.reserve(last - first);
   const char* data = text_->data();
@@ -188,8 +188,8 @@ std::optional<std::vector<json>> JsonPieces::parsePiece(std::size_t k) const {
   return out;
 }
 
-std::shared_ptr<json> JsonPieces::join(std::vector<std::vector<json>>& parsed) try {
-  std::size_t piece = 0, inPiece = 0;
+std::shared_ptr<json> JsonSlices::join(std::vector<std::vector<json>>& parsed) try {
+  std::size_t slice = 0, inSlice = 0;
   for (const Array& a : arrays_) {
     json* at = frame_.get();
     for (const Step& step : a.path) {
@@ -202,16 +202,16 @@ std::shared_ptr<json> JsonPieces::join(std::vector<std::vector<json>>& parsed) t
     list.reserve(a.elements);
     if (!list.empty()) return nullptr;
     for (std::size_t e = 0; e < a.elements; ++e) {
-      while (inPiece >= parsed.at(piece).size()) {
-        ++piece;
-        inPiece = 0;
+      while (inSlice >= parsed.at(slice).size()) {
+        ++slice;
+        inSlice = 0;
       }
-      list.push_back(std::move(parsed[piece][inPiece++]));
+      list.push_back(std::move(parsed[slice][inSlice++]));
     }
   }
   return frame_;
 } catch (const std::exception&) {
-  return nullptr;  // the pieces do not fit the frame they were cut from
+  return nullptr;  // the slices do not fit the frame they were cut from
 }
 
 namespace {
@@ -243,7 +243,7 @@ void freeIn(json& v, std::size_t& budget) {
 
 }  // namespace
 
-bool JsonPieces::freeSome(json& value, std::size_t budget) {
+bool JsonSlices::freeSome(json& value, std::size_t budget) {
   freeIn(value, budget);
   return value.is_structured() && !value.empty();
 }
