@@ -135,9 +135,10 @@ void mallp1(Map& map) {
   sensorMarker(goal, "MORE2", {11776, kFloor - 100, 11824, kFloor}, "", Look::of(frame(markers, "goalflag_0")))
       .animation("goalflag");
 
-  // The heart on the stair's first step, the silver coin over the mezzanine's ledge.
+  // The heart on the stair's first step, over a shop window below its sign; the silver coin
+  // over the mezzanine's ledge.
   Layer& pickupLayer = map.objects("pickups");
-  heartPickup(pickupLayer, pickups, "heartn", {3030, 215});
+  heartPickup(pickupLayer, pickups, "heartn", {3030, 235});
   coin(pickupLayer, pickups, "coinsilver", {4780, kMezzanine - 130});
 
   // Enemies 1 to 5 with their balls, then 6 to 11 on the ground floor. Each walk turns well
