@@ -21,6 +21,43 @@ int TextureCache::scaleMode() const {
   return smooth_ || resample_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
 }
 
+bool TextureCache::makeTexture(SDL_Surface* surface, Texture& into) const {
+  SDL_Texture* made = nullptr;
+  bool readable = false, opaque = false;
+  if (!smooth_ && resample_) {
+    // The software renderer's filtered copies read the texels themselves: a streaming
+    // texture, which SDL's software renderer keeps as one surface that a lock hands out.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    made = argb ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h)
+                : nullptr;
+    if (made && SDL_UpdateTexture(made, nullptr, argb->pixels, argb->pitch) != 0) {
+      SDL_DestroyTexture(made);
+      made = nullptr;
+    }
+    if (made) {
+      readable = true;
+      opaque = true;
+      for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+          if ((row[x] >> 24) != 255) {
+            opaque = false;
+            break;
+          }
+      }
+    }
+    if (argb) SDL_FreeSurface(argb);
+  }
+  if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!made) return false;
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
+  into.texture = made;
+  into.readable = readable;
+  into.opaque = opaque;
+  return true;
+}
+
 void TextureCache::setResampling(bool on) {
   if (on == resample_) return;
   clear();
@@ -103,14 +140,12 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       continue;
     }
     Texture t{nullptr, surface->w, surface->h, c.density, c.path, contentScale, surface->w, surface->h};
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const bool made = makeTexture(surface, t);
     SDL_FreeSurface(surface);
-    if (!t.texture) {
+    if (!made) {
       problem = std::string("not made into a texture (") + SDL_GetError() + ")";
       continue;
     }
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, static_cast<SDL_ScaleMode>(scaleMode()));
     ++loads_;
     return &loaded_.emplace(name, std::move(t)).first->second;
   }
@@ -143,14 +178,13 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   if (tw <= t.width && th <= t.height) return &t;
   SDL_Surface* file = IMG_Load(t.path.c_str());
   SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
-  SDL_Texture* made = larger ? SDL_CreateTextureFromSurface(renderer_, larger) : nullptr;
+  Texture made = t;
+  const bool ok = larger && makeTexture(larger, made);
   if (larger) SDL_FreeSurface(larger);
   if (file) SDL_FreeSurface(file);
-  if (!made) return &t;  // the texture it has still draws
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
+  if (!ok) return &t;  // the texture it has still draws
   SDL_DestroyTexture(t.texture);
-  t.texture = made;
+  t = made;
   t.width = tw;
   t.height = th;
   ++enlargements_;
