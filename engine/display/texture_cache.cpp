@@ -21,33 +21,57 @@ int TextureCache::scaleMode() const {
   return smooth_ || resample_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
 }
 
-bool TextureCache::makeTexture(SDL_Surface* surface, Texture& into) const {
-  SDL_Texture* made = nullptr;
-  bool readable = false, opaque = false;
-  if (!smooth_ && resample_) {
-    // The software renderer's filtered copies read the texels themselves: a streaming
-    // texture, which SDL's software renderer keeps as one surface that a lock hands out.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    made = argb ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h)
-                : nullptr;
-    if (made && SDL_UpdateTexture(made, nullptr, argb->pixels, argb->pitch) != 0) {
-      SDL_DestroyTexture(made);
-      made = nullptr;
-    }
-    if (made) {
-      readable = true;
-      opaque = true;
-      for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-          if ((row[x] >> 24) != 255) {
-            opaque = false;
-            break;
-          }
-      }
-    }
-    if (argb) SDL_FreeSurface(argb);
+namespace {
+
+bool everyAlphaFull(const void* pixels, int pitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    Uint32 all = 0xFFFFFFFFu;  // no early exit within a row, so that the loop vectorises
+    for (int x = 0; x < w; ++x) all &= row[x];
+    if ((all >> 24) != 255) return false;
   }
+  return true;
+}
+
+// An ARGB8888 streaming texture holding the surface's pixels. SDL's software renderer keeps
+// it as one surface of its own, whose pixels a lock hands out as they are.
+SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool& opaque) {
+  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (!made) return nullptr;
+  void* texels = nullptr;
+  int pitch = 0;
+  bool filled = false;
+  if (SDL_LockTexture(made, nullptr, &texels, &pitch) == 0) {
+    // Straight into the texture, but for a palette or a colour key, which SDL's surface
+    // conversion turns into alpha.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface)) {
+      filled = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
+    } else if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      for (int y = 0; y < argb->h; ++y)
+        SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                   static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                   static_cast<std::size_t>(argb->w) * 4);
+      SDL_FreeSurface(argb);
+      filled = true;
+    }
+    if (filled) opaque = everyAlphaFull(texels, pitch, surface->w, surface->h);
+    SDL_UnlockTexture(made);
+  }
+  if (!filled) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  return made;
+}
+
+}  // namespace
+
+bool TextureCache::makeTexture(SDL_Surface* surface, Texture& into) const {
+  bool opaque = false;
+  // The software renderer's filtered copies read the texels themselves.
+  SDL_Texture* made = !smooth_ && resample_ ? readableTexture(renderer_, surface, opaque) : nullptr;
+  const bool readable = made != nullptr;
   if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!made) return false;
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);

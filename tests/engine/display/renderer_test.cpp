@@ -441,8 +441,9 @@ struct WindowFadeFixture : ::testing::Test {
 TEST_F(WindowFadeFixture, AWindowsFilteredCopiesAreTheOffscreenOnesAtEverySizeItTakes) {
   if (r->accelerated()) GTEST_SKIP() << "a GPU filters the copies itself";
   display_test::AssetsFolder assets;
-  assets.write("images/ramp.png", 7, 5, [](int x, int y) {
-    return Rgb{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60), 90};
+  // Texels small enough at every size for a copy (texels over 32 pixels go as triangles).
+  assets.write("images/ramp.png", 14, 10, [](int x, int y) {
+    return Rgb{static_cast<std::uint8_t>(x * 18), static_cast<std::uint8_t>(y * 25), 90};
   });
   r->setAssetsRoot(assets.root());
   auto img = e.stage().root().make<engine::Image>("ramp.png", 90, 40);
