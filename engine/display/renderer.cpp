@@ -341,7 +341,7 @@ const TextureCache::Texture* Renderer::drawnTexels(const Image& img, const Affin
       std::min({y0, y1, y2, y3}) > outH_)
     return tex;
   const double across = std::hypot(x1 - x0, y1 - y0) / texelsAcross, down = std::hypot(x2 - x0, y2 - y0) / texelsDown;
-  // An upright copy is filtered as SDL scales it; only triangles take the nearest texel.
+  // An upright copy is filtered as it is scaled (copyFiltered); only triangles take the nearest texel.
   if (uprightCopy(x0, y0, x1, y1, x2, y2) && across <= kCopiedTexel && down <= kCopiedTexel) return tex;
   // A little larger than its texels is nearest's blocks already; much smaller gains nothing.
   const bool wider = across > 1.25 && std::isfinite(across), taller = down > 1.25 && std::isfinite(down);
@@ -771,8 +771,8 @@ WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(en
 WindowRenderer::~WindowRenderer() { release(); }
 
 SDL_Surface* WindowRenderer::drawnSurface() const {
-  // SDL's software renderer draws into the window's surface, which it takes again after a
-  // resize as it runs its next commands (draw() asks the output's size first, which does).
+  // SDL's software renderer draws into the window's surface, which SDL makes anew after a
+  // resize: asked for every copy, so that the copy lands where the renderer draws next.
   if (accelerated() || !window_) return nullptr;
   return SDL_GetWindowSurface(window_);
 }
