@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/display/draw_order.h"
+#include "engine/display/soft_copy.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -340,7 +341,7 @@ const TextureCache::Texture* Renderer::drawnTexels(const Image& img, const Affin
       std::min({y0, y1, y2, y3}) > outH_)
     return tex;
   const double across = std::hypot(x1 - x0, y1 - y0) / texelsAcross, down = std::hypot(x2 - x0, y2 - y0) / texelsDown;
-  // An upright copy is filtered as SDL scales it; only triangles take the nearest texel.
+  // An upright copy is filtered as it is scaled (copyFiltered); only triangles take the nearest texel.
   if (uprightCopy(x0, y0, x1, y1, x2, y2) && across <= kCopiedTexel && down <= kCopiedTexel) return tex;
   // A little larger than its texels is nearest's blocks already; much smaller gains nothing.
   const bool wider = across > 1.25 && std::isfinite(across), taller = down > 1.25 && std::isfinite(down);
@@ -525,9 +526,29 @@ bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color co
   const int l = rounded(x0), r = rounded(x1), t = rounded(y0), b = rounded(y1);
   if (s.w <= 0 || s.h <= 0 || r <= l || b <= t) return true;
   const SDL_Rect d{l, t, r - l, b - t};
+  // SDL's filtered copy scales into a surface of its own and then blends that; drawn here
+  // it does both in one pass. (A copy at its own size SDL blends as it copies.)
+  if (tex->readable && (s.w != d.w || s.h != d.h) && copyFiltered(*tex, s, d, col)) return true;
   SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex->texture, col.a);
   SDL_RenderCopy(sdl_, tex->texture, &s, &d);
+  return true;
+}
+
+bool Renderer::copyFiltered(const TextureCache::Texture& tex, const SDL_Rect& s, const SDL_Rect& d, SDL_Color col) {
+  SDL_Surface* target = SDL_GetRenderTarget(sdl_) ? nullptr : drawnSurface();
+  if (!target || target->w != outW_ || target->h != outH_ || SDL_MUSTLOCK(target)) return false;
+  const Uint32 format = target->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+  void* texels = nullptr;
+  int pitch = 0;
+  // What SDL still holds queued lands first, so that the draw order holds.
+  SDL_RenderFlush(sdl_);
+  if (SDL_LockTexture(tex.texture, nullptr, &texels, &pitch) != 0) return false;
+  const SDL_Rect& clip = target->clip_rect;
+  copyLinear({texels, pitch, tex.width, tex.height}, {s.x, s.y, s.w, s.h}, {target->pixels, target->pitch, target->w, target->h},
+             {d.x, d.y, d.w, d.h}, {clip.x, clip.y, clip.w, clip.h}, {col.r, col.g, col.b, col.a}, tex.opaque);
+  SDL_UnlockTexture(tex.texture);
   return true;
 }
 
@@ -736,7 +757,7 @@ bool OffscreenRenderer::savePng(const std::string& path) const {
 
 // --- window ------------------------------------------------------------------------
 
-WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(engine) {
+WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(engine), window_(window) {
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) logLine(std::string("renderer not made: ") + SDL_GetError());
@@ -748,6 +769,13 @@ WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(en
 }
 
 WindowRenderer::~WindowRenderer() { release(); }
+
+SDL_Surface* WindowRenderer::drawnSurface() const {
+  // SDL's software renderer draws into the window's surface, which SDL makes anew after a
+  // resize: asked for every copy, so that the copy lands where the renderer draws next.
+  if (accelerated() || !window_) return nullptr;
+  return SDL_GetWindowSurface(window_);
+}
 
 bool WindowRenderer::savePng(const std::string& path) const {
   const int w = outputWidth(), h = outputHeight();

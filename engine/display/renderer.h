@@ -11,6 +11,7 @@
 #include "engine/display/texture_cache.h"
 
 struct SDL_Color;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Surface;
@@ -74,6 +75,9 @@ class Renderer {
 
  protected:
   explicit Renderer(Engine& engine);
+  // The surface SDL's software renderer draws into (ARGB8888 or RGB888), which the filtered
+  // copies then write themselves; null where SDL alone draws.
+  virtual SDL_Surface* drawnSurface() const { return nullptr; }
   // Subclasses hand over the SDL renderer they made (owned from then on).
   void attach(SDL_Renderer* r);
   void release();
@@ -115,6 +119,8 @@ class Renderer {
                 const Image::Source* src);
   bool drawRect(double x0, double y0, double x1, double y1, SDL_Color col, const TextureCache::Texture* tex,
                 double sx, double sy, double sw, double sh);
+  // A scaled copy filtered and blended in one pass into the drawn surface, where there is one.
+  bool copyFiltered(const TextureCache::Texture& tex, const SDL_Rect& s, const SDL_Rect& d, SDL_Color col);
   bool drawTexelBands(const Affine& m, double w, double h, SDL_Color col, const TextureCache::Texture* tex, double sx,
                       double sy, double sw, double sh);
   void addTriangle(SDL_Vertex a, SDL_Vertex b, SDL_Vertex c);
@@ -180,6 +186,9 @@ class OffscreenRenderer : public Renderer {
   Pixel pixel(int x, int y) const;
   bool savePng(const std::string& path) const;
 
+ protected:
+  SDL_Surface* drawnSurface() const override { return surface_; }
+
  private:
   SDL_Surface* surface_ = nullptr;
 };
@@ -194,7 +203,11 @@ class WindowRenderer : public Renderer {
   // Writes what was drawn and not yet shown as PNG.
   bool savePng(const std::string& path) const;
 
+ protected:
+  SDL_Surface* drawnSurface() const override;
+
  private:
+  SDL_Window* window_ = nullptr;
   bool vsync_ = false;
 };
 

@@ -21,6 +21,67 @@ int TextureCache::scaleMode() const {
   return smooth_ || resample_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
 }
 
+namespace {
+
+bool everyAlphaFull(const void* pixels, int pitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    Uint32 all = 0xFFFFFFFFu;  // no early exit within a row, so that the loop vectorises
+    for (int x = 0; x < w; ++x) all &= row[x];
+    if ((all >> 24) != 255) return false;
+  }
+  return true;
+}
+
+// An ARGB8888 streaming texture holding the surface's pixels. SDL's software renderer keeps
+// it as one surface of its own, whose pixels a lock hands out as they are.
+SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool& opaque) {
+  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (!made) return nullptr;
+  void* texels = nullptr;
+  int pitch = 0;
+  bool filled = false;
+  if (SDL_LockTexture(made, nullptr, &texels, &pitch) == 0) {
+    // Straight into the texture, but for a palette or a colour key, which SDL's surface
+    // conversion turns into alpha.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface)) {
+      filled = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
+    } else if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      for (int y = 0; y < argb->h; ++y)
+        SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                   static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                   static_cast<std::size_t>(argb->w) * 4);
+      SDL_FreeSurface(argb);
+      filled = true;
+    }
+    if (filled) opaque = everyAlphaFull(texels, pitch, surface->w, surface->h);
+    SDL_UnlockTexture(made);
+  }
+  if (!filled) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  return made;
+}
+
+}  // namespace
+
+bool TextureCache::makeTexture(SDL_Surface* surface, Texture& into) const {
+  bool opaque = false;
+  // The software renderer's filtered copies read the texels themselves.
+  SDL_Texture* made = !smooth_ && resample_ ? readableTexture(renderer_, surface, opaque) : nullptr;
+  const bool readable = made != nullptr;
+  if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!made) return false;
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
+  into.texture = made;
+  into.readable = readable;
+  into.opaque = opaque;
+  return true;
+}
+
 void TextureCache::setResampling(bool on) {
   if (on == resample_) return;
   clear();
@@ -103,14 +164,12 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       continue;
     }
     Texture t{nullptr, surface->w, surface->h, c.density, c.path, contentScale, surface->w, surface->h};
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const bool made = makeTexture(surface, t);
     SDL_FreeSurface(surface);
-    if (!t.texture) {
+    if (!made) {
       problem = std::string("not made into a texture (") + SDL_GetError() + ")";
       continue;
     }
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, static_cast<SDL_ScaleMode>(scaleMode()));
     ++loads_;
     return &loaded_.emplace(name, std::move(t)).first->second;
   }
@@ -143,14 +202,13 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   if (tw <= t.width && th <= t.height) return &t;
   SDL_Surface* file = IMG_Load(t.path.c_str());
   SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
-  SDL_Texture* made = larger ? SDL_CreateTextureFromSurface(renderer_, larger) : nullptr;
+  Texture made = t;
+  const bool ok = larger && makeTexture(larger, made);
   if (larger) SDL_FreeSurface(larger);
   if (file) SDL_FreeSurface(file);
-  if (!made) return &t;  // the texture it has still draws
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
+  if (!ok) return &t;  // the texture it has still draws
   SDL_DestroyTexture(t.texture);
-  t.texture = made;
+  t = made;
   t.width = tw;
   t.height = th;
   ++enlargements_;

@@ -7,6 +7,7 @@
 #include "engine/display/content.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -40,6 +41,10 @@ class TextureCache {
     // Texture pixels per plain-file pixel, in which sheet frames are given.
     double perPlainX() const { return density * enlargedX(); }
     double perPlainY() const { return density * enlargedY(); }
+    // Its texels can be read (SDL_LockTexture) as ARGB8888: the software renderer's filtered
+    // copies, which the renderer draws itself.
+    bool readable = false;
+    bool opaque = false;  // every texel's alpha is 255
   };
 
   // smooth: textures are scaled with the linear filter, else with the nearest texel.
@@ -84,6 +89,9 @@ class TextureCache {
 
  private:
   int scaleMode() const;  // an SDL_ScaleMode
+  // The texture of a surface's pixels, blended and filtered as this cache's are; `into`
+  // takes it and what is known of its texels. False when SDL cannot make it.
+  bool makeTexture(SDL_Surface* surface, Texture& into) const;
 
   SDL_Renderer* renderer_;
   std::string root_;

@@ -118,6 +118,31 @@ TEST_F(RenderFixture, AlphaMultipliesDownTheTreeAndTintMultipliesColour) {
   EXPECT_TRUE(near(at(70, 10), {0, 0, 255}));
 }
 
+TEST_F(RenderFixture, AFilteredCopyKeepsItsTurnAmongWhatSDLDraws) {
+  // The software renderer writes its filtered copies itself, while SDL queues its own
+  // rectangles, triangles and fades: each must still land in the tree's order.
+  auto under = root().make<engine::RectShape>(100, 50, Color{0, 1, 0, 1});
+  under->setPosition(50, 25);
+  auto copy = root().make<engine::Image>("halves.png", 40, 20);  // drawn 4 pixels a texel
+  copy->setPosition(30, 25);
+  auto over = root().make<engine::RectShape>(10, 10, Color{1, 1, 1, 1});
+  over->setPosition(20, 25);
+  auto mirrored = root().make<engine::Image>("halves.png", 40, 20);
+  mirrored->setPosition(75, 25);
+  mirrored->setXScale(-1);
+  auto copyOverTriangles = root().make<engine::Image>("white.png", 10, 10);
+  copyOverTriangles->setPosition(85, 25);
+  copyOverTriangles->setTint({0, 0, 1, 1});
+  r->draw();
+  EXPECT_TRUE(near(at(12, 25), kRed)) << "the copy over the rectangle before it";
+  EXPECT_TRUE(near(at(45, 25), kBlue));
+  EXPECT_TRUE(near(at(20, 25), kWhite)) << "the rectangle after it over the copy";
+  EXPECT_TRUE(near(at(5, 3), kGreen)) << "the rectangle round it";
+  EXPECT_TRUE(near(at(62, 25), kBlue)) << "the mirrored image after the copies";
+  EXPECT_TRUE(near(at(85, 25), kBlue)) << "a tinted copy over the triangles";
+  EXPECT_TRUE(near(at(92, 25), kRed));
+}
+
 TEST_F(RenderFixture, HiddenObjectsAndEverythingUnderAHiddenGroupAreNotDrawn) {
   auto shown = root().make<engine::RectShape>(10, 10, Color{1, 0, 0, 1});
   shown->setPosition(10, 10);
@@ -412,6 +437,40 @@ struct WindowFadeFixture : ::testing::Test {
     SDL_FlushEvent(type);
   }
 };
+
+TEST_F(WindowFadeFixture, AWindowsFilteredCopiesAreTheOffscreenOnesAtEverySizeItTakes) {
+  if (r->accelerated()) GTEST_SKIP() << "a GPU filters the copies itself";
+  display_test::AssetsFolder assets;
+  // Texels small enough at every size for a copy (texels over 32 pixels go as triangles).
+  assets.write("images/ramp.png", 14, 10, [](int x, int y) {
+    return Rgb{static_cast<std::uint8_t>(x * 18), static_cast<std::uint8_t>(y * 25), 90};
+  });
+  r->setAssetsRoot(assets.root());
+  auto img = e.stage().root().make<engine::Image>("ramp.png", 90, 40);
+  img->setPosition(50, 25);
+  img->setAlpha(0.75);
+  // After a resize the copies go to the window's new surface, not the one it had.
+  for (auto [w, h] : {std::pair{200, 100}, {300, 150}, {160, 80}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(window, w, h);
+    SDL_PumpEvents();
+    OffscreenRenderer off(e, w, h);
+    off.setAssetsRoot(assets.root());
+    off.draw();
+    r->draw();
+    ASSERT_EQ(r->outputWidth(), w);
+    for (int y = 0; y < h; y += 7)
+      for (int x = 0; x < w; x += 5) {
+        Uint32 v = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(r->sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+        const OffscreenRenderer::Pixel p = off.pixel(x, y);
+        ASSERT_TRUE(near({static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255},
+                         {p.r, p.g, p.b}, 1))
+            << "at " << x << "," << y;
+      }
+  }
+}
 
 TEST_F(WindowFadeFixture, WithoutACopyOfThePictureLeftTheFirstHalfIsBlack) {
   struct Case {

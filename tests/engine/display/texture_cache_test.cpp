@@ -246,6 +246,24 @@ TEST_F(CacheFixture, AFileDrawnLargerThanItselfIsFilteredOnEveryPath) {
   }
 }
 
+TEST_F(CacheFixture, APalettedFilesClearColourStaysClearWhenDrawnLarger) {
+  // Read with a colour key, which the software renderer's textures turn into alpha.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
+  const SDL_Color colours[2] = {{255, 0, 0, 255}, {0, 255, 0, 0}};
+  SDL_SetPaletteColors(s->format->palette, colours, 0, 2);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = x < 2 ? 0 : 1;
+  IMG_SavePNG(s, (assets.root() + "/images/half.png").c_str());
+  SDL_FreeSurface(s);
+  auto under = e.stage().make<engine::RectShape>(40, 40, engine::Color{0, 0, 1, 1});
+  under->setPosition(50, 25);
+  auto img = image("half.png", 50, 25);
+  img->setSize(40, 40);
+  r->draw();
+  EXPECT_TRUE(is(at(35, 25), kRed));
+  EXPECT_TRUE(is(at(65, 25), kBlue)) << "the clear half lets what is under it show";
+}
+
 // A small file drawn far larger than itself (a soft cloud stretched over the sky, a sprite
 // scaled up) is resampled again for that size: its edge is a ramp, not a block of texels.
 TEST_F(CacheFixture, AFileDrawnFarLargerThanItselfIsResampledForThatSize) {
