@@ -157,6 +157,33 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
     });
   }
 
+  it("counts the bytes on the wire in the loading bar, and names the title's pack while it waits for it", async () => {
+    const s = site(), pack = s.groups[0].packs.hd;
+    const encodings = {};
+    const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
+      query: '?log=scenes',
+      setup: async (p) => {
+        p.hold = await holdRequests(p, new RegExp(pack.url.replace(/\./g, '\\.')));
+        p.on('response', (r) => { encodings[new URL(r.url()).pathname.slice(1)] = r.headers()['content-encoding']; });
+      },
+    });
+    await page.waitForFunction(() => /title screen/.test(document.getElementById('status').textContent), { timeout: 60000 });
+    const enc = encodings[s.wasm.url];
+    assert.ok(enc && s.wasm.encoded[enc], `the code came compressed (${enc})`);
+    const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+    const code = s.wasm.encoded[enc] + s.script.encoded[enc];
+    const wire = code + pack.encoded[enc], decoded = s.wasm.bytes + s.script.bytes + pack.bytes;
+    assert.notEqual(mb(wire), mb(decoded), 'the sizes on the wire and decoded tell apart');
+    const text = await page.$eval('#status', (e) => e.textContent);
+    assert.equal(text, `Loading the title screen's pictures and sounds… ${mb(code)} of ${mb(wire)}`);
+    const width = await page.$eval('#progress', (e) => parseFloat(e.style.width));
+    assert.ok(width < 100, `the bar stands at ${width}% while it waits`);
+    await t.shot(page, 'download-loading-bar');
+    page.hold.release();
+    await t.waitForScene(page, 'titlescreen', 120000);
+    await page.close();
+  });
+
   // The opening story follows the title without a transit: the title waits for it itself.
   const waits = [
     { scene: 'story1', waitsIn: 'titlescreen', play: titleToStory },
