@@ -92,7 +92,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_sprite_at(const char* tag, in
 }
 
 // The game's state for the browser tests, as JSON: the scene, a level's phase and whether a
-// menu is up, and every save key the device holds.
+// menu is up, how many of the images drawn are -hd files and how many plain, and every save
+// key the device holds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
   static std::string answer;
   nlohmann::json j;
@@ -100,6 +101,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
   j["scene"] = engine_->scenes().current();
   j["timeMs"] = engine_->clock().nowMs();
   j["away"] = engine_->away();
+  // The images drawn now, by density: a screen turned to the other one draws with its files.
+  if (window_) {
+    int hd = 0, plain = 0;
+    for (const auto& f : window_->renderer().textures().files()) ++(f.find("-hd.") != std::string::npos ? hd : plain);
+    j["images"] = {{"hd", hd}, {"plain", plain}};
+  }
   if (auto* level = dynamic_cast<game::LevelScene*>(engine_->scenes().currentScene())) {
     j["phase"] = std::string(game::phaseName(level->phase()));
     j["menuUp"] = level->state().menuUp;

@@ -214,7 +214,8 @@
       place(p, bytes);
       here[p.url] = true;
       lastError = null;
-      queue.shift();
+      // A turn may have put the other density's packs ahead of this one meanwhile.
+      queue.splice(queue.indexOf(item), 1);
       busy = false;
       pump();
     }, function (e) {
@@ -227,16 +228,20 @@
   }
   addEventListener('online', function () { if (!busy) pump(); });
 
+  // The packs of density d not here yet, in order. A screen turned to the other density takes
+  // its own first; the packs of the density it left that have not begun are dropped.
   function enqueue(d) {
-    site.groups.forEach(function (g) {
-      if (!here[packOf(g, d).url] && !queue.some(function (q) { return q.group === g && q.density === d; }))
-        queue.push({ group: g, density: d });
-    });
+    var under = busy ? queue[0] : null, underUrl = under && packOf(under.group, under.density).url;
+    queue = (under ? [under] : []).concat(site.groups.filter(function (g) {
+      return !here[packOf(g, d).url] && packOf(g, d).url !== underUrl;
+    }).map(function (g) { return { group: g, density: d }; }));
     pump();
   }
 
+  // An -hd screen draws the plain images where it has no -hd ones, but a plain screen cannot
+  // draw the -hd pack's empty stand-ins.
   function groupHere(g) {
-    return here[packOf(g, density).url] === true;
+    return here[packOf(g, density).url] === true || (density === 'hd' && here[packOf(g, 'sd').url] === true);
   }
 
   // Whether every group up to the document's own has come: a file is in the group of the
@@ -281,7 +286,9 @@
   function watchDensity() {
     addEventListener('resize', function () {
       var now = screenDensity();
-      if (now !== density) enqueue(now);
+      if (now === density) return;
+      density = now;
+      enqueue(now);
     });
   }
 

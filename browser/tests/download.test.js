@@ -340,3 +340,51 @@ describe('the app manifest', { skip: onlyChromium }, () => {
     await page.close();
   });
 });
+
+// A page opened on a screen of plain images (960x540: 1136x640 already takes the -hd ones) and
+// turned to one of -hd images fetches the -hd packs and draws its next scene with them. WebKit
+// keeps the pixel ratio it started with, so its 2400x1080 is a window that large at 1x; the
+// others turn to the phone's 1200x540 at 2x.
+describe(`a screen turned to the other density (${t.engine})`, () => {
+  const at = serverAndBrowser();
+  const plain = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+  const turned = t.engine === 'webkit' ? { ...t.screens.phone, width: 2400, height: 1080, deviceScaleFactor: 1 }
+                                       : t.screens.phone;
+  // The packs the page has fetched whole, as its resource timing lists them.
+  const fetched = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => new URL(e.name).pathname.slice(1)).filter((u) => u.startsWith('packs/')));
+  const images = async (page) => (await t.state(page)).images;
+
+  it('fetches the -hd packs after a turn from 960x540 to 2400x1080 and draws the next scene with them', async () => {
+    const page = await t.openPage(at.browser, at.server, { screen: plain, query: '?log=scenes' });
+    await t.waitForScene(page, 'titlescreen', 120000);
+    await t.sleep(1000);
+    const s = site();
+    const hd = (name) => s.groups.find((g) => g.name === name).packs.hd.url;
+    assert.deepEqual((await fetched(page)).filter((u) => u.includes('-hd.')), [], 'no -hd pack before the turn');
+    const before = await images(page);
+    assert.ok(before.plain > 0 && before.hd === 0, `the title draws plain images: ${JSON.stringify(before)}`);
+
+    await t.resize(page, turned);
+    const want = ['title', 'shared', 'story1'].map(hd);
+    const end = Date.now() + 120000;
+    for (let got = []; !want.every((u) => got.includes(u)); got = await fetched(page)) {
+      if (Date.now() > end) throw new Error(`the -hd packs ${want.join(', ')} did not come; fetched: ${got.join(', ')}`);
+      await t.sleep(250);
+    }
+    await t.sleep(1000);  // checked and written out after the fetch ends
+
+    await t.tapsUntil(page, async () => {
+      await t.tap(page, { x: 10, y: 10 });  // skips the intro
+      await t.sleep(500);
+      await t.tapSprite(page, 'BUTTON', 2);  // Play
+    }, 'story1');
+    await t.sleep(2000);
+    await t.shot(page, 'density-turned-story1');
+    const after = await images(page);
+    assert.ok(after.hd > 0, `story1 draws -hd images after the turn: ${JSON.stringify(after)}`);
+    const failed = (await t.readLines(page)).filter((l) => /^pageerror|image (not found|unreadable|refused)|loader: /.test(l));
+    assert.deepEqual(failed, [], 'nothing failed');
+    await page.close();
+  });
+});

@@ -174,6 +174,12 @@ std::size_t TextureCache::bytes() const {
   return total;
 }
 
+std::vector<std::string> TextureCache::files() const {
+  std::vector<std::string> out;
+  for (const auto& [name, t] : loaded_) out.push_back(t.path);
+  return out;
+}
+
 void TextureCache::clear() { keepOnly({}); }
 
 }  // namespace engine

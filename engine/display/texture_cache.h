@@ -72,6 +72,8 @@ class TextureCache {
   // The loaded textures' pixels, 4 bytes each.
   std::size_t bytes() const;
   bool loaded(const std::string& name) const { return loaded_.count(name) != 0; }
+  // The file each loaded texture was read from.
+  std::vector<std::string> files() const;
   // Loads from disk so far (a texture kept in the cache is not loaded again).
   int loadCount() const { return loads_; }
   // Textures resampled again by enlarge (their files read once more).
