@@ -238,10 +238,10 @@
     pump();
   }
 
-  // An -hd screen draws the plain images where it has no -hd ones, but a plain screen cannot
-  // draw the -hd pack's empty stand-ins.
+  // Either density's pack will do: the texture cache takes a plain image where there is no
+  // -hd one, and an -hd one shrunk in place of a plain stand-in.
   function groupHere(g) {
-    return here[packOf(g, density).url] === true || (density === 'hd' && here[packOf(g, 'sd').url] === true);
+    return Object.keys(g.packs).some(function (d) { return here[g.packs[d].url] === true; });
   }
 
   // Whether every group up to the document's own has come: a file is in the group of the

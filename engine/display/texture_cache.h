@@ -19,7 +19,9 @@ namespace engine {
 // ("images/tiles/a.png") is a path under <assets>. Names that are absolute or climb out
 // with ".." are refused. Of the suffixed files ("name-hd.png"), the first row of the
 // suffix table whose scale the content scale reaches and whose file exists is taken,
-// else the plain file. A name that cannot be loaded is reported once and stays missing.
+// else the plain file; a plain file missing or unreadable gives way to a suffixed file of a
+// row the scale does not reach, drawn shrunk. A name that cannot be loaded is reported once
+// and stays missing.
 //
 // Every texture keeps its file's pixels and asks for the linear filter, which a GPU and SDL's
 // software copies honour. Resampling on, a texture that the software renderer draws as
