@@ -1,6 +1,7 @@
 // The game in a browser page: the desktop's start-up and window, with the page's loop, its
 // saves in IndexedDB and its life (browser/page/). The page turns its address into arguments:
 //   --scenario PATH [--store NAME] --screen WxH   plays a scenario file as the native runner
+//     [--entry-times yes]                         with each scene entry's frames timed
 //   --log scenes,touches                          prints each scene entered and each touch
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -27,6 +28,7 @@ constexpr const char* kSaveFolder = "/saves";
 
 struct Args {
   std::string scenario, store, log;
+  bool entryTimes = false;
   int screenWidth = 0, screenHeight = 0;
 };
 
@@ -37,6 +39,7 @@ Args readArgs(int argc, char** argv) {
     if (k == "--scenario") a.scenario = v;
     if (k == "--store") a.store = v;
     if (k == "--log") a.log = v;
+    if (k == "--entry-times") a.entryTimes = v == "yes";
     if (k == "--screen") std::sscanf(v.c_str(), "%dx%d", &a.screenWidth, &a.screenHeight);
   }
   return a;
@@ -51,7 +54,9 @@ int playScenario(const Args& a) {
   // A named store is kept in IndexedDB for the next run; else a fresh one in memory.
   if (!a.store.empty()) options.saveFolder = std::string(kSaveFolder) + "/scenario-" + a.store;
   const double t0 = emscripten_get_now();
-  const int code = scenario::runFile(a.scenario, options, {}, std::cout, std::cerr);
+  scenario::RunOptions run;
+  if (a.entryTimes) run.entryTimes = &std::cerr;
+  const int code = scenario::runFile(a.scenario, options, run, std::cout, std::cerr);
   // The benchmark's figure: the whole run's wall time, on the virtual clock undrawn.
   std::fprintf(stderr, "scenario took %.1f ms\n", emscripten_get_now() - t0);
   std::cout << "scenario exit " << code << std::endl;
@@ -87,7 +92,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_sprite_at(const char* tag, in
 }
 
 // The game's state for the browser tests, as JSON: the scene, a level's phase and whether a
-// menu is up, and every save key the device holds.
+// menu is up, how many of the images drawn are -hd files and how many plain, and every save
+// key the device holds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
   static std::string answer;
   nlohmann::json j;
@@ -95,6 +101,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
   j["scene"] = engine_->scenes().current();
   j["timeMs"] = engine_->clock().nowMs();
   j["away"] = engine_->away();
+  // The images drawn now, by density: a screen turned to the other one draws with its files.
+  if (window_) {
+    int hd = 0, plain = 0;
+    for (const auto& f : window_->renderer().textures().files()) ++(f.find("-hd.") != std::string::npos ? hd : plain);
+    j["images"] = {{"hd", hd}, {"plain", plain}};
+  }
   if (auto* level = dynamic_cast<game::LevelScene*>(engine_->scenes().currentScene())) {
     j["phase"] = std::string(game::phaseName(level->phase()));
     j["menuUp"] = level->state().menuUp;

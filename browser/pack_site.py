@@ -207,18 +207,20 @@ def compress_one(path, brotli):
             os.remove(target)
 
 
-def compress_site(site):
+def compress_all(paths):
     brotli = shutil.which('brotli')
-    if not brotli:
-        print('pack_site: no brotli on the PATH (scripts/setup --web): gzip only', file=sys.stderr)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
+        list(pool.map(lambda p: compress_one(p, brotli), paths))
+
+
+def compress_site(site):
     paths = []
     for folder, _, names in os.walk(site):
         for n in names:
             # The link's own skyrun.js and skyrun.wasm are served under their hashed names.
             if n.endswith(COMPRESSED_EXT) and n not in ('skyrun.js', 'skyrun.wasm'):
                 paths.append(os.path.join(folder, n))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
-        list(pool.map(lambda p: compress_one(p, brotli), paths))
+    compress_all(paths)
 
 
 def make_icons(assets, site):
@@ -285,11 +287,20 @@ def main():
         if n.split('.pack')[0] + '.pack' not in written:
             os.remove(os.path.join(packs_dir, n))
 
+    if not shutil.which('brotli'):
+        print('pack_site: no brotli on the PATH (scripts/setup --web): gzip only', file=sys.stderr)
     code = {'script': hashed_copy(site, 'skyrun.js'), 'wasm': hashed_copy(site, 'skyrun.wasm')}
     for n in os.listdir(site):
         if re.fullmatch(r'skyrun\.[0-9a-f]{16}\.(js|wasm)(\.gz|\.br)?', n) and \
                 n.split('.')[1] not in (code['script']['sha256'][:16], code['wasm']['sha256'][:16]):
             os.remove(os.path.join(site, n))
+    # What each file costs on the wire, by the copy a host sends: the loading bar counts it.
+    hashed = [code['script'], code['wasm']] + [p for g in manifest_groups for p in g['packs'].values()]
+    compress_all([os.path.join(site, e['url']) for e in hashed])
+    for entry in hashed:
+        path = os.path.join(site, entry['url'])
+        entry['encoded'] = {encoding: os.path.getsize(path + ext)
+                            for encoding, ext in (('br', '.br'), ('gzip', '.gz')) if os.path.exists(path + ext)}
     site_json = {'script': code['script'], 'wasm': code['wasm'], 'groups': manifest_groups}
     site_json['version'] = sha256(json.dumps(site_json, sort_keys=True).encode())[:16]
     with open(os.path.join(site, 'site.json'), 'w') as f:

@@ -91,6 +91,12 @@ Engine::HookId Engine::onEndOfEvent(std::function<void()> hook) {
   return id;
 }
 
+Engine::HookId Engine::onFrameEnd(std::function<void()> hook) {
+  HookId id = nextHook_++;
+  frameEndHooks_[id] = std::move(hook);
+  return id;
+}
+
 Engine::~Engine() { scenes_->shutdown(); }
 
 void Engine::requestCollect() {
@@ -210,6 +216,7 @@ void Engine::runFrame() {
   endOfEvent();
   scenes_->update();
   endOfEvent();
+  for (auto& [id, fn] : frameEndHooks_) fn();
 }
 
 void Engine::runFrames(int n) {

@@ -114,6 +114,11 @@ class Engine {
   // The input layer drains its queued touches here, first thing in each frame.
   void setInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
 
+  // Called last in each frame that runs (a run that times its frames on the wall clock); a
+  // hook adds or removes no hook.
+  HookId onFrameEnd(std::function<void()> hook);
+  void removeFrameEndHook(HookId id) { frameEndHooks_.erase(id); }
+
   // While away a frame does nothing and no time passes.
   void runFrame();
   void runFrames(int n);
@@ -149,6 +154,7 @@ class Engine {
   HookId nextHook_ = 1;
   std::map<HookId, std::function<void()>> collectHooks_;
   std::map<HookId, std::function<void()>> endOfEventHooks_;
+  std::map<HookId, std::function<void()>> frameEndHooks_;
   struct System {
     int order;
     HookId id;

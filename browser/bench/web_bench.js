@@ -1,6 +1,9 @@
 // ./benchmark --only web: the page on each browser engine against the native build, side by side.
 //   - each level's recorded clear run undrawn on the virtual clock: the page's wall time per
 //     frame against the native runner's (release build), at 1136x640, after one untimed run;
+//   - each scene entry of those runs and of two through the map, the stories and the title: its
+//     worst frame's wall time, undrawn, in the page against the native runner's
+//     (`--entry-times`, `?scenario=…&entries=1`), and the worst of each kind of scene entered;
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
 //   - the bytes the page fetched before the title's first frame, as the engine counts them;
 //   - on Chromium, what a phone downloads: the bytes on the wire before the title and for the
@@ -20,6 +23,15 @@ const engines = t.engineNames.filter((e) => !process.env.WEB_BENCH_ENGINES || ne
 const smoke = process.argv.includes('--smoke');
 const screen = { width: 1136, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 
+// What a scene entered is, for the summary of the entries' worst frames.
+const sceneKind = (scene) => (scene === 'titlescreen' ? 'title' : /^story/.test(scene) ? 'story' : scene === 'spc1' ? 'map' : 'level');
+// Runs timed for their entries only: the map, the stories and the title entered, which the
+// clear runs (each one level's entry from the title) do not.
+const entryRuns = ['map-dt2-roundtrip.json', 'endgame.json'];
+
+// The scene entries a run timed: `entry {"scene":..,"from":..,"frames":..,"worstMs":..}` lines.
+const entries = (lines) => lines.filter((l) => l.startsWith('entry {')).map((l) => JSON.parse(l.slice(6)));
+
 function frames(lines) {
   const snaps = lines.filter((l) => l.startsWith('{"label"')).map((l) => JSON.parse(l));
   return snaps.length ? Math.round((snaps[snaps.length - 1].timeMs * 60) / 1000) : 0;
@@ -33,21 +45,24 @@ function measureNative(runs) {
   const levels = [];
   for (const file of runs) {
     const t0 = process.hrtime.bigint();
-    const run = spawnSync(native, ['--screen', `${screen.width}x${screen.height}`, path.join(scenarios, file)],
+    const run = spawnSync(native, ['--screen', `${screen.width}x${screen.height}`, '--entry-times', path.join(scenarios, file)],
                           { maxBuffer: 1 << 28 });
     const ms = Number(process.hrtime.bigint() - t0) / 1e6;
     if (run.status !== 0) continue;  // a run for a test's own level, which the game lacks
     const n = frames(run.stdout.toString().split('\n'));
-    levels.push({ file, level: file.replace('-clear.json', ''), frames: n, native: ms / n });
+    levels.push({ file, level: file.replace(/(-clear)?\.json$/, ''), frames: n, native: ms / n,
+                  entries: entries(run.stderr.toString().split('\n')) });
   }
   return levels;
 }
 
-async function scenarioMs(browser, server, file) {
-  const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
+// One run in the page: its wall time and its scene entries.
+async function scenarioRun(browser, server, file) {
+  const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}&entries=1` });
   try {
     await t.waitForLine(page, /^scenario exit \d+$/, 600000);
-    return Number(/([\d.]+) ms/.exec((await t.readLines(page)).find((l) => l.startsWith('scenario took')))[1]);
+    const lines = await t.readLines(page);
+    return { ms: Number(/([\d.]+) ms/.exec(lines.find((l) => l.startsWith('scenario took')))[1]), entries: entries(lines) };
   } finally {
     await page.close();
   }
@@ -71,26 +86,32 @@ async function titleLoad(name, server) {
   }
 }
 
-async function measure(name, server, nativeLevels) {
+async function measure(name, server, nativeLevels, nativeOthers) {
   const browser = await t.launch(name);
-  const levels = [];
+  const levels = [], others = [];
   try {
     // A browser compiles the game's code quickly at first and well while it runs, and keeps
     // the result for later pages: an untimed run first, so no level's figure holds that.
-    if (nativeLevels.length && !smoke) await scenarioMs(browser, server, nativeLevels[0].file);
-    for (const n of nativeLevels) levels.push({ ...n, web: (await scenarioMs(browser, server, n.file)) / n.frames });
+    if (nativeLevels.length && !smoke) await scenarioRun(browser, server, nativeLevels[0].file);
+    for (const n of nativeLevels) {
+      const run = await scenarioRun(browser, server, n.file);
+      levels.push({ ...n, web: run.ms / n.frames, webEntries: run.entries });
+    }
+    for (const n of nativeOthers) others.push({ ...n, webEntries: (await scenarioRun(browser, server, n.file)).entries });
   } finally {
     await browser.close();
   }
   const loads = [];
   for (let i = 0; i < (smoke ? 1 : 3); ++i) loads.push(await titleLoad(name, server));
-  return { levels, loads };
+  return { levels, others, loads };
 }
 
 const mb = (n) => (n / 1048576).toFixed(1);
 const figures = [
   { name: 'web / native ms per frame, every level', show: (m) => (m.levels.length ? (frameWeighted(m.levels, 'web') / frameWeighted(m.levels, 'native')).toFixed(2) : '-') },
   { name: "web / native, the median level's", show: (m) => (m.levels.length ? median(m.levels.map((r) => r.web / r.native)).toFixed(2) : '-') },
+  { name: 'the worst frame of any scene entry (ms, undrawn)',
+    show: (m) => (m.levels.length ? Math.max(...m.levels.concat(m.others).flatMap((r) => r.webEntries.map((e) => e.worstMs))).toFixed(1) : '-') },
   { name: "page load to the title's first frame (ms, median of fresh browsers)", show: (m) => String(median(m.loads.map((l) => l.ms))) },
   { name: 'bytes fetched before the title (MB)', show: (m) => mb(median(m.loads.map((l) => l.bytes))) },
 ];
@@ -146,11 +167,11 @@ async function downloadRows(browser, server) {
 async function main() {
   let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
   if (smoke) runs = runs.slice(0, 1);
-  const nativeLevels = measureNative(runs);
+  const nativeLevels = measureNative(runs), nativeOthers = smoke ? [] : measureNative(entryRuns);
   const server = await t.startServer();
   const got = {};
   try {
-    for (const name of engines) got[name] = await measure(name, server, nativeLevels);
+    for (const name of engines) got[name] = await measure(name, server, nativeLevels, nativeOthers);
     // The DevTools protocol counts each answer's bytes as sent and throttles the network.
     if (engines.includes('chromium')) {
       const browser = await t.launch('chromium');
@@ -171,9 +192,34 @@ async function main() {
     console.log(`| ${n.level} | ${n.frames} | ${n.native.toFixed(3)} | ${cells.join(' | ')} |`);
   });
 
+  // The entries of one run come in the same order everywhere: the same script on the same clock.
+  console.log(`\n| run | scene entered (from) | frames | native worst ms | ${engines.map((e) => `${e} worst ms`).join(' | ')} |`);
+  console.log(`|---|---|---|---|${engines.map(() => '---').join('|')}|`);
+  const timed = (m) => m.levels.concat(m.others);
+  nativeLevels.concat(nativeOthers).forEach((n, i) => n.entries.forEach((e, k) => {
+    const cells = engines.map((name) => {
+      const w = timed(got[name])[i].webEntries[k];
+      return w && w.scene === e.scene && w.frames === e.frames ? w.worstMs.toFixed(1) : '-';
+    });
+    console.log(`| ${n.level} | ${e.scene} (${e.from}) | ${e.frames} | ${e.worstMs.toFixed(1)} | ${cells.join(' | ')} |`);
+  }));
+
   console.log(`\n| figure | ${engines.join(' | ')} |`);
   console.log(`|---|${engines.map(() => '---').join('|')}|`);
   for (const f of figures) console.log(`| ${f.name} | ${engines.map((e) => f.show(got[e])).join(' | ')} |`);
+
+  // The worst entry frame of each kind of scene entered, natively and in each engine.
+  const kinds = ['title', 'story', 'map', 'level'];
+  const worstOf = (list, kind) => {
+    const ms = list.filter((e) => sceneKind(e.scene) === kind).map((e) => e.worstMs);
+    return ms.length ? `${Math.max(...ms).toFixed(1)} (${ms.length})` : '-';
+  };
+  console.log(`\n| scene entered | native worst ms (entries) | ${engines.map((e) => `${e} worst ms (entries)`).join(' | ')} |`);
+  console.log(`|---|---|${engines.map(() => '---').join('|')}|`);
+  for (const kind of kinds) {
+    const cells = engines.map((name) => worstOf(timed(got[name]).flatMap((r) => r.webEntries), kind));
+    console.log(`| ${kind} | ${worstOf(nativeLevels.concat(nativeOthers).flatMap((n) => n.entries), kind)} | ${cells.join(' | ')} |`);
+  }
 }
 
 main().catch((e) => {

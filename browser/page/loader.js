@@ -11,6 +11,42 @@
 
   var mb = function (n) { return (n / 1048576).toFixed(1) + ' MB'; };
 
+  // --- bytes on the wire: what the bar counts. A fetch hands over the body decoded, so a
+  // file's cost is taken from its answer: the length a compressing host gives, else the size
+  // of the precompressed copy its Content-Encoding names (site.json), else the file's own size
+  // (a host that compresses nothing). A file not asked for yet costs what the host's last
+  // answer suggests; a copy kept on this device costs nothing.
+  var hostEncoding = null;
+  function onWire(entry) {
+    if (entry.wire !== undefined) return entry.wire;
+    return (hostEncoding && (entry.encoded || {})[hostEncoding]) || entry.bytes;
+  }
+  function answered(entry, response) {
+    var encoding = (response.headers.get('Content-Encoding') || '').trim().toLowerCase();
+    var length = Number(response.headers.get('Content-Length'));
+    if (!encoding || encoding === 'identity') {
+      hostEncoding = 'identity';
+      entry.wire = entry.bytes;
+      return;
+    }
+    hostEncoding = encoding;
+    entry.wire = length > 0 ? length : (entry.encoded || {})[encoding] || entry.bytes;
+  }
+  // The bar over `files`, `got` holding the decoded bytes come of each: the share of their
+  // bytes on the wire that has come, which stands full only once the caller says it is done.
+  function bar(what, files, got) {
+    var done = 0, total = 0, read = 0, all = 0;
+    files.forEach(function (f) {
+      var w = onWire(f), share = Math.min(1, (got[f.url] || 0) / f.bytes);
+      total += w;
+      done += w * share;
+      all += f.bytes;
+      read += f.bytes * share;
+    });
+    var text = 'Loading ' + what + '…' + (total > 0 ? ' ' + mb(done) + ' of ' + mb(total) : '');
+    return { share: Math.min(0.99, total > 0 ? done / total : read / all), text: text };
+  }
+
   function describe(name) {
     if (name === 'code') return "the game's code";
     if (name === 'title') return "the title screen's pictures and sounds";
@@ -88,6 +124,7 @@
   function fetchChecked(entry, onProgress) {
     function fromHost(reload) {
       return fetch(entry.url, reload ? { cache: 'reload' } : {}).then(function (r) {
+        if (r.ok) answered(entry, r);
         if (!r.ok)
           throw LoadError(entry, r.status === 404 ? "the game's host no longer has it" : 'the host answered ' + r.status,
                           'Reload the page later; if it stays, the game\'s host has lost part of the game.');
@@ -107,6 +144,7 @@
       return cache ? cache.match(entry.url).catch(function () { return null; }) : null;
     }).then(function (kept) {
       if (!kept) return fromHost(false);
+      entry.wire = 0;
       return readBody(kept, onProgress).then(function (bytes) {
         return checked(entry, bytes).then(function (ok) {
           if (ok) return bytes;
@@ -159,9 +197,9 @@
       waitLine.setAttribute('role', 'status');
       document.body.appendChild(waitLine);
     }
-    var g = waitingFor, p = packOf(g, density), got = progressOf[p.url] || 0;
+    var g = waitingFor, p = packOf(g, density), got = progressOf[p.url] || 0, w = onWire(p);
     waitLine.textContent = lastError ? lastError.message + ' Waiting…'
-                                     : 'Waiting for the network: ' + describe(g.name) + ', ' + mb(got) + ' of ' + mb(p.bytes);
+                                     : 'Waiting for the network: ' + describe(g.name) + ', ' + mb(w * got / p.bytes) + ' of ' + mb(w);
     waitLine.hidden = false;
   }
 
@@ -176,7 +214,8 @@
       place(p, bytes);
       here[p.url] = true;
       lastError = null;
-      queue.shift();
+      // A turn may have put the other density's packs ahead of this one meanwhile.
+      queue.splice(queue.indexOf(item), 1);
       busy = false;
       pump();
     }, function (e) {
@@ -189,16 +228,20 @@
   }
   addEventListener('online', function () { if (!busy) pump(); });
 
+  // The packs of density d not here yet, in order. A screen turned to the other density takes
+  // its own first; the packs of the density it left that have not begun are dropped.
   function enqueue(d) {
-    site.groups.forEach(function (g) {
-      if (!here[packOf(g, d).url] && !queue.some(function (q) { return q.group === g && q.density === d; }))
-        queue.push({ group: g, density: d });
-    });
+    var under = busy ? queue[0] : null, underUrl = under && packOf(under.group, under.density).url;
+    queue = (under ? [under] : []).concat(site.groups.filter(function (g) {
+      return !here[packOf(g, d).url] && packOf(g, d).url !== underUrl;
+    }).map(function (g) { return { group: g, density: d }; }));
     pump();
   }
 
+  // Either density's pack will do: the texture cache takes a plain image where there is no
+  // -hd one, and an -hd one shrunk in place of a plain stand-in.
   function groupHere(g) {
-    return here[packOf(g, density).url] === true;
+    return Object.keys(g.packs).some(function (d) { return here[g.packs[d].url] === true; });
   }
 
   // Whether every group up to the document's own has come: a file is in the group of the
@@ -217,20 +260,24 @@
 
   // Before main: the title's group, or every group for a scenario (a recorded run plays its
   // scenes on the virtual clock and may not wait for the network).
-  function beforeMain(all, progress, base) {
+  function beforeMain(all, progress, code, got) {
     density = screenDensity();
-    var first = all ? site.groups : site.groups.slice(0, 1);
-    var total = base.total + first.reduce(function (n, g) { return n + packOf(g, density).bytes; }, 0);
-    var done = base.done;
-    return first.reduce(function (chain, g) {
+    var first = (all ? site.groups : site.groups.slice(0, 1)).map(function (g) { return packOf(g, density); });
+    var files = code.concat(first);
+    var say = function (p) {
+      var b = bar(p.what, files, got);
+      progress(b.share, b.text);
+    };
+    return first.reduce(function (chain, p) {
       return chain.then(function () {
-        var p = packOf(g, density);
-        return fetchChecked(p, function (got) {
-          progress((done + got) / total, 'Loading ' + describe(g.name) + '… ' + mb(done + got) + ' of ' + mb(total));
+        say(p);
+        return fetchChecked(p, function (n) {
+          got[p.url] = n;
+          say(p);
         }).then(function (bytes) {
           place(p, bytes);
           here[p.url] = true;
-          done += p.bytes;
+          got[p.url] = p.bytes;
         });
       });
     }, Promise.resolve());
@@ -239,7 +286,9 @@
   function watchDensity() {
     addEventListener('resize', function () {
       var now = screenDensity();
-      if (now !== density) enqueue(now);
+      if (now === density) return;
+      density = now;
+      enqueue(now);
     });
   }
 
@@ -278,22 +327,25 @@
       site.script.what = site.wasm.what = describe('code');
       var title = site.groups[0];
       // The larger density until the engine says which this screen takes.
-      var titleBytes = Math.max.apply(null, Object.keys(title.packs).map(function (d) { return title.packs[d].bytes; }));
-      var code = site.wasm.bytes + site.script.bytes;
-      var total = code + titleBytes, gotWasm = 0, gotScript = 0;
-      var say = function () {
-        opts.progress((gotWasm + gotScript) / total, "Loading the game's code… " + mb(gotWasm + gotScript) + ' of ' + mb(total));
+      var titlePack = function () {
+        return Object.keys(title.packs).map(function (d) { return title.packs[d]; })
+          .reduce(function (a, b) { return onWire(b) > onWire(a) ? b : a; });
       };
-      return Promise.all([
-        fetchChecked(site.wasm, function (n) { gotWasm = n; say(); }),
-        fetchChecked(site.script, function (n) { gotScript = n; say(); }),
-      ]).then(function (got) {
-        Module.wasmBinary = got[0];
+      var code = [site.wasm, site.script], got = {};
+      var say = function () {
+        var b = bar(describe('code'), code.concat([titlePack()]), got);
+        opts.progress(b.share, b.text);
+      };
+      return Promise.all(code.map(function (entry) {
+        return fetchChecked(entry, function (n) { got[entry.url] = n; say(); });
+      })).then(function (bytes) {
+        code.forEach(function (entry) { got[entry.url] = entry.bytes; });
+        Module.wasmBinary = bytes[0];
         module.skyrunFilesHere = filesHere;
         return new Promise(function (resolve, reject) {
           (Module.preRun = Module.preRun || []).push(function () {
             Module.addRunDependency('skyrun-files');
-            beforeMain(opts.all, opts.progress, { done: code, total: code }).then(function () {
+            beforeMain(opts.all, opts.progress, code, got).then(function () {
               opts.progress(1, 'Starting…');
               Module.removeRunDependency('skyrun-files');
               resolve();
@@ -301,7 +353,7 @@
           });
           // The checked bytes themselves, so the code is not fetched twice.
           var s = document.createElement('script');
-          s.src = URL.createObjectURL(new Blob([got[1]], { type: 'text/javascript' }));
+          s.src = URL.createObjectURL(new Blob([bytes[1]], { type: 'text/javascript' }));
           s.onerror = function () { reject(LoadError(site.script, 'it could not be run', 'Reload the page.')); };
           document.body.appendChild(s);
         });

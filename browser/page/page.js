@@ -1,6 +1,7 @@
 // The page around the game: loads its files with a progress bar, starts it, and tells it of
 // the page's life (hidden, turned to portrait). Its address may ask for more:
-//   ?scenario=PATH[&store=NAME]  plays a scenario file as the native runner does
+//   ?scenario=PATH[&store=NAME][&entries=1]  plays a scenario file as the native runner does
+//                                (entries: each scene entry's frames timed, as --entry-times)
 //   ?log=scenes,touches          prints each scene entered and each touch the game receives
 (function () {
   'use strict';
@@ -118,6 +119,7 @@
     Module.arguments.push('--scenario', scenario, '--screen',
                           Math.round(innerWidth * dpr) + 'x' + Math.round(innerHeight * dpr));
     if (params.get('store')) Module.arguments.push('--store', params.get('store'));
+    if (params.get('entries')) Module.arguments.push('--entry-times', 'yes');
   }
 
   // Browsers hold sound until a gesture, and some (Safari) let it start only on a touch's

@@ -157,6 +157,33 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
     });
   }
 
+  it("counts the bytes on the wire in the loading bar, and names the title's pack while it waits for it", async () => {
+    const s = site(), pack = s.groups[0].packs.hd;
+    const encodings = {};
+    const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
+      query: '?log=scenes',
+      setup: async (p) => {
+        p.hold = await holdRequests(p, new RegExp(pack.url.replace(/\./g, '\\.')));
+        p.on('response', (r) => { encodings[new URL(r.url()).pathname.slice(1)] = r.headers()['content-encoding']; });
+      },
+    });
+    await page.waitForFunction(() => /title screen/.test(document.getElementById('status').textContent), { timeout: 60000 });
+    const enc = encodings[s.wasm.url];
+    assert.ok(enc && s.wasm.encoded[enc], `the code came compressed (${enc})`);
+    const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+    const code = s.wasm.encoded[enc] + s.script.encoded[enc];
+    const wire = code + pack.encoded[enc], decoded = s.wasm.bytes + s.script.bytes + pack.bytes;
+    assert.notEqual(mb(wire), mb(decoded), 'the sizes on the wire and decoded tell apart');
+    const text = await page.$eval('#status', (e) => e.textContent);
+    assert.equal(text, `Loading the title screen's pictures and sounds… ${mb(code)} of ${mb(wire)}`);
+    const width = await page.$eval('#progress', (e) => parseFloat(e.style.width));
+    assert.ok(width < 100, `the bar stands at ${width}% while it waits`);
+    await t.shot(page, 'download-loading-bar');
+    page.hold.release();
+    await t.waitForScene(page, 'titlescreen', 120000);
+    await page.close();
+  });
+
   // The opening story follows the title without a transit: the title waits for it itself.
   const waits = [
     { scene: 'story1', waitsIn: 'titlescreen', play: titleToStory },
@@ -312,4 +339,76 @@ describe('the app manifest', { skip: onlyChromium }, () => {
     assert.ok(await page.$eval('meta[name=apple-mobile-web-app-status-bar-style]', (e) => e.content));
     await page.close();
   });
+});
+
+// A page opened at one density and turned to the other fetches the other's packs and draws
+// its next scene with them, nothing failing on the way: the plain screen is 960x540 (1136x640
+// already takes the -hd images), the -hd one 2400x1080. WebKit keeps the pixel ratio it started
+// with, so its 2400x1080 is a window that large at 1x; the others use the phone's 1200x540 at 2x.
+describe(`a screen turned to the other density (${t.engine})`, () => {
+  let server;
+  before(async () => { server = await t.startServer(); });
+  after(() => server.stop());
+  const plain = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+  const hd = t.engine === 'webkit' ? { ...t.screens.phone, width: 2400, height: 1080, deviceScaleFactor: 1 }
+                                   : t.screens.phone;
+  // The packs the page has fetched whole, as its resource timing lists them.
+  const fetched = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => new URL(e.name).pathname.slice(1)).filter((u) => u.startsWith('packs/')));
+  const images = async (page) => (await t.state(page)).images;
+  const failures = async (page) => (await t.readLines(page))
+    .filter((l) => /^pageerror|image (not found|unreadable|refused)|loader: /.test(l));
+
+  const cases = [
+    { from: plain, to: hd, was: 'sd', now: 'hd', name: '960x540 to 2400x1080' },
+    // The -hd pack's plain names are empty stand-ins: the turned title draws its -hd files shrunk.
+    { from: hd, to: plain, was: 'hd', now: 'sd', name: '2400x1080 to 960x540' },
+  ];
+  for (const c of cases) {
+    it(`fetches the ${c.now} packs after a turn from ${c.name} and draws the next scene with them`, async () => {
+      // A browser of its own: another's offline cache would answer the packs out of sight.
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, { screen: c.from, query: '?log=scenes' });
+        await t.waitForScene(page, 'titlescreen', 120000);
+        await t.sleep(1000);
+        const s = site();
+        const pack = (name) => s.groups.find((g) => g.name === name).packs[c.now].url;
+        assert.deepEqual((await fetched(page)).filter((u) => u.includes(`-${c.now}.`)), [], `no ${c.now} pack before the turn`);
+        const before = await images(page);
+        // (An -hd screen draws the plain file of an image that has no -hd one.)
+        assert.ok(c.was === 'hd' ? before.hd > 0 : before.plain > 0 && before.hd === 0,
+                  `the title draws ${c.was} images: ${JSON.stringify(before)}`);
+
+        await t.resize(page, c.to);
+        await t.sleep(1000);
+        await t.shot(page, `density-${c.was}-to-${c.now}-title`);
+        assert.deepEqual(await failures(page), [], 'the turned title draws every image');
+        const turned = await images(page);
+        const want = ['title', 'shared', 'story1'].map(pack);
+        const end = Date.now() + 120000;
+        for (let got = []; !want.every((u) => got.includes(u)); got = await fetched(page)) {
+          if (Date.now() > end) throw new Error(`the packs ${want.join(', ')} did not come; fetched: ${got.join(', ')}`);
+          await t.sleep(250);
+        }
+        await t.sleep(1000);  // checked and written out after the fetch ends
+
+        await t.tapsUntil(page, async () => {
+          await t.tap(page, { x: 10, y: 10 });  // skips the intro
+          await t.sleep(500);
+          await t.tapSprite(page, 'BUTTON', 2);  // Play
+        }, 'story1');
+        await t.sleep(2000);
+        await t.shot(page, `density-${c.was}-to-${c.now}-story1`);
+        const after = await images(page);
+        // Turned to plain, only the images the title drew before the plain pack came (kept
+        // while in use) stay their -hd files shrunk.
+        assert.ok(c.now === 'hd' ? after.hd > 0 : after.plain > 0 && after.hd <= turned.hd,
+                  `story1 draws ${c.now} images after the turn: ${JSON.stringify(after)}, the turned title ${JSON.stringify(turned)}`);
+        assert.deepEqual(await failures(page), [], 'nothing failed');
+      } finally {
+        await browser.close();
+      }
+    });
+  }
 });

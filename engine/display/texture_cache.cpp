@@ -141,6 +141,11 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
     candidates.push_back({withSuffix(plain, row.suffix), row.density > 0 ? row.density : 1});
   }
   candidates.push_back({plain, 1});
+  // Then the suffixed files the scale does not reach, drawn shrunk: a screen turned smaller
+  // than its images (in the page, before its plain ones have come: empty stand-ins).
+  for (const auto& row : suffixes)
+    if (!row.suffix.empty() && contentScale + 1e-9 < row.minScale)
+      candidates.push_back({withSuffix(plain, row.suffix), row.density > 0 ? row.density : 1});
 
   std::string problem = "not found";
   for (const auto& c : candidates) {
@@ -230,6 +235,12 @@ std::size_t TextureCache::bytes() const {
   std::size_t total = 0;
   for (const auto& [name, t] : loaded_) total += 4 * static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
   return total;
+}
+
+std::vector<std::string> TextureCache::files() const {
+  std::vector<std::string> out;
+  for (const auto& [name, t] : loaded_) out.push_back(t.path);
+  return out;
 }
 
 void TextureCache::clear() { keepOnly({}); }

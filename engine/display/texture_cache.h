@@ -20,7 +20,9 @@ namespace engine {
 // ("images/tiles/a.png") is a path under <assets>. Names that are absolute or climb out
 // with ".." are refused. Of the suffixed files ("name-hd.png"), the first row of the
 // suffix table whose scale the content scale reaches and whose file exists is taken,
-// else the plain file. A name that cannot be loaded is reported once and stays missing.
+// else the plain file; a plain file missing or unreadable gives way to a suffixed file of a
+// row the scale does not reach, drawn shrunk. A name that cannot be loaded is reported once
+// and stays missing.
 //
 // Every texture keeps its file's pixels and asks for the linear filter, which a GPU and SDL's
 // software copies honour. Resampling on, a texture that the software renderer draws as
@@ -77,6 +79,8 @@ class TextureCache {
   // The loaded textures' pixels, 4 bytes each.
   std::size_t bytes() const;
   bool loaded(const std::string& name) const { return loaded_.count(name) != 0; }
+  // The file each loaded texture was read from.
+  std::vector<std::string> files() const;
   // Loads from disk so far (a texture kept in the cache is not loaded again).
   int loadCount() const { return loads_; }
   // Textures resampled again by enlarge (their files read once more).

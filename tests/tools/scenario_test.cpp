@@ -8,12 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/store/save_store.h"
 #include "runtime/level_scene.h"
 #include "tests/engine/store/store_fixture.h"
 #include "tests/support/game_test.h"
+#include "tools/scenario/scenario_file.h"
 
 namespace {
 
@@ -658,4 +661,83 @@ TEST_F(ScenarioRun, ResizedTheTitleAStoryTheMapAndALevelLayOutAsIfLaunchedAtTheN
         EXPECT_EQ(resized["level"]["camera"], launched["level"]["camera"]);
       }
     }
+}
+
+// Each scene entry of a run timed, a line each: its frames from the one that leaves a settled
+// scene to the one after which the next stands settled, the steps before a frame counted
+// with it. Timing only observes: the same run untimed prints the same snapshots.
+TEST(ScenarioEntryTimes, EachEntryIsOneLineWithItsFramesAndTheRunStaysTheSame) {
+  const std::string script = R"([
+      {"enter": "urb1load"}, {"waitFor": {"scene": "urb1"}}, {"snapshot": "in"}, {"wait": 500},
+      {"tap": {"tag": "BUTTON", "index": 10}}, {"wait": 200}, {"tap": {"tag": "BUTTON", "index": 13}},
+      {"waitFor": {"scene": "urb1reload"}}, {"snapshot": "reloading"}, {"waitFor": {"scene": "urb1"}},
+      {"snapshot": "again"}, {"enter": "spc1load"}, {"wait": 200}])";
+  auto play = [&](bool timed, std::string& timesOut) {
+    game::GameHarness harness;
+    std::ostringstream out, err, times;
+    scenario::RunOptions options;
+    if (timed) options.entryTimes = &times;
+    const int code = scenario::run(scenario::parse(script), harness, options, out, err);
+    EXPECT_EQ(code, scenario::kExitOk) << err.str();
+    timesOut = times.str();
+    return out.str();
+  };
+  std::string times, none;
+  const std::string timed = play(true, times), untimed = play(false, none);
+  EXPECT_EQ(timed, untimed) << "the snapshots of a timed run are those of the run untimed";
+  EXPECT_EQ(none, "");
+
+  std::vector<nlohmann::json> snaps, entries;
+  std::istringstream snapLines(timed), timeLines(times);
+  for (std::string l; std::getline(snapLines, l);) snaps.push_back(nlohmann::json::parse(l));
+  for (std::string l; std::getline(timeLines, l);) {
+    ASSERT_EQ(l.rfind("entry ", 0), 0u) << l;
+    entries.push_back(nlohmann::json::parse(l.substr(6)));
+  }
+  ASSERT_EQ(snaps.size(), 3u);
+  // The map's entry, under way when the run ends, is no line.
+  ASSERT_EQ(entries.size(), 2u) << times;
+  EXPECT_EQ(entries[0]["scene"], "urb1");
+  EXPECT_EQ(entries[0]["from"], "titlescreen");
+  // The run enters the transit before its first frame: every frame up to the settling is the
+  // entry's.
+  EXPECT_EQ(entries[0]["frames"], std::lround(snaps[0]["timeMs"].get<double>() * 60 / 1000));
+  EXPECT_EQ(entries[1]["scene"], "urb1");
+  EXPECT_EQ(entries[1]["from"], "urb1");
+  // The restart's entry ends with the frame that settles it, the one its snapshot follows.
+  const double reloadMs = snaps[2]["timeMs"].get<double>() - snaps[1]["timeMs"].get<double>();
+  EXPECT_GT(entries[1]["frames"].get<double>(), reloadMs * 60 / 1000) << "the transit's frames and those before it";
+  for (const auto& e : entries) {
+    EXPECT_GT(e["worstMs"].get<double>(), 0) << e.dump();
+    EXPECT_LT(e["worstMs"].get<double>(), 60000) << e.dump();
+  }
+}
+
+// Recorded runs as the benchmark plays them: the same snapshot lines to the byte with entries
+// timed, and each scene it settles in after another an entry.
+TEST(ScenarioEntryTimes, ARecordedRunTimedPrintsTheSameSnapshotsAndAnEntryPerSceneItSettlesIn) {
+  struct Case {
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> entries;  // scene, from
+  };
+  const std::vector<Case> cases = {
+      {"urb1-clear.json", {{"urb1", "titlescreen"}}},
+      {"map-dt2-roundtrip.json", {{"spc1", "titlescreen"}, {"dt2", "spc1"}, {"spc1", "dt2"}}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string(TEST_SCENARIOS_DIR) + "/" + c.file;
+    std::ostringstream plainOut, plainErr, timedOut, timedErr, times;
+    ASSERT_EQ(scenario::runFile(file, {}, {}, plainOut, plainErr), scenario::kExitOk) << c.file << plainErr.str();
+    scenario::RunOptions timed;
+    timed.entryTimes = &times;
+    ASSERT_EQ(scenario::runFile(file, {}, timed, timedOut, timedErr), scenario::kExitOk) << c.file << timedErr.str();
+    EXPECT_EQ(timedOut.str(), plainOut.str()) << c.file;
+    std::vector<std::pair<std::string, std::string>> got;
+    std::istringstream lines(times.str());
+    for (std::string l; std::getline(lines, l);) {
+      const auto e = nlohmann::json::parse(l.substr(l.find('{')));
+      got.emplace_back(e["scene"], e["from"]);
+    }
+    EXPECT_EQ(got, c.entries) << c.file << ": " << times.str();
+  }
 }

@@ -13,7 +13,8 @@ namespace {
 
 const char* kUsage =
     "usage: scenario [--screen WxH] [--safe-area L,T,R,B] [--save-dir DIR] [--assets DIR]\n"
-    "                [--screenshot PATH] [--renderer software|gpu|nearest] FILE.json\n"
+    "                [--screenshot PATH] [--renderer software|gpu|nearest] [--entry-times]\n"
+    "                FILE.json\n"
     "\n"
     "Runs the game from start-up on the virtual clock, without a window, and applies the\n"
     "steps of FILE (a JSON array; see docs/scenario-format.md). Each snapshot step prints\n"
@@ -35,6 +36,9 @@ const char* kUsage =
     "                     gpu: SDL's OpenGL renderer in a hidden window on SDL's offscreen\n"
     "                     video driver (EGL), as a device's GPU draws; nearest: the software\n"
     "                     renderer taking each texture's nearest texel, unfiltered\n"
+    "  --entry-times      for each scene entry, one line on stderr: the scene, the one\n"
+    "                     it came from, its frames and its worst frame's wall time\n"
+    "                     (entry {\"scene\":..,\"from\":..,\"frames\":..,\"worstMs\":..})\n"
     "  --help             this text\n"
     "\n"
     "exit codes: 0 the script ran; 1 bad command line, a file not read or written, an\n"
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
         return usage("--renderer wants software, gpu or nearest");
       options.gpu = v == "gpu";
       options.resample = v != "nearest";
+    } else if (a == "--entry-times") {
+      run.entryTimes = &std::cerr;
     } else if (!a.empty() && a[0] == '-') {
       return usage("unknown option " + a);
     } else if (file.empty()) {

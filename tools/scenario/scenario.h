@@ -86,6 +86,9 @@ struct RunOptions {
   // run whose saves did not get there. False: the writes go on behind the caller, who plays a
   // script one step at a time between frames of its own and must not wait for the disk in each.
   bool waitForSaves = true;
+  // Each scene entry's frames and its worst frame's wall time, a line each (EntryTimes);
+  // null: nothing is timed.
+  std::ostream* entryTimes = nullptr;
 };
 
 // Why the script cannot run with these options, naming the step; empty when it can. Beside

@@ -7,6 +7,7 @@
 #include "engine/document/document_sprite.h"
 #include "engine/engine.h"
 #include "engine/store/save_store.h"
+#include "tools/scenario/entry_times.h"
 #include "tools/scenario/scenario.h"
 #include "tools/scenario/scenario_snapshot.h"
 #include "transit/transit_table.h"
@@ -16,7 +17,7 @@ namespace scenario {
 namespace {
 
 int runSteps(const Script& script, game::GameHarness& harness, const RunOptions& options, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, EntryTimes* timer) {
   // A game that asked to end (a document it cannot go on without did not load) has
   // nothing left to play the rest of the script on.
   auto ended = [&](const std::string& when) {
@@ -84,6 +85,7 @@ int runSteps(const Script& script, game::GameHarness& harness, const RunOptions&
           }
         }
         if (options.atSnapshot) options.atSnapshot(step.name);
+        if (timer) timer->skipSinceLastFrame();
         break;
       }
       case Step::Kind::enter:
@@ -177,7 +179,10 @@ int run(const Script& script, game::GameHarness& harness, const RunOptions& opti
     err << "scenario: " << problem << '\n';
     return kExitError;
   }
-  const int code = runSteps(script, harness, options, out, err);
+  std::optional<EntryTimes> timer;
+  if (options.entryTimes) timer.emplace(harness, *options.entryTimes);
+  const int code = runSteps(script, harness, options, out, err, timer ? &*timer : nullptr);
+  timer.reset();
   if (!options.waitForSaves) return code;
   // The store said so on the console at the time; a run that lost progress must not pass.
   engine::SaveStore& store = harness.engine().store();

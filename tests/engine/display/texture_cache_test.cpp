@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +112,10 @@ TEST_F(CacheFixture, SuffixedFilesAreChosenByTheContentScale) {
   assets.solid("images/both.png", 10, 10, kRed);
   assets.solid("images/both-hd.png", 20, 20, kBlue);
   assets.solid("images/plainonly.png", 10, 10, kRed);
+  assets.solid("images/hdonly-hd.png", 20, 20, kBlue);
+  assets.solid("images/standin-hd.png", 20, 20, kBlue);
+  // The page's stand-in for a plain file still to come: empty.
+  std::ofstream(assets.root() + "/images/standin.png");
   const std::vector<engine::ImageSuffix> twoRows{{"-hd", 2.0}, {"", 1.5}}, oneRow{{"-hd", 1.5}};
   struct Case {
     const char* what;
@@ -125,6 +130,8 @@ TEST_F(CacheFixture, SuffixedFilesAreChosenByTheContentScale) {
       {"scale 1 stays plain", 100, 50, &oneRow, "both.png", kRed},
       {"no -hd file: plain", 200, 100, &twoRows, "plainonly.png", kRed},
       {"no table: plain", 400, 200, nullptr, "both.png", kRed},
+      {"scale 1, no plain file: the -hd one shrunk", 100, 50, &twoRows, "hdonly.png", kBlue},
+      {"scale 1, an empty plain file: the -hd one shrunk", 100, 50, &oneRow, "standin.png", kBlue},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
