@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -117,10 +118,29 @@ std::string TextureCache::withSuffix(const std::string& path, const std::string&
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+void TextureCache::beginFrame() {
+  frameMs_ = 0;
+  frameReplaced_ = 0;
+}
+
+bool TextureCache::mayReplace() const { return budgetMs_ < 0 || frameReplaced_ == 0 || frameMs_ < budgetMs_; }
+
+std::size_t TextureCache::waiting() const {
+  return static_cast<std::size_t>(std::count_if(loaded_.begin(), loaded_.end(), [](const auto& e) { return e.second.waiting(); }));
+}
+
 const TextureCache::Texture* TextureCache::get(const std::string& name, double contentScale,
                                                const std::vector<ImageSuffix>& suffixes) {
   auto kept = loaded_.find(name);
-  if (kept != loaded_.end() && kept->second.scale == contentScale) return &kept->second;
+  if (kept != loaded_.end()) {
+    Texture& t = kept->second;
+    if (t.scale == contentScale) {
+      t.wanted = 0;
+      return &t;
+    }
+    // Its new file already looked for: no look at the disk until the budget allows the load.
+    if (t.wanted == contentScale && !mayReplace()) return &t;
+  }
   if (failed_.count(name)) return nullptr;
 
   const std::string plain = resolve(root_, name);
@@ -152,12 +172,15 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       Texture& t = kept->second;
       if (t.path == c.path) {
         t.scale = contentScale;
+        t.wanted = 0;
         return &t;
       }
-      SDL_DestroyTexture(t.texture);
-      loaded_.erase(kept);
-      kept = loaded_.end();
+      if (!mayReplace()) {
+        t.wanted = contentScale;
+        return &t;
+      }
     }
+    const auto t0 = std::chrono::steady_clock::now();
     SDL_Surface* surface = IMG_Load(c.path.c_str());
     if (!surface) {
       problem = std::string("unreadable (") + IMG_GetError() + ")";
@@ -166,12 +189,18 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
     Texture t{nullptr, surface->w, surface->h, c.density, c.path, contentScale, surface->w, surface->h};
     const bool made = makeTexture(surface, t);
     SDL_FreeSurface(surface);
+    frameMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!made) {
       problem = std::string("not made into a texture (") + SDL_GetError() + ")";
       continue;
     }
     ++loads_;
-    return &loaded_.emplace(name, std::move(t)).first->second;
+    if (kept == loaded_.end()) return &loaded_.emplace(name, std::move(t)).first->second;
+    // The texture replaced goes once its replacement is made.
+    ++frameReplaced_;
+    SDL_DestroyTexture(kept->second.texture);
+    kept->second = std::move(t);
+    return &kept->second;
   }
   if (kept != loaded_.end()) {
     SDL_DestroyTexture(kept->second.texture);
@@ -186,7 +215,8 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return nullptr;
   Texture& t = it->second;
-  if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0) return &t;
+  // One that waits for another file is replaced soon: enlarging it would be wasted.
+  if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0 || t.waiting()) return &t;
   // One that reached the bound grows no more: growing only, it could not stay within it.
   if (double(t.width) * t.height >= 0.99 * kMostPixels) return &t;
   across = std::max(across, t.enlargedX());
@@ -200,12 +230,14 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   const int tw = std::max(1, static_cast<int>(std::lround(t.fileWidth * across)));
   const int th = std::max(1, static_cast<int>(std::lround(t.fileHeight * down)));
   if (tw <= t.width && th <= t.height) return &t;
+  const auto t0 = std::chrono::steady_clock::now();
   SDL_Surface* file = IMG_Load(t.path.c_str());
   SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
   Texture made = t;
   const bool ok = larger && makeTexture(larger, made);
   if (larger) SDL_FreeSurface(larger);
   if (file) SDL_FreeSurface(file);
+  frameMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   if (!ok) return &t;  // the texture it has still draws
   SDL_DestroyTexture(t.texture);
   t = made;

@@ -45,6 +45,9 @@ class TextureCache {
     // copies, which the renderer draws itself.
     bool readable = false;
     bool opaque = false;  // every texel's alpha is 255
+    // The content scale last asked for, whose file replaces this one a frame or more later; 0: none.
+    double wanted = 0;
+    bool waiting() const { return wanted > 0; }
   };
 
   // smooth: textures are scaled with the linear filter, else with the nearest texel.
@@ -70,6 +73,19 @@ class TextureCache {
   const Texture* enlarge(const std::string& name, double acrossPerFilePixel, double downPerFilePixel);
   static constexpr double kMostPixels = 2 << 20;
 
+  // A texture whose file a new content scale replaces goes on drawing, and is replaced while
+  // the frame has spent less than msPerFrame loading and enlarging, one a frame at least (so
+  // every one is replaced in the end); a name not loaded yet loads at once. Negative (the
+  // default): replaced as soon as it is asked for.
+  void setReplaceBudget(double msPerFrame) { budgetMs_ = msPerFrame; }
+  double replaceBudget() const { return budgetMs_; }
+  // What a window takes: a frame's loading within what keeps a resize's frames under 50 ms.
+  static constexpr double kWindowReplaceMs = 10;
+  // A frame begins: its budget is whole again.
+  void beginFrame();
+  // Textures drawn at a content scale whose file they do not have yet.
+  std::size_t waiting() const;
+
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
   void clear();
@@ -92,6 +108,8 @@ class TextureCache {
   // The texture of a surface's pixels, blended and filtered as this cache's are; `into`
   // takes it and what is known of its texels. False when SDL cannot make it.
   bool makeTexture(SDL_Surface* surface, Texture& into) const;
+  // The budget lets this frame replace another texture.
+  bool mayReplace() const;
 
   SDL_Renderer* renderer_;
   std::string root_;
@@ -101,6 +119,9 @@ class TextureCache {
   std::set<std::string> failed_;
   int loads_ = 0;
   int enlargements_ = 0;
+  double budgetMs_ = -1;
+  double frameMs_ = 0;   // spent this frame on loading and enlarging
+  int frameReplaced_ = 0;
 };
 
 }  // namespace engine
