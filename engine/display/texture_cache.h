@@ -47,6 +47,7 @@ class TextureCache {
     bool opaque = false;  // every texel's alpha is 255
     // The content scale last asked for, whose file replaces this one a frame or more later; 0: none.
     double wanted = 0;
+    double wantedPixels = 0;  // of that file, foreseen from this one's and the densities
     bool waiting() const { return wanted > 0; }
   };
 
@@ -74,9 +75,9 @@ class TextureCache {
   static constexpr double kMostPixels = 2 << 20;
 
   // A texture whose file a new content scale replaces goes on drawing, and is replaced while
-  // the frame has spent less than msPerFrame loading and enlarging, one a frame at least (so
-  // every one is replaced in the end); a name not loaded yet loads at once. Negative (the
-  // default): replaced as soon as it is asked for.
+  // the frame's loading and enlarging, with that load's cost as the loads so far foretell it,
+  // stays within msPerFrame, one a frame at least (so every one is replaced in the end), and
+  // so is an enlargement; a name not loaded yet loads at once. Negative (the default): replaced as soon as asked for.
   void setReplaceBudget(double msPerFrame) { budgetMs_ = msPerFrame; }
   double replaceBudget() const { return budgetMs_; }
   // What a window takes: a frame's loading within what keeps a resize's frames under 50 ms.
@@ -108,8 +109,12 @@ class TextureCache {
   // The texture of a surface's pixels, blended and filtered as this cache's are; `into`
   // takes it and what is known of its texels. False when SDL cannot make it.
   bool makeTexture(SDL_Surface* surface, Texture& into) const;
-  // The budget lets this frame replace another texture.
-  bool mayReplace() const;
+  // The budget lets this frame do more that costs about foreseenMs: replace a texture, or
+  // enlarge one.
+  bool mayWork(double foreseenMs) const;
+  // ...replace a texture by a file of that many pixels.
+  bool mayReplace(double pixels) const;
+  static double wantedPixels(const Texture& t, double density);
 
   SDL_Renderer* renderer_;
   std::string root_;
@@ -121,7 +126,9 @@ class TextureCache {
   int enlargements_ = 0;
   double budgetMs_ = -1;
   double frameMs_ = 0;   // spent this frame on loading and enlarging
-  int frameReplaced_ = 0;
+  int frameWorks_ = 0;  // textures replaced or enlarged this frame
+  double loadMs_ = 0, loadedPixels_ = 0;        // every load so far
+  double enlargeMs_ = 0, enlargedPixels_ = 0;  // every enlargement so far
 };
 
 }  // namespace engine
