@@ -460,9 +460,10 @@ void buildTable() {
       errors.push_back(what + ": " + c.error);
       continue;
     }
-    row(what + ": the next frame (" + std::to_string(c.loads) + " loaded, " + std::to_string(c.enlargements) +
-            " enlarged)",
-        ms(c.frameMs), "< 50 ms", c.frameMs < 50);
+    row(what + ": the next frame", ms(c.frameMs), "< 50 ms", c.frameMs < 50);
+    row(what + ": the longest frame until its files are replaced (" + std::to_string(c.loads) + " loaded, " +
+            std::to_string(c.enlargements) + " enlarged, " + std::to_string(c.swapFrames) + " frames after the next)",
+        ms(c.worstMs), "< 50 ms", c.worstMs < 50);
     row(what + ": a frame after it", ms(c.drawMs));
   }
   for (const auto& e : entries) {

@@ -126,6 +126,7 @@ std::vector<ResizeCost> measureResizes(bool smoke) {
       std::unique_ptr<engine::WindowRenderer> r;
       if (window.window) r = std::make_unique<engine::WindowRenderer>(harness.engine(), window.window);
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+      if (r && r->ok()) r->textures().setReplaceBudget(engine::TextureCache::kWindowReplaceMs);  // as the game's window
       if (!r || !r->ok() || r->accelerated()) {
         c.error = "no software renderer on a window of the offscreen video driver";
         out.push_back(c);
@@ -143,9 +144,13 @@ std::vector<ResizeCost> measureResizes(bool smoke) {
       SDL_PumpEvents();
       const int loads = cache.loadCount(), enlargements = cache.enlargeCount();
       const double first = timedDraw(*r);
+      if (r->outputWidth() != c.width || r->outputHeight() != c.height) c.error = "the window kept its size";
+      // The frames after it until every texture drawn has the file of the new size.
+      c.worstMs = first;
+      for (; cache.waiting() > 0 && c.swapFrames < 500; ++c.swapFrames) c.worstMs = std::max(c.worstMs, timedDraw(*r));
+      if (cache.waiting() > 0) c.error = "the textures were not all replaced";
       c.loads = cache.loadCount() - loads;
       c.enlargements = cache.enlargeCount() - enlargements;
-      if (r->outputWidth() != c.width || r->outputHeight() != c.height) c.error = "the window kept its size";
       std::vector<double> frames;
       for (int i = 0; i < draws; ++i) frames.push_back(timedDraw(*r));
       std::sort(frames.begin(), frames.end());

@@ -23,12 +23,15 @@ struct TextureCost {
 std::vector<TextureCost> measureTextures(bool smoke);
 
 // The first frame a software renderer's window draws after it takes another size, its
-// textures kept from the size before, filtered.
+// textures kept from the size before, filtered, and the frames that replace them with the
+// files of the new size (kWindowReplaceMs of loading a frame, as the game's window).
 struct ResizeCost {
   std::string scene;
   int fromWidth = 0, fromHeight = 0, width = 0, height = 0;
-  int loads = 0, enlargements = 0;  // textures read from their files again for that frame
-  double frameMs = 0;               // that frame, less a frame that loads nothing
+  int loads = 0, enlargements = 0;  // textures read from their files again, that frame and the swap's
+  double frameMs = 0;               // that frame
+  int swapFrames = 0;               // the frames after it that still replaced textures
+  double worstMs = 0;               // the longest of that frame and those
   double drawMs = 0;                // a frame at the new size that loads nothing
   std::string error;
 };

@@ -126,6 +126,7 @@ void Renderer::draw() {
   if (!sdl_) return;
   // Whatever the frame draws is loaded again as it is drawn.
   if (cacheLost_.exchange(false)) cache_->clear();
+  cache_->beginFrame();
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
   verticesHanded_ = 0;
   const SceneManager& scenes = engine_.scenes();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -117,10 +118,40 @@ std::string TextureCache::withSuffix(const std::string& path, const std::string&
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+void TextureCache::beginFrame() {
+  frameMs_ = 0;
+  frameWorks_ = 0;
+}
+
+bool TextureCache::mayWork(double foreseenMs) const {
+  return budgetMs_ < 0 || frameWorks_ == 0 || frameMs_ + foreseenMs <= budgetMs_;
+}
+
+// A load's cost foreseen from the pixels loaded so far, so that a frame near its budget
+// leaves a large file to the next frame, which takes it first.
+bool TextureCache::mayReplace(double pixels) const { return mayWork(loadedPixels_ > 0 ? pixels * loadMs_ / loadedPixels_ : 0); }
+
+double TextureCache::wantedPixels(const Texture& t, double density) {
+  const double more = t.density > 0 ? density / t.density : 1;
+  return double(t.fileWidth) * t.fileHeight * more * more;
+}
+
+std::size_t TextureCache::waiting() const {
+  return static_cast<std::size_t>(std::count_if(loaded_.begin(), loaded_.end(), [](const auto& e) { return e.second.waiting(); }));
+}
+
 const TextureCache::Texture* TextureCache::get(const std::string& name, double contentScale,
                                                const std::vector<ImageSuffix>& suffixes) {
   auto kept = loaded_.find(name);
-  if (kept != loaded_.end() && kept->second.scale == contentScale) return &kept->second;
+  if (kept != loaded_.end()) {
+    Texture& t = kept->second;
+    if (t.scale == contentScale) {
+      t.wanted = 0;
+      return &t;
+    }
+    // Its new file already looked for: no look at the disk until the budget allows the load.
+    if (t.wanted == contentScale && !mayReplace(t.wantedPixels)) return &t;
+  }
   if (failed_.count(name)) return nullptr;
 
   const std::string plain = resolve(root_, name);
@@ -157,12 +188,17 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
       Texture& t = kept->second;
       if (t.path == c.path) {
         t.scale = contentScale;
+        t.wanted = 0;
         return &t;
       }
-      SDL_DestroyTexture(t.texture);
-      loaded_.erase(kept);
-      kept = loaded_.end();
+      const double pixels = wantedPixels(t, c.density);
+      if (!mayReplace(pixels)) {
+        t.wanted = contentScale;
+        t.wantedPixels = pixels;
+        return &t;
+      }
     }
+    const auto t0 = std::chrono::steady_clock::now();
     SDL_Surface* surface = IMG_Load(c.path.c_str());
     if (!surface) {
       problem = std::string("unreadable (") + IMG_GetError() + ")";
@@ -171,12 +207,21 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
     Texture t{nullptr, surface->w, surface->h, c.density, c.path, contentScale, surface->w, surface->h};
     const bool made = makeTexture(surface, t);
     SDL_FreeSurface(surface);
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    frameMs_ += took;
     if (!made) {
       problem = std::string("not made into a texture (") + SDL_GetError() + ")";
       continue;
     }
     ++loads_;
-    return &loaded_.emplace(name, std::move(t)).first->second;
+    loadMs_ += took;
+    loadedPixels_ += double(t.fileWidth) * t.fileHeight;
+    if (kept == loaded_.end()) return &loaded_.emplace(name, std::move(t)).first->second;
+    // The texture replaced goes once its replacement is made.
+    ++frameWorks_;
+    SDL_DestroyTexture(kept->second.texture);
+    kept->second = std::move(t);
+    return &kept->second;
   }
   if (kept != loaded_.end()) {
     SDL_DestroyTexture(kept->second.texture);
@@ -191,7 +236,8 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return nullptr;
   Texture& t = it->second;
-  if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0) return &t;
+  // One that waits for another file is replaced soon: enlarging it would be wasted.
+  if (!resample_ || t.fileWidth <= 0 || t.fileHeight <= 0 || t.waiting()) return &t;
   // One that reached the bound grows no more: growing only, it could not stay within it.
   if (double(t.width) * t.height >= 0.99 * kMostPixels) return &t;
   across = std::max(across, t.enlargedX());
@@ -205,18 +251,27 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   const int tw = std::max(1, static_cast<int>(std::lround(t.fileWidth * across)));
   const int th = std::max(1, static_cast<int>(std::lround(t.fileHeight * down)));
   if (tw <= t.width && th <= t.height) return &t;
+  // Within the budget as a replacement is (after a resize the two come together).
+  const double grown = double(tw) * th;
+  if (!mayWork(enlargedPixels_ > 0 ? grown * enlargeMs_ / enlargedPixels_ : 0)) return &t;
+  const auto t0 = std::chrono::steady_clock::now();
   SDL_Surface* file = IMG_Load(t.path.c_str());
   SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
   Texture made = t;
   const bool ok = larger && makeTexture(larger, made);
   if (larger) SDL_FreeSurface(larger);
   if (file) SDL_FreeSurface(file);
+  const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  frameMs_ += took;
+  ++frameWorks_;
   if (!ok) return &t;  // the texture it has still draws
   SDL_DestroyTexture(t.texture);
   t = made;
   t.width = tw;
   t.height = th;
   ++enlargements_;
+  enlargeMs_ += took;
+  enlargedPixels_ += grown;
   return &t;
 }
 

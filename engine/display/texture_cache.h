@@ -47,6 +47,10 @@ class TextureCache {
     // copies, which the renderer draws itself.
     bool readable = false;
     bool opaque = false;  // every texel's alpha is 255
+    // The content scale last asked for, whose file replaces this one a frame or more later; 0: none.
+    double wanted = 0;
+    double wantedPixels = 0;  // of that file, foreseen from this one's and the densities
+    bool waiting() const { return wanted > 0; }
   };
 
   // smooth: textures are scaled with the linear filter, else with the nearest texel.
@@ -72,6 +76,19 @@ class TextureCache {
   const Texture* enlarge(const std::string& name, double acrossPerFilePixel, double downPerFilePixel);
   static constexpr double kMostPixels = 2 << 20;
 
+  // A texture whose file a new content scale replaces goes on drawing, and is replaced while
+  // the frame's loading and enlarging, with that load's cost as the loads so far foretell it,
+  // stays within msPerFrame, one a frame at least (so every one is replaced in the end), and
+  // so is an enlargement; a name not loaded yet loads at once. Negative (the default): replaced as soon as asked for.
+  void setReplaceBudget(double msPerFrame) { budgetMs_ = msPerFrame; }
+  double replaceBudget() const { return budgetMs_; }
+  // What a window takes: a frame's loading within what keeps a resize's frames under 50 ms.
+  static constexpr double kWindowReplaceMs = 10;
+  // A frame begins: its budget is whole again.
+  void beginFrame();
+  // Textures drawn at a content scale whose file they do not have yet.
+  std::size_t waiting() const;
+
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
   void clear();
@@ -96,6 +113,12 @@ class TextureCache {
   // The texture of a surface's pixels, blended and filtered as this cache's are; `into`
   // takes it and what is known of its texels. False when SDL cannot make it.
   bool makeTexture(SDL_Surface* surface, Texture& into) const;
+  // The budget lets this frame do more that costs about foreseenMs: replace a texture, or
+  // enlarge one.
+  bool mayWork(double foreseenMs) const;
+  // ...replace a texture by a file of that many pixels.
+  bool mayReplace(double pixels) const;
+  static double wantedPixels(const Texture& t, double density);
 
   SDL_Renderer* renderer_;
   std::string root_;
@@ -105,6 +128,11 @@ class TextureCache {
   std::set<std::string> failed_;
   int loads_ = 0;
   int enlargements_ = 0;
+  double budgetMs_ = -1;
+  double frameMs_ = 0;   // spent this frame on loading and enlarging
+  int frameWorks_ = 0;  // textures replaced or enlarged this frame
+  double loadMs_ = 0, loadedPixels_ = 0;        // every load so far
+  double enlargeMs_ = 0, enlargedPixels_ = 0;  // every enlargement so far
 };
 
 }  // namespace engine

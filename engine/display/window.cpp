@@ -107,6 +107,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config)
 Window::Window(Engine& engine, SDL_Window* window)
     : engine_(engine), window_(window), renderer_(std::make_unique<WindowRenderer>(engine, window)),
       pads_(engine.input()), pacer_(Clock::frameSeconds()) {
+  keepFramesShort();
   platform::watchAppEvents(engine_);
 }
 
@@ -232,10 +233,19 @@ void Window::updateAway() {
   engine_.setAway(away);
 }
 
+void Window::keepFramesShort() {
+  // A resize that takes other files would load them all in one long frame: a window draws on
+  // with the textures it has and replaces them a few a frame. Screenshots and the runs compared
+  // picture by picture draw through renderers of their own, which load at once, so that each
+  // picture is the same however long its files take.
+  if (renderer_->ok()) renderer_->textures().setReplaceBudget(TextureCache::kWindowReplaceMs);
+}
+
 bool Window::remakeRenderer() {
   renderer_.reset();  // its textures and its GL objects went with the context
   renderer_ = std::make_unique<WindowRenderer>(engine_, window_);
   if (!renderer_->ok()) return false;
+  keepFramesShort();
   renderer_->setBackground(clearColour_);
   return true;
 }

@@ -95,6 +95,8 @@ class Window {
   void noteDisplayRate();
   bool inSightWhileAway() const { return !minimised_ && !hidden_ && !background_; }
   void drawPicture(bool held = false);
+  // The renderer's textures replaced over frames after a resize, not all in one.
+  void keepFramesShort();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -355,6 +356,161 @@ TEST_F(CacheFixture, AResetDeviceLoadsItsTexturesAgain) {
     EXPECT_EQ(r->textures().loadCount(), loads + 2) << "once";
   }
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A window resized to a size that takes other files draws on with the textures it has and
+// replaces them a budget's worth a frame, one at the least. Through a software window (the
+// dummy video driver), whose size can change. Each face is red in its plain file and blue in
+// its -hd one; one is mirrored (drawn as triangles), one is a sheet's second frame.
+struct WindowSwapFixture : ::testing::Test {
+  display_test::AssetsFolder assets;
+  engine::Engine e;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<engine::WindowRenderer> r;
+  std::vector<std::shared_ptr<engine::Image>> faces;
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    window = SDL_CreateWindow("swap", 0, 0, 100, 50, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    r = std::make_unique<engine::WindowRenderer>(e, window);
+    ASSERT_TRUE(r->ok());
+    r->setAssetsRoot(assets.root());
+    r->textures().setReplaceBudget(0);
+    e.stage().setContentSize(100, 50);
+    e.stage().setImageSuffixes({{"-hd", 2.0}, {"", 1.5}});
+    for (const char* name : {"a.png", "b.png", "d.png", "late.png"}) face(name);
+    assets.write("images/c.png", 32, 16, [](int x, int) { return x < 16 ? kGreen : kRed; });
+    assets.write("images/c-hd.png", 64, 32, [](int x, int) { return x < 32 ? kGreen : kBlue; });
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+      faces.push_back(e.stage().make<engine::Image>(name, 16, 16));
+      faces.back()->setPosition(12 + 25 * static_cast<double>(faces.size() - 1), 14);
+    }
+    faces[1]->setXScale(-1);
+    faces[2]->setSource({16, 0, 16, 16});
+  }
+  void TearDown() override {
+    faces.clear();
+    r.reset();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void face(const std::string& name) {
+    assets.solid("images/" + name, 16, 16, kRed);
+    assets.solid("images/" + engine::TextureCache::withSuffix(name, "-hd"), 32, 32, kBlue);
+  }
+  void resize(int w, int h) {
+    SDL_SetWindowSize(window, w, h);
+    SDL_PumpEvents();
+  }
+  OffscreenRenderer::Pixel at(int x, int y) {
+    Uint32 v = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(r->sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255};
+  }
+  // Each image whole in one colour, its centre's and its corners': 'r'ed or 'b'lue, else '?'.
+  std::string colours() {
+    std::string out;
+    for (const auto& img : faces) {
+      char seen = 0;
+      for (auto [dx, dy] : {std::pair{0.0, 0.0}, {-6.5, -6.5}, {6.5, -6.5}, {-6.5, 6.5}, {6.5, 6.5}}) {
+        double px, py;
+        r->letterbox().toPixels(img->x() + dx, img->y() + dy, px, py);
+        const auto p = at(static_cast<int>(px), static_cast<int>(py));
+        const char c = is(p, kRed) ? 'r' : is(p, kBlue) ? 'b' : '?';
+        seen = seen == 0 || seen == c ? c : '?';
+      }
+      out += seen;
+    }
+    return out;
+  }
+  // The window's picture is the one an off-screen renderer of its size draws, which loads
+  // every file at once.
+  void expectLaunchedPicture() {
+    const int w = r->outputWidth(), h = r->outputHeight();
+    OffscreenRenderer off(e, w, h);
+    off.setAssetsRoot(assets.root());
+    off.draw();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const auto want = off.pixel(x, y), got = at(x, y);
+        ASSERT_TRUE(std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1)
+            << "at " << x << "," << y << " of " << w << "x" << h;
+      }
+  }
+};
+
+TEST_F(WindowSwapFixture, AResizeThatTakesOtherFilesReplacesThemWithinTheBudgetAFrame) {
+  struct Case {
+    const char* what;
+    double budget;
+    std::vector<std::string> frames;  // the faces' colours, a frame after another from the resize
+  };
+  const Case cases[] = {
+      {"nothing to spare: one a frame", 0, {"brrr", "bbrr", "bbbr", "bbbb"}},
+      {"time to spare: all at once", 1e9, {"bbbb"}},
+  };
+  auto& cache = r->textures();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cache.clear();
+    cache.setReplaceBudget(c.budget);
+    resize(100, 50);
+    r->draw();
+    ASSERT_EQ(colours(), "rrrr");
+    const int loads = cache.loadCount();
+    resize(200, 100);
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      r->draw();
+      const auto replaced = static_cast<int>(std::count(c.frames[i].begin(), c.frames[i].end(), 'b'));
+      EXPECT_EQ(colours(), c.frames[i]) << "frame " << i;
+      EXPECT_EQ(cache.loadCount(), loads + replaced) << "frame " << i;
+      EXPECT_EQ(cache.waiting(), 4u - replaced) << "frame " << i;
+      EXPECT_EQ(cache.size(), 4u);
+    }
+    r->draw();
+    EXPECT_EQ(cache.loadCount(), loads + 4) << "each once";
+    EXPECT_EQ(cache.enlargeCount(), 0) << "the mirrored face, drawn larger than its old file, is not enlarged";
+    EXPECT_EQ(cache.bytes(), 4u * (3 * 32 * 32 + 64 * 32)) << "the old textures freed";
+    expectLaunchedPicture();
+  }
+}
+
+TEST_F(WindowSwapFixture, ANameFirstAskedForDuringTheSwapLoadsItsNewFileAtOnce) {
+  r->draw();
+  resize(200, 100);
+  r->draw();
+  ASSERT_EQ(colours(), "brrr");
+  const int loads = r->textures().loadCount();
+  faces.push_back(e.stage().make<engine::Image>("late.png", 16, 16));
+  faces.back()->setPosition(50, 38);
+  r->draw();
+  EXPECT_EQ(colours(), "bbrrb");
+  EXPECT_EQ(r->textures().loadCount(), loads + 2) << "the new name, and one replaced as before";
+  for (int i = 0; i < 2; ++i) r->draw();
+  EXPECT_EQ(colours(), "bbbbb");
+  expectLaunchedPicture();
+}
+
+// Back to the size before halfway through: the textures not yet replaced have the right
+// files already, and those replaced load their old ones again.
+TEST_F(WindowSwapFixture, AResizeBackDuringTheSwapEndsWithTheFilesOfThatSize) {
+  auto& cache = r->textures();
+  r->draw();
+  resize(200, 100);
+  for (int i = 0; i < 2; ++i) r->draw();
+  ASSERT_EQ(colours(), "bbrr");
+  const int loads = cache.loadCount();
+  resize(100, 50);
+  r->draw();
+  EXPECT_EQ(colours(), "rbrr");
+  EXPECT_EQ(cache.loadCount(), loads + 1);
+  r->draw();
+  EXPECT_EQ(colours(), "rrrr");
+  r->draw();
+  EXPECT_EQ(cache.loadCount(), loads + 2) << "only the two replaced load again";
+  EXPECT_EQ(cache.waiting(), 0u);
+  expectLaunchedPicture();
 }
 
 }  // namespace
