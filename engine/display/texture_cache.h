@@ -81,7 +81,6 @@ class TextureCache {
   // stays within msPerFrame, one a frame at least (so every one is replaced in the end), and
   // so is an enlargement; a name not loaded yet loads at once. Negative (the default): replaced as soon as asked for.
   void setReplaceBudget(double msPerFrame) { budgetMs_ = msPerFrame; }
-  double replaceBudget() const { return budgetMs_; }
   // What a window takes: a frame's loading within what keeps a resize's frames under 50 ms.
   static constexpr double kWindowReplaceMs = 10;
   // A frame begins: its budget is whole again.
