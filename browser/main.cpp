@@ -70,7 +70,8 @@ engine::Window* window_ = nullptr;
 }  // namespace
 
 // Where a sprite of the current scene's document shows on the page, in CSS pixels, as
-// {"x":..,"y":..}; empty when there is none. The browser tests touch buttons through it.
+// {"x":..,"y":..,"shown":..}; empty when there is none. The browser tests touch buttons
+// through it, and only once they are shown: a slow page brings them in late.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_sprite_at(const char* tag, int position) {
   static std::string answer;
   answer.clear();
@@ -84,9 +85,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_sprite_at(const char* tag, in
   sprite->worldTransform().apply(sprite->width() / 2, sprite->height() / 2, cx, cy);
   const engine::Letterbox box = window_->renderer().letterbox();
   const double dpr = emscripten_get_device_pixel_ratio();
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f}", (cx * box.scale + box.offsetX) / dpr,
-                (cy * box.scale + box.offsetY) / dpr);
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"shown\":%s}", (cx * box.scale + box.offsetX) / dpr,
+                (cy * box.scale + box.offsetY) / dpr, sprite->visibleInTree() ? "true" : "false");
   answer = buf;
   return answer.c_str();
 }

@@ -40,22 +40,10 @@ async function countBytes(page) {
   return counter;
 }
 
-// From the title to the opening story by touch, as play.test.js does; the touches again
-// while a loaded machine had the title not take them yet.
+// From the title to the opening story by touch: Play taken, the story on its way.
 async function titleToStory(page) {
   await t.waitForScene(page, 'titlescreen', 120000);
-  for (let tries = 0; tries < 8; ++tries) {
-    await t.sleep(1500);
-    await t.tap(page, { x: 10, y: 10 });
-    await t.sleep(500);
-    await t.tapSprite(page, 'BUTTON', 2);
-    const end = Date.now() + 3000;
-    while (Date.now() < end) {
-      if (page.lines.some((l) => /^(waiting for |scene story1$)/.test(l))) return;
-      await t.sleep(100);
-    }
-  }
-  throw new Error('the title did not take Play');
+  await t.takePlay(page);
 }
 
 // Holds every request whose URL matches `pattern` until release() (the page bypasses the
@@ -393,11 +381,8 @@ describe(`a screen turned to the other density (${t.engine})`, () => {
         }
         await t.sleep(1000);  // checked and written out after the fetch ends
 
-        await t.tapsUntil(page, async () => {
-          await t.tap(page, { x: 10, y: 10 });  // skips the intro
-          await t.sleep(500);
-          await t.tapSprite(page, 'BUTTON', 2);  // Play
-        }, 'story1');
+        await t.takePlay(page);
+        await t.waitForScene(page, 'story1');
         await t.sleep(2000);
         await t.shot(page, `density-${c.was}-to-${c.now}-story1`);
         const after = await images(page);

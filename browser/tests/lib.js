@@ -400,9 +400,16 @@ async function tap(page, at) {
   await touch(page, 'touchEnd', []);
 }
 
-async function tapSprite(page, tag, index) {
-  const at = await spriteAt(page, tag, index);
+// Taps a sprite once it shows, as a player would: a slow page brings its buttons in late.
+async function tapSprite(page, tag, index, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  let at = await spriteAt(page, tag, index);
+  while (at && !at.shown && Date.now() < end) {
+    await sleep(100);
+    at = await spriteAt(page, tag, index);
+  }
   if (!at) throw new Error(`no ${tag} ${index} in the current scene`);
+  if (!at.shown) throw new Error(`${tag} ${index} did not show within ${timeoutMs} ms`);
   await tap(page, at);
   return at;
 }
@@ -430,15 +437,34 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(shots, `${name}.png`) });
 }
 
-// From the page's first byte into story1 by touch: the title (its intro skipped by a touch),
-// then Play.
+// Play on the title, by touch: taps skip the intro until Play shows (the skip is armed after
+// 1.5 s by the game's clock, which a loaded machine's page plays slower than the wall's),
+// then Play is tapped until the title takes it and tears its menu down.
+async function takePlay(page, timeoutMs = 120000) {
+  const end = Date.now() + timeoutMs;
+  let tapped = false;
+  while (Date.now() < end) {
+    if (lastScene(await readLines(page)) !== 'scene titlescreen') return;
+    const play = await spriteAt(page, 'BUTTON', 2);
+    if (play && play.shown) {
+      await tap(page, play);
+      tapped = true;
+    } else if (tapped) {
+      return;
+    } else {
+      await tap(page, { x: 10, y: 10 });
+    }
+    await sleep(500);
+  }
+  throw new Error(`the title did not take Play within ${timeoutMs} ms`);
+}
+
+// From the page's first byte into story1 by touch: the title, its intro skipped, then Play.
 async function playToStory1(page, label) {
   await waitForScene(page, 'titlescreen');
   await sleep(1500);
   await shot(page, `${label}-1-title`);
-  await tap(page, { x: 10, y: 10 });  // skips the intro
-  await sleep(500);
-  await tapSprite(page, 'BUTTON', 2);  // Play
+  await takePlay(page);
   await waitForScene(page, 'story1');
 }
 
@@ -456,9 +482,10 @@ async function waitForState(page, test, what, timeoutMs = 20000) {
   throw new Error(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
 }
 
-// WebKitGTK draws the game at a few frames a second on a display without a GPU, so a tap can
-// come before the button it aims at is there: it taps again, as a player would.
-const tries = engine === 'webkit' ? 5 : 1;
+// WebKitGTK draws the game at a few frames a second on a display without a GPU, and any
+// engine's page runs slow beside the other engines' suites, so a tap can come before the
+// scene takes it: it taps again, as a player would.
+const tries = engine === 'webkit' ? 5 : 3;
 const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
 async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
   const from = lastScene(await readLines(page));
@@ -467,8 +494,8 @@ async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
       await taps();
     } catch (e) {
       // A button gone by a later try: the scene is on its way out.
-      if (i === 1) throw e;
-      return waitForScene(page, scene, timeoutMs);
+      if (i > 1) return waitForScene(page, scene, timeoutMs);
+      continue;
     }
     try {
       return await waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
@@ -486,11 +513,8 @@ async function playToUrb1(page, label) {
   await waitForScene(page, 'titlescreen');
   await sleep(1500);
   await shot(page, `${label}-1-title`);
-  await tapsUntil(page, async () => {
-    await tap(page, { x: 10, y: 10 });  // skips the intro
-    await sleep(500);
-    await tapSprite(page, 'BUTTON', 2);  // Play
-  }, 'story1');
+  await takePlay(page);
+  await waitForScene(page, 'story1');
   await sleep(2500);
   await shot(page, `${label}-2-story1`);
   await tapsUntil(page, async () => {
@@ -503,4 +527,4 @@ async function playToUrb1(page, label) {
 }
 
 module.exports = { playToStory1, state, waitForState, tapsUntil, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
-                   waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, hide, show, reload, resize, shot, sleep };
+                   waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, hide, show, reload, resize, shot, sleep };
