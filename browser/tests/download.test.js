@@ -178,10 +178,7 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
     { scene: 'urb1', waitsIn: 'story1return', play: async (page) => {
       await titleToStory(page);
       await t.waitForScene(page, 'story1', 60000);
-      await t.sleep(2500);
-      await t.tap(page, { x: 10, y: 10 });  // shows the skip button
-      await t.sleep(200);
-      await t.tapSprite(page, 'BUTTON', 7);
+      await t.skipStory(page);
     } },
   ];
   for (const w of waits) {

@@ -437,17 +437,21 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(shots, `${name}.png`) });
 }
 
-// Play on the title, by touch: taps skip the intro until Play shows (the skip is armed after
-// 1.5 s by the game's clock, which a loaded machine's page plays slower than the wall's),
-// then Play is tapped until the title takes it and tears its menu down.
-async function takePlay(page, timeoutMs = 120000) {
+const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
+
+// A scene's button taken by touch, as a player takes it on a slow page: taps on the screen
+// until the button shows (the title's skip of its intro, which is armed after 1.5 s by the
+// game's clock, a loaded machine's page playing slower than the wall's; a story's skip
+// button, shown by a touch), then taps on the button until the scene takes it and removes it.
+async function takeButton(page, index, timeoutMs = 120000) {
+  const from = lastScene(await readLines(page));
   const end = Date.now() + timeoutMs;
   let tapped = false;
   while (Date.now() < end) {
-    if (lastScene(await readLines(page)) !== 'scene titlescreen') return;
-    const play = await spriteAt(page, 'BUTTON', 2);
-    if (play && play.shown) {
-      await tap(page, play);
+    if (lastScene(await readLines(page)) !== from) return;
+    const button = await spriteAt(page, 'BUTTON', index);
+    if (button && button.shown) {
+      await tap(page, button);
       tapped = true;
     } else if (tapped) {
       return;
@@ -456,8 +460,10 @@ async function takePlay(page, timeoutMs = 120000) {
     }
     await sleep(500);
   }
-  throw new Error(`the title did not take Play within ${timeoutMs} ms`);
+  throw new Error(`${from} did not take its BUTTON ${index} within ${timeoutMs} ms`);
 }
+const takePlay = (page) => takeButton(page, 2);
+const skipStory = (page) => takeButton(page, 7);
 
 // From the page's first byte into story1 by touch: the title, its intro skipped, then Play.
 async function playToStory1(page, label) {
@@ -482,31 +488,6 @@ async function waitForState(page, test, what, timeoutMs = 20000) {
   throw new Error(`${what} did not happen within ${timeoutMs} ms; the state: ${JSON.stringify(s)}`);
 }
 
-// WebKitGTK draws the game at a few frames a second on a display without a GPU, and any
-// engine's page runs slow beside the other engines' suites, so a tap can come before the
-// scene takes it: it taps again, as a player would.
-const tries = engine === 'webkit' ? 5 : 3;
-const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
-async function tapsUntil(page, taps, scene, timeoutMs = 60000) {
-  const from = lastScene(await readLines(page));
-  for (let i = 1; ; ++i) {
-    try {
-      await taps();
-    } catch (e) {
-      // A button gone by a later try: the scene is on its way out.
-      if (i > 1) return waitForScene(page, scene, timeoutMs);
-      continue;
-    }
-    try {
-      return await waitForScene(page, scene, i < tries ? 10000 : timeoutMs);
-    } catch (e) {
-      // Gone on (through a transit) is the tap taken: only the wait was short.
-      if (lastScene(await readLines(page)) !== from) return waitForScene(page, scene, timeoutMs);
-      if (i >= tries) throw e;
-    }
-  }
-}
-
 // From the page's first byte to urb1's first frame, by touch only: the title (its intro
 // skipped by a touch), Play, the opening story (skipped by its own button), the level.
 async function playToUrb1(page, label) {
@@ -517,14 +498,11 @@ async function playToUrb1(page, label) {
   await waitForScene(page, 'story1');
   await sleep(2500);
   await shot(page, `${label}-2-story1`);
-  await tapsUntil(page, async () => {
-    await tap(page, { x: 10, y: 10 });  // shows the skip button
-    await sleep(200);
-    await tapSprite(page, 'BUTTON', 7);
-  }, 'urb1', 30000);
+  await skipStory(page);
+  await waitForScene(page, 'urb1', 30000);
   await waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting');
   await shot(page, `${label}-3-urb1`);
 }
 
-module.exports = { playToStory1, state, waitForState, tapsUntil, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
-                   waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, hide, show, reload, resize, shot, sleep };
+module.exports = { playToStory1, state, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+                   waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, skipStory, hide, show, reload, resize, shot, sleep };
