@@ -476,6 +476,18 @@ async function playToStory1(page, label) {
 
 const state = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('skyrun_state', 'string', [], [])));
 
+// Waits until `check` answers something truthy, and gives it: what a loaded machine's page
+// does late, a test waits for rather than sleeps through.
+async function eventually(check, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const got = await check();
+    if (got) return got;
+    await sleep(100);
+  }
+  throw new Error(`${what} did not happen within ${timeoutMs} ms`);
+}
+
 // Waits until the game's state passes `test`; its last state when it did not in time.
 async function waitForState(page, test, what, timeoutMs = 20000) {
   const end = Date.now() + timeoutMs;
@@ -504,5 +516,5 @@ async function playToUrb1(page, label) {
   await shot(page, `${label}-3-urb1`);
 }
 
-module.exports = { playToStory1, state, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+module.exports = { playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
                    waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, skipStory, hide, show, reload, resize, shot, sleep };

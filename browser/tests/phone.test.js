@@ -71,12 +71,15 @@ describe('a phone browser', { skip: onlyChromium }, () => {
         }),
       });
       await t.waitForScene(page, 'titlescreen');
+      const logged = (n) => t.eventually(async () => (await page.evaluate(() => window.fullscreenLog)).length >= n,
+                                         `${n} full-screen steps`);
       await t.tap(page, { x: 10, y: 10 });
-      await t.sleep(300);
+      await logged(2);
       await t.tap(page, { x: 10, y: 10 });  // already full screen: nothing more asked
       await t.sleep(300);
       await page.evaluate(() => window.leaveFullscreen());
       await t.tap(page, { x: 10, y: 10 });
+      await logged(4);
       await t.sleep(300);
       assert.deepEqual(await page.evaluate(() => window.fullscreenLog),
                        ['asked', 'lock in full screen', 'asked', 'lock in full screen']);
@@ -127,8 +130,7 @@ describe('a phone browser', { skip: onlyChromium }, () => {
       await t.sleep(100);
       assert.equal(await audio(), 'suspended', 'a touch\'s start does not start it');
       await t.touch(page, 'touchEnd', []);
-      await t.sleep(300);
-      assert.equal(await audio(), 'running');
+      await t.eventually(async () => (await audio()) === 'running', 'the sound starting with the touch\'s end');
     } finally {
       await browser.close();
     }
@@ -146,6 +148,7 @@ describe('a phone browser', { skip: onlyChromium }, () => {
         const page = await t.openPage(browser, server, { screen: c.screen, query: '?log=scenes' });
         await t.waitForScene(page, 'titlescreen');
         await t.sleep(1000);
+        if (c.away) await t.waitForState(page, (s) => s.away, 'the hold');
         await t.shot(page, `upright-${c.away ? 'phone' : 'desktop'}`);
         assert.equal((await t.state(page)).away, c.away);
         assert.equal(await page.$eval('#turn', (e) => !e.hidden), c.away, 'the turn picture');
@@ -204,6 +207,7 @@ describe('a phone browser', { skip: onlyChromium }, () => {
       await t.waitForState(page, (s) => s.away && s.menuUp, 'the pause on hiding');
       await page.bringToFront();
       await t.touch(page, 'touchEnd', []);
+      await t.waitForState(page, (st) => !st.away, 'the page back');
       await t.sleep(1000);
       const s = await t.state(page);
       await t.shot(page, 'away-resume-back');

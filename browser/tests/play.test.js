@@ -83,10 +83,10 @@ describe(`the game in a page (${t.engine})`, () => {
       await t.sleep(400);
       await t.shot(page, 'fingers-4-run-and-jump');
       await t.touch(page, 'touchEnd', []);
-      await t.sleep(200);
-      const began = (await t.readLines(page)).slice(from).filter((l) => /^touch began /.test(l));
-      assert.equal(new Set(began.map((l) => l.split(' ')[2])).size, fingers.length,
-                   `${fingers.length} finger(s) down at once: ${began}`);
+      const began = async () => (await t.readLines(page)).slice(from).filter((l) => /^touch began /.test(l));
+      const ids = async () => new Set((await began()).map((l) => l.split(' ')[2])).size;
+      await t.eventually(async () => (await ids()) >= fingers.length, 'the fingers logged', 10000).catch(() => {});
+      assert.equal(await ids(), fingers.length, `${fingers.length} finger(s) down at once: ${await began()}`);
 
       await t.tapSprite(page, 'BUTTON', 10);  // pause
       await waitForState(page, (s) => s.phase === 'phasePaused' && s.menuUp, 'the pause menu');
@@ -156,13 +156,16 @@ describe(`the game in a page (${t.engine})`, () => {
       await playToUrb1(page, 'shape-turned');
       const wide = await t.spriteAt(page, 'BUTTON', 10);
       await t.resize(page, tablet);
+      const at = async () => ({ pause: await t.spriteAt(page, 'BUTTON', 10), left: await t.spriteAt(page, 'BUTTON', 4) });
+      const near = (got) => Object.entries(want).every(([name, p]) => Math.abs(got[name].x - p.x) < 1 &&
+                                                                          Math.abs(got[name].y - p.y) < 1);
+      await t.eventually(async () => near(await at()), 'the relayout', 10000).catch(() => {});
       await t.sleep(500);
       await t.shot(page, 'shape-turned-1024x768');
-      for (const [name, p] of Object.entries(want)) {
-        const got = await t.spriteAt(page, 'BUTTON', name === 'pause' ? 10 : 4);
-        assert.ok(Math.abs(got.x - p.x) < 1 && Math.abs(got.y - p.y) < 1,
-                  `${name} at ${JSON.stringify(got)} after the resize, ${JSON.stringify(p)} when opened at 1024x768`);
-      }
+      const got = await at();
+      for (const [name, p] of Object.entries(want))
+        assert.ok(Math.abs(got[name].x - p.x) < 1 && Math.abs(got[name].y - p.y) < 1,
+                  `${name} at ${JSON.stringify(got[name])} after the resize, ${JSON.stringify(p)} when opened at 1024x768`);
       assert.notDeepEqual(wide, want.pause, 'the wide screen placed pause elsewhere');
       assert.equal((await state(page)).phase, 'phasePlaying', 'play went on through the resize');
     } finally {
