@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -28,41 +34,92 @@ std::vector<Tap> taps(int from, int to) {
   return out;
 }
 
+// One row of the across pass: each channel a * (256 - weight) + b * weight, which fits in
+// 16 bits.
+void blendAcross(const std::uint8_t* src, const Tap* taps, std::uint16_t* dst, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const auto texels = [&](int p, int q) {
+    std::uint32_t one, two;
+    std::memcpy(&one, src + p * 4, 4);
+    std::memcpy(&two, src + q * 4, 4);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(one)),
+                                                _mm_cvtsi32_si128(static_cast<int>(two))),
+                             zero);
+  };
+  for (; x + 2 <= width; x += 2) {
+    const Tap& t = taps[x];
+    const Tap& u = taps[x + 1];
+    const __m128i far = _mm_set_epi16(static_cast<short>(u.weight), static_cast<short>(u.weight),
+                                      static_cast<short>(u.weight), static_cast<short>(u.weight),
+                                      static_cast<short>(t.weight), static_cast<short>(t.weight),
+                                      static_cast<short>(t.weight), static_cast<short>(t.weight));
+    const __m128i near = _mm_sub_epi16(_mm_set1_epi16(256), far);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(texels(t.first, u.first), near),
+                                      _mm_mullo_epi16(texels(t.second, u.second), far));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4), sum);
+  }
+#endif
+  for (; x < width; ++x) {
+    const Tap& t = taps[x];
+    const std::uint8_t* a = src + t.first * 4;
+    const std::uint8_t* b = src + t.second * 4;
+    for (int c = 0; c < 4; ++c) dst[x * 4 + c] = static_cast<std::uint16_t>(a[c] * (256 - t.weight) + b[c] * t.weight);
+  }
+}
+
+// One row of the copy from two rows of the across pass (8.8 fixed point a channel): each
+// channel (a * (256 - weight) + b * weight) / 65536, rounded.
+void blendRows(const std::uint16_t* a, const std::uint16_t* b, int weight, std::uint8_t* dst, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // pmaddwd multiplies signed halves: the channels go in less 32768, which takes 32768 * 256
+  // off every sum (the weights add up to 256), given back with the rounding.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<unsigned>(weight) << 16) | (256u - weight)));
+  const __m128i back = _mm_set1_epi32(32768 * 256 + 32768);
+  const auto half = [&](__m128i lo, __m128i hi) {
+    const __m128i l = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lo, weights), back), 16);
+    const __m128i h = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(hi, weights), back), 16);
+    return _mm_packs_epi32(l, h);
+  };
+  for (; i + 16 <= count; i += 16) {
+    __m128i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i va = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 8 * k)), bias);
+      const __m128i vb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 8 * k)), bias);
+      out[k] = half(_mm_unpacklo_epi16(va, vb), _mm_unpackhi_epi16(va, vb));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out[0], out[1]));
+  }
+#endif
+  for (; i < count; ++i)
+    dst[i] = static_cast<std::uint8_t>((std::uint32_t(a[i]) * (256 - weight) + std::uint32_t(b[i]) * weight + 32768) >> 16);
+}
+
 }  // namespace
 
-SDL_Surface* resampleLinear(SDL_Surface* source, int width, int height) {
-  if (!source || width <= 0 || height <= 0) return nullptr;
-  SDL_Surface* in = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!in) return nullptr;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out) {
-    SDL_FreeSurface(in);
-    return nullptr;
-  }
+bool resampleLinear(SDL_Surface* source, int width, int height, void* pixels, int pitch) {
+  if (!source || width <= 0 || height <= 0 || !pixels) return false;
+  // The arithmetic takes each byte apart, so the copy is made in the order a texture keeps.
+  SDL_Surface* in = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!in) return false;
   const int w = in->w, h = in->h;
   const std::vector<Tap> across = taps(w, width), down = taps(h, height);
   // Across first, into 8.8 fixed point per channel, then down.
-  std::vector<std::uint16_t> rows(static_cast<std::size_t>(h) * width * 4);
-  for (int y = 0; y < h; ++y) {
-    const auto* src = static_cast<const std::uint8_t*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch;
-    std::uint16_t* dst = rows.data() + static_cast<std::size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const Tap& t = across[static_cast<std::size_t>(x)];
-      const std::uint8_t* a = src + t.first * 4;
-      const std::uint8_t* b = src + t.second * 4;
-      for (int c = 0; c < 4; ++c) dst[x * 4 + c] = static_cast<std::uint16_t>(a[c] * (256 - t.weight) + b[c] * t.weight);
-    }
-  }
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  const std::unique_ptr<std::uint16_t[]> rows(new std::uint16_t[static_cast<std::size_t>(h) * row]);
+  for (int y = 0; y < h; ++y)
+    blendAcross(static_cast<const std::uint8_t*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch, across.data(),
+                rows.get() + static_cast<std::size_t>(y) * row, width);
   for (int y = 0; y < height; ++y) {
     const Tap& t = down[static_cast<std::size_t>(y)];
-    const std::uint16_t* a = rows.data() + static_cast<std::size_t>(t.first) * width * 4;
-    const std::uint16_t* b = rows.data() + static_cast<std::size_t>(t.second) * width * 4;
-    auto* dst = static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
-    for (int i = 0; i < width * 4; ++i)
-      dst[i] = static_cast<std::uint8_t>((std::uint32_t(a[i]) * (256 - t.weight) + std::uint32_t(b[i]) * t.weight + 32768) >> 16);
+    blendRows(rows.get() + static_cast<std::size_t>(t.first) * row, rows.get() + static_cast<std::size_t>(t.second) * row,
+              t.weight, static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, width * 4);
   }
   SDL_FreeSurface(in);
-  return out;
+  return true;
 }
 
 }  // namespace engine

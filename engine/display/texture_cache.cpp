@@ -34,29 +34,18 @@ bool everyAlphaFull(const void* pixels, int pitch, int w, int h) {
   return true;
 }
 
-// An ARGB8888 streaming texture holding the surface's pixels. SDL's software renderer keeps
-// it as one surface of its own, whose pixels a lock hands out as they are.
-SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool& opaque) {
-  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+// An ARGB8888 streaming texture of w by h whose pixels `fill` writes. SDL's software renderer
+// keeps it as one surface of its own, whose pixels a lock hands out as they are.
+template <typename Fill>
+SDL_Texture* readableTexture(SDL_Renderer* renderer, int w, int h, bool& opaque, Fill fill) {
+  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!made) return nullptr;
   void* texels = nullptr;
   int pitch = 0;
   bool filled = false;
   if (SDL_LockTexture(made, nullptr, &texels, &pitch) == 0) {
-    // Straight into the texture, but for a palette or a colour key, which SDL's surface
-    // conversion turns into alpha.
-    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface)) {
-      filled = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                 SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
-    } else if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      for (int y = 0; y < argb->h; ++y)
-        SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<std::ptrdiff_t>(y) * pitch,
-                   static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                   static_cast<std::size_t>(argb->w) * 4);
-      SDL_FreeSurface(argb);
-      filled = true;
-    }
-    if (filled) opaque = everyAlphaFull(texels, pitch, surface->w, surface->h);
+    filled = fill(texels, pitch);
+    if (filled) opaque = everyAlphaFull(texels, pitch, w, h);
     SDL_UnlockTexture(made);
   }
   if (!filled) {
@@ -66,21 +55,62 @@ SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool&
   return made;
 }
 
+// The surface's pixels into a texture's.
+bool copyPixels(SDL_Surface* surface, void* texels, int pitch) {
+  // Straight into the texture, but for a palette or a colour key, which SDL's surface
+  // conversion turns into alpha.
+  if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface))
+    return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                             SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  for (int y = 0; y < argb->h; ++y)
+    SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<std::ptrdiff_t>(y) * pitch,
+               static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+               static_cast<std::size_t>(argb->w) * 4);
+  SDL_FreeSurface(argb);
+  return true;
+}
+
 }  // namespace
 
 bool TextureCache::makeTexture(SDL_Surface* surface, Texture& into) const {
   bool opaque = false;
   // The software renderer's filtered copies read the texels themselves.
-  SDL_Texture* made = !smooth_ && resample_ ? readableTexture(renderer_, surface, opaque) : nullptr;
+  SDL_Texture* made = !smooth_ && resample_ ? readableTexture(renderer_, surface->w, surface->h, opaque,
+                                                              [surface](void* texels, int pitch) {
+                                                                return copyPixels(surface, texels, pitch);
+                                                              })
+                                            : nullptr;
   const bool readable = made != nullptr;
   if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!made) return false;
+  finishTexture(made, readable, opaque, into);
+  return true;
+}
+
+void TextureCache::finishTexture(SDL_Texture* made, bool readable, bool opaque, Texture& into) const {
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
   into.texture = made;
   into.readable = readable;
   into.opaque = opaque;
-  return true;
+}
+
+bool TextureCache::makeEnlarged(SDL_Surface* file, int width, int height, Texture& into) const {
+  bool opaque = false;
+  SDL_Texture* made = readableTexture(renderer_, width, height, opaque, [&](void* texels, int pitch) {
+    return resampleLinear(file, width, height, texels, pitch);
+  });
+  if (made) {
+    finishTexture(made, true, opaque, into);
+    return true;
+  }
+  // A renderer that gives no streaming texture takes a surface.
+  SDL_Surface* larger = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  const bool ok = larger && resampleLinear(file, width, height, larger->pixels, larger->pitch) && makeTexture(larger, into);
+  if (larger) SDL_FreeSurface(larger);
+  return ok;
 }
 
 void TextureCache::setResampling(bool on) {
@@ -256,10 +286,8 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   if (!mayWork(enlargedPixels_ > 0 ? grown * enlargeMs_ / enlargedPixels_ : 0)) return &t;
   const auto t0 = std::chrono::steady_clock::now();
   SDL_Surface* file = IMG_Load(t.path.c_str());
-  SDL_Surface* larger = file ? resampleLinear(file, tw, th) : nullptr;
   Texture made = t;
-  const bool ok = larger && makeTexture(larger, made);
-  if (larger) SDL_FreeSurface(larger);
+  const bool ok = file && makeEnlarged(file, tw, th, made);
   if (file) SDL_FreeSurface(file);
   const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   frameMs_ += took;

@@ -112,6 +112,9 @@ class TextureCache {
   // The texture of a surface's pixels, blended and filtered as this cache's are; `into`
   // takes it and what is known of its texels. False when SDL cannot make it.
   bool makeTexture(SDL_Surface* surface, Texture& into) const;
+  // ...of the file filtered to width by height.
+  bool makeEnlarged(SDL_Surface* file, int width, int height, Texture& into) const;
+  void finishTexture(SDL_Texture* made, bool readable, bool opaque, Texture& into) const;
   // The budget lets this frame do more that costs about foreseenMs: replace a texture, or
   // enlarge one.
   bool mayWork(double foreseenMs) const;

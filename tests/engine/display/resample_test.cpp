@@ -1,0 +1,87 @@
+#include "engine/display/resample.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A source with every channel varying, alpha included, in a byte order other than the copy's.
+SDL_Surface* source(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;  // R G B A in memory
+      p[0] = static_cast<std::uint8_t>((x * 40) % 256);
+      p[1] = static_cast<std::uint8_t>((y * 50) % 256);
+      p[2] = static_cast<std::uint8_t>((x * y * 13) % 256);
+      p[3] = static_cast<std::uint8_t>((x * 97 + y * 31) % 256);
+    }
+  return s;
+}
+
+// A GPU's linear filter in doubles: the texel point under the pixel's centre, clamped to the
+// texel centres, the four texels round it weighted. Channel 0 R, 1 G, 2 B, 3 A.
+double reference(SDL_Surface* s, int width, int height, int x, int y, int c) {
+  auto along = [](int i, int n, int texels, int& t0, int& t1, double& w) {
+    const double u = std::clamp((i + 0.5) * texels / n - 0.5, 0.0, texels - 1.0);
+    t0 = static_cast<int>(std::floor(u));
+    t1 = std::min(t0 + 1, texels - 1);
+    w = u - t0;
+  };
+  int x0, x1, y0, y1;
+  double wx, wy;
+  along(x, width, s->w, x0, x1, wx);
+  along(y, height, s->h, y0, y1, wy);
+  auto at = [&](int tx, int ty) { return static_cast<const std::uint8_t*>(s->pixels)[ty * s->pitch + tx * 4 + c]; };
+  return (1 - wy) * ((1 - wx) * at(x0, y0) + wx * at(x1, y0)) + wy * ((1 - wx) * at(x0, y1) + wx * at(x1, y1));
+}
+
+struct Case {
+  int fromW, fromH, toW, toH;
+};
+
+// Sizes whose rows end part way through a run of the vector code, a single texel, a single
+// column, and shrinking.
+TEST(ResampleLinear, EveryChannelOfEveryPixelIsTheLinearFilterWithinOneStep) {
+  const Case cases[] = {{2, 2, 19, 3}, {5, 3, 37, 23}, {1, 1, 9, 4}, {7, 1, 1, 6}, {16, 9, 16, 9}, {40, 30, 13, 11}};
+  for (const Case& k : cases) {
+    SDL_Surface* in = source(k.fromW, k.fromH);
+    // Rows farther apart than the copy's width, as a texture's may be; the gap stays as it was.
+    const int pitch = k.toW * 4 + 12;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(pitch) * k.toH, 0xAB);
+    ASSERT_TRUE(engine::resampleLinear(in, k.toW, k.toH, out.data(), pitch));
+    int worst = 0, gaps = 0;
+    for (int y = 0; y < k.toH; ++y) {
+      const std::uint8_t* row = out.data() + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int x = 0; x < k.toW; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, row + x * 4, 4);
+        const int got[4] = {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24)};  // ARGB8888
+        for (int c = 0; c < 4; ++c)
+          worst = std::max(worst, int(std::lround(std::abs(got[c] - reference(in, k.toW, k.toH, x, y, c)))));
+      }
+      gaps += static_cast<int>(std::count_if(row + k.toW * 4, row + pitch, [](std::uint8_t b) { return b != 0xAB; }));
+    }
+    EXPECT_LE(worst, 1) << k.fromW << "x" << k.fromH << " to " << k.toW << "x" << k.toH;
+    EXPECT_EQ(gaps, 0) << "bytes written between rows, " << k.toW << "x" << k.toH;
+    SDL_FreeSurface(in);
+  }
+}
+
+TEST(ResampleLinear, RefusesWhatItCannotMake) {
+  SDL_Surface* in = source(2, 2);
+  std::vector<std::uint8_t> out(64);
+  EXPECT_FALSE(engine::resampleLinear(nullptr, 2, 2, out.data(), 8));
+  EXPECT_FALSE(engine::resampleLinear(in, 0, 2, out.data(), 8));
+  EXPECT_FALSE(engine::resampleLinear(in, 2, 2, nullptr, 8));
+  SDL_FreeSurface(in);
+}
+
+}  // namespace
