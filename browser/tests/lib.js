@@ -141,24 +141,16 @@ class WebKitPage {
 
   async start(screen) {
     const scale = screen.deviceScaleFactor || 1;
-    this.port = await freePort();
-    const env = { ...process.env, DISPLAY: await xvfb(), GDK_SCALE: String(scale) };
-    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`, '--host=127.0.0.1'],
-                        { env, stdio: ['ignore', 'ignore', 'pipe'] });
-    children.add(this.driver);
-    this.driverLog = '';
-    this.driver.stderr.on('data', (d) => { this.driverLog = (this.driverLog + d).slice(-4000); });
     this.scale = scale;
-    for (let i = 0; ; ++i) {
+    // A session WebKit never answered (once, on a loaded machine, until fetch gave up after
+    // five minutes) is given up sooner, its driver with it, and asked of a new driver.
+    for (let attempt = 1; !this.session; ++attempt) {
+      await this.startDriver(scale);
       try {
-        const made = await this.call('POST', '/session', {
-          capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
-        }, false);
-        this.session = made.sessionId;
-        break;
+        this.session = await this.newSession();
       } catch (e) {
-        if (e instanceof WebDriverError || i > 100) throw new Error(`WebKitWebDriver: ${e.message} ${this.driverLog}`);
-        await sleep(100);
+        this.stopDriver();
+        if (e.name !== 'TimeoutError' || attempt >= 3) throw new Error(`WebKitWebDriver: ${e.message} ${this.driverLog}`);
       }
     }
     await this.call('POST', '/timeouts', { script: 600000, pageLoad: 120000 });
@@ -166,17 +158,51 @@ class WebKitPage {
     this.poller = setInterval(() => { if (!this.reading) this.readLines().catch(() => {}); }, 100);
   }
 
+  async startDriver(scale) {
+    this.port = await freePort();
+    const env = { ...process.env, DISPLAY: await xvfb(), GDK_SCALE: String(scale) };
+    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`, '--host=127.0.0.1'],
+                        { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+    children.add(this.driver);
+    this.driverLog = '';
+    this.driver.stderr.on('data', (d) => { this.driverLog = (this.driverLog + d).slice(-4000); });
+  }
+
+  // The driver and the browser it started, which a browser that never answered outlives.
+  stopDriver() {
+    try {
+      process.kill(-this.driver.pid, 'SIGKILL');
+    } catch (e) {
+      this.driver.kill();
+    }
+    children.delete(this.driver);
+  }
+
+  // Tried again while the driver is not yet listening.
+  async newSession() {
+    const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } };
+    for (let i = 0; ; ++i) {
+      try {
+        return (await this.send('POST', '/session', { capabilities }, false, 60000)).sessionId;
+      } catch (e) {
+        if (e instanceof WebDriverError || e.name === 'TimeoutError' || i > 100) throw e;
+        await sleep(100);
+      }
+    }
+  }
+
   // One command at a time: a script run during a navigation keeps WebKit's load from ending.
-  call(method, what, body, inSession = true) {
-    const next = (this.queue || Promise.resolve()).then(() => this.send(method, what, body, inSession));
+  call(method, what, body, inSession = true, timeoutMs = 0) {
+    const next = (this.queue || Promise.resolve()).then(() => this.send(method, what, body, inSession, timeoutMs));
     this.queue = next.catch(() => {});
     return next;
   }
 
-  async send(method, what, body, inSession) {
+  async send(method, what, body, inSession, timeoutMs) {
     const url = `http://127.0.0.1:${this.port}${inSession ? `/session/${this.session}` : ''}${what}`;
     const r = await fetch(url, { method, headers: { 'content-type': 'application/json' },
-                                 body: body === undefined ? undefined : JSON.stringify(body) });
+                                 body: body === undefined ? undefined : JSON.stringify(body),
+                                 signal: timeoutMs ? AbortSignal.timeout(timeoutMs) : undefined });
     const answer = await r.json();
     if (answer.value && answer.value.error) throw new WebDriverError(`${what}: ${answer.value.error}: ${answer.value.message}`);
     return answer.value;
@@ -277,9 +303,8 @@ class WebKitPage {
     if (this.closed) return;
     this.closed = true;
     clearInterval(this.poller);
-    if (this.session) await this.call('DELETE', '').catch(() => {});
-    this.driver.kill();
-    children.delete(this.driver);
+    if (this.session) await this.call('DELETE', '', undefined, true, 20000).catch(() => {});
+    this.stopDriver();
     this.browser.pages.delete(this);
   }
 }
