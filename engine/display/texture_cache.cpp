@@ -108,9 +108,13 @@ bool TextureCache::makeEnlarged(SDL_Surface* file, int width, int height, Textur
   }
   // A renderer that gives no streaming texture takes a surface.
   SDL_Surface* larger = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  const bool ok = larger && resampleLinear(file, width, height, larger->pixels, larger->pitch) && makeTexture(larger, into);
+  made = larger && resampleLinear(file, width, height, larger->pixels, larger->pitch)
+             ? SDL_CreateTextureFromSurface(renderer_, larger)
+             : nullptr;
   if (larger) SDL_FreeSurface(larger);
-  return ok;
+  if (!made) return false;
+  finishTexture(made, false, false, into);
+  return true;
 }
 
 void TextureCache::setResampling(bool on) {
