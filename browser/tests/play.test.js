@@ -157,15 +157,15 @@ describe(`the game in a page (${t.engine})`, () => {
       const wide = await t.spriteAt(page, 'BUTTON', 10);
       await t.resize(page, tablet);
       const at = async () => ({ pause: await t.spriteAt(page, 'BUTTON', 10), left: await t.spriteAt(page, 'BUTTON', 4) });
-      const near = (got) => Object.entries(want).every(([name, p]) => Math.abs(got[name].x - p.x) < 1 &&
-                                                                          Math.abs(got[name].y - p.y) < 1);
-      await t.eventually(async () => near(await at()), 'the relayout', 10000).catch(() => {});
+      // The buttons not where a page opened at 1024x768 has them.
+      const misplaced = (got) => Object.keys(want).filter((n) => !(Math.abs(got[n].x - want[n].x) < 1 &&
+                                                                    Math.abs(got[n].y - want[n].y) < 1));
+      await t.eventually(async () => misplaced(await at()).length === 0, 'the relayout', 10000).catch(() => {});
       await t.sleep(500);
       await t.shot(page, 'shape-turned-1024x768');
       const got = await at();
-      for (const [name, p] of Object.entries(want))
-        assert.ok(Math.abs(got[name].x - p.x) < 1 && Math.abs(got[name].y - p.y) < 1,
-                  `${name} at ${JSON.stringify(got[name])} after the resize, ${JSON.stringify(p)} when opened at 1024x768`);
+      assert.deepEqual(misplaced(got), [],
+                       `after the resize ${JSON.stringify(got)}, when opened at 1024x768 ${JSON.stringify(want)}`);
       assert.notDeepEqual(wide, want.pause, 'the wide screen placed pause elsewhere');
       assert.equal((await state(page)).phase, 'phasePlaying', 'play went on through the resize');
     } finally {
