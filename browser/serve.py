@@ -118,6 +118,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    allow_reuse_address = True
+
+    # A page closed or reloaded mid-download drops its connection; that is no server fault.
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description='Serves the game\'s site.')
     parser.add_argument('site')
@@ -130,11 +139,10 @@ def main():
         sys.exit(f'serve: {args.site} holds no index.html: build it first (./web --build)')
     Handler.scenarios = os.path.abspath(args.scenarios) if args.scenarios else None
     handler = functools.partial(Handler, directory=os.path.abspath(args.site))
-    http.server.ThreadingHTTPServer.allow_reuse_address = True
     if ':' in args.host:
-        http.server.ThreadingHTTPServer.address_family = socket.AF_INET6
+        Server.address_family = socket.AF_INET6
     try:
-        server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+        server = Server((args.host, args.port), handler)
     except OSError as e:
         sys.exit(f'serve: cannot listen on {args.host} port {args.port}: {e.strerror or e}')
     with server:

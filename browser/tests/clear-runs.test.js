@@ -18,7 +18,19 @@ const screenArg = `${screen.width * screen.deviceScaleFactor}x${screen.height * 
 const snapshots = (lines) => lines.filter((l) => l.startsWith('{"label"')).map((l) => JSON.parse(l));
 
 // Saves stay in the page's memory in a scenario, so a browser serves one run after another.
+// A run whose browser's driver failed under it (WebKit's, hung on a loaded machine) is played
+// once more in a new page: that says nothing of the game.
 async function runInPage(browser, server, file) {
+  try {
+    return await playInPage(browser, server, file);
+  } catch (e) {
+    if (!(e instanceof t.WebDriverError)) throw e;
+    console.log(`${file}: the driver failed (${e.message.split('\n')[0]}); played again`);
+    return playInPage(browser, server, file);
+  }
+}
+
+async function playInPage(browser, server, file) {
   const page = await t.openPage(browser, server, { screen, query: `?scenario=/scenarios/${file}` });
   try {
     const exit = await t.waitForLine(page, /^scenario exit \d+$/, 600000);
@@ -58,8 +70,9 @@ describe(`every clear run in the page against the native runner (${t.engine})`, 
     const worker = async () => {
       const browser = await t.launch();
       try {
+        // A run that could not be played is that run's failure, not every run's.
         for (let file; (file = queue.shift());)
-          results.set(file, await Promise.all([nativeRun(file, screenArg), runInPage(browser, server, file)]));
+          results.set(file, await Promise.all([nativeRun(file, screenArg), runInPage(browser, server, file)]).catch((e) => e));
       } finally {
         await browser.close();
       }
@@ -70,7 +83,9 @@ describe(`every clear run in the page against the native runner (${t.engine})`, 
 
   for (const file of runs) {
     it(file, (test) => {
-      const [n, w] = results.get(file);
+      const got = results.get(file);
+      if (got instanceof Error) throw got;
+      const [n, w] = got;
       // A run recorded for a test's own level (the level kit's guide), which the game lacks.
       if (/no scene named "/.test(n.stderr)) return test.skip('a level the game does not register');
       assert.equal(n.code, 0, `the native run failed: ${n.stderr}`);

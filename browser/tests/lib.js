@@ -117,12 +117,19 @@ function freePort() {
   });
 }
 
+// What the driver answered with an error, or did not answer at all: the automation's fault,
+// not the page's.
 class WebDriverError extends Error {}
+// A command the driver has not answered in this long has hung (WebKit on a loaded machine,
+// seldom): it fails naming the command, where fetch would wait five minutes and say only that.
+const commandTimeoutMs = 120000;
 
 // The page's console, kept in the page from the moment the driver gets hold of it (WebDriver
-// has no console); lines printed while the document was still loading are not seen.
+// has no console); lines printed while the document was still loading are not seen. They stay
+// there, read from where the last answer ended, so an answer lost to a hung command loses none.
 const keepLines = `if (!window.__skyrunLines) {
   var kept = window.__skyrunLines = [];
+  window.__skyrunDocument = String(Math.random());
   ['log', 'info', 'warn', 'error'].forEach(function (k) {
     var was = console[k].bind(console);
     console[k] = function () { kept.push(Array.prototype.map.call(arguments, String).join(' ')); was.apply(null, arguments); };
@@ -150,7 +157,7 @@ class WebKitPage {
         this.session = await this.newSession();
       } catch (e) {
         this.stopDriver();
-        if (e.name !== 'TimeoutError' || attempt >= 3) throw new Error(`WebKitWebDriver: ${e.message} ${this.driverLog}`);
+        if (!e.hung || attempt >= 3) throw new WebDriverError(`WebKitWebDriver: ${e.message} ${this.driverLog}`);
       }
     }
     await this.call('POST', '/timeouts', { script: 600000, pageLoad: 120000 });
@@ -170,6 +177,7 @@ class WebKitPage {
 
   // The driver and the browser it started, which a browser that never answered outlives.
   stopDriver() {
+    if (!this.driver) return;
     try {
       process.kill(-this.driver.pid, 'SIGKILL');
     } catch (e) {
@@ -185,14 +193,14 @@ class WebKitPage {
       try {
         return (await this.send('POST', '/session', { capabilities }, false, 60000)).sessionId;
       } catch (e) {
-        if (e instanceof WebDriverError || e.name === 'TimeoutError' || i > 100) throw e;
+        if (e instanceof WebDriverError || i > 100) throw e;
         await sleep(100);
       }
     }
   }
 
   // One command at a time: a script run during a navigation keeps WebKit's load from ending.
-  call(method, what, body, inSession = true, timeoutMs = 0) {
+  call(method, what, body, inSession = true, timeoutMs) {
     const next = (this.queue || Promise.resolve()).then(() => this.send(method, what, body, inSession, timeoutMs));
     this.queue = next.catch(() => {});
     return next;
@@ -200,10 +208,20 @@ class WebKitPage {
 
   async send(method, what, body, inSession, timeoutMs) {
     const url = `http://127.0.0.1:${this.port}${inSession ? `/session/${this.session}` : ''}${what}`;
-    const r = await fetch(url, { method, headers: { 'content-type': 'application/json' },
-                                 body: body === undefined ? undefined : JSON.stringify(body),
-                                 signal: timeoutMs ? AbortSignal.timeout(timeoutMs) : undefined });
-    const answer = await r.json();
+    let limit = timeoutMs || commandTimeoutMs;
+    let answer;
+    try {
+      const r = await fetch(url, { method, headers: { 'content-type': 'application/json' },
+                                   body: body === undefined ? undefined : JSON.stringify(body),
+                                   signal: AbortSignal.timeout(limit) });
+      answer = await r.json();
+    } catch (e) {
+      const hung = e.name === 'TimeoutError';
+      // A driver not yet listening, before its session: newSession asks again.
+      if (!hung && !inSession) throw e;
+      throw Object.assign(new WebDriverError(hung ? `${method} ${what || '/'} had no answer within ${limit / 1000} s`
+                                                  : `${method} ${what || '/'}: ${e.message}`), { hung });
+    }
     if (answer.value && answer.value.error) throw new WebDriverError(`${what}: ${answer.value.error}: ${answer.value.message}`);
     return answer.value;
   }
@@ -219,17 +237,29 @@ class WebKitPage {
     await this.call('POST', '/execute/sync', { script: keepLines, args: [] });
   }
 
-  async readLines() {
+  // One read at a time, each from where the last ended.
+  readLines() {
+    const next = (this.lastRead || Promise.resolve()).then(() => this.readMore());
+    this.lastRead = next.catch(() => {});
+    return next;
+  }
+
+  async readMore() {
     if (this.closed) return this.lines;
     this.reading = true;
     let got;
     try {
-      got = await this.call('POST', '/execute/sync',
-                            { script: 'return window.__skyrunLines ? window.__skyrunLines.splice(0) : []', args: [] });
+      got = await this.call('POST', '/execute/sync', {
+        script: `var from = window.__skyrunDocument === arguments[0] ? arguments[1] : 0;
+                 return window.__skyrunLines ? { document: window.__skyrunDocument, from: from, lines: window.__skyrunLines.slice(from) } : null`,
+        args: [this.document || null, this.read || 0] });
     } finally {
       this.reading = false;
     }
-    for (const text of got) {
+    if (!got) return this.lines;
+    this.document = got.document;
+    this.read = got.from + got.lines.length;
+    for (const text of got.lines) {
       this.lines.push(text);
       if (process.env.WEB_TEST_VERBOSE) console.log(`  [page] ${text}`);
       this.waiters = this.waiters.filter((w) => !w(text));
@@ -342,8 +372,13 @@ async function openPage(browser, server, { screen = screens.phone, query = '', s
     if (setup) throw new Error(cannotPrepare);
     const page = await browser.newPage();
     browser.pages.add(page);
-    await page.start(screen);
-    await page.goto(url);
+    try {
+      await page.start(screen);
+      await page.goto(url);
+    } catch (e) {
+      await page.close();
+      throw e;
+    }
     return page;
   }
   const page = await browser.newPage();
@@ -541,5 +576,5 @@ async function playToUrb1(page, label) {
   await shot(page, `${label}-3-urb1`);
 }
 
-module.exports = { playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+module.exports = { WebDriverError, playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
                    waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, skipStory, hide, show, reload, resize, shot, sleep };
