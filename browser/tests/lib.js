@@ -304,12 +304,12 @@ class WebKitPage {
     const [dw, dh] = await this.call('POST', '/execute/sync',
                                      { script: 'return [outerWidth - innerWidth, outerHeight - innerHeight]', args: [] });
     await this.call('POST', '/window/rect', { width: screen.width + dw, height: screen.height + dh });
-    for (let i = 0; i < 50; ++i) {
+    for (const end = Date.now() + 30000; Date.now() < end;) {
       const [w, h] = await this.call('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
       if (w === screen.width && h === screen.height) return;
       await sleep(50);
     }
-    throw new Error(`WebKit's window did not take ${screen.width}x${screen.height}`);
+    throw new WebDriverError(`WebKit's window did not take ${screen.width}x${screen.height} within 30 s`);
   }
 
   // The pointer: x, y in CSS pixels of the viewport.
