@@ -208,7 +208,7 @@ class WebKitPage {
 
   async send(method, what, body, inSession, timeoutMs) {
     const url = `http://127.0.0.1:${this.port}${inSession ? `/session/${this.session}` : ''}${what}`;
-    let limit = timeoutMs || commandTimeoutMs;
+    const limit = timeoutMs || commandTimeoutMs;
     let answer;
     try {
       const r = await fetch(url, { method, headers: { 'content-type': 'application/json' },
