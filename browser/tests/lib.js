@@ -253,6 +253,10 @@ class WebKitPage {
         script: `var from = window.__skyrunDocument === arguments[0] ? arguments[1] : 0;
                  return window.__skyrunLines ? { document: window.__skyrunDocument, from: from, lines: window.__skyrunLines.slice(from) } : null`,
         args: [this.document || null, this.read || 0] });
+      this.readError = null;
+    } catch (e) {
+      this.readError = e;
+      throw e;
     } finally {
       this.reading = false;
     }
@@ -409,8 +413,11 @@ function waitForLine(page, pattern, timeoutMs = 60000) {
   const seen = page.lines.find((l) => pattern.test(l));
   if (seen) return Promise.resolve(seen);
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no console line ${pattern} within ${timeoutMs} ms; ` +
-                                                     `the last: ${page.lines.slice(-8).join(' | ')}`)), timeoutMs);
+    const timer = setTimeout(() => {
+      const why = `no console line ${pattern} within ${timeoutMs} ms; the last: ${page.lines.slice(-8).join(' | ')}`;
+      // A page whose lines could not be read when the wait ran out says nothing of the game.
+      reject(page.readError ? new WebDriverError(`${why}; reading the page failed: ${page.readError.message}`) : new Error(why));
+    }, timeoutMs);
     page.waiters.push((text) => {
       if (!pattern.test(text)) return false;
       clearTimeout(timer);
