@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
-"""Packs the game's assets for the page, in the order a player meets them, and writes the site's
-manifest (site.json) and precompressed copies of its files.
+"""Packs the game's assets for the page by what each scene needs, writes the site's manifest
+(site.json), the page's own files under names carrying their hash, and precompressed copies.
 
-  browser/pack_site.py SITE_DIR [--root REPO]
+  browser/pack_site.py SITE_DIR [--root REPO] [--list]
 
-A pack is one file of the site: the files of a group (the title's, the shared ones, then each
-document's own) laid end to end, at one image density ("sd" the plain images, "hd" the "-hd"
-ones and the plain images that have none, with an empty stand-in for each plain file an -hd
-one replaces). Each file is found the group of the first document
-that names it, in the documents, their tilesets or the code that plays them; a file nothing names
-goes to the shared group, fetched right after the title's. site.json gives each pack's size and
-SHA-256 and where each file lies in it, so the page can check what it got and place the files.
-The page's code (skyrun.js, skyrun.wasm) is copied under names carrying its hash, so that every
-file but the page's own few is named by its content and may be kept for good.
+A pack is one file of the site: the files of a group laid end to end, at one image density
+("sd" the plain images, "hd" the "-hd" ones and the plain images that have none, with an empty
+stand-in for each plain file an -hd one replaces). The title's group holds what the title
+needs; every other file is in the group of the one document that needs it, or, when several
+do, in a shared group those documents name among theirs (site.json's "needs"). site.json gives
+each pack's size and SHA-256 and where each file lies in it, so the page can check what it got
+and place the files. Every file but index.html and a few plain ones is named by its content and
+may be kept for good; the folder keeps the version before's too, so that a tab opened before a
+deploy still finds its own.
 """
 import argparse
 import base64
@@ -62,60 +62,110 @@ def source_files(root):
                     yield os.path.relpath(os.path.join(folder, f), root)
 
 
+LEVELS = '*levels'  # the level runtime's code: it plays its files for every level
+# Shared files whose users differ are packed together until a pack holds this much: fewer
+# requests on a slow network, at the cost of a scene fetching a little it does not use.
+SHARED_PACK_BYTES = 256 * 1024
+
+
 def code_owners(root, docs):
-    """Which documents each source file plays its files for; [SHARED] or ['title'] for the
-    engine's and the game's common code."""
-    owners, by_folder = {}, {}
-    texts = {}
-    for rel in source_files(root):
-        text = read(os.path.join(root, rel)).decode('utf-8', 'replace')
-        texts[rel] = text
-        named = [d for d in re.findall(r'document\s*=\s*"([^"]+)"', text) if d in docs]
-        if rel.startswith('map' + os.sep):
-            named = named or ['owmap']
-        if rel.startswith(os.path.join('app', 'title')):
-            named = named or ['title']
-        owners[rel] = named
-        if named and rel.startswith(('levels' + os.sep, 'story' + os.sep)):
-            by_folder.setdefault(os.path.dirname(rel), []).extend(named)
-    for rel, named in owners.items():
-        if not named:
-            folder = os.path.dirname(rel)
-            if rel.startswith('levels' + os.sep) and folder in by_folder:
-                owners[rel] = by_folder[folder][:1]
-            elif rel.startswith('story' + os.sep):
-                owners[rel] = ['story1']  # the stories' common code: the first story's
-            else:
-                owners[rel] = ['title'] if rel.startswith(TITLE_CODE) else [SHARED]
+    """Which documents each source file plays its files for: a level's folder for the
+    documents it names, a story's script for its story (the stories' common code for every
+    story), the map's code for the map, the title's and the engine's for the title, the rest
+    (the level runtime) for every level."""
+    texts = {rel: read(os.path.join(root, rel)).decode('utf-8', 'replace') for rel in source_files(root)}
+    quoted = lambda text: {d for d in re.findall(r'"([^"/\\\s]+)"', text) if d in docs}
+    by_folder = {}
+    for rel, text in texts.items():
+        if rel.startswith('levels' + os.sep) and rel.count(os.sep) == 2:
+            by_folder.setdefault(os.path.dirname(rel), set()).update(quoted(text))
+    stories = sorted(d for d in docs if d.startswith('story'))
+    owners = {}
+    for rel, text in texts.items():
+        folder = os.path.dirname(rel)
+        if by_folder.get(folder):
+            owners[rel] = sorted(by_folder[folder])
+        elif rel.startswith('story' + os.sep):
+            owners[rel] = sorted(d for d in quoted(text) if d in stories) or stories
+        elif rel.startswith('map' + os.sep):
+            owners[rel] = ['owmap']
+        elif rel.startswith(TITLE_CODE):
+            owners[rel] = ['title']
+        else:
+            owners[rel] = [LEVELS]
     return owners, texts
 
 
 def player_order(root, docs):
-    """The documents in the order a player meets them: the title, the first story, the map,
-    the other stories (a level may end in one without a transit between), then the levels in
-    the order of the transit table's rows; whatever else after."""
+    """The documents in the order a new player needs their files: the title, the level the
+    opening story leads to (a story is skipped in a moment, a level's files cannot wait),
+    the opening story, the map, then the levels in the order of the transit table's rows,
+    each other story after the level that leads to it; whatever else after."""
     scene_doc = {}
     for rel in source_files(root):
-        if not rel.startswith('levels' + os.sep):
-            continue
-        text = read(os.path.join(root, rel)).decode('utf-8', 'replace')
-        for scene, doc in re.findall(r'setSceneAndTransits\(c,\s*"([^"]+)"\);\s*c\.document\s*=\s*"([^"]+)"', text):
-            scene_doc[scene] = doc
+        if rel.startswith(('levels' + os.sep, 'story' + os.sep)):
+            text = read(os.path.join(root, rel)).decode('utf-8', 'replace')
+            for scene, doc in re.findall(r'setSceneAndTransits\(c,\s*"([^"]+)"\);\s*c\.document\s*=\s*"([^"]+)"', text):
+                scene_doc[scene] = doc
+            for scene, doc in re.findall(r'c\.scene\s*=\s*"([^"]+)";\s*c\.document\s*=\s*"([^"]+)"', text):
+                scene_doc[scene] = doc
+            for scene, doc in re.findall(r'make\("(story[^"]*)",\s*"([^"]+)"', text):
+                scene_doc[scene] = doc
     table = read(os.path.join(root, 'transit/transit_table.cpp')).decode('utf-8', 'replace')
-    order = ['title', 'story1', 'owmap'] + sorted(d for d in docs if d.startswith('story'))
+    levels = []
     for scene in re.findall(r'(?:fromMap|load)\("[^"]+",\s*(?:"[^"]+",\s*)?"([^"]+)"', table):
         if scene in scene_doc:
-            order.append(scene_doc[scene])
-    order += sorted(docs)
-    seen, out = set(), []
-    for d in order:
-        if d in docs and d not in seen:
-            seen.add(d)
-            out.append(d)
-    return out
+            levels.append(scene_doc[scene])
+    # A story after the level it leads to (story1 leads to the first level), else after the
+    # level whose folder enters it.
+    after = {}
+    for story, nxt in re.findall(r'\{"[^"]+",\s*K::storyReturn,\s*"([^"]+)",\s*"([^"]+)"', table):
+        if scene_doc.get(story) and scene_doc.get(nxt) in levels:
+            after[scene_doc[story]] = scene_doc[nxt]
+    for rel in source_files(root):
+        if rel.startswith('levels' + os.sep):
+            text = read(os.path.join(root, rel)).decode('utf-8', 'replace')
+            level_docs = [scene_doc[s] for s in re.findall(r'setSceneAndTransits\(c,\s*"([^"]+)"\)', text) if s in scene_doc]
+            for scene, doc in scene_doc.items():
+                if doc.startswith('story') and doc not in after and level_docs and f'"{scene}"' in text:
+                    after[doc] = level_docs[-1]
+    order = ['title']
+    for d in ([after.get('story1', 'story1'), 'owmap'] + levels + sorted(docs)):
+        if d in docs and d not in order:
+            order.append(d)
+        order += sorted(s for s, lv in after.items() if lv == d and s in docs and s not in order)
+        if d == after.get('story1') and 'story1' not in order:
+            order.append('story1')
+    return [d for d in order if d in docs]
+
+
+def merge_shared(parts, size):
+    """Packs the files several scenes share: one pack per set of users, the smallest merged
+    into the one that adds the least a scene would fetch without using it, until each holds
+    SHARED_PACK_BYTES."""
+    while len(parts) > 1:
+        small = sorted((size[u], sorted(u)) for u in parts if size[u] < SHARED_PACK_BYTES)
+        if not small:
+            break
+        p = frozenset(small[0][1])
+        q = min((u for u in parts if u != p),
+                key=lambda u: (size[p] * len(u - p) + size[u] * len(p - u), sorted(u)))
+        joined = p | q
+        files = parts.pop(p) + parts.pop(q)
+        bytes_ = size.pop(p) + size.pop(q)
+        if joined in parts:
+            files += parts.pop(joined)
+            bytes_ += size.pop(joined)
+        parts[joined], size[joined] = sorted(files), bytes_
+    return parts
 
 
 def plan(root, assets):
+    """The groups in the order they are fetched, each group's files, and the groups each
+    document needs. The title's group holds every file the title needs. Every other file
+    goes to the group of the one document that needs it, or, when several do, to a shared
+    group that those documents name among theirs: no file is sent twice, and no scene waits
+    for another's files because that one named them first."""
     files = []
     for folder, _, names in os.walk(assets):
         for n in sorted(names):
@@ -124,8 +174,7 @@ def plan(root, assets):
     docs = {os.path.splitext(os.path.basename(f))[0]: f for f in files
             if f.startswith('documents/') and f.count('/') == 1 and f.endswith('.tmj')}
     order = player_order(root, docs)
-    groups = ['title', SHARED] + [d for d in order if d != 'title']
-    rank = {g: i for i, g in enumerate(groups)}
+    levels = [d for d in order if d not in ('title', 'owmap') and not d.startswith('story')]
 
     # A document's text with its tilesets', so what a tileset names is the document's.
     doc_text = {}
@@ -139,19 +188,53 @@ def plan(root, assets):
     owners, code = code_owners(root, docs)
     code = {rel: named_files(text) for rel, text in code.items()}
 
-    members = {g: [] for g in groups}
+    members = {d: [] for d in order}
+    parts, size = {}, {}
     for f in files:
         stem = os.path.splitext(os.path.basename(f))[0]
         if f in docs.values():
             members[stem].append(f)
             continue
         name = os.path.basename(plain_name(f))
-        users = [d for d in order if name in doc_text[d]]
+        users = {d for d in order if name in doc_text[d]}
         for rel, names in code.items():
             if name in names:
-                users += owners[rel]
-        members[min(users, key=rank.__getitem__) if users else SHARED].append(f)
-    return groups, members
+                users.update(owners[rel])
+        # What nothing names may be asked for by any level.
+        if LEVELS in users or not users:
+            users = (users - {LEVELS}) | set(levels)
+        if 'title' in users:
+            members['title'].append(f)
+        elif len(users) == 1:
+            members[users.pop()].append(f)
+        else:
+            key = frozenset(users)
+            parts.setdefault(key, []).append(f)
+            size[key] = size.get(key, 0) + os.path.getsize(os.path.join(assets, f))
+    merge_shared(parts, size)
+
+    # Each shared group is named after the first document that needs it; the one every level
+    # needs is "shared".
+    rank = {d: i for i, d in enumerate(order)}
+    shared_names = {}
+    for users in sorted(parts, key=lambda u: (min(rank[d] for d in u), -len(u), sorted(u))):
+        name = SHARED if set(levels) <= users and SHARED not in shared_names.values() else \
+            f'{SHARED}-{min(users, key=rank.__getitem__)}'
+        base, n = name, 1
+        while name in shared_names.values() or name in members:
+            n += 1
+            name = f'{base}-{n}'
+        shared_names[users] = name
+        members[name] = parts[users]
+    needs = {}
+    for d in order:
+        mine = sorted((u for u in parts if d in u), key=lambda u: (-len(u), shared_names[u]))
+        needs[d] = ([] if d == 'title' else ['title']) + [shared_names[u] for u in mine] + [d]
+    # Fetched in that order: each document's groups before the next document's.
+    groups = []
+    for d in order:
+        groups += [g for g in needs[d] if g not in groups]
+    return groups, members, needs
 
 
 def pack(assets, files):
@@ -223,6 +306,74 @@ def compress_site(site):
     compress_all(paths)
 
 
+# The page's scripts and style, named by their content from index.html, so that a page runs
+# the files of one version only, whichever copy (the host's or the offline one) it was given.
+SHELL_HASHED = ('tabs.js', 'loader.js', 'page.js', 'page.css')
+SHELL_PLAIN = ('sw.js', 'manifest.webmanifest')
+# Content-named files of a version: the packs, the code, the shell, the version's site.json.
+CONTENT_NAMED = re.compile(r'(packs/.*\.pack|skyrun\.[0-9a-f]{16}\.(js|wasm)|(tabs|loader|page)\.[0-9a-f]{16}\.(js|css)'
+                           r'|site\.[0-9a-f]{16}\.json)(\.gz|\.br)?')
+# How many versions the host keeps: a tab opened before a deploy still finds its own files.
+KEPT_VERSIONS = 2
+
+
+def write_shell(page, site):
+    shell = {}
+    for name in SHELL_HASHED:
+        data = read(os.path.join(page, name))
+        stem, ext = os.path.splitext(name)
+        shell[name] = f'{stem}.{sha256(data)[:16]}{ext}'
+        write_if_changed(os.path.join(site, shell[name]), data)
+        # The plain copy an earlier build left would only be a second version beside it.
+        for old in (name, name + '.gz', name + '.br'):
+            if os.path.exists(os.path.join(site, old)):
+                os.remove(os.path.join(site, old))
+    return shell
+
+
+def write_pages(page, site, shell, version):
+    """index.html naming the version's shell, and the offline worker, which keeps them."""
+    html = read(os.path.join(page, 'index.html')).decode()
+    for name, url in shell.items():
+        html = html.replace(f'"{name}"', f'"{url}"')
+    html = html.replace('</head>', f'<meta name="skyrun-version" content="{version}">\n</head>')
+    write_if_changed(os.path.join(site, 'index.html'), html.encode())
+    worker = read(os.path.join(page, 'sw.js')).decode()
+    names = [f'site.{version}.json'] + list(shell.values())
+    worker = re.sub(r"(var SHELL = \[)", lambda m: m.group(1) + ''.join(f"'{n}', " for n in names), worker, count=1)
+    worker = worker.replace("var VERSION = '';", f"var VERSION = '{version}';")
+    write_if_changed(os.path.join(site, 'sw.js'), worker.encode())
+    shutil.copyfile(os.path.join(page, 'manifest.webmanifest'), os.path.join(site, 'manifest.webmanifest'))
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path) and read(path) == data:
+        return
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def keep_versions(site, version, files):
+    """Keeps the content-named files of this version and the one before (versions.json), and
+    removes every older one."""
+    path = os.path.join(site, 'versions.json')
+    try:
+        versions = json.loads(read(path))
+    except (OSError, ValueError):
+        versions = []
+    versions = [{'version': version, 'files': sorted(files)}] + [v for v in versions if v.get('version') != version]
+    versions = versions[:KEPT_VERSIONS]
+    with open(path, 'w') as f:
+        json.dump(versions, f, indent=1)
+    kept = {f for v in versions for f in v['files']}
+    for folder, _, names in os.walk(site):
+        for n in names:
+            rel = os.path.relpath(os.path.join(folder, n), site).replace(os.sep, '/')
+            m = CONTENT_NAMED.fullmatch(rel)
+            if m and m.group(1) not in kept:
+                os.remove(os.path.join(folder, n))
+
+
 def make_icons(assets, site):
     """The home screen's icons, from the game's own art: the hero running over the stars. The
     maskable one keeps the hero inside the circle a phone may cut it to."""
@@ -250,18 +401,19 @@ def main():
     root = os.path.abspath(args.root)
     assets = os.path.join(root, 'assets')
     site = os.path.abspath(args.site)
-    groups, members = plan(root, assets)
+    groups, members, needs = plan(root, assets)
 
     if args.list:
         for g in groups:
             for d, files in densities(members[g]).items():
                 total = sum(os.path.getsize(os.path.join(assets, f)) for f in files)
                 print(f'{g:24} {d:3} {len(files):4} files {total / 1048576:6.2f} MB')
+        for d, gs in needs.items():
+            print(f'{d:24} needs {" ".join(gs)}')
         return
 
     packs_dir = os.path.join(site, 'packs')
     os.makedirs(packs_dir, exist_ok=True)
-    written = set()
     manifest_groups = []
     for g in groups:
         if not members[g]:
@@ -275,25 +427,15 @@ def main():
             if not os.path.exists(target):
                 with open(target, 'wb') as f:
                     f.write(data)
-            written.add(os.path.basename(url))
             entry['packs'][density] = {'url': url, 'bytes': len(data), 'sha256': digest, 'files': index}
             if density == 'hd':
                 # A document names the plain file and looks for it before the engine takes the
                 # -hd one in its place: the page writes an empty file there.
                 entry['packs'][density]['standIns'] = sorted(plain_name(f) for f in files if plain_name(f) != f)
         manifest_groups.append(entry)
-    # Packs of earlier builds would only fill the host.
-    for n in os.listdir(packs_dir):
-        if n.split('.pack')[0] + '.pack' not in written:
-            os.remove(os.path.join(packs_dir, n))
-
     if not shutil.which('brotli'):
         print('pack_site: no brotli on the PATH (scripts/setup --web): gzip only', file=sys.stderr)
     code = {'script': hashed_copy(site, 'skyrun.js'), 'wasm': hashed_copy(site, 'skyrun.wasm')}
-    for n in os.listdir(site):
-        if re.fullmatch(r'skyrun\.[0-9a-f]{16}\.(js|wasm)(\.gz|\.br)?', n) and \
-                n.split('.')[1] not in (code['script']['sha256'][:16], code['wasm']['sha256'][:16]):
-            os.remove(os.path.join(site, n))
     # What each file costs on the wire, by the copy a host sends: the loading bar counts it.
     hashed = [code['script'], code['wasm']] + [p for g in manifest_groups for p in g['packs'].values()]
     compress_all([os.path.join(site, e['url']) for e in hashed])
@@ -301,10 +443,15 @@ def main():
         path = os.path.join(site, entry['url'])
         entry['encoded'] = {encoding: os.path.getsize(path + ext)
                             for encoding, ext in (('br', '.br'), ('gzip', '.gz')) if os.path.exists(path + ext)}
-    site_json = {'script': code['script'], 'wasm': code['wasm'], 'groups': manifest_groups}
-    site_json['version'] = sha256(json.dumps(site_json, sort_keys=True).encode())[:16]
-    with open(os.path.join(site, 'site.json'), 'w') as f:
-        json.dump(site_json, f, separators=(',', ':'))
+    shell = write_shell(os.path.join(root, 'browser', 'page'), site)
+    site_json = {'script': code['script'], 'wasm': code['wasm'], 'shell': shell, 'groups': manifest_groups,
+                 'needs': needs}
+    version = site_json['version'] = sha256(json.dumps(site_json, sort_keys=True).encode())[:16]
+    for name in ('site.json', f'site.{version}.json'):
+        write_if_changed(os.path.join(site, name), json.dumps(site_json, separators=(',', ':')).encode())
+    write_pages(os.path.join(root, 'browser', 'page'), site, shell, version)
+    files = [e['url'] for e in hashed] + list(shell.values()) + [f'site.{version}.json']
+    keep_versions(site, version, files)
     make_icons(assets, site)
     compress_site(site)
 

@@ -7,7 +7,9 @@
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
 //   - the bytes the page fetched before the title's first frame, as the engine counts them;
 //   - on Chromium, what a phone downloads: the bytes on the wire before the title and for the
-//     whole game at each screen's density, and the title's time on a 3G profile.
+//     whole game at each screen's density, and the title's time on a 3G profile;
+//   - on Chromium on that 3G profile, a new player who skips the opening story: Play to the
+//     first level's first frame, and how long its transit waits past its own second.
 // WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each.
 // A figure is a row of `figures`: it reads what `measure` gathered for one engine.
 'use strict';
@@ -148,6 +150,38 @@ async function visit(browser, server, screen, network) {
   return out;
 }
 
+// A new player on `network`: the title, Play at once, the opening story skipped at once, into
+// urb1. The transit waits its own second (its entry delay) whatever the network; past that,
+// the wait is the network's.
+async function firstLevel(browser, server, network) {
+  const ctx = await browser.createBrowserContext();
+  const page = await t.openPage(ctx, server, {
+    query: '?log=scenes',
+    setup: async (p) => {
+      await p.setBypassServiceWorker(true);  // its fetches would be out of the throttling's reach
+      const cdp = await p.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', network);
+    },
+  });
+  const at = {};
+  page.on('console', (m) => { if (/^scene (story1return|urb1)$|^waited \d+ ms for urb1$/.test(m.text())) at[m.text()] = Date.now(); });
+  try {
+    await t.waitForScene(page, 'titlescreen', 300000);
+    const play = Date.now();
+    await t.takePlay(page);
+    await t.waitForScene(page, 'story1', 300000);
+    await t.skipStory(page);
+    await t.waitForScene(page, 'urb1', 300000);
+    const waited = Object.keys(at).find((k) => k.startsWith('waited'));
+    const transitDelayMs = 1000;
+    return { playToLevel: at['scene urb1'] - play,
+             wait: waited ? Math.max(0, at[waited] - at['scene story1return'] - transitDelayMs) : 0 };
+  } finally {
+    await ctx.close();
+  }
+}
+
 async function downloadRows(browser, server) {
   const mb = (n) => (n / 1048576).toFixed(2);
   const rows = [];
@@ -162,6 +196,9 @@ async function downloadRows(browser, server) {
   rows.forEach((r) => console.log(r));
   console.log(`\nthe title on a 3G profile (1.44 Mbit/s, 562 ms), phone: ${(slow.titleMs / 1000).toFixed(1)} s ` +
               `(${mb(slow.beforeTitle)} MB)`);
+  const first = await firstLevel(browser, server, fast3g);
+  console.log(`a new player on that profile, phone, the opening story skipped: Play to urb1's first frame ` +
+              `${(first.playToLevel / 1000).toFixed(1)} s, story1return's wait past its own second ${(first.wait / 1000).toFixed(1)} s`);
 }
 
 async function main() {

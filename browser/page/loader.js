@@ -6,7 +6,7 @@
 (function () {
   'use strict';
   var CACHE = 'skyrun-files';
-  var HASHED = /\.[0-9a-f]{16}\.(js|wasm|pack)$/;
+  var HASHED = /\.[0-9a-f]{16}\.(js|wasm|pack|css|json)$/;
   var ROOT = '/assets/';
 
   var mb = function (n) { return (n / 1048576).toFixed(1) + ' MB'; };
@@ -47,12 +47,15 @@
     return { share: Math.min(0.99, total > 0 ? done / total : read / all), text: text };
   }
 
+  // What a group (or the document of the scene it is for) holds, as a player would name it.
   function describe(name) {
     if (name === 'code') return "the game's code";
     if (name === 'title') return "the title screen's pictures and sounds";
-    if (name === 'shared') return 'the pictures and sounds every level shares';
-    if (name === 'owmap') return 'the map';
-    if (/^story/.test(name)) return "a story's pictures and sounds";
+    if (/^shared(-|$)/.test(name)) return 'the pictures and sounds several scenes share';
+    if (name === 'owmap') return "the map's pictures and sounds";
+    if (name === 'story1') return "the opening story's pictures and sounds";
+    if (/^story5/.test(name)) return "the closing story's pictures and sounds";
+    if (/^story/.test(name)) return "the story's pictures and sounds";
     return 'the pictures and sounds of level ' + name;
   }
 
@@ -103,7 +106,7 @@
     });
   }
 
-  var hooks = { notice: function () {} };
+  var hooks = { notice: function () {}, newVersion: function () {} };
   var toldFull = false;
   function keep(entry, bytes) {
     return openCache().then(function (cache) {
@@ -186,9 +189,15 @@
     return suffix === '-hd' ? 'hd' : 'sd';
   }
 
-  // --- the background: every other group in order, waiting and retrying when the network is away
-  var queue = [], busy = false, waitingFor = null, lastError = null, progressOf = {};
+  // --- the background: every other group in the order a new player needs them (site.json's),
+  // a scene waiting for its files taking its own first. A few at once, so a slow network's
+  // delay before each answer is paid once for several packs.
+  var FETCHES_AT_ONCE = 3, RETRY_MS = 5000;
+  var queue = [], waitingFor = null, waitingGroups = [], waitingSince = 0, errorOf = {}, progressOf = {}, retryTimer = 0;
   var waitLine = null;
+
+  // Sizes as a player reads them: a pack of 30 kB is not "0.0 MB".
+  function size(n) { return n === 0 ? '0 kB' : n < 1048576 ? Math.max(1, Math.round(n / 1024)) + ' kB' : mb(n); }
 
   function showWait() {
     if (!waitLine) {
@@ -197,43 +206,71 @@
       waitLine.setAttribute('role', 'status');
       document.body.appendChild(waitLine);
     }
-    var g = waitingFor, p = packOf(g, density), got = progressOf[p.url] || 0, w = onWire(p);
-    waitLine.textContent = lastError ? lastError.message + ' Waiting…'
-                                     : 'Waiting for the network: ' + describe(g.name) + ', ' + mb(w * got / p.bytes) + ' of ' + mb(w);
+    var done = 0, total = 0, failed = null;
+    waitingGroups.forEach(function (g) {
+      var p = packOf(g, density), w = onWire(p);
+      total += w;
+      done += w * Math.min(1, (progressOf[p.url] || 0) / p.bytes);
+      failed = failed || errorOf[p.url];
+    });
+    waitLine.textContent = failed ? failed.message + ' Waiting…'
+                                  : 'Waiting for the network: ' + describe(waitingFor) + ', ' + size(done) + ' of ' + size(total);
     waitLine.hidden = false;
   }
 
-  function pump() {
-    if (busy || !queue.length) return;
-    busy = true;
-    var item = queue[0], p = packOf(item.group, item.density);
+  function fetchItem(item) {
+    var p = packOf(item.group, item.density);
+    item.running = true;
     fetchChecked(p, function (got) {
       progressOf[p.url] = got;
       if (waitingFor) showWait();
     }).then(function (bytes) {
       place(p, bytes);
       here[p.url] = true;
-      lastError = null;
+      delete errorOf[p.url];
       // A turn may have put the other density's packs ahead of this one meanwhile.
       queue.splice(queue.indexOf(item), 1);
-      busy = false;
       pump();
     }, function (e) {
-      busy = false;
-      lastError = e;
+      item.running = false;
+      item.retryAt = Date.now() + RETRY_MS;
+      errorOf[p.url] = e;
       console.warn('loader: ' + e.message);
       if (waitingFor) showWait();
-      setTimeout(pump, 5000);
+      pump();
     });
   }
-  addEventListener('online', function () { if (!busy) pump(); });
+
+  // While a scene waits only its own packs start; they never queue behind the others.
+  function pump() {
+    var now = Date.now(), running = queue.filter(function (i) { return i.running; }).length, next = Infinity;
+    queue.slice().forEach(function (item) {
+      if (item.running) return;
+      if (item.retryAt > now) {
+        next = Math.min(next, item.retryAt);
+        return;
+      }
+      var waited = waitingGroups.indexOf(item.group) >= 0;
+      if (waited || (!waitingFor && running < FETCHES_AT_ONCE)) {
+        ++running;
+        fetchItem(item);
+      }
+    });
+    if (next < Infinity && !retryTimer)
+      retryTimer = setTimeout(function () { retryTimer = 0; pump(); }, next - now);
+  }
+  addEventListener('online', function () {
+    queue.forEach(function (i) { i.retryAt = 0; });
+    pump();
+  });
 
   // The packs of density d not here yet, in order. A screen turned to the other density takes
   // its own first; the packs of the density it left that have not begun are dropped.
   function enqueue(d) {
-    var under = busy ? queue[0] : null, underUrl = under && packOf(under.group, under.density).url;
-    queue = (under ? [under] : []).concat(site.groups.filter(function (g) {
-      return !here[packOf(g, d).url] && packOf(g, d).url !== underUrl;
+    var going = queue.filter(function (i) { return i.running; });
+    var urls = going.map(function (i) { return packOf(i.group, i.density).url; });
+    queue = going.concat(site.groups.filter(function (g) {
+      return !here[packOf(g, d).url] && urls.indexOf(packOf(g, d).url) < 0;
     }).map(function (g) { return { group: g, density: d }; }));
     pump();
   }
@@ -244,18 +281,30 @@
     return Object.keys(g.packs).some(function (d) { return here[g.packs[d].url] === true; });
   }
 
-  // Whether every group up to the document's own has come: a file is in the group of the
-  // first document that names it, so those hold all the document needs.
+  // The groups a document's scene needs (site.json's `needs`): its own, the title's and the
+  // shared ones holding its files. A document site.json does not know needs them all.
+  function needed(document) {
+    var names = site.needs && site.needs[document];
+    return names ? site.groups.filter(function (g) { return names.indexOf(g.name) >= 0; }) : site.groups;
+  }
+
   function filesHere(document) {
-    var at = -1;
-    site.groups.forEach(function (g, i) { if (g.name === document) at = i; });
-    var need = at < 0 ? site.groups : site.groups.slice(0, at + 1);
-    var missing = need.filter(function (g) { return !groupHere(g); })[0] || null;
-    if (missing && missing !== waitingFor) console.log('waiting for ' + missing.name);
-    waitingFor = missing;
-    if (missing) showWait();
+    checkVersion(document);
+    var missing = needed(document).filter(function (g) { return !groupHere(g); });
+    var was = waitingFor;
+    waitingFor = missing.length ? document : null;
+    waitingGroups = missing;
+    if (was && was !== waitingFor) console.log('waited ' + Math.round(performance.now() - waitingSince) + ' ms for ' + was);
+    if (waitingFor && waitingFor !== was) {
+      console.log('waiting for ' + document);
+      waitingSince = performance.now();
+      // Its packs first, in their order, ahead of every other not begun.
+      queue.sort(function (a, b) { return (missing.indexOf(a.group) < 0) - (missing.indexOf(b.group) < 0); });
+    }
+    if (waitingFor) showWait();
     else if (waitLine) waitLine.hidden = true;
-    return !missing;
+    pump();
+    return !waitingFor;
   }
 
   // Before main: the title's group, or every group for a scenario (a recorded run plays its
@@ -292,12 +341,20 @@
     });
   }
 
+  // The site's own list for this page: the one its index.html names, so the page reads the
+  // version its scripts came with.
+  function siteUrl() {
+    var meta = document.querySelector('meta[name="skyrun-version"]');
+    return meta ? 'site.' + meta.content + '.json' : 'site.json';
+  }
+
   function prune() {
     var wanted = {};
-    [site.script, site.wasm].forEach(function (e) { wanted[new URL(e.url, location.href).href] = true; });
+    var urls = [site.script.url, site.wasm.url, siteUrl()].concat(Object.keys(site.shell || {}).map(function (k) { return site.shell[k]; }));
     site.groups.forEach(function (g) {
-      Object.keys(g.packs).forEach(function (d) { wanted[new URL(g.packs[d].url, location.href).href] = true; });
+      Object.keys(g.packs).forEach(function (d) { urls.push(g.packs[d].url); });
     });
+    urls.forEach(function (u) { wanted[new URL(u, location.href).href] = true; });
     openCache().then(function (cache) {
       if (!cache) return;
       return cache.keys().then(function (keys) {
@@ -306,21 +363,41 @@
     }).catch(function () {});
   }
 
+  // --- a new version on the host. The host keeps the last version's files, so this page
+  // plays on with its own; at each scene change it reads site.json again (a transit that waits
+  // asks every moment: then every half minute) and, once a newer version is there, offers the
+  // player a reload.
+  var VERSION_CHECK_MS = 30000, versionChecked = 0, checkedFor = null, newVersion = null;
+  function checkVersion(document) {
+    if (newVersion) return hooks.newVersion(newVersion);
+    if (document === checkedFor && Date.now() - versionChecked < VERSION_CHECK_MS) return;
+    versionChecked = Date.now();
+    checkedFor = document;
+    fetch('site.json', { cache: 'no-cache' }).then(function (r) { return r.ok ? r.json() : null; }).then(function (s) {
+      if (s && s.version && s.version !== site.version) {
+        console.log('site version ' + s.version + ' on the host');
+        newVersion = s.version;
+      }
+    }).catch(function () {});
+  }
+
   // Loads the site for the page: resolves once the game's code runs and the files its first
   // scene needs are in place, rejects with a line for the player.
   //   progress(share, text)   the loading bar
   //   notice(text)            a passing line (the offline cache refused)
+  //   newVersion(version)     a newer version is on the host: offer a reload (each scene change)
   //   all                     every group before main
   function start(module, opts) {
     Module = module;
     hooks.notice = opts.notice || hooks.notice;
+    hooks.newVersion = opts.newVersion || hooks.newVersion;
     if (navigator.serviceWorker && !opts.noWorker)
       navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('loader: no offline cache: ' + e); });
-    return fetch('site.json').then(function (r) {
-      if (!r.ok) throw new Error("The game could not get its list of files (site.json): the host answered " + r.status + '.');
+    return fetch(siteUrl()).then(function (r) {
+      if (!r.ok) throw new Error("The game could not get its list of files (" + siteUrl() + "): the host answered " + r.status + '.');
       return r.json();
     }, function () {
-      throw new Error("The game could not get its list of files (site.json): " + offlineWhy() + '. Connect to the network and reload the page.');
+      throw new Error("The game could not get its list of files (" + siteUrl() + "): " + offlineWhy() + '. Connect to the network and reload the page.');
     }).then(function (s) {
       site = s;
       console.log('site version ' + site.version);

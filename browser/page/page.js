@@ -183,6 +183,25 @@
     statusLine.textContent = text;
   }
 
+  // A newer version on the host, told at a scene change: this page plays on with its own
+  // files (the host keeps them) until the player reloads, once the saves are written out.
+  var updateDeclined = false;
+  function offerReload() {
+    var box = document.getElementById('update');
+    if (scenario || updateDeclined || !box.hidden) return;
+    console.log('page: a new version is offered');
+    box.hidden = false;
+    document.getElementById('update-later').onclick = function () {
+      updateDeclined = true;
+      box.hidden = true;
+    };
+    document.getElementById('update-reload').onclick = function () {
+      box.hidden = true;
+      var saved = started && Module.savesSettled ? Module.savesSettled() : Promise.resolve();
+      saved.then(function () { location.reload(); }, function () { location.reload(); });
+    };
+  }
+
   function loadScenario() {
     if (!scenario) return Promise.resolve(null);
     // A file that is not there is left out: the runner says so and ends as natively.
@@ -277,6 +296,6 @@
       Module.callMain(Module.arguments);
       SkyrunLoader.rest();
     }];
-    return SkyrunLoader.start(Module, { progress: setProgress, notice: notice, all: !!scenario });
+    return SkyrunLoader.start(Module, { progress: setProgress, notice: notice, newVersion: offerReload, all: !!scenario });
   }).catch(function (e) { fail(e.message || String(e)); });
 })();

@@ -75,6 +75,48 @@ function serverAndBrowser() {
   return at;
 }
 
+// What a document names: its tilesets and their images, and the images of its image layers,
+// as paths under the assets folder.
+function namedBy(doc) {
+  const assets = path.join(t.root, 'assets');
+  const read = (rel) => JSON.parse(fs.readFileSync(path.join(assets, rel), 'utf8'));
+  const at = (from, rel) => path.posix.normalize(path.posix.join(path.posix.dirname(from), rel));
+  const file = `documents/${doc}.tmj`, map = read(file), out = new Set();
+  const images = (from, set) => {
+    if (set.image) out.add(at(from, set.image));
+    for (const tile of set.tiles || []) if (tile.image) out.add(at(from, tile.image));
+  };
+  for (const ts of map.tilesets || []) {
+    if (!ts.source) { images(file, ts); continue; }
+    const rel = at(file, ts.source);
+    out.add(rel);
+    images(rel, read(rel));
+  }
+  for (const layer of map.layers || []) if (layer.image) out.add(at(file, layer.image));
+  return out;
+}
+
+describe('the packs', { skip: t.engine !== 'chromium' && 'the same site for every engine: looked at once' }, () => {
+  it("give each scene every file its document names among its own packs, and hold no file twice", () => {
+    const s = site(), where = {};
+    for (const g of s.groups) {
+      for (const p of Object.values(g.packs)) {
+        for (const [f] of p.files) {
+          assert.ok(!where[f] || where[f] === g.name, `${f} is in ${where[f]} and in ${g.name}`);
+          where[f] = g.name;
+        }
+      }
+    }
+    for (const [doc, needs] of Object.entries(s.needs)) {
+      assert.ok(needs.includes(where[`documents/${doc}.tmj`]), `${doc} needs its document`);
+      for (const f of namedBy(doc)) assert.ok(needs.includes(where[f]), `${doc} names ${f}, in ${where[f]}, not among ${needs.join(' ')}`);
+    }
+    // A level needs no story's nor the map's own pack.
+    const own = new Set(s.groups.map((g) => g.name).filter((n) => n === 'owmap' || /^story/.test(n)));
+    assert.deepEqual(s.needs.urb1.filter((n) => own.has(n)), [], "urb1 waits for no story's or map's pack");
+  });
+});
+
 describe('the site on the wire', () => {
   let server;
   before(async () => { server = await t.startServer(); });
@@ -105,8 +147,8 @@ describe('the site on the wire', () => {
   });
 
   it('answers a copy the browser holds with 304', async () => {
-    const first = await get(server.url + 'page.js', { 'Accept-Encoding': 'gzip' });
-    const again = await get(server.url + 'page.js', { 'Accept-Encoding': 'gzip', 'If-None-Match': first.headers.etag });
+    const first = await get(server.url + 'index.html', { 'Accept-Encoding': 'gzip' });
+    const again = await get(server.url + 'index.html', { 'Accept-Encoding': 'gzip', 'If-None-Match': first.headers.etag });
     assert.equal(again.status, 304);
   });
 });
@@ -173,26 +215,30 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
   });
 
   // The opening story follows the title without a transit: the title waits for it itself.
+  // The line names the scene and what is still to come of its own packs, as sent compressed.
   const waits = [
-    { scene: 'story1', waitsIn: 'titlescreen', play: titleToStory },
-    { scene: 'urb1', waitsIn: 'story1return', play: async (page) => {
+    { scene: 'story1', waitsIn: 'titlescreen', what: "the opening story's pictures and sounds", play: titleToStory },
+    { scene: 'urb1', waitsIn: 'story1return', what: 'the pictures and sounds of level urb1', play: async (page) => {
       await titleToStory(page);
       await t.waitForScene(page, 'story1', 60000);
       await t.skipStory(page);
     } },
   ];
+  const kB = (n) => Math.max(1, Math.round(n / 1024)) + ' kB';
   for (const w of waits) {
-    it(`lets ${w.scene}, its files not come, wait in ${w.waitsIn}, then enters it`, async () => {
-      const urls = Object.values(site().groups.find((g) => g.name === w.scene).packs).map((p) => p.url);
+    it(`lets ${w.scene}, its files not come, wait in ${w.waitsIn} saying for what, then enters it`, async () => {
+      const packs = Object.values(site().groups.find((g) => g.name === w.scene).packs);
       const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
         query: '?log=scenes',
-        setup: async (p) => { p.hold = await holdRequests(p, new RegExp(urls.map((u) => u.replace(/\./g, '\\.')).join('|'))); },
+        setup: async (p) => { p.hold = await holdRequests(p, new RegExp(packs.map((x) => x.url.replace(/\./g, '\\.')).join('|'))); },
       });
       await w.play(page);
       await t.waitForLine(page, new RegExp(`^waiting for ${w.scene}$`), 60000);
       await t.sleep(3000);
       assert.equal((await state(page)).scene, w.waitsIn, `${w.scene} waits in ${w.waitsIn}`);
-      assert.match(await page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent)), /Waiting for the network/);
+      const pack = packs.find((x) => x.url.includes('-hd.')) || packs[0];
+      assert.equal(await page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent)),
+                   `Waiting for the network: ${w.what}, 0 kB of ${kB(pack.encoded.br)}`);
       await t.shot(page, `download-waiting-${w.scene}`);
       page.hold.release();
       await t.waitForScene(page, w.scene, 30000);
@@ -200,6 +246,25 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
       await page.close();
     });
   }
+
+  it("enters the first level from the opening story with every pack it does not need held back", async () => {
+    const s = site(), wanted = new Set(s.needs.story1.concat(s.needs.urb1));
+    const others = s.groups.filter((g) => !wanted.has(g.name)).flatMap((g) => Object.values(g.packs).map((p) => p.url));
+    const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
+      query: '?log=scenes',
+      setup: async (p) => { p.hold = await holdRequests(p, new RegExp(others.map((u) => u.replace(/\./g, '\\.')).join('|'))); },
+    });
+    await titleToStory(page);
+    await t.waitForScene(page, 'story1', 60000);
+    await t.skipStory(page);
+    await t.waitForScene(page, 'urb1', 60000);
+    await t.waitForState(page, (st) => st.phase === 'phasePlaying', 'urb1 playing', 60000);
+    assert.ok(page.hold.held.length > 0, 'the other packs were asked for and held');
+    assert.deepEqual((await t.readLines(page)).filter((l) => /not found|unreadable|did not load/i.test(l)), [],
+                     "urb1 finds every file it loads in its own packs");
+    page.hold.release();
+    await page.close();
+  });
 
   // (The code's and the title's files missing or cut short: bad-input.test.js.)
   it('names a background pack the host lost while its transit waits, and goes on when it comes', async () => {
@@ -223,7 +288,7 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
     await titleToStory(page);
     await page.waitForFunction(() => /no longer has it/.test((document.getElementById('waiting') || {}).textContent),
                                { timeout: 30000 });
-    assert.match(await page.$eval('#waiting', (e) => e.textContent), /story's pictures and sounds/);
+    assert.match(await page.$eval('#waiting', (e) => e.textContent), /the opening story's pictures and sounds \(packs\/story1-/);
     lost = false;
     await t.waitForScene(page, 'story1', 30000);
     await page.close();
@@ -358,7 +423,7 @@ describe(`a screen turned to the other density (${t.engine})`, () => {
         await t.waitForScene(page, 'titlescreen', 120000);
         await t.sleep(1000);
         const s = site();
-        const pack = (name) => s.groups.find((g) => g.name === name).packs[c.now].url;
+        const pack = (name) => { const g = s.groups.find((x) => x.name === name); return (g.packs[c.now] || g.packs.any).url; };
         assert.deepEqual((await fetched(page)).filter((u) => u.includes(`-${c.now}.`)), [], `no ${c.now} pack before the turn`);
         const before = await images(page);
         // (An -hd screen draws the plain file of an image that has no -hd one.)
@@ -370,7 +435,7 @@ describe(`a screen turned to the other density (${t.engine})`, () => {
         await t.shot(page, `density-${c.was}-to-${c.now}-title`);
         assert.deepEqual(await failures(page), [], 'the turned title draws every image');
         const turned = await images(page);
-        const want = ['title', 'shared', 'story1'].map(pack);
+        const want = s.needs.story1.map(pack);
         const end = Date.now() + 120000;
         for (let got = []; !want.every((u) => got.includes(u)); got = await fetched(page)) {
           if (Date.now() > end) throw new Error(`the packs ${want.join(', ')} did not come; fetched: ${got.join(', ')}`);
