@@ -150,22 +150,24 @@ async function visit(browser, server, screen, network) {
   return out;
 }
 
-// A new player on `network`: the title, Play at once, the opening story skipped at once, into
-// urb1. The transit waits its own second (its entry delay) whatever the network; past that,
-// the wait is the network's.
+// A new player on `network` (none: the loopback as it is): the title, Play at once, the
+// opening story skipped at once, into urb1. The transit from the story to the level takes
+// its own second and fade whatever the network; what it takes more on a slow one is the wait.
 async function firstLevel(browser, server, network) {
   const ctx = await browser.createBrowserContext();
+  ctx.engine = 'chromium';
   const page = await t.openPage(ctx, server, {
     query: '?log=scenes',
     setup: async (p) => {
       await p.setBypassServiceWorker(true);  // its fetches would be out of the throttling's reach
+      if (!network) return;
       const cdp = await p.createCDPSession();
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions', network);
     },
   });
   const at = {};
-  page.on('console', (m) => { if (/^scene (story1return|urb1)$|^waited \d+ ms for urb1$/.test(m.text())) at[m.text()] = Date.now(); });
+  page.on('console', (m) => { if (/^scene (story1return|urb1)$/.test(m.text())) at[m.text()] = Date.now(); });
   try {
     await t.waitForScene(page, 'titlescreen', 300000);
     const play = Date.now();
@@ -173,10 +175,7 @@ async function firstLevel(browser, server, network) {
     await t.waitForScene(page, 'story1', 300000);
     await t.skipStory(page);
     await t.waitForScene(page, 'urb1', 300000);
-    const waited = Object.keys(at).find((k) => k.startsWith('waited'));
-    const transitDelayMs = 1000;
-    return { playToLevel: at['scene urb1'] - play,
-             wait: waited ? Math.max(0, at[waited] - at['scene story1return'] - transitDelayMs) : 0 };
+    return { playToLevel: at['scene urb1'] - play, transit: at['scene urb1'] - at['scene story1return'] };
   } finally {
     await ctx.close();
   }
@@ -196,9 +195,11 @@ async function downloadRows(browser, server) {
   rows.forEach((r) => console.log(r));
   console.log(`\nthe title on a 3G profile (1.44 Mbit/s, 562 ms), phone: ${(slow.titleMs / 1000).toFixed(1)} s ` +
               `(${mb(slow.beforeTitle)} MB)`);
-  const first = await firstLevel(browser, server, fast3g);
-  console.log(`a new player on that profile, phone, the opening story skipped: Play to urb1's first frame ` +
-              `${(first.playToLevel / 1000).toFixed(1)} s, story1return's wait past its own second ${(first.wait / 1000).toFixed(1)} s`);
+  const first = await firstLevel(browser, server, fast3g), quick = await firstLevel(browser, server, null);
+  const sec = (ms) => `${(ms / 1000).toFixed(1)} s`;
+  console.log(`a new player on that profile, phone, the opening story skipped at once: Play to urb1's first frame ` +
+              `${sec(first.playToLevel)}; story1return to urb1 ${sec(first.transit)} (${sec(quick.transit)} on the loopback: ` +
+              `a wait of ${sec(Math.max(0, first.transit - quick.transit))})`);
 }
 
 async function main() {

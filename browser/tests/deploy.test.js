@@ -36,15 +36,16 @@ async function startHost(folder) {
   await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${proxy.address().port}/`,
-    // Answers to paths matching `test` wait until release().
-    hold(test) {
-      const held = [];
-      rules.push({ test, then: (pass) => held.push(pass) });
+    // Answers to paths matching `pattern` wait until the function it returns is called.
+    hold(pattern) {
+      const held = [], rule = { test: (p) => pattern.test(p), then: (pass) => held.push(pass) };
+      rules.push(rule);
       return () => {
-        rules = rules.filter((r) => r.test !== test);
+        rules = rules.filter((r) => r !== rule);
         held.splice(0).forEach((pass) => pass());
       };
     },
+    // Answers to paths `test(path)` takes wait `ms`.
     delay(test, ms) { rules.push({ test, then: (pass) => setTimeout(pass, ms) }); },
     stop() {
       proxy.close();
@@ -125,11 +126,15 @@ describe(`a deploy while the game is open (${t.engine})`, () => {
 // A page that starts while the host is late: the offline worker's kept copy stands in for what
 // the host has not answered within 4 s. Whatever it takes, the page's scripts, style and file
 // list are those its index.html names.
-describe(`a slow host right after a deploy (${t.engine})`, () => {
+// WebKit's automation gives each page a browser of its own with nothing kept: no visit before.
+const noVisitBefore = t.engine === 'webkit' && "WebKit's automated pages keep nothing from a visit before";
+describe(`a slow host right after a deploy (${t.engine})`, { skip: noVisitBefore }, () => {
   const plain = (p) => /^\/(index\.html)?$/.test(p);
   const cases = [
-    { name: 'every plain file late', late: (p) => !/\.[0-9a-f]{16}\./.test(p) },
-    { name: 'all but index.html late', late: (p) => !plain(p) },
+    // index.html kept from the visit before stands in: the old version, whole.
+    { name: 'every plain file late', late: (p) => !/\.[0-9a-f]{16}\./.test(p), runs: 'old' },
+    // The new index.html in time, its scripts late: the new version, whole, once they come.
+    { name: 'all but index.html late', late: (p) => !plain(p), runs: 'new' },
   ];
   for (const c of cases) {
     it(`runs one version's files: ${c.name}`, async (ctx) => {
@@ -148,11 +153,13 @@ describe(`a slow host right after a deploy (${t.engine})`, () => {
         }));
         await first.close();
 
-        redeploy(folder, { 'browser/page/page.js': '\n// the next version\n', 'browser/page/loader.js': '\n// the next version\n' });
+        const old = siteOf(folder).version;
+        const fresh = redeploy(folder, { 'browser/page/page.js': '\n// the next version\n', 'browser/page/loader.js': '\n// the next version\n' });
         host.delay((p) => c.late(p), 6000);
         const page = await t.openPage(browser, host, { query: '?log=scenes' });
         await t.waitForScene(page, 'titlescreen', 120000);
         const version = await pageVersion(page);
+        assert.equal(version, c.runs === 'old' ? old : fresh.version, `the ${c.runs} version runs`);
         const shell = siteOf(folder, `site.${version}.json`).shell;
         // (The game's code runs from the checked bytes, a blob: address.)
         const ran = await page.evaluate(() => {

@@ -342,14 +342,16 @@ describe('the site kept offline', { skip: onlyChromium }, () => {
     assert.ok(Object.keys(before.saves).some((k) => k.endsWith('/lv1s1')), 'the save is there to keep');
     await first.close();
 
-    const file = path.join(folder, 'site.json');
-    const next = JSON.parse(fs.readFileSync(file, 'utf8'));
-    next.version = 'test-next';
-    fs.writeFileSync(file, JSON.stringify(next));
-    for (const ext of ['.gz', '.br']) fs.rmSync(file + ext, { force: true });
+    // A new version: its list under its own name, and index.html naming it.
+    const version = 'abcdef0123456789', next = JSON.parse(fs.readFileSync(path.join(folder, 'site.json'), 'utf8'));
+    next.version = version;
+    fs.writeFileSync(path.join(folder, `site.${version}.json`), JSON.stringify(next));
+    const index = path.join(folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(/(name="skyrun-version" content=")[0-9a-f]+/, `$1${version}`));
+    for (const ext of ['.gz', '.br']) fs.rmSync(index + ext, { force: true });
 
     const page = await t.openPage(browser, server, { query: '?log=scenes' });
-    await t.waitForLine(page, /^site version test-next$/, 60000);
+    await t.waitForLine(page, new RegExp(`^site version ${version}$`), 60000);
     await t.waitForScene(page, 'titlescreen', 120000);
     const after = await state(page);
     for (const [k, v] of Object.entries(before.saves)) assert.equal(after.saves[k], v, `the save ${k} is kept`);
