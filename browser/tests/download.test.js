@@ -236,9 +236,12 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
       await t.waitForLine(page, new RegExp(`^waiting for ${w.scene}$`), 60000);
       await t.sleep(3000);
       assert.equal((await state(page)).scene, w.waitsIn, `${w.scene} waits in ${w.waitsIn}`);
+      // Once the scene's other packs are in, the one held back is all it waits for.
       const pack = packs.find((x) => x.url.includes('-hd.')) || packs[0];
-      assert.equal(await page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent)),
-                   `Waiting for the network: ${w.what}, 0 kB of ${kB(pack.encoded.br)}`);
+      const want = `Waiting for the network: ${w.what}, 0 kB of ${kB(pack.encoded.br)}`;
+      const line = () => page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent));
+      await t.eventually(async () => (await line()) === want, 'the waiting line', 20000).catch(() => {});
+      assert.equal(await line(), want);
       await t.shot(page, `download-waiting-${w.scene}`);
       page.hold.release();
       await t.waitForScene(page, w.scene, 30000);
