@@ -83,6 +83,27 @@ const pageVersion = (page) => page.evaluate(() => {
   return meta ? meta.content : null;
 }).catch(() => null);
 
+describe('a folder deployed over again', { skip: t.engine !== 'chromium' && 'the same build for every engine: looked at once' }, () => {
+  it("keeps the version before's files and removes older ones", () => {
+    const folder = siteFolder();
+    try {
+      // Each version's urb1 pack, its page.js and its list are its own.
+      const own = (s) => packUrls(s, 'urb1').concat([s.shell['page.js'], `site.${s.version}.json`]);
+      const versions = [siteOf(folder)];
+      for (const n of [2, 3]) versions.push(redeploy(folder, { 'assets/documents/urb1.tmj': ' '.repeat(n), 'browser/page/page.js': `\n// version ${n}\n` }));
+      const [first, second, third] = versions.map(own);
+      for (const f of second.concat(third)) assert.ok(fs.existsSync(path.join(folder, f)), `${f} is kept`);
+      for (const f of first) {
+        for (const ext of ['', '.gz', '.br']) assert.ok(!fs.existsSync(path.join(folder, f + ext)), `${f + ext} is gone`);
+      }
+      // What every version shares stays.
+      for (const f of packUrls(versions[0], 'title')) assert.ok(fs.existsSync(path.join(folder, f)), `${f} is kept`);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
 describe(`a deploy while the game is open (${t.engine})`, () => {
   let folder, host, browser;
   before(async () => {
