@@ -52,6 +52,41 @@ function startServer({ folder = site } = {}) {
   });
 }
 
+// A server in front of `server` that breaks off in the middle of the body every answer whose
+// path `cut(path)` picks while it does, as a phone changing networks: the headers, half the
+// body, then the connection closed. `cuts` lists the paths so broken.
+function cuttingServer(server, cut) {
+  const http = require('node:http');
+  const upstream = new URL(server.url);
+  const cuts = [];
+  return new Promise((resolve) => {
+    const proxy = http.createServer((req, res) => {
+      const ask = http.request({ host: upstream.hostname, port: upstream.port, path: req.url, method: req.method,
+                                 headers: req.headers }, (answer) => {
+        const path = new URL(req.url, upstream).pathname.slice(1);
+        if (answer.statusCode !== 200 || !cut(path)) {
+          res.writeHead(answer.statusCode, answer.headers);
+          answer.pipe(res);
+          return;
+        }
+        const parts = [];
+        answer.on('data', (d) => parts.push(d));
+        answer.on('end', () => {
+          const body = Buffer.concat(parts);
+          cuts.push(path);
+          res.writeHead(200, answer.headers);
+          res.write(body.subarray(0, body.length >> 1));
+          setTimeout(() => res.socket.destroy(), 200);
+        });
+      });
+      ask.on('error', () => res.socket.destroy());
+      req.pipe(ask);
+    });
+    proxy.listen(0, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${proxy.address().port}/`, cuts,
+                                                  stop: () => { proxy.closeAllConnections(); proxy.close(); } }));
+  });
+}
+
 // One Xvfb per process, on a display number it picks itself, big enough for a portrait phone
 // at pixel ratio 2; it ends with the process.
 let display;
@@ -583,5 +618,5 @@ async function playToUrb1(page, label) {
   await shot(page, `${label}-3-urb1`);
 }
 
-module.exports = { WebDriverError, playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+module.exports = { WebDriverError, cuttingServer, playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
                    waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, skipStory, hide, show, reload, resize, shot, sleep };
