@@ -172,19 +172,78 @@
   }
 
   var hooks = { notice: function () {} };
-  var toldFull = false;
-  function keep(entry, bytes) {
-    return openCache().then(function (cache) {
-      if (!cache) return;
-      return cache.put(entry.url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
-    }).catch(function (e) {
-      if (toldFull) return;
-      toldFull = true;
-      var full = /Quota/i.test(String(e && e.name) + String(e));
-      console.warn('loader: not kept offline: ' + e);
-      hooks.notice(full ? "The game cannot be kept for playing offline: the browser's storage is full. Your progress is kept."
-                        : 'The game cannot be kept for playing offline in this browser. Your progress is kept.');
+
+  // --- the offline copy gives way to the saves. Both draw on the site's one quota, and a copy
+  // the host can send again is worth less than a save: nothing is kept before the saves have
+  // been written once and checked, nothing is begun that the room left cannot hold, and a copy
+  // refused, or a save refused for room, gives back every kept file (a part of the game kept
+  // plays nothing offline) so the save is tried again at once.
+  var keeping = true, toldOffline = false, givenBack = null, canKeep = null, firstKeep = null;
+  var savesWritten = new Promise(function (resolve) { firstKeep = resolve; });
+
+  // The saves' own check (pre.js): whether what the game saved is in IndexedDB now.
+  function savesChecked() {
+    return Module && Module.checkSaves ? Module.checkSaves() : Promise.resolve(true);
+  }
+
+  function tellOffline(full) {
+    if (toldOffline) return;
+    toldOffline = true;
+    savesChecked().then(function (saved) {
+      var why = full ? ": the browser's storage is full." : ' in this browser.';
+      // A save that failed says so itself, and that line stands.
+      if (saved) hooks.notice('The game cannot be kept for playing offline' + why + ' Your progress is kept.');
     });
+  }
+
+  function giveBack() {
+    if (givenBack) return givenBack;
+    keeping = false;
+    console.warn('loader: the offline copy gives its room back to the saves');
+    givenBack = openCache().then(function (cache) {
+      if (!cache) return;
+      return cache.keys().then(function (keys) {
+        return Promise.all(keys.map(function (k) { return cache.delete(k); }));
+      });
+    }).catch(function (e) { console.warn('loader: the offline copy could not be dropped: ' + e); });
+    return givenBack;
+  }
+
+  // Whether the room left holds what is still to keep of the game at this density, asked
+  // once: else nothing more is kept.
+  function roomForAll() {
+    if (canKeep) return canKeep;
+    var storage = navigator.storage;
+    if (!storage || !storage.estimate) return (canKeep = Promise.resolve(true));
+    canKeep = openCache().then(function (cache) { return cache ? cache.keys() : []; }).then(function (keys) {
+      var here = {};
+      keys.forEach(function (k) { here[k.url] = true; });
+      var need = 0;
+      [site.script, site.wasm].concat(site.groups.map(function (g) { return packOf(g, density); })).forEach(function (e) {
+        if (!here[new URL(e.url, location.href).href]) need += e.bytes;
+      });
+      return storage.estimate().then(function (e) { return !(e.quota > 0) || e.quota - (e.usage || 0) >= need; });
+    }).catch(function () { return true; });
+    return canKeep;
+  }
+
+  function keep(entry, bytes) {
+    savesWritten.then(roomForAll).then(function (room) {
+      if (!keeping) return;
+      if (!room) {
+        console.warn('loader: not kept offline: the storage left is smaller than the game');
+        keeping = false;
+        return tellOffline(true);
+      }
+      return openCache().then(function (cache) {
+        if (!cache || !keeping) return;
+        return cache.put(entry.url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+      }).catch(function (e) {
+        console.warn('loader: not kept offline: ' + e);
+        return giveBack().then(function () { tellOffline(/Quota/i.test(String(e && e.name) + String(e))); });
+      });
+    });
+    return Promise.resolve();
   }
 
   // One file of the site, checked: from the offline cache when it holds it whole, else from
@@ -442,6 +501,10 @@
         code.forEach(function (entry) { got[entry.url] = entry.bytes; });
         Module.wasmBinary = bytes[0];
         module.skyrunFilesHere = filesHere;
+        // A save refused for room takes the offline copy's (pre.js).
+        module.giveBackRoom = function () {
+          return giveBack().then(function () { tellOffline(true); });
+        };
         return new Promise(function (resolve, reject) {
           (Module.preRun = Module.preRun || []).push(function () {
             Module.addRunDependency('skyrun-files');
@@ -463,6 +526,7 @@
 
   // After main started: the rest, in order.
   function rest() {
+    savesChecked().then(firstKeep);
     enqueue(density);
     watchDensity();
     prune();
