@@ -26,6 +26,27 @@
     return 'the browser refused to store it';
   }
 
+  // Safari (every browser on an iPhone or iPad is Safari's engine) deletes a site's storage
+  // after about seven days of use without a visit to it, unless the game is on the home
+  // screen; the other browsers clear a site's storage only when the device runs short of
+  // space. Told once on this device, and only there.
+  function tellMayClear() {
+    var ua = navigator.userAgent || '';
+    var safari = /AppleWebKit/.test(ua) && /Macintosh|iPhone|iPad|iPod/.test(ua) && !/Chrome|Chromium|Edg|Android/.test(ua);
+    var installed = navigator.standalone === true ||
+                    !!(window.matchMedia && matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches);
+    if (!safari || installed) return;
+    var key = 'skyrun-told-may-clear';
+    try {
+      if (localStorage.getItem(key)) return;
+      localStorage.setItem(key, '1');
+    } catch (e) { /* no local storage: told once in this page */ }
+    var text = 'This browser deletes your progress if you do not play for about a week. ' +
+               'To keep it, add the game to your Home Screen (on a Mac, to the Dock) and play it from there.';
+    console.warn('storage: ' + text);
+    if (Module.notice) Module.notice(text);
+  }
+
   function refuse() {
     refused = true;
     say('Your progress will not be kept: this browser does not let the game store it ' +
@@ -118,11 +139,14 @@
     } else {
       if (failing) say('Your progress is saved again.');
       failing = false;
-      if (!persistAsked && saved && navigator.storage && navigator.storage.persist) {
+      if (!persistAsked && saved) {
         // Else a browser may clear the saves of a site not visited for a while.
         persistAsked = true;
-        navigator.storage.persist().then(function (kept) {
+        var storage = navigator.storage;
+        var asked = storage && storage.persist ? storage.persist() : Promise.resolve(false);
+        asked.then(function (kept) {
           console.log('storage: ' + (kept ? 'the browser keeps the saves' : 'the browser may clear the saves when short of space'));
+          if (!kept) tellMayClear();
         }, function () {});
       }
     }

@@ -186,6 +186,48 @@ describe('the saves', { skip: onlyChromium }, () => {
     });
   }
 
+  // Told once on a device where the browser deletes the storage of a site not visited for a
+  // while (Safari, but not the game on the home screen), and nowhere else.
+  const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) ' +
+                 'Version/17.4 Mobile/15E148 Safari/604.1';
+  const refusals = [
+    { name: 'Safari refusing', ua: safari, kept: false, told: true },
+    { name: 'Safari keeping', ua: safari, kept: true, told: false },
+    { name: 'Safari on the home screen', ua: safari, kept: false, installed: true, told: false },
+    { name: 'Chromium refusing', ua: null, kept: false, told: false },
+  ];
+  for (const c of refusals) {
+    it(`tells a refused persist() once where the browser clears unvisited sites (${c.name})`, async () => {
+      const browser = await t.launch();
+      try {
+        const setup = async (p) => {
+          if (c.ua) await p.setUserAgent(c.ua);
+          await p.evaluateOnNewDocument((kept, installed) => {
+            navigator.storage.persist = () => Promise.resolve(kept);
+            if (installed) Object.defineProperty(Navigator.prototype, 'standalone', { get: () => true });
+          }, c.kept, !!c.installed);
+        };
+        const page = await t.openPage(browser, server, { query: '?log=scenes', setup });
+        const told = [];
+        for (const visit of [1, 2]) {
+          if (visit === 2) {
+            page.lines.length = 0;
+            await page.reload();
+          }
+          await t.waitForScene(page, 'titlescreen');
+          assert.equal(await commit(page, { [`lv${visit}s1`]: true }), true);
+          await t.waitForLine(page, /^storage: the browser (keeps|may clear)/, 20000);
+          await t.sleep(200);
+          told.push(...page.lines.filter((l) => /^storage: This browser deletes your progress/.test(l)));
+          if (visit === 1 && c.told) assert.match(await noticeText(page), /add the game to your Home Screen/);
+        }
+        assert.equal(told.length, c.told ? 1 : 0, `told: ${told}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
   it('counts a sync that never answers as failed and tries again at the next save', async () => {
     const browser = await t.launch();
     try {
