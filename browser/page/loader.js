@@ -59,9 +59,12 @@
     return 'the pictures and sounds of level ' + name;
   }
 
-  function LoadError(entry, why, advice) {
+  // `again`: the network's doing (offline, a connection lost mid-file), so asking again may
+  // bring the file; else the host's answer, which a reload at best mends.
+  function LoadError(entry, why, advice, again) {
     var e = new Error('The game could not get ' + entry.what + ' (' + entry.url + '): ' + why + '. ' + advice);
     e.entry = entry;
+    e.again = !!again;
     return e;
   }
 
@@ -82,10 +85,75 @@
     return s;
   }
 
+  // SHA-256 where the browser has none to give: crypto.subtle exists only in a secure context,
+  // and plain http at a name (a phone on one's own network) is not one. It hashes a slice
+  // per task, so a large pack checked during play holds no frame long.
+  var K256 = new Int32Array([
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
+  var SLICE = 1 << 20;
+
+  // The 64-byte blocks of `bytes` from `at` to `end` into the state `h`.
+  function blocks(h, w, bytes, at, end) {
+    for (; at < end; at += 64) {
+      for (var i = 0; i < 16; ++i) {
+        var j = at + i * 4;
+        w[i] = bytes[j] << 24 | bytes[j + 1] << 16 | bytes[j + 2] << 8 | bytes[j + 3];
+      }
+      for (i = 16; i < 64; ++i) {
+        var a = w[i - 15], b = w[i - 2];
+        var s0 = (a >>> 7 | a << 25) ^ (a >>> 18 | a << 14) ^ a >>> 3;
+        var s1 = (b >>> 17 | b << 15) ^ (b >>> 19 | b << 13) ^ b >>> 10;
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1 | 0;
+      }
+      var A = h[0], B = h[1], C = h[2], D = h[3], E = h[4], F = h[5], G = h[6], H = h[7];
+      for (i = 0; i < 64; ++i) {
+        var t1 = H + ((E >>> 6 | E << 26) ^ (E >>> 11 | E << 21) ^ (E >>> 25 | E << 7)) + (E & F ^ ~E & G) + K256[i] + w[i] | 0;
+        var t2 = ((A >>> 2 | A << 30) ^ (A >>> 13 | A << 19) ^ (A >>> 22 | A << 10)) + (A & B ^ A & C ^ B & C) | 0;
+        H = G; G = F; F = E; E = D + t1 | 0; D = C; C = B; B = A; A = t1 + t2 | 0;
+      }
+      h[0] += A; h[1] += B; h[2] += C; h[3] += D; h[4] += E; h[5] += F; h[6] += G; h[7] += H;
+    }
+  }
+
+  // Resolves with the hex SHA-256 of `bytes`.
+  function sha256(bytes) {
+    var h = new Int32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
+    var w = new Int32Array(64), whole = bytes.length - bytes.length % 64;
+    return new Promise(function (resolve) {
+      (function step(at) {
+        var end = Math.min(whole, at + SLICE);
+        blocks(h, w, bytes, at, end);
+        if (end < whole) return setTimeout(step, 0, end);
+        // The last bytes, a 1 bit, zeros, and the length in bits as 64 bits.
+        var rest = bytes.length - whole, tail = new Uint8Array(rest < 56 ? 64 : 128);
+        tail.set(bytes.subarray(whole));
+        tail[rest] = 0x80;
+        var bits = bytes.length * 8;
+        new DataView(tail.buffer).setUint32(tail.length - 8, Math.floor(bits / 0x100000000));
+        new DataView(tail.buffer).setUint32(tail.length - 4, bits >>> 0);
+        blocks(h, w, tail, 0, tail.length);
+        var out = new DataView(new ArrayBuffer(32));
+        for (var i = 0; i < 8; ++i) out.setInt32(i * 4, h[i]);
+        resolve(hex(out.buffer));
+      })(0);
+    });
+  }
+
+  function digest(bytes) {
+    if (self.crypto && crypto.subtle) return crypto.subtle.digest('SHA-256', bytes).then(hex);
+    return sha256(bytes);
+  }
+
   function checked(entry, bytes) {
     if (bytes.length !== entry.bytes) return Promise.resolve(false);
-    if (!self.crypto || !crypto.subtle) return Promise.resolve(true);
-    return crypto.subtle.digest('SHA-256', bytes).then(function (d) { return hex(d) === entry.sha256; });
+    return digest(bytes).then(function (d) { return d === entry.sha256; });
   }
 
   function readBody(response, onProgress) {
@@ -107,39 +175,110 @@
   }
 
   var hooks = { notice: function () {}, newVersion: function () {} };
-  var toldFull = false;
-  function keep(entry, bytes) {
-    return openCache().then(function (cache) {
-      if (!cache) return;
-      return cache.put(entry.url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
-    }).catch(function (e) {
-      if (toldFull) return;
-      toldFull = true;
-      var full = /Quota/i.test(String(e && e.name) + String(e));
-      console.warn('loader: not kept offline: ' + e);
-      hooks.notice(full ? "The game cannot be kept for playing offline: the browser's storage is full. Your progress is kept."
-                        : 'The game cannot be kept for playing offline in this browser. Your progress is kept.');
+
+  // --- the offline copy gives way to the saves. Both draw on the site's one quota, and a copy
+  // the host can send again is worth less than a save: nothing is kept before the saves have
+  // been written once and checked, nothing is begun that the room left cannot hold, and a copy
+  // refused, or a save refused for room, gives back every kept file (a part of the game kept
+  // plays nothing offline) so the save is tried again at once.
+  var keeping = true, toldOffline = false, givenBack = null, canKeep = null, firstKeep = null;
+  var savesWritten = new Promise(function (resolve) { firstKeep = resolve; });
+
+  // The saves' own check (pre.js): whether what the game saved is in IndexedDB now.
+  function savesChecked() {
+    return Module && Module.checkSaves ? Module.checkSaves() : Promise.resolve(true);
+  }
+
+  function tellOffline(full) {
+    if (toldOffline) return;
+    toldOffline = true;
+    savesChecked().then(function (saved) {
+      var why = full ? ": the browser's storage is full." : ' in this browser.';
+      // A save that failed says so itself, and that line stands.
+      if (saved) hooks.notice('The game cannot be kept for playing offline' + why + ' Your progress is kept.');
     });
+  }
+
+  function giveBack() {
+    if (givenBack) return givenBack;
+    keeping = false;
+    console.warn('loader: the offline copy gives its room back to the saves');
+    givenBack = openCache().then(function (cache) {
+      if (!cache) return;
+      return cache.keys().then(function (keys) {
+        return Promise.all(keys.map(function (k) { return cache.delete(k); }));
+      });
+    }).catch(function (e) { console.warn('loader: the offline copy could not be dropped: ' + e); });
+    return givenBack;
+  }
+
+  // Whether the room left holds what is still to keep of the game at this density, asked
+  // once: else nothing more is kept.
+  function roomForAll() {
+    if (canKeep) return canKeep;
+    var storage = navigator.storage;
+    if (!storage || !storage.estimate) return (canKeep = Promise.resolve(true));
+    canKeep = openCache().then(function (cache) { return cache ? cache.keys() : []; }).then(function (keys) {
+      var here = {};
+      keys.forEach(function (k) { here[k.url] = true; });
+      var need = 0;
+      [site.script, site.wasm].concat(site.groups.map(function (g) { return packOf(g, density); })).forEach(function (e) {
+        if (!here[new URL(e.url, location.href).href]) need += e.bytes;
+      });
+      return storage.estimate().then(function (e) { return !(e.quota > 0) || e.quota - (e.usage || 0) >= need; });
+    }).catch(function () { return true; });
+    return canKeep;
+  }
+
+  function keep(entry, bytes) {
+    savesWritten.then(roomForAll).then(function (room) {
+      if (!keeping) return;
+      if (!room) {
+        console.warn('loader: not kept offline: the storage left is smaller than the game');
+        keeping = false;
+        return tellOffline(true);
+      }
+      return openCache().then(function (cache) {
+        if (!cache || !keeping) return;
+        return cache.put(entry.url, new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+      }).catch(function (e) {
+        console.warn('loader: not kept offline: ' + e);
+        return giveBack().then(function () { tellOffline(/Quota/i.test(String(e && e.name) + String(e))); });
+      });
+    });
+    return Promise.resolve();
   }
 
   // One file of the site, checked: from the offline cache when it holds it whole, else from
   // the host (then kept). Rejects with a LoadError.
   function fetchChecked(entry, onProgress) {
+    // A connection lost in the middle of the body (a phone changing networks): an error from
+    // the body, or (Firefox) a body shorter than the whole copy the host said it sends.
+    var promised = false;
+    function lost(e) {
+      console.warn('loader: ' + entry.url + ' broke off' + (e ? ': ' + e : ''));
+      return LoadError(entry, 'the connection was lost in the middle of it', 'The game asks for it again.', true);
+    }
     function fromHost(reload) {
       return fetch(entry.url, reload ? { cache: 'reload' } : {}).then(function (r) {
-        if (r.ok) answered(entry, r);
         if (!r.ok)
           throw LoadError(entry, r.status === 404 ? "the game's host no longer has it" : 'the host answered ' + r.status,
                           'Reload the page later; if it stays, the game\'s host has lost part of the game.');
-        return readBody(r, onProgress);
+        answered(entry, r);
+        var encoding = (r.headers.get('Content-Encoding') || 'identity').trim().toLowerCase();
+        var whole = encoding === 'identity' ? entry.bytes : (entry.encoded || {})[encoding];
+        promised = whole > 0 && Number(r.headers.get('Content-Length')) === whole;
+        return readBody(r, onProgress).catch(function (e) { throw lost(e); });
       }, function () {
-        throw LoadError(entry, offlineWhy(), 'Connect to the network; the game goes on when it is back.');
+        throw LoadError(entry, offlineWhy(), 'Connect to the network; the game goes on when it is back.', true);
       }).then(function (bytes) {
         return checked(entry, bytes).then(function (ok) {
           if (ok) return keep(entry, bytes).then(function () { return bytes; });
+          if (promised && bytes.length < entry.bytes) throw lost();
           if (!reload) return fromHost(true);
-          throw LoadError(entry, 'it arrived cut short or damaged (' + bytes.length + ' bytes of ' + entry.bytes + ')',
-                          'Reload the page; if it happens again, the copy on the game\'s host is damaged.');
+          var why = bytes.length === entry.bytes ? 'it arrived damaged'
+                                                 : 'it arrived cut short (' + bytes.length + ' bytes of ' + entry.bytes + ')';
+          throw LoadError(entry, why, 'Reload the page; if it happens again, the copy on the game\'s host is damaged.');
         });
       });
     }
@@ -148,12 +287,32 @@
     }).then(function (kept) {
       if (!kept) return fromHost(false);
       entry.wire = 0;
+      // A kept copy unreadable or damaged is dropped and fetched afresh.
       return readBody(kept, onProgress).then(function (bytes) {
-        return checked(entry, bytes).then(function (ok) {
-          if (ok) return bytes;
-          return openCache().then(function (c) { return c.delete(entry.url); }).then(function () { return fromHost(true); });
-        });
+        return checked(entry, bytes).then(function (ok) { return ok && bytes; });
+      }, function () { return null; }).then(function (bytes) {
+        if (bytes) return bytes;
+        return openCache().then(function (c) { return c.delete(entry.url); }).then(function () { return fromHost(true); });
       });
+    });
+  }
+
+  // Before the title there is nothing to play meanwhile: a file the network lost is asked for
+  // again every 5 s, and as soon as the browser is back online, `wait(text)` naming it.
+  function untilHad(entry, onProgress, wait) {
+    return fetchChecked(entry, onProgress).catch(function (e) {
+      if (!e.again) throw e;
+      console.warn('loader: ' + e.message);
+      wait(e.message);
+      return new Promise(function (resolve) {
+        var timer = setTimeout(go, 5000);
+        function go() {
+          clearTimeout(timer);
+          removeEventListener('online', go);
+          resolve();
+        }
+        addEventListener('online', go);
+      }).then(function () { return untilHad(entry, onProgress, wait); });
     });
   }
 
@@ -313,17 +472,17 @@
     density = screenDensity();
     var first = (all ? site.groups : site.groups.slice(0, 1)).map(function (g) { return packOf(g, density); });
     var files = code.concat(first);
-    var say = function (p) {
+    var say = function (p, text) {
       var b = bar(p.what, files, got);
-      progress(b.share, b.text);
+      progress(b.share, text || b.text);
     };
     return first.reduce(function (chain, p) {
       return chain.then(function () {
         say(p);
-        return fetchChecked(p, function (n) {
+        return untilHad(p, function (n) {
           got[p.url] = n;
           say(p);
-        }).then(function (bytes) {
+        }, function (text) { say(p, text); }).then(function (bytes) {
           place(p, bytes);
           here[p.url] = true;
           got[p.url] = p.bytes;
@@ -409,16 +568,20 @@
           .reduce(function (a, b) { return onWire(b) > onWire(a) ? b : a; });
       };
       var code = [site.wasm, site.script], got = {};
-      var say = function () {
+      var say = function (text) {
         var b = bar(describe('code'), code.concat([titlePack()]), got);
-        opts.progress(b.share, b.text);
+        opts.progress(b.share, text || b.text);
       };
       return Promise.all(code.map(function (entry) {
-        return fetchChecked(entry, function (n) { got[entry.url] = n; say(); });
+        return untilHad(entry, function (n) { got[entry.url] = n; say(); }, say);
       })).then(function (bytes) {
         code.forEach(function (entry) { got[entry.url] = entry.bytes; });
         Module.wasmBinary = bytes[0];
         module.skyrunFilesHere = filesHere;
+        // A save refused for room takes the offline copy's (pre.js).
+        module.giveBackRoom = function () {
+          return giveBack().then(function () { tellOffline(true); });
+        };
         return new Promise(function (resolve, reject) {
           (Module.preRun = Module.preRun || []).push(function () {
             Module.addRunDependency('skyrun-files');
@@ -440,6 +603,7 @@
 
   // After main started: the rest, in order.
   function rest() {
+    savesChecked().then(firstKeep);
     enqueue(density);
     watchDensity();
     prune();
@@ -448,5 +612,5 @@
   // How many packs are still to come (the tests wait for none before going offline).
   function pending() { return queue.length; }
 
-  window.SkyrunLoader = { start: start, rest: rest, pending: pending };
+  window.SkyrunLoader = { start: start, rest: rest, pending: pending, sha256: sha256 };
 })();

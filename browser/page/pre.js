@@ -5,7 +5,9 @@
   // A sync that has not answered by then never will (a transaction left hanging).
   var kSyncTimeoutMs = 8000;
   var refused = false;       // no IndexedDB at all: nothing to try again
-  var syncing = false, again = false, failing = false, persistAsked = false;
+  var syncing = false, again = false, failing = false, persistAsked = false, roomAsked = false;
+  var checkWaiters = [];       // Module.checkSaves's, answered by the next sync's end
+  var checkOnly = false;       // the running sync is the check's, not a save's
   var running = null;        // ends the running sync, for its transactions' failures
   var settledWaiters = [];
 
@@ -22,6 +24,27 @@
     if (/Quota/i.test(errorName(err))) return "the browser's storage is full";
     if (err && err.timedOut) return 'the browser did not answer in time';
     return 'the browser refused to store it';
+  }
+
+  // Safari (every browser on an iPhone or iPad is Safari's engine) deletes a site's storage
+  // after about seven days of use without a visit to it, unless the game is on the home
+  // screen; the other browsers clear a site's storage only when the device runs short of
+  // space. Told once on this device, and only there.
+  function tellMayClear() {
+    var ua = navigator.userAgent || '';
+    var safari = /AppleWebKit/.test(ua) && /Macintosh|iPhone|iPad|iPod/.test(ua) && !/Chrome|Chromium|Edg|Android/.test(ua);
+    var installed = navigator.standalone === true ||
+                    !!(window.matchMedia && matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches);
+    if (!safari || installed) return;
+    var key = 'skyrun-told-may-clear';
+    try {
+      if (localStorage.getItem(key)) return;
+      localStorage.setItem(key, '1');
+    } catch (e) { /* no local storage: told once in this page */ }
+    var text = 'This browser deletes your progress if you do not play for about a week. ' +
+               'To keep it, add the game to your Home Screen (on a Mac, to the Dock) and play it from there.';
+    console.warn('storage: ' + text);
+    if (Module.notice) Module.notice(text);
   }
 
   function refuse() {
@@ -93,7 +116,21 @@
   });
 
   function finished(err) {
+    // The offline copy shares the site's quota: it gives its room back and the save is tried
+    // again at once, said only if that fails too.
+    if (err && /Quota/i.test(errorName(err)) && !roomAsked && Module.giveBackRoom) {
+      roomAsked = true;
+      forgetDatabase();
+      console.warn('storage: the saves had no room; the offline copy gives its room back');
+      Module.giveBackRoom().then(run, run);
+      return;
+    }
     syncing = false;
+    var saved = !checkOnly;
+    checkOnly = false;
+    var w = checkWaiters;
+    checkWaiters = [];
+    w.forEach(function (r) { r(!err); });
     if (err) {
       forgetDatabase();
       // Once per run of failures: each later save tries again, silently until one goes through.
@@ -102,15 +139,18 @@
     } else {
       if (failing) say('Your progress is saved again.');
       failing = false;
-      if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      if (!persistAsked && saved) {
         // Else a browser may clear the saves of a site not visited for a while.
         persistAsked = true;
-        navigator.storage.persist().then(function (kept) {
+        var storage = navigator.storage;
+        var asked = storage && storage.persist ? storage.persist() : Promise.resolve(false);
+        asked.then(function (kept) {
           console.log('storage: ' + (kept ? 'the browser keeps the saves' : 'the browser may clear the saves when short of space'));
+          if (!kept) tellMayClear();
         }, function () {});
       }
     }
-    if (Module.onSaved) Module.onSaved(!err);
+    if (Module.onSaved && saved) Module.onSaved(!err);
     if (again && Module.savesOwned !== false) {
       again = false;
       Module.syncSaves();
@@ -129,6 +169,10 @@
       return;
     }
     syncing = true;
+    run();
+  };
+
+  function run() {
     var done = false;
     var end = function (err) {
       if (done) return;
@@ -145,6 +189,19 @@
     } catch (e) {
       end(e);
     }
+  }
+
+  // Resolves with whether what the game saved is in IndexedDB: the running sync's answer, or
+  // that of one run now.
+  Module.checkSaves = function () {
+    if (Module.savesInMemory) return Promise.resolve(true);
+    if (refused || Module.savesOwned === false) return Promise.resolve(false);
+    return new Promise(function (resolve) {
+      checkWaiters.push(resolve);
+      if (syncing) return;
+      checkOnly = true;
+      Module.syncSaves();
+    });
   };
 
   // Resolves once no sync runs and none is due: what the game wrote is in IndexedDB (or said lost).

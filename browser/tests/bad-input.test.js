@@ -33,7 +33,7 @@ describe(`bad input around the page (${t.engine})`, () => {
     { name: 'missing', files: titlePacks, answer: () => ({ status: 404, body: 'not here' }),
       says: /title screen's pictures and sounds \(packs\/title-.*no longer has it/ },
     { name: 'cut short', files: titlePacks, answer: () => ({ status: 200, body: Buffer.alloc(1000) }),
-      says: /title screen's pictures and sounds \(packs\/title-.*cut short or damaged/ },
+      says: /title screen's pictures and sounds \(packs\/title-.*cut short \(1000 bytes of \d+\)/ },
     { name: 'code missing', files: [site.wasm.url], answer: () => ({ status: 404, body: 'not here' }),
       says: /the game's code \(skyrun\.[0-9a-f]+\.wasm\).*no longer has it/ },
   ];

@@ -18,8 +18,9 @@ const screenArg = `${screen.width * screen.deviceScaleFactor}x${screen.height * 
 const snapshots = (lines) => lines.filter((l) => l.startsWith('{"label"')).map((l) => JSON.parse(l));
 
 // Saves stay in the page's memory in a scenario, so a browser serves one run after another.
-// A run whose browser's driver failed under it (WebKit's, hung on a loaded machine) is played
-// once more in a new page: that says nothing of the game.
+// A run whose driver failed under it (WebKit's, hung on a loaded machine while the page drew
+// on) is played once more in a new page: that says nothing of the game. A page that stopped
+// drawing fails.
 async function runInPage(browser, server, file) {
   try {
     return await playInPage(browser, server, file);

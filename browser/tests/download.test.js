@@ -464,3 +464,55 @@ describe(`a screen turned to the other density (${t.engine})`, () => {
     });
   }
 });
+
+// A connection lost in the middle of a file (a phone changing networks): the file is named in a
+// player's words, before the title on the loading screen and after it in the waiting line,
+// and fetched again until it comes whole.
+describe(`a file cut short in the middle (${t.engine})`, () => {
+  let server, cutting;
+  let cutNow = () => false;
+  before(async () => {
+    server = await t.startServer();
+    cutting = await t.cuttingServer(server, (p) => cutNow(p));
+  });
+  after(() => {
+    cutting.stop();
+    server.stop();
+  });
+  const urls = (name) => (name === 'code' ? [site().wasm.url] : Object.values(site().groups.find((g) => g.name === name).packs).map((p) => p.url));
+  const shownText = (page, id) => page.evaluate((i) => { const e = document.getElementById(i); return e && !e.hidden ? e.textContent : ''; }, id);
+
+  const cases = [
+    { group: 'code', line: 'status', names: /the game's code \(skyrun\.[0-9a-f]+\.wasm\)/, then: 'titlescreen' },
+    { group: 'title', line: 'status', names: /the title screen's pictures and sounds \(packs\/title-/, then: 'titlescreen' },
+    { group: 'story1', line: 'waiting', names: /a story's pictures and sounds \(packs\/story1-/, then: 'story1',
+      play: (page) => t.takePlay(page) },
+  ];
+  for (const c of cases) {
+    it(`names ${c.group === 'code' ? "the game's code" : `the ${c.group} pack`} in the ${c.line} line and fetches it again`, async () => {
+      const browser = await t.launch();
+      const wanted = urls(c.group);
+      cutNow = (p) => wanted.includes(p);
+      try {
+        const page = await t.openPage(browser, cutting, { query: '?log=scenes' });
+        if (c.play) {
+          await t.waitForScene(page, 'titlescreen', 120000);
+          await c.play(page);
+        }
+        const said = await t.eventually(async () => {
+          const text = await shownText(page, c.line);
+          return /connection was lost in the middle of it/.test(text) && text;
+        }, `the ${c.line} line naming the broken file`, 120000);
+        assert.match(said, c.names);
+        assert.doesNotMatch(said, /network error|NetworkError|TypeError|Load failed/i, 'in a player\'s words');
+        await t.shot(page, `cut-short-${c.group}`);
+        cutNow = () => false;
+        await t.waitForScene(page, c.then, 120000);
+        assert.ok(cutting.cuts.some((p) => wanted.includes(p)), 'the file was cut short');
+      } finally {
+        cutNow = () => false;
+        await browser.close();
+      }
+    });
+  }
+});

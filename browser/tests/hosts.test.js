@@ -5,6 +5,9 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const t = require('./lib');
 
 // Python's own static server, headers and all as it sends them.
@@ -64,6 +67,48 @@ describe('the site on a plain static server', { skip: onlyChromium }, () => {
         await t.waitForScene(page, 'titlescreen');
         assert.deepEqual((await state(page)).saves, saved, 'the reload read every key back');
         assert.deepEqual(page.lines.filter((l) => /^pageerror|Aborted|RuntimeError/.test(l)), []);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+});
+
+// Every file is checked by its SHA-256 on every host: where the page is no secure context the
+// browser gives it no crypto.subtle, and the loader hashes by itself.
+describe('a damaged file on any host', { skip: onlyChromium }, () => {
+  let folder, server;
+  before(async () => {
+    // The title's packs each with one byte changed, their size kept, sent as they are.
+    folder = fs.mkdtempSync(path.join(os.tmpdir(), 'skyrun-damaged-'));
+    fs.cpSync(t.site, folder, { recursive: true });
+    const site = JSON.parse(fs.readFileSync(path.join(folder, 'site.json'), 'utf8'));
+    for (const pack of Object.values(site.groups[0].packs)) {
+      const file = path.join(folder, pack.url);
+      const bytes = fs.readFileSync(file);
+      bytes[bytes.length >> 1] ^= 0x20;
+      fs.writeFileSync(file, bytes);
+      for (const ext of ['.br', '.gz']) fs.rmSync(file + ext, { force: true });
+    }
+    server = await t.startServer({ folder });
+  });
+  after(() => {
+    server.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  for (const h of hosts) {
+    it(`is refused by name (${h.name})`, async () => {
+      const browser = await t.launch({ args: h.args });
+      try {
+        const url = new URL(server.url);
+        url.hostname = h.host;
+        const page = await t.openPage(browser, { url: url.href }, { query: '?log=scenes' });
+        assert.equal(await page.evaluate(() => !!(self.crypto && crypto.subtle)), h.secure, 'the browser hashes only in a secure context');
+        await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 60000 });
+        const said = await page.$eval('#message', (e) => e.textContent);
+        assert.match(said, /the title screen's pictures and sounds \(packs\/title-[^)]*\): it arrived damaged/);
+        assert.equal(page.lines.some((l) => /^scene /.test(l)), false, 'the game did not start on it');
       } finally {
         await browser.close();
       }

@@ -52,6 +52,41 @@ function startServer({ folder = site } = {}) {
   });
 }
 
+// A server in front of `server` that breaks off in the middle of the body every answer whose
+// path `cut(path)` picks while it does, as a phone changing networks: the headers, half the
+// body, then the connection closed. `cuts` lists the paths so broken.
+function cuttingServer(server, cut) {
+  const http = require('node:http');
+  const upstream = new URL(server.url);
+  const cuts = [];
+  return new Promise((resolve) => {
+    const proxy = http.createServer((req, res) => {
+      const ask = http.request({ host: upstream.hostname, port: upstream.port, path: req.url, method: req.method,
+                                 headers: req.headers }, (answer) => {
+        const path = new URL(req.url, upstream).pathname.slice(1);
+        if (answer.statusCode !== 200 || !cut(path)) {
+          res.writeHead(answer.statusCode, answer.headers);
+          answer.pipe(res);
+          return;
+        }
+        const parts = [];
+        answer.on('data', (d) => parts.push(d));
+        answer.on('end', () => {
+          const body = Buffer.concat(parts);
+          cuts.push(path);
+          res.writeHead(200, answer.headers);
+          res.write(body.subarray(0, body.length >> 1));
+          setTimeout(() => res.socket.destroy(), 200);
+        });
+      });
+      ask.on('error', () => res.socket.destroy());
+      req.pipe(ask);
+    });
+    proxy.listen(0, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${proxy.address().port}/`, cuts,
+                                                  stop: () => { proxy.closeAllConnections(); proxy.close(); } }));
+  });
+}
+
 // One Xvfb per process, on a display number it picks itself, big enough for a portrait phone
 // at pixel ratio 2; it ends with the process.
 let display;
@@ -124,18 +159,56 @@ class WebDriverError extends Error {}
 // seldom): it fails naming the command, where fetch would wait five minutes and say only that.
 const commandTimeoutMs = 120000;
 
-// The page's console, kept in the page from the moment the driver gets hold of it (WebDriver
-// has no console); lines printed while the document was still loading are not seen. They stay
-// there, read from where the last answer ended, so an answer lost to a hung command loses none.
-const keepLines = `if (!window.__skyrunLines) {
-  var kept = window.__skyrunLines = [];
-  window.__skyrunDocument = String(Math.random());
+// The page's console and its frames, told by the page itself to a server of the test's (a
+// fetch each 100 ms), apart from the driver: a command that hangs while the page draws on is
+// the driver's failure, one that hangs while the page draws nothing is the page's. The lines
+// are kept in the page from the moment the driver gets hold of it (lines printed while the
+// document was still loading are not seen), each sent until the server has them.
+const keepLines = (url) => `if (!window.__skyrunLines) {
+  var kept = window.__skyrunLines = [], frames = 0, doc = String(Math.random()), had = 0, sending = false;
   ['log', 'info', 'warn', 'error'].forEach(function (k) {
     var was = console[k].bind(console);
     console[k] = function () { kept.push(Array.prototype.map.call(arguments, String).join(' ')); was.apply(null, arguments); };
   });
   addEventListener('error', function (e) { kept.push('pageerror: ' + e.message); });
+  (function frame() { frames += 1; requestAnimationFrame(frame); })();
+  setInterval(function () {
+    if (sending) return;
+    sending = true;
+    fetch(${JSON.stringify(url)}, { method: 'POST', body: JSON.stringify({ document: doc, from: had, lines: kept.slice(had), frames: frames }) })
+      .then(function (r) { return r.text(); }).then(function (n) { had = Number(n); }, function () {})
+      .then(function () { sending = false; });
+  }, 100);
 }`;
+
+// The server the pages tell, one per process: /PAGE-ID answered with how many of that
+// document's lines it holds.
+let told;
+function tellServer() {
+  if (told) return told;
+  const pages = new Map();
+  told = new Promise((resolve, reject) => {
+    const server = require('node:http').createServer((req, res) => {
+      let body = '';
+      req.on('data', (d) => { body += d; });
+      req.on('end', () => {
+        const page = pages.get(req.url.slice(1));
+        let had = 0;
+        try {
+          if (page) had = page.told(JSON.parse(body));
+        } catch (e) { /* a cut-off body: sent again */ }
+        res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+        res.end(String(had));
+      });
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      server.unref();
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, pages });
+    });
+  });
+  return told;
+}
 
 class WebKitPage {
   constructor(browser) {
@@ -162,7 +235,44 @@ class WebKitPage {
     }
     await this.call('POST', '/timeouts', { script: 600000, pageLoad: 120000 });
     await this.setViewport(screen);
-    this.poller = setInterval(() => { if (!this.reading) this.readLines().catch(() => {}); }, 100);
+    const tell = await tellServer();
+    this.id = String(Math.random()).slice(2);
+    this.tellUrl = tell.url + this.id;
+    tell.pages.set(this.id, this);
+    this.documents = new Set();
+    this.frames = { count: 0, at: 0 };
+    this.beats = [];
+  }
+
+  // What the page told: its lines from `from` on, and its frames so far. Answers how many of
+  // the document's lines are here. A document left behind (a reload) is heard no more.
+  told({ document, from, lines, frames }) {
+    if (document !== this.document) {
+      if (this.documents.has(document)) return 0;
+      this.documents.add(document);
+      this.document = document;
+      this.read = 0;
+      this.frames = { count: 0, at: 0 };
+    }
+    if (frames !== this.frames.count) this.frames = { count: frames, at: Date.now() };
+    if (from <= this.read) {
+      for (const text of lines.slice(this.read - from)) {
+        this.lines.push(text);
+        if (process.env.WEB_TEST_VERBOSE) console.log(`  [page] ${text}`);
+        this.waiters = this.waiters.filter((w) => !w(text));
+      }
+      this.read = Math.max(this.read, from + lines.length);
+    }
+    this.beats.splice(0).forEach((r) => r());
+    return this.read;
+  }
+
+  // How the page was doing since `since` (ms): whether it drew a frame, in words.
+  drawing(since) {
+    const f = this.frames;
+    if (!f.at) return { drew: false, said: 'no frame of the page was ever told' };
+    const ago = ((Date.now() - f.at) / 1000).toFixed(1);
+    return { drew: f.at > since, said: `the page's last frame, its ${f.count}th, was ${ago} s ago` };
   }
 
   async startDriver(scale) {
@@ -209,6 +319,7 @@ class WebKitPage {
   async send(method, what, body, inSession, timeoutMs) {
     const url = `http://127.0.0.1:${this.port}${inSession ? `/session/${this.session}` : ''}${what}`;
     const limit = timeoutMs || commandTimeoutMs;
+    const began = Date.now();
     let answer;
     try {
       const r = await fetch(url, { method, headers: { 'content-type': 'application/json' },
@@ -219,8 +330,14 @@ class WebKitPage {
       const hung = e.name === 'TimeoutError';
       // A driver not yet listening, before its session: newSession asks again.
       if (!hung && !inSession) throw e;
-      throw Object.assign(new WebDriverError(hung ? `${method} ${what || '/'} had no answer within ${limit / 1000} s`
-                                                  : `${method} ${what || '/'}: ${e.message}`), { hung });
+      if (!hung) throw new WebDriverError(`${method} ${what || '/'}: ${e.message}`);
+      const why = `${method} ${what || '/'} had no answer within ${limit / 1000} s`;
+      // The driver's fault only while the page is seen drawing on; else the page is stuck. An
+      // async script waits for the page's own promise, which a page drawing on may never keep.
+      const page = this.drawing(began);
+      if (inSession && !page.drew) throw Object.assign(new Error(`${why}, and the page drew nothing meanwhile: ${page.said}`), { hung });
+      if (what === '/execute/async') throw Object.assign(new Error(`${why}: the page drew on, its script did not end (${page.said})`), { hung });
+      throw Object.assign(new WebDriverError(inSession ? `${why} while the page drew on (${page.said})` : why), { hung });
     }
     if (answer.value && answer.value.error) throw new WebDriverError(`${what}: ${answer.value.error}: ${answer.value.message}`);
     return answer.value;
@@ -228,46 +345,21 @@ class WebKitPage {
 
   async goto(url) {
     await this.call('POST', '/url', { url });
-    await this.call('POST', '/execute/sync', { script: keepLines, args: [] });
+    await this.call('POST', '/execute/sync', { script: keepLines(this.tellUrl), args: [] });
   }
 
   async reload() {
-    await this.readLines().catch(() => {});
+    await this.readLines();
     await this.call('POST', '/refresh', {});
-    await this.call('POST', '/execute/sync', { script: keepLines, args: [] });
+    await this.call('POST', '/execute/sync', { script: keepLines(this.tellUrl), args: [] });
   }
 
-  // One read at a time, each from where the last ended.
-  readLines() {
-    const next = (this.lastRead || Promise.resolve()).then(() => this.readMore());
-    this.lastRead = next.catch(() => {});
-    return next;
-  }
-
-  async readMore() {
-    if (this.closed) return this.lines;
-    this.reading = true;
-    let got;
-    try {
-      got = await this.call('POST', '/execute/sync', {
-        script: `var from = window.__skyrunDocument === arguments[0] ? arguments[1] : 0;
-                 return window.__skyrunLines ? { document: window.__skyrunDocument, from: from, lines: window.__skyrunLines.slice(from) } : null`,
-        args: [this.document || null, this.read || 0] });
-      this.readError = null;
-    } catch (e) {
-      this.readError = e;
-      throw e;
-    } finally {
-      this.reading = false;
-    }
-    if (!got) return this.lines;
-    this.document = got.document;
-    this.read = got.from + got.lines.length;
-    for (const text of got.lines) {
-      this.lines.push(text);
-      if (process.env.WEB_TEST_VERBOSE) console.log(`  [page] ${text}`);
-      this.waiters = this.waiters.filter((w) => !w(text));
-    }
+  // The lines so far, once the page has told what it had when asked (two tellings on: the
+  // second was sent after the first's answer), or after 5 s.
+  async readLines() {
+    if (this.closed || !this.document) return this.lines;
+    const beat = () => new Promise((r) => this.beats.push(r));
+    await Promise.race([beat().then(beat), sleep(5000)]);
     return this.lines;
   }
 
@@ -336,7 +428,7 @@ class WebKitPage {
   async close() {
     if (this.closed) return;
     this.closed = true;
-    clearInterval(this.poller);
+    if (this.id) (await tellServer()).pages.delete(this.id);
     if (this.session) await this.call('DELETE', '', undefined, true, 20000).catch(() => {});
     this.stopDriver();
     this.browser.pages.delete(this);
@@ -414,9 +506,8 @@ function waitForLine(page, pattern, timeoutMs = 60000) {
   if (seen) return Promise.resolve(seen);
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
-      const why = `no console line ${pattern} within ${timeoutMs} ms; the last: ${page.lines.slice(-8).join(' | ')}`;
-      // A page whose lines could not be read when the wait ran out says nothing of the game.
-      reject(page.readError ? new WebDriverError(`${why}; reading the page failed: ${page.readError.message}`) : new Error(why));
+      const drawing = page instanceof WebKitPage ? `; ${page.drawing(0).said}` : '';
+      reject(new Error(`no console line ${pattern} within ${timeoutMs} ms${drawing}; the last: ${page.lines.slice(-8).join(' | ')}`));
     }, timeoutMs);
     page.waiters.push((text) => {
       if (!pattern.test(text)) return false;
@@ -509,27 +600,32 @@ const lastScene = (lines) => lines.filter((l) => l.startsWith('scene ')).pop();
 // A scene's button taken by touch, as a player takes it on a slow page: taps on the screen
 // until the button shows (the title's skip of its intro, which is armed after 1.5 s by the
 // game's clock, a loaded machine's page playing slower than the wall's; a story's skip
-// button, shown by a touch), then taps on the button until the scene takes it and removes it.
-async function takeButton(page, index, timeoutMs = 120000) {
+// button, shown by a touch), then one tap on it, which the scene must take (leave, or put
+// the button away) within `takenMs`.
+async function takeButton(page, index, timeoutMs = 120000, takenMs = 60000) {
   const from = lastScene(await readLines(page));
   const end = Date.now() + timeoutMs;
-  let tapped = false;
-  while (Date.now() < end) {
+  let button = null;
+  for (;;) {
     if (lastScene(await readLines(page)) !== from) return;
-    const button = await spriteAt(page, 'BUTTON', index);
-    if (button && button.shown) {
-      await tap(page, button);
-      tapped = true;
-    } else if (tapped) {
-      return;
-    } else {
-      await tap(page, { x: 10, y: 10 });
-    }
+    button = await spriteAt(page, 'BUTTON', index);
+    if (button && button.shown) break;
+    if (Date.now() > end) throw new Error(`${from} did not show its BUTTON ${index} within ${timeoutMs} ms`);
+    await tap(page, { x: 10, y: 10 });
     await sleep(500);
   }
-  throw new Error(`${from} did not take its BUTTON ${index} within ${timeoutMs} ms`);
+  await tap(page, button);
+  const taken = Date.now() + takenMs;
+  while (Date.now() < taken) {
+    if (lastScene(await readLines(page)) !== from) return;
+    const now = await spriteAt(page, 'BUTTON', index);
+    if (!now || !now.shown) return;
+    await sleep(250);
+  }
+  throw new Error(`${from} did not take the tap on its BUTTON ${index} at (${Math.round(button.x)}, ${Math.round(button.y)}) ` +
+                  `within ${takenMs} ms`);
 }
-const takePlay = (page) => takeButton(page, 2);
+const takePlay = (page, takenMs) => takeButton(page, 2, undefined, takenMs);
 const skipStory = (page) => takeButton(page, 7);
 
 // From the page's first byte into story1 by touch: the title, its intro skipped, then Play.
@@ -583,5 +679,5 @@ async function playToUrb1(page, label) {
   await shot(page, `${label}-3-urb1`);
 }
 
-module.exports = { WebDriverError, playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
+module.exports = { WebDriverError, cuttingServer, playToStory1, state, eventually, waitForState, playToUrb1, root, site, engine, engineNames, hasTouch, cannotPrepare, startServer, launch, screens, openPage, readLines,
                    waitForLine, waitForScene, spriteAt, touch, tap, tapSprite, takePlay, skipStory, hide, show, reload, resize, shot, sleep };

@@ -197,3 +197,38 @@ describe(`the game in a page (${t.engine})`, () => {
     }
   });
 });
+
+// The tests' own taps: a tap on a shown button that the game does not take fails the test,
+// naming the button, where taps again and again would pass a game that drops the first.
+describe('a tap the game drops', { skip: !t.hasTouch && 'the dropped tap is a touch' }, () => {
+  let server;
+  before(async () => { server = await t.startServer(); });
+  after(() => server.stop());
+
+  it('fails the test that made it, naming the button', async () => {
+    const browser = await t.launch();
+    try {
+      const page = await t.openPage(browser, server, { query: '?log=scenes' });
+      await t.waitForScene(page, 'titlescreen');
+      await t.eventually(async () => (await t.spriteAt(page, 'BUTTON', 2) || {}).shown, 'Play shown', 60000);
+      // From now on the page swallows one tap before the game hears it: the touch's start and
+      // end, and the mouse's that the browser makes of a touch no page took.
+      await page.evaluate(() => {
+        for (const type of ['touchstart', 'touchend', 'mousedown', 'mouseup']) {
+          let left = 1;
+          addEventListener(type, (e) => {
+            if (left <= 0) return;
+            left -= 1;
+            e.stopImmediatePropagation();
+          }, true);
+        }
+      });
+      await assert.rejects(t.takePlay(page, 5000), /titlescreen did not take the tap on its BUTTON 2 at \(\d+, \d+\)/);
+      assert.equal((await t.state(page)).scene, 'titlescreen', 'the dropped tap was not taken');
+      await t.takePlay(page);
+      await t.waitForScene(page, 'story1');
+    } finally {
+      await browser.close();
+    }
+  });
+});

@@ -127,6 +127,107 @@ describe('the saves', { skip: onlyChromium }, () => {
     }
   });
 
+  // The offline copy and the saves draw on one quota: the saves keep theirs, whatever the copy
+  // takes. At 300 kB not even the code can be kept; at 20 MB a part of the game can, and the
+  // refusal gives the room back (this Chromium's estimate() does not show the override, so the
+  // copy begins). An estimate that leaves less room than the game keeps nothing at all.
+  const quotas = [
+    { name: '300 kB', bytes: 300 * 1024, way: /gives its room back/ },
+    { name: '20 MB', bytes: 20 * 1048576, way: /gives its room back/ },
+    { name: 'an estimate of 1 MB', estimate: { quota: 1048576, usage: 0 }, way: /smaller than the game/ },
+  ];
+  for (const quota of quotas) {
+    it(`keeps every save at a quota of ${quota.name}, the offline copy giving way`, async () => {
+      const browser = await t.launch();
+      try {
+        const page = await t.openPage(browser, server, {
+          query: '?log=scenes',
+          setup: async (p) => {
+            const cdp = await p.createCDPSession();
+            if (quota.bytes)
+              await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: quota.bytes });
+            await p.evaluateOnNewDocument((estimate) => {
+              if (estimate) navigator.storage.estimate = () => Promise.resolve(estimate);
+              window.notices = [];
+              addEventListener('DOMContentLoaded', () => new MutationObserver(() => {
+                const e = document.getElementById('notice');
+                if (!e.hidden) window.notices.push(e.textContent);
+              }).observe(document.getElementById('notice'), { childList: true, attributes: true }));
+            }, quota.estimate || null);
+          },
+        });
+        await t.waitForScene(page, 'titlescreen');
+        // Saves while the background fills the cache, and once it has done what it could.
+        const keys = [];
+        for (let i = 1; keys.length < 3 || await page.evaluate(() => SkyrunLoader.pending() > 0); ++i) {
+          if (i > 120) throw new Error('the background packs did not all come');
+          keys.push(`lv${i}s1`);
+          assert.equal(await commit(page, { [keys[keys.length - 1]]: true }), true, `${keys[keys.length - 1]} saved`);
+          await t.sleep(500);
+        }
+        assert.ok(page.lines.some((l) => quota.way.test(l)), `the offline copy gave way (${quota.way})`);
+        assert.deepEqual(await page.evaluate(async () => (await (await caches.open('skyrun-files')).keys())
+          .map((k) => k.url).filter((u) => /\.[0-9a-f]{16}\./.test(u))), [], 'none of the game is left in the cache');
+        const notices = await page.evaluate(() => window.notices);
+        assert.deepEqual(notices.filter((n) => /could not be saved/.test(n)), [], 'no save failed');
+        assert.equal(notices.filter((n) => /cannot be kept for playing offline/.test(n)).length, 1, `said once: ${notices}`);
+        assert.ok(notices.some((n) => /cannot be kept for playing offline: the browser's storage is full\. Your progress is kept\./.test(n)),
+                  `said: ${notices}`);
+        await t.shot(page, `saves-quota-${quota.name.replace(/ /g, '-')}`);
+
+        page.lines.length = 0;
+        await page.reload();
+        await t.waitForScene(page, 'titlescreen');
+        const saves = (await t.state(page)).saves;
+        for (const k of keys) assert.equal(saves[`${k}/${k}`], true, `${k} kept across the reload`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
+  // Told once on a device where the browser deletes the storage of a site not visited for a
+  // while (Safari, but not the game on the home screen), and nowhere else.
+  const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) ' +
+                 'Version/17.4 Mobile/15E148 Safari/604.1';
+  const refusals = [
+    { name: 'Safari refusing', ua: safari, kept: false, told: true },
+    { name: 'Safari keeping', ua: safari, kept: true, told: false },
+    { name: 'Safari on the home screen', ua: safari, kept: false, installed: true, told: false },
+    { name: 'Chromium refusing', ua: null, kept: false, told: false },
+  ];
+  for (const c of refusals) {
+    it(`tells a refused persist() once where the browser clears unvisited sites (${c.name})`, async () => {
+      const browser = await t.launch();
+      try {
+        const setup = async (p) => {
+          if (c.ua) await p.setUserAgent(c.ua);
+          await p.evaluateOnNewDocument((kept, installed) => {
+            navigator.storage.persist = () => Promise.resolve(kept);
+            if (installed) Object.defineProperty(Navigator.prototype, 'standalone', { get: () => true });
+          }, c.kept, !!c.installed);
+        };
+        const page = await t.openPage(browser, server, { query: '?log=scenes', setup });
+        const told = [];
+        for (const visit of [1, 2]) {
+          if (visit === 2) {
+            page.lines.length = 0;
+            await page.reload();
+          }
+          await t.waitForScene(page, 'titlescreen');
+          assert.equal(await commit(page, { [`lv${visit}s1`]: true }), true);
+          await t.waitForLine(page, /^storage: the browser (keeps|may clear)/, 20000);
+          await t.sleep(200);
+          told.push(...page.lines.filter((l) => /^storage: This browser deletes your progress/.test(l)));
+          if (visit === 1 && c.told) assert.match(await noticeText(page), /add the game to your Home Screen/);
+        }
+        assert.equal(told.length, c.told ? 1 : 0, `told: ${told}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
   it('counts a sync that never answers as failed and tries again at the next save', async () => {
     const browser = await t.launch();
     try {
