@@ -234,9 +234,9 @@
     savesWritten.then(roomForAll).then(function (room) {
       if (!keeping) return;
       if (!room) {
+        // What the worker kept of the page is room the saves may need as much.
         console.warn('loader: not kept offline: the storage left is smaller than the game');
-        keeping = false;
-        return tellOffline(true);
+        return giveBack().then(function () { tellOffline(true); });
       }
       return openCache().then(function (cache) {
         if (!cache || !keeping) return;

@@ -485,7 +485,7 @@ describe(`a file cut short in the middle (${t.engine})`, () => {
   const cases = [
     { group: 'code', line: 'status', names: /the game's code \(skyrun\.[0-9a-f]+\.wasm\)/, then: 'titlescreen' },
     { group: 'title', line: 'status', names: /the title screen's pictures and sounds \(packs\/title-/, then: 'titlescreen' },
-    { group: 'story1', line: 'waiting', names: /a story's pictures and sounds \(packs\/story1-/, then: 'story1',
+    { group: 'story1', line: 'waiting', names: /the opening story's pictures and sounds \(packs\/story1-/, then: 'story1',
       play: (page) => t.takePlay(page) },
   ];
   for (const c of cases) {
