@@ -529,7 +529,7 @@ bool Renderer::drawRect(double x0, double y0, double x1, double y1, SDL_Color co
   const SDL_Rect d{l, t, r - l, b - t};
   // SDL's filtered copy scales into a surface of its own and then blends that; drawn here
   // it does both in one pass. (A copy at its own size SDL blends as it copies.)
-  if (tex->readable && (s.w != d.w || s.h != d.h) && copyFiltered(*tex, s, d, col)) return true;
+  if (tex->readable() && (s.w != d.w || s.h != d.h) && copyFiltered(*tex, s, d, col)) return true;
   SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex->texture, col.a);
   SDL_RenderCopy(sdl_, tex->texture, &s, &d);
@@ -541,15 +541,12 @@ bool Renderer::copyFiltered(const TextureCache::Texture& tex, const SDL_Rect& s,
   if (!target || target->w != outW_ || target->h != outH_ || SDL_MUSTLOCK(target)) return false;
   const Uint32 format = target->format->format;
   if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
-  void* texels = nullptr;
-  int pitch = 0;
   // What SDL still holds queued lands first, so that the draw order holds.
   SDL_RenderFlush(sdl_);
-  if (SDL_LockTexture(tex.texture, nullptr, &texels, &pitch) != 0) return false;
   const SDL_Rect& clip = target->clip_rect;
-  copyLinear({texels, pitch, tex.width, tex.height}, {s.x, s.y, s.w, s.h}, {target->pixels, target->pitch, target->w, target->h},
-             {d.x, d.y, d.w, d.h}, {clip.x, clip.y, clip.w, clip.h}, {col.r, col.g, col.b, col.a}, tex.opaque);
-  SDL_UnlockTexture(tex.texture);
+  copyLinear({tex.texels->data(), tex.width * 4, tex.width, tex.height}, {s.x, s.y, s.w, s.h},
+             {target->pixels, target->pitch, target->w, target->h}, {d.x, d.y, d.w, d.h}, {clip.x, clip.y, clip.w, clip.h},
+             {col.r, col.g, col.b, col.a}, tex.opaque);
   return true;
 }
 

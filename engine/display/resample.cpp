@@ -122,4 +122,32 @@ bool resampleLinear(SDL_Surface* source, int width, int height, void* pixels, in
   return true;
 }
 
+void spreadIntoClear(void* pixels, int pitch, int width, int height) {
+  auto row = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+  };
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* here = row(y);
+    const std::uint32_t* rows[3] = {y > 0 ? row(y - 1) : nullptr, here, y + 1 < height ? row(y + 1) : nullptr};
+    for (int x = 0; x < width; ++x) {
+      if (here[x] >> 24) continue;
+      // Texels given a colour here stay clear, so they never count as a neighbour.
+      std::uint32_t r = 0, g = 0, b = 0, weight = 0;
+      for (const std::uint32_t* line : rows) {
+        if (!line) continue;
+        for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+          const std::uint32_t p = line[nx], a = p >> 24;
+          r += ((p >> 16) & 255) * a;
+          g += ((p >> 8) & 255) * a;
+          b += (p & 255) * a;
+          weight += a;
+        }
+      }
+      if (weight == 0) continue;
+      const std::uint32_t half = weight / 2;
+      here[x] = (r + half) / weight << 16 | (g + half) / weight << 8 | (b + half) / weight;
+    }
+  }
+}
+
 }  // namespace engine

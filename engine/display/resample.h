@@ -11,4 +11,12 @@ namespace engine {
 // (straight alpha, as SDL's textures hold them). False when the copy cannot be made.
 bool resampleLinear(SDL_Surface* source, int width, int height, void* pixels, int pitch);
 
+// Every wholly clear texel of these ARGB8888 pixels beside one that is not takes the colour of
+// its neighbours (of the eight round it, weighted by their alpha), its alpha left at 0. The
+// art's clear texels are black, and a linear filter (a GPU's, the software renderer's, the
+// enlargement's) blends straight colour, so an enlarged edge would take that black into its
+// colour and darken over light ground; spread, it keeps its own. Nothing else changes: a
+// texel drawn alone is no less clear.
+void spreadIntoClear(void* pixels, int pitch, int width, int height);
+
 }  // namespace engine

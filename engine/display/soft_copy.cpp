@@ -47,6 +47,11 @@ inline std::uint32_t* rowOf(const PixelRows& p, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(p.pixels) + static_cast<std::ptrdiff_t>(y) * p.pitch);
 }
 
+inline const std::uint32_t* rowOf(const TexelRows& p, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(p.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * p.pitch);
+}
+
 // One pixel: filtered, modulated, blended over `d` (SDL's blend, straight alpha).
 inline std::uint32_t blendOne(std::uint32_t p, std::uint32_t d, Modulation mod) {
   std::uint32_t a = div255((p >> 24) * mod.a);
@@ -65,8 +70,14 @@ void copyRowScalar(const std::uint32_t* above, const std::uint32_t* below, std::
                    int n, std::uint32_t* out, Modulation mod, bool plain) {
   for (int k = 0; k < n; ++k) {
     const Tap& c = column[k];
-    std::uint32_t p = lerp(above[c.first], above[c.second], c.weight);
-    if (down) p = lerp(p, lerp(below[c.first], below[c.second], c.weight), down);
+    // Down first, then across, as the vector path does: each step truncates, so the order
+    // shows in the last bit.
+    std::uint32_t first = above[c.first], second = above[c.second];
+    if (down) {
+      first = lerp(first, below[c.first], down);
+      second = lerp(second, below[c.second], down);
+    }
+    const std::uint32_t p = lerp(first, second, c.weight);
     out[k] = plain ? p : blendOne(p, out[k], mod);
   }
 }
@@ -142,7 +153,7 @@ void copyRow(const std::uint32_t* above, const std::uint32_t* below, std::uint32
 
 }  // namespace
 
-void copyLinear(const PixelRows& source, const PixelRect& from, const PixelRows& into, const PixelRect& to,
+void copyLinear(const TexelRows& source, const PixelRect& from, const PixelRows& into, const PixelRect& to,
                 const PixelRect& clip, Modulation mod, bool opaque) {
   if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
   if (from.x < 0 || from.y < 0 || from.x + from.w > source.width || from.y + from.h > source.height) return;

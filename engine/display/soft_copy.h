@@ -10,6 +10,13 @@ struct PixelRows {
   int width = 0, height = 0;
 };
 
+// ...only read.
+struct TexelRows {
+  const void* pixels = nullptr;
+  int pitch = 0;
+  int width = 0, height = 0;
+};
+
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
@@ -25,7 +32,7 @@ struct Modulation {
 // then blended as SDL's blend mode does (straight alpha: dst = src * a + dst * (1 - a)).
 // Only the pixels of `to` inside `clip` and the target are written. `opaque` says that
 // every texel's alpha is 255, which lets a copy with no modulation skip the blend.
-void copyLinear(const PixelRows& source, const PixelRect& from, const PixelRows& into, const PixelRect& to,
+void copyLinear(const TexelRows& source, const PixelRect& from, const PixelRows& into, const PixelRect& to,
                 const PixelRect& clip, Modulation mod, bool opaque);
 
 }  // namespace engine

@@ -24,97 +24,75 @@ int TextureCache::scaleMode() const {
 
 namespace {
 
-bool everyAlphaFull(const void* pixels, int pitch, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-    Uint32 all = 0xFFFFFFFFu;  // no early exit within a row, so that the loop vectorises
-    for (int x = 0; x < w; ++x) all &= row[x];
-    if ((all >> 24) != 255) return false;
-  }
-  return true;
+bool everyAlphaFull(const std::vector<Uint32>& texels) {
+  Uint32 all = 0xFFFFFFFFu;  // no early exit, so that the loop vectorises
+  for (const Uint32 t : texels) all &= t;
+  return (all >> 24) == 255;
 }
 
-// An ARGB8888 streaming texture of w by h whose pixels `fill` writes. SDL's software renderer
-// keeps it as one surface of its own, whose pixels a lock hands out as they are.
-template <typename Fill>
-SDL_Texture* readableTexture(SDL_Renderer* renderer, int w, int h, bool& opaque, Fill fill) {
-  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!made) return nullptr;
-  void* texels = nullptr;
-  int pitch = 0;
-  bool filled = false;
-  if (SDL_LockTexture(made, nullptr, &texels, &pitch) == 0) {
-    filled = fill(texels, pitch);
-    if (filled) opaque = everyAlphaFull(texels, pitch, w, h);
-    SDL_UnlockTexture(made);
-  }
-  if (!filled) {
-    SDL_DestroyTexture(made);
-    return nullptr;
-  }
-  return made;
-}
-
-// The surface's pixels into a texture's.
-bool copyPixels(SDL_Surface* surface, void* texels, int pitch) {
-  // Straight into the texture, but for a palette or a colour key, which SDL's surface
-  // conversion turns into alpha.
-  if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface))
-    return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                             SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
-  for (int y = 0; y < argb->h; ++y)
-    SDL_memcpy(static_cast<Uint8*>(texels) + static_cast<std::ptrdiff_t>(y) * pitch,
-               static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-               static_cast<std::size_t>(argb->w) * 4);
-  SDL_FreeSurface(argb);
-  return true;
+// The file's pixels as a texture keeps them, ARGB8888 (a palette or a colour key turned into
+// alpha), the clear texels beside the art given its colour. Null when SDL cannot convert it.
+SDL_Surface* texturePixels(SDL_Surface* file) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb) spreadIntoClear(argb->pixels, argb->pitch, argb->w, argb->h);
+  return argb;
 }
 
 }  // namespace
 
-bool TextureCache::makeTexture(SDL_Surface* surface, Texture& into) const {
-  bool opaque = false;
-  // The software renderer's filtered copies read the texels themselves.
-  SDL_Texture* made = !smooth_ && resample_ ? readableTexture(renderer_, surface->w, surface->h, opaque,
-                                                              [surface](void* texels, int pitch) {
-                                                                return copyPixels(surface, texels, pitch);
-                                                              })
-                                            : nullptr;
-  const bool readable = made != nullptr;
-  if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
+bool TextureCache::makeReadable(std::vector<Uint32> texels, int width, int height, Texture& into) const {
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!made) return false;
-  finishTexture(made, readable, opaque, into);
+  if (SDL_UpdateTexture(made, nullptr, texels.data(), width * 4) != 0) {
+    SDL_DestroyTexture(made);
+    return false;
+  }
+  finishTexture(made, into);
+  into.opaque = everyAlphaFull(texels);
+  into.texels = std::make_shared<const std::vector<Uint32>>(std::move(texels));
   return true;
 }
 
-void TextureCache::finishTexture(SDL_Texture* made, bool readable, bool opaque, Texture& into) const {
+bool TextureCache::makeTexture(SDL_Surface* file, Texture& into) const {
+  SDL_Surface* argb = texturePixels(file);
+  if (!argb) return false;
+  bool made = false;
+  // The software renderer's filtered copies read the texels themselves.
+  if (!smooth_ && resample_) {
+    std::vector<Uint32> texels(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+      SDL_memcpy(texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
+                 static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                 static_cast<std::size_t>(argb->w) * 4);
+    made = makeReadable(std::move(texels), argb->w, argb->h, into);
+  }
+  if (!made) {
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb)) {
+      finishTexture(texture, into);
+      into.texels.reset();
+      into.opaque = false;
+      made = true;
+    }
+  }
+  SDL_FreeSurface(argb);
+  return made;
+}
+
+void TextureCache::finishTexture(SDL_Texture* made, Texture& into) const {
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, static_cast<SDL_ScaleMode>(scaleMode()));
   into.texture = made;
-  into.readable = readable;
-  into.opaque = opaque;
 }
 
 bool TextureCache::makeEnlarged(SDL_Surface* file, int width, int height, Texture& into) const {
-  bool opaque = false;
-  SDL_Texture* made = readableTexture(renderer_, width, height, opaque, [&](void* texels, int pitch) {
-    return resampleLinear(file, width, height, texels, pitch);
-  });
-  if (made) {
-    finishTexture(made, true, opaque, into);
-    return true;
-  }
-  // A renderer that gives no streaming texture takes a surface.
-  SDL_Surface* larger = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  made = larger && resampleLinear(file, width, height, larger->pixels, larger->pitch)
-             ? SDL_CreateTextureFromSurface(renderer_, larger)
-             : nullptr;
-  if (larger) SDL_FreeSurface(larger);
-  if (!made) return false;
-  finishTexture(made, false, false, into);
-  return true;
+  SDL_Surface* argb = texturePixels(file);
+  std::vector<Uint32> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const bool resampled = argb && resampleLinear(argb, width, height, texels.data(), width * 4);
+  if (argb) SDL_FreeSurface(argb);
+  if (!resampled) return false;
+  // The copy's own clear texels, which the software renderer's filtered copies may blend in.
+  spreadIntoClear(texels.data(), width * 4, width, height);
+  return makeReadable(std::move(texels), width, height, into);
 }
 
 void TextureCache::setResampling(bool on) {
@@ -320,7 +298,8 @@ void TextureCache::keepOnly(const std::set<std::string>& inUse) {
 
 std::size_t TextureCache::bytes() const {
   std::size_t total = 0;
-  for (const auto& [name, t] : loaded_) total += 4 * static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+  for (const auto& [name, t] : loaded_)
+    total += 4 * (static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) + (t.texels ? t.texels->size() : 0));
   return total;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,8 +26,9 @@ namespace engine {
 // row the scale does not reach, drawn shrunk. A name that cannot be loaded is reported once
 // and stays missing.
 //
-// Every texture keeps its file's pixels and asks for the linear filter, which a GPU and SDL's
-// software copies honour. Resampling on, a texture that the software renderer draws as
+// Every texture keeps its file's pixels (each clear texel beside the art given the art's colour,
+// spreadIntoClear, so that a filtered edge keeps its colour) and asks for the linear filter,
+// which a GPU and SDL's software copies honour. Resampling on, a texture that the software renderer draws as
 // triangles (which take the nearest texel) larger than its texels is enlarged from its file
 // with a linear filter (enlarge), so that it shows what a GPU's filter shows.
 class TextureCache {
@@ -43,9 +46,11 @@ class TextureCache {
     // Texture pixels per plain-file pixel, in which sheet frames are given.
     double perPlainX() const { return density * enlargedX(); }
     double perPlainY() const { return density * enlargedY(); }
-    // Its texels can be read (SDL_LockTexture) as ARGB8888: the software renderer's filtered
-    // copies, which the renderer draws itself.
-    bool readable = false;
+    // Its texels as ARGB8888, width by height, kept beside the texture for the software
+    // renderer's filtered copies, which it draws itself (SDL's textures are written, not
+    // read); null where the renderer has no use for them.
+    std::shared_ptr<const std::vector<std::uint32_t>> texels;
+    bool readable() const { return texels != nullptr; }
     bool opaque = false;  // every texel's alpha is 255
     // The content scale last asked for, whose file replaces this one a frame or more later; 0: none.
     double wanted = 0;
@@ -92,7 +97,7 @@ class TextureCache {
   void keepOnly(const std::set<std::string>& inUse);
   void clear();
   std::size_t size() const { return loaded_.size(); }
-  // The loaded textures' pixels, 4 bytes each.
+  // The loaded textures' pixels, 4 bytes each, and the texels kept beside them.
   std::size_t bytes() const;
   bool loaded(const std::string& name) const { return loaded_.count(name) != 0; }
   // The file each loaded texture was read from.
@@ -109,12 +114,14 @@ class TextureCache {
 
  private:
   int scaleMode() const;  // an SDL_ScaleMode
-  // The texture of a surface's pixels, blended and filtered as this cache's are; `into`
+  // The texture of a file's pixels, blended and filtered as this cache's are; `into`
   // takes it and what is known of its texels. False when SDL cannot make it.
-  bool makeTexture(SDL_Surface* surface, Texture& into) const;
+  bool makeTexture(SDL_Surface* file, Texture& into) const;
   // ...of the file filtered to width by height.
   bool makeEnlarged(SDL_Surface* file, int width, int height, Texture& into) const;
-  void finishTexture(SDL_Texture* made, bool readable, bool opaque, Texture& into) const;
+  // ...of texels kept beside it.
+  bool makeReadable(std::vector<std::uint32_t> texels, int width, int height, Texture& into) const;
+  void finishTexture(SDL_Texture* made, Texture& into) const;
   // The budget lets this frame do more that costs about foreseenMs: replace a texture, or
   // enlarge one.
   bool mayWork(double foreseenMs) const;

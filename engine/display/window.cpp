@@ -121,7 +121,7 @@ Window::~Window() {
 }
 
 int Window::run() {
-  lastCounter_ = 0;
+  lastPassAt_.reset();
   platform::runLoop([this] { return step(); });
   return engine_.exitRequested().value_or(0);
 }
@@ -143,7 +143,7 @@ bool Window::step() {
   // sight is drawn again after the events, so it shows what holds the game (a pause menu), not
   // what another window left on it.
   while (engine_.away() && !platform::loopPaced() && !quit_ && !engine_.exitRequested()) {
-    lastCounter_ = 0;  // the time away is not played back
+    lastPassAt_.reset();  // the time away is not played back
     if (inSightWhileAway()) drawPicture(true);
     if (!SDL_WaitEvent(&ev)) break;
     handle(ev);
@@ -152,20 +152,20 @@ bool Window::step() {
   if (quit_ || engine_.exitRequested()) return false;
   // A browser's frame callback must not block: away, its passes only read the events.
   if (engine_.away()) {
-    lastCounter_ = 0;
+    lastPassAt_.reset();
     if (inSightWhileAway()) drawPicture(true);
     return true;
   }
   checkFullscreen();
 
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  if (lastCounter_ == 0) {
+  const double now = platform::frameTime().value_or(static_cast<double>(SDL_GetPerformanceCounter()) /
+                                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (!lastPassAt_) {
     pacer_.restart();
     DisplayObject::cutBlend();  // what moved before the wait is drawn where it stands
   }
-  const double elapsed =
-      lastCounter_ == 0 ? 0 : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-  lastCounter_ = now;
+  const double elapsed = lastPassAt_ ? now - *lastPassAt_ : 0;
+  lastPassAt_ = now;
   for (int steps = pacer_.pass(elapsed); steps > 0; --steps) engine_.runFrame();
 
   drawPicture();

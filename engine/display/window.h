@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -113,7 +114,7 @@ class Window {
   std::map<int, std::pair<double, double>> lastPos_;  // of the touches down, in content units
   int nextFinger_ = 1;  // touch 0 is the mouse
   Color clearColour_{0, 0, 0, 1};
-  std::uint64_t lastCounter_ = 0;  // 0: the pacer starts afresh at the next pass
+  std::optional<double> lastPassAt_;  // seconds; none: the pacer starts afresh at the next pass
   FramePacer pacer_;
 };
 

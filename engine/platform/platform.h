@@ -26,6 +26,11 @@ void runLoop(std::function<bool()> pass);
 // for nothing.
 bool loopPaced();
 
+// The time, in seconds, of the frame this pass draws, where the loop is handed it (a
+// browser's frame callback brings the display frame's own time, unspoilt by the page's work
+// before the pass); none where the pass reads the clock itself.
+std::optional<double> frameTime();
+
 // Once per pass, after its frames: where files become lasting only in a step of their own
 // (a browser's IndexedDB), what the save store wrote since the last pass is handed on.
 void afterPass(Engine& engine);

@@ -16,6 +16,8 @@ void runLoop(std::function<bool()> pass) {
 
 bool loopPaced() { return false; }
 
+std::optional<double> frameTime() { return std::nullopt; }
+
 // The store's file is on the disk once the writer committed it.
 void afterPass(Engine&) {}
 

@@ -1,5 +1,6 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 
@@ -13,26 +14,30 @@ namespace {
 Life watched;
 Engine* watchedEngine = nullptr;
 std::uint64_t writesHandedOn = 0;
+std::optional<double> shownAt;  // the frame callback's time, in seconds
 
-void callPass(void* arg) {
+EM_BOOL callPass(double timeMs, void* arg) {
+  shownAt = timeMs / 1000;
   auto* pass = static_cast<std::function<bool()>*>(arg);
   const bool on = (*pass)();
   // The page has one thread: the work beside the game (saves, decoders, documents read
   // ahead) takes a slice of each frame, short enough that the frame does not hitch.
   workOnLoop();
-  if (on) return;
-  emscripten_cancel_main_loop();
+  if (on) return EM_TRUE;
   EM_ASM({ if (Module.onLoopEnd) Module.onLoopEnd(); });
+  return EM_FALSE;
 }
 }  // namespace
 
 void runLoop(std::function<bool()> pass) {
   // The browser calls it for as long as the page lives, long after main has returned.
   auto* kept = new std::function<bool()>(std::move(pass));
-  emscripten_set_main_loop_arg(callPass, kept, 0, 0);
+  emscripten_request_animation_frame_loop(callPass, kept);
 }
 
 bool loopPaced() { return true; }
+
+std::optional<double> frameTime() { return shownAt; }
 
 // The files live in memory; the page's script copies what changed to IndexedDB, one sync
 // at a time, so a sync cut off by a closed tab loses that last write and nothing before.

@@ -207,4 +207,38 @@ TEST_F(BothFixture, AQuadFarPastTheOutputStillCoversItOnAGpu) {
   }
 }
 
+// A sprite with a clear border, enlarged eight times over white: its filtered edge fades from
+// its own red to white on both renderers, never through the black its clear texels hold (a red
+// of 192 where straight colour was filtered), and the two pictures agree.
+TEST_F(BothFixture, AnEnlargedEdgeKeepsItsColourOverLightGround) {
+  assets.writeRgba("images/edge.png", 8, 8, [](int x, int y) {
+    const bool art = x >= 2 && x < 6 && y >= 2 && y < 6;
+    return art ? display_test::Rgba{255, 0, 0, 255} : display_test::Rgba{0, 0, 0, 0};
+  });
+  gpu->setBackground(Color{1, 1, 1, 1});
+  soft->setBackground(Color{1, 1, 1, 1});
+  constexpr double kSide = 64 / 1.7;  // 64 pixels: 8 to a texel
+  auto img = e.stage().root().make<engine::Image>("edge.png", kSide, kSide);
+  img->setPosition(20 + kSide / 2, 20 + kSide / 2);
+  drawBoth();
+  const auto g = picture(*gpu), s = picture(*soft);
+  struct Shown {
+    const char* renderer;
+    const std::vector<Uint32>& px;
+  };
+  for (const Shown& shown : {Shown{"gpu", g}, Shown{"software", s}}) {
+    SCOPED_TRACE(shown.renderer);
+    int leastRed = 255, blended = 0;
+    for (const Uint32 p : shown.px) {
+      leastRed = std::min(leastRed, channel(p, 16));
+      blended += channel(p, 8) > 30 && channel(p, 8) < 225;
+    }
+    EXPECT_GE(leastRed, 250);
+    EXPECT_GT(blended, 100) << "the edge is filtered, not a hard step";
+  }
+  int most = 0;
+  for (std::size_t i = 0; i < g.size(); ++i) most = std::max(most, difference(g[i], s[i]));
+  EXPECT_LE(most, 48);
+}
+
 }  // namespace

@@ -17,6 +17,10 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
+struct Rgba {
+  std::uint8_t r, g, b, a;
+};
+
 // One folder per test, since ctest runs the tests side by side.
 class AssetsFolder {
  public:
@@ -31,14 +35,21 @@ class AssetsFolder {
   // A w by h picture whose pixel (x, y) is colour(x, y); the relative path picks the
   // format by its extension (.png or .jpg).
   void write(const std::string& relative, int w, int h, const std::function<Rgb(int, int)>& colour) const {
+    writeRgba(relative, w, h, [&](int x, int y) {
+      const Rgb c = colour(x, y);
+      return Rgba{c.r, c.g, c.b, 255};
+    });
+  }
+  // ...with alpha (a .png).
+  void writeRgba(const std::string& relative, int w, int h, const std::function<Rgba(int, int)>& colour) const {
     auto path = root_ / relative;
     std::filesystem::create_directories(path.parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        Rgb c = colour(x, y);
+        const Rgba c = colour(x, y);
         auto* px = static_cast<std::uint32_t*>(s->pixels) + y * (s->pitch / 4) + x;
-        *px = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+        *px = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
       }
     if (path.extension() == ".jpg")
       IMG_SaveJPG(s, path.string().c_str(), 95);

@@ -84,4 +84,31 @@ TEST(ResampleLinear, RefusesWhatItCannotMake) {
   SDL_FreeSurface(in);
 }
 
+// A clear texel beside art takes the art's colour (weighted by alpha when two colours meet),
+// and stays clear; clear texels away from it, and the art itself, keep what they were.
+TEST(SpreadIntoClear, GivesTheClearTexelsBesideArtItsColourAndNothingElse) {
+  // 5 by 3, ARGB: an opaque red at (1, 1), a half-clear blue at (3, 1), the rest clear black.
+  constexpr std::uint32_t kRed = 0xFFFF0000u, kBlue = 0x800000FFu;
+  std::vector<std::uint32_t> px(15, 0);
+  px[1 * 5 + 1] = kRed;
+  px[1 * 5 + 3] = kBlue;
+  engine::spreadIntoClear(px.data(), 5 * 4, 5, 3);
+  auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y * 5 + x)]; };
+  EXPECT_EQ(at(1, 1), kRed);
+  EXPECT_EQ(at(3, 1), kBlue);
+  EXPECT_EQ(at(0, 0), 0x00FF0000u);  // red, still clear
+  EXPECT_EQ(at(0, 2), 0x00FF0000u);
+  EXPECT_EQ(at(4, 2), 0x000000FFu);  // blue
+  // Between the two: red weighted 255, blue 128.
+  const std::uint32_t between = at(2, 1);
+  EXPECT_EQ(between >> 24, 0u);
+  EXPECT_EQ((between >> 16) & 255, (255u * 255 + 127) / 383);
+  EXPECT_EQ(between & 255, (255u * 128 + 191) / 383);
+  for (const std::uint32_t p : px) EXPECT_TRUE((p >> 24) == 0 || p == kRed || p == kBlue);
+
+  std::vector<std::uint32_t> alone(9, 0x00FFFFFFu);  // wholly clear: nothing to spread
+  engine::spreadIntoClear(alone.data(), 3 * 4, 3, 3);
+  EXPECT_TRUE(std::all_of(alone.begin(), alone.end(), [](std::uint32_t p) { return p == 0x00FFFFFFu; }));
+}
+
 }  // namespace

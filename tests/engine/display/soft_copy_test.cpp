@@ -19,7 +19,9 @@ struct Picture {
   std::vector<std::uint32_t> px;
   Picture(int w_, int h_, std::uint32_t fill = 0) : w(w_), h(h_), px(static_cast<std::size_t>(w_ * h_), fill) {}
   std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y * w + x)]; }
+  std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
   PixelRows rows() { return {px.data(), w * 4, w, h}; }
+  engine::TexelRows texels() const { return {px.data(), w * 4, w, h}; }
 };
 
 int channel(std::uint32_t p, int c) { return static_cast<int>((p >> (8 * c)) & 255); }  // 0 B, 1 G, 2 R, 3 A
@@ -99,7 +101,7 @@ TEST(CopyLinear, MatchesAPlainFilterAndBlendAndWritesOnlyWhereItMay) {
     SCOPED_TRACE(c.name);
     Picture src = texture(c.texW, c.texH, c.opaque);
     Picture dst(48, 32, under);
-    engine::copyLinear(src.rows(), c.from, dst.rows(), c.to, c.clip, c.mod, c.opaque);
+    engine::copyLinear(src.texels(), c.from, dst.rows(), c.to, c.clip, c.mod, c.opaque);
     int worst = 0, written = 0;
     for (int y = 0; y < dst.h; ++y)
       for (int x = 0; x < dst.w; ++x) {
@@ -125,7 +127,7 @@ TEST(CopyLinear, ACopyAtTexelCentresGivesTheTexelsThemselves) {
   // At its own size every pixel's centre lies on a texel's.
   Picture src = texture(9, 7, false);
   Picture dst(9, 7, 0);
-  engine::copyLinear(src.rows(), {0, 0, 9, 7}, dst.rows(), {0, 0, 9, 7}, {0, 0, 9, 7}, {255, 255, 255, 255}, false);
+  engine::copyLinear(src.texels(), {0, 0, 9, 7}, dst.rows(), {0, 0, 9, 7}, {0, 0, 9, 7}, {255, 255, 255, 255}, false);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x) {
       const std::uint32_t s = src.at(x, y), a = s >> 24;
@@ -139,8 +141,43 @@ TEST(CopyLinear, ASourceRectangleOutsideTheTextureDrawsNothing) {
   Picture src = texture(4, 4, true);
   Picture dst(8, 8, 7);
   for (PixelRect from : {PixelRect{-1, 0, 4, 4}, PixelRect{0, 1, 4, 4}, PixelRect{2, 0, 3, 4}, PixelRect{0, 0, 0, 4}}) {
-    engine::copyLinear(src.rows(), from, dst.rows(), {0, 0, 8, 8}, {0, 0, 8, 8}, {}, true);
+    engine::copyLinear(src.texels(), from, dst.rows(), {0, 0, 8, 8}, {0, 0, 8, 8}, {}, true);
     EXPECT_TRUE(std::all_of(dst.px.begin(), dst.px.end(), [](std::uint32_t p) { return p == 7; }));
+  }
+}
+
+// A pixel is filtered alike whether it falls in a pair of the vector path or alone at a row's
+// end: each column copied on its own, and each pair from an odd column, gives the very pixels
+// the whole row gives, enlarged and shrunk, one row of texels or two, plain, with alpha and
+// modulated.
+TEST(CopyLinear, EveryColumnIsFilteredAlikeWhereverItFalls) {
+  const struct {
+    const char* name;
+    int texH;
+    PixelRect to;
+    Modulation mod;
+    bool opaque;
+  } cases[] = {
+      {"enlarged, opaque", 12, {0, 0, 37, 21}, {}, true},
+      {"enlarged, with alpha", 12, {0, 0, 37, 21}, {}, false},
+      {"shrunk, modulated", 12, {0, 0, 13, 7}, {200, 90, 30, 180}, false},
+      {"one row of texels", 1, {0, 0, 37, 3}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture src = texture(20, c.texH, c.opaque);
+    const PixelRect from{0, 0, 20, c.texH};
+    const std::uint32_t under = 0xFF336699u;
+    Picture whole(c.to.w, c.to.h, under);
+    engine::copyLinear(src.texels(), from, whole.rows(), c.to, c.to, c.mod, c.opaque);
+    for (const int span : {1, 2})
+      for (int x = 0; x + span <= c.to.w; ++x) {
+        Picture part(c.to.w, c.to.h, under);
+        engine::copyLinear(src.texels(), from, part.rows(), c.to, {x, 0, span, c.to.h}, c.mod, c.opaque);
+        for (int y = 0; y < c.to.h; ++y)
+          for (int k = x; k < x + span; ++k)
+            ASSERT_EQ(part.at(k, y), whole.at(k, y)) << "column " << k << " row " << y << ", copied " << span << " from " << x;
+      }
   }
 }
 

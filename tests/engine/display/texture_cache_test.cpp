@@ -471,7 +471,8 @@ TEST_F(WindowSwapFixture, AResizeThatTakesOtherFilesReplacesThemWithinTheBudgetA
     r->draw();
     EXPECT_EQ(cache.loadCount(), loads + 4) << "each once";
     EXPECT_EQ(cache.enlargeCount(), 0) << "the mirrored face, drawn larger than its old file, is not enlarged";
-    EXPECT_EQ(cache.bytes(), 4u * (3 * 32 * 32 + 64 * 32)) << "the old textures freed";
+    // Each texture, and its texels kept beside it for the software renderer.
+    EXPECT_EQ(cache.bytes(), 2 * 4u * (3 * 32 * 32 + 64 * 32)) << "the old textures freed";
     expectLaunchedPicture();
   }
 }
