@@ -7,7 +7,8 @@
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
 //   - the bytes the page fetched before the title's first frame, as the engine counts them;
 //   - on Chromium, what a phone downloads: the bytes on the wire before the title and for the
-//     whole game at each screen's density, and the title's time on a 3G profile;
+//     whole game at each screen's density, and the title's time on a 3G profile; the gaps
+//     heard in urb1's music at 1x, 4x and 6x CPU throttling (sound_gaps.js);
 //   - on Chromium on that 3G profile, a new player who skips the opening story: Play to the
 //     first level's first frame, and how long its transit waits past its own second.
 // WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each.
@@ -17,6 +18,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const t = require('../tests/lib');
+const { soundRows } = require('./sound_gaps');
 
 const native = process.env.SCENARIO_NATIVE || path.join(t.root, 'build/release/tools/scenario/scenario');
 const scenarios = path.join(t.root, 'tests/scenarios');
@@ -218,6 +220,7 @@ async function main() {
       } finally {
         await browser.close();
       }
+      await soundRows(server, { smoke });
     }
   } finally {
     server.stop();

@@ -123,18 +123,11 @@
   }
 
   // Browsers hold sound until a gesture, and some (Safari) let it start only on a touch's
-  // end: every gesture tries until the sound runs, also those before the game made it.
+  // end: every gesture tries while the sound does not run, also those before the game made it
+  // and those after a phone took the sound away (engine/audio/web_audio.js).
   var gestures = ['touchstart', 'touchend', 'mousedown', 'click', 'keydown'];
   function unlockSound() {
-    var audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (!audio) return;
-    var stop = function () {
-      if (audio.state !== 'running') return;
-      gestures.forEach(function (t) { removeEventListener(t, unlockSound, true); });
-    };
-    if (audio.state === 'running') return stop();
-    var resumed = audio.resume();
-    if (resumed && resumed.then) resumed.then(stop, function () {});
+    if (Module.skyrunAudio) Module.skyrunAudio.unlock();
   }
   gestures.forEach(function (t) { addEventListener(t, unlockSound, true); });
 

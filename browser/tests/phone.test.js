@@ -124,7 +124,7 @@ describe('a phone browser', { skip: onlyChromium }, () => {
       hold();
       await t.waitForScene(page, 'titlescreen');
       await t.sleep(500);
-      const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+      const audio = () => page.evaluate(() => Module.skyrunAudio && Module.skyrunAudio.context.state);
       assert.equal(await audio(), 'suspended', 'held until a touch');
       await t.touch(page, 'touchStart', [{ x: 10, y: 10 }]);
       await t.sleep(100);

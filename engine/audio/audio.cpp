@@ -8,6 +8,7 @@
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/recording_backend.h"
 #include "engine/audio/sound_check.h"
+#include "engine/audio/web_backend.h"
 #include "engine/core/log.h"
 
 #ifndef GAME_ASSETS_DIR
@@ -70,7 +71,13 @@ bool Audio::useMixer() {
   // Let go first: a silent backend may hold the dummy device, which the mixer would share.
   detach();
   std::string error;
+#ifdef __EMSCRIPTEN__
+  // The page's sound is the browser's to mix, on its own thread: SDL's device would mix on
+  // the page's, and every long frame would be a gap.
+  auto mixer = WebAudioBackend::open(error);
+#else
   auto mixer = MixerBackend::open(error);
+#endif
   if (!mixer) {
     logLine("audio: no audio device (" + error + "); the game runs without sound");
     attach(std::make_unique<RecordingBackend>());
@@ -223,9 +230,11 @@ void Audio::holdAll() {
     backend_->pause(ch);
     held_.push_back(ch);
   }
+  backend_->hold(true);
 }
 
 void Audio::giveBackAll() {
+  backend_->hold(false);
   for (int ch : held_)
     if (live(channels_[ch - 1]) && !channels_[ch - 1].paused) backend_->resume(ch);
   held_.clear();

@@ -58,7 +58,8 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Plays through SDL_mixer. Without an audio device it stays silent (recording backend)
+  // Plays through SDL_mixer; in a browser page, through the browser's Web Audio
+  // (WebAudioBackend). Without an audio device it stays silent (recording backend)
   // and says so on the console once; returns whether the device is in use.
   bool useMixer();
   // Silent backend that records every call; headerOnly skips the decoder.

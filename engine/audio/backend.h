@@ -54,6 +54,9 @@ class AudioBackend {
   virtual void stop(int channel) = 0;
   virtual void stopAll() = 0;
   virtual void setVolume(int channel, double volume) = 0;
+  // The game is put away (its sounding channels already paused) or back: a device that can
+  // be let go of meanwhile is.
+  virtual void hold(bool held) { (void)held; }
   // The handle is gone; the data itself goes with its last holder.
   virtual void dispose(const std::string& file) = 0;
 

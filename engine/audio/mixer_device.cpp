@@ -14,7 +14,8 @@ namespace {
 std::mutex deviceMutex;
 std::weak_ptr<MixerDevice> current;
 
-constexpr int kChunkBytes = 2048;
+// The device's buffer, in sample frames (SDL_mixer's "chunk size"): 46 ms at 44.1 kHz.
+constexpr int kDeviceBufferFrames = 2048;
 }  // namespace
 
 std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver, std::string& error) {
@@ -40,7 +41,7 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver, std::string& er
     error = "audio runs on the " + device->driver_ + " driver, not the dummy one";
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkBytes) < 0) {
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kDeviceBufferFrames) < 0) {
     error = Mix_GetError();
     return nullptr;
   }
