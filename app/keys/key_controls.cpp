@@ -59,7 +59,7 @@ std::shared_ptr<KeyControls> KeyControls::install(engine::Engine& engine) {
   auto controls = std::make_shared<KeyControls>(engine);
   installed()[&engine] = controls;
   engine.input().setKeyHandler(
-      [controls](Device device, const std::string& name, bool down) { controls->handle(device, name, down); });
+      [controls](Device device, const std::string& name, bool down, int pad) { controls->handle(device, name, down, pad); });
   // After the documents' step, so the frame follows a button moved in this frame.
   std::weak_ptr<KeyControls> weak = controls;
   engine.addFrameSystem(engine::frame_order::documents + 50, [weak] {
@@ -131,17 +131,17 @@ std::shared_ptr<engine::DisplayObject> KeyControls::focused() {
   return menu.empty() ? nullptr : menu[focus_];
 }
 
-void KeyControls::pressAt(Device device, const std::string& name, double x, double y) {
+void KeyControls::pressAt(const Holder& holder, double x, double y) {
   const int id = nextId_++;
-  held_[{device, name}] = {id, x, y};
+  held_[holder] = {id, x, y};
   engine_.input().touch(id, engine::TouchPhase::began, x, y);
 }
 
-void KeyControls::press(Device device, const std::string& name, const KeyTargets::Button& button) {
+void KeyControls::press(const Holder& holder, const KeyTargets::Button& button) {
   if (!shown(button)) return;
   double x = 0, y = 0;
   centreOf(*button, x, y);
-  pressAt(device, name, x, y);
+  pressAt(holder, x, y);
 }
 
 // The arrows move the focus to the nearest button the way they point, and not past the last;
@@ -181,9 +181,9 @@ void KeyControls::repeatHeldArrow() {
   repeat_->atMs += kRepeatPeriodMs;
 }
 
-void KeyControls::handle(Device device, const std::string& name, bool down) {
+void KeyControls::handle(Device device, const std::string& name, bool down, int pad) {
   keysUsed_ = true;
-  const auto key = std::make_pair(device, name);
+  const Holder key{device, name, device == Device::pad ? pad : 0};
   if (!down && repeat_ && repeat_->key == key) repeat_.reset();
   if (!down) {
     // A key lifts where it pressed, wherever the scene has gone meanwhile, as a finger would.
@@ -208,7 +208,7 @@ void KeyControls::handle(Device device, const std::string& name, bool down) {
       engine_.input().touch(id, engine::TouchPhase::began, x, y);
       engine_.input().touch(id, engine::TouchPhase::ended, x, y);
     }
-    press(device, name, t.skip);
+    press(key, t.skip);
     return;
   }
   const auto menu = shownMenu(t);
@@ -228,9 +228,9 @@ void KeyControls::handle(Device device, const std::string& name, bool down) {
         break;
       case KeyAction::jump:
       case KeyAction::go:
-      case KeyAction::choose: press(device, name, menu[focus_]); break;
+      case KeyAction::choose: press(key, menu[focus_]); break;
       case KeyAction::back:
-      case KeyAction::pause: press(device, name, t.back); break;
+      case KeyAction::pause: press(key, t.back); break;
       case KeyAction::mode:
       case KeyAction::none: break;
     }
@@ -238,16 +238,16 @@ void KeyControls::handle(Device device, const std::string& name, bool down) {
     return;
   }
   switch (action) {
-    case KeyAction::left: press(device, name, t.left); break;
-    case KeyAction::right: press(device, name, t.right); break;
-    case KeyAction::up: press(device, name, t.jump); break;
-    case KeyAction::jump: press(device, name, shown(t.jump) || !shown(t.go) ? t.jump : t.go); break;
+    case KeyAction::left: press(key, t.left); break;
+    case KeyAction::right: press(key, t.right); break;
+    case KeyAction::up: press(key, t.jump); break;
+    case KeyAction::jump: press(key, shown(t.jump) || !shown(t.go) ? t.jump : t.go); break;
     case KeyAction::go:
-    case KeyAction::choose: press(device, name, t.go); break;
+    case KeyAction::choose: press(key, t.go); break;
     case KeyAction::back:
-    case KeyAction::pause: press(device, name, t.pause); break;
+    case KeyAction::pause: press(key, t.pause); break;
     case KeyAction::next:
-    case KeyAction::mode: press(device, name, t.mode); break;
+    case KeyAction::mode: press(key, t.mode); break;
     case KeyAction::down:
     case KeyAction::none: break;
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,8 @@ class KeyControls : public std::enable_shared_from_this<KeyControls> {
   KeyControls(const KeyControls&) = delete;
   KeyControls& operator=(const KeyControls&) = delete;
 
-  void handle(engine::Input::Device device, const std::string& name, bool down);
+  // `pad`: which pad pressed it (0 for keys); two pads on one button are two holders of it.
+  void handle(engine::Input::Device device, const std::string& name, bool down, int pad = 0);
   // The menu button the focus is on, null while no menu is up.
   std::shared_ptr<engine::DisplayObject> focused();
   // Whether the focus frame is on screen now, and where: content x, y, width, height.
@@ -54,8 +56,10 @@ class KeyControls : public std::enable_shared_from_this<KeyControls> {
     int id = 0;
     double x = 0, y = 0;
   };
-  void pressAt(engine::Input::Device device, const std::string& name, double x, double y);
-  void press(engine::Input::Device device, const std::string& name, const KeyTargets::Button& button);
+  // A key or a pad's button, and the pad.
+  using Holder = std::tuple<engine::Input::Device, std::string, int>;
+  void pressAt(const Holder& holder, double x, double y);
+  void press(const Holder& holder, const KeyTargets::Button& button);
   // The shown buttons of the menu up now; the focus starts again at the first when they change.
   std::vector<KeyTargets::Button> shownMenu(const KeyTargets& targets);
   KeyTargets currentTargets();
@@ -64,7 +68,7 @@ class KeyControls : public std::enable_shared_from_this<KeyControls> {
   void repeatHeldArrow();
 
   engine::Engine& engine_;
-  std::map<std::pair<engine::Input::Device, std::string>, Held> held_;
+  std::map<Holder, Held> held_;
   int nextId_ = kFirstTouchId;
   using MenuKey = std::vector<std::weak_ptr<engine::DisplayObject>>;
   MenuKey menu_;
@@ -73,7 +77,7 @@ class KeyControls : public std::enable_shared_from_this<KeyControls> {
   // the dialog gives the focus back to the button that opened it.
   std::vector<std::pair<MenuKey, std::size_t>> left_;
   struct Repeat {
-    std::pair<engine::Input::Device, std::string> key;
+    Holder key;
     KeyAction action = KeyAction::none;
     double atMs = 0;
   };

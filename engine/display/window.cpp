@@ -362,7 +362,7 @@ void Window::handle(const SDL_Event& ev) {
         break;
       }
       if (ev.key.repeat) break;
-      engine_.input().queueKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+      engine_.input().queueKey(keyName(ev.key.keysym.scancode, ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
       break;
     }
     default:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
@@ -16,7 +15,37 @@ constexpr double kMostOnDisplay = 0.5;
 // No display is wider than SDL's largest window; places reach across a few of them.
 constexpr long long kLargestSize = kLargestWindowSide, kFarthestPlace = 65536, kLastDisplay = 255;
 
-// A value as the console line shows it: short, whatever the file held.
+// A place file is a few short fields; anything much larger or deeper was never written by the
+// game, and is refused before it is parsed or shown (showing a value prints it whole first,
+// by recursion: a value nested a hundred thousand deep would overflow the stack).
+constexpr std::size_t kLongestFile = 16384;
+constexpr int kDeepestNesting = 8;
+
+// Whether arrays and objects nest deeper than kDeepestNesting, brackets inside strings aside.
+bool nestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDeepestNesting) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// A value as the console line shows it: short, whatever the file held (its size and depth
+// bounded above).
 std::string shown(const nlohmann::json& v) {
   std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (s.size() > 24) s = s.substr(0, 21) + "...";
@@ -75,6 +104,14 @@ WindowPlace fitRememberedPlace(WindowPlace w, WindowPlace usable, FrameBorders f
 
 RememberedRead parseRememberedWindow(std::string_view text) {
   RememberedRead r;
+  if (text.size() > kLongestFile) {
+    r.problem = "it is longer than " + std::to_string(kLongestFile) + " bytes";
+    return r;
+  }
+  if (nestsTooDeep(text)) {
+    r.problem = "it nests values more than " + std::to_string(kDeepestNesting) + " deep";
+    return r;
+  }
   const nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     r.problem = "it is not JSON (cut short or damaged)";
@@ -136,9 +173,11 @@ RememberedRead parseRememberedWindow(std::string_view text) {
 RememberedRead readRememberedWindow(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  RememberedRead r = parseRememberedWindow(text.str());
+  // No more than one byte past the longest file is read, however large the file is.
+  std::string text(kLongestFile + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  RememberedRead r = parseRememberedWindow(text);
   if (!r.problem.empty()) r.problem = "the window's place in " + file.string() + " is not used: " + r.problem;
   return r;
 }

@@ -12,6 +12,15 @@ bool isKeyName(const std::string& name) {
   return code != SDL_SCANCODE_UNKNOWN && name == SDL_GetScancodeName(code);
 }
 
+std::string keyName(int scancode, int keycode) {
+  const auto place = static_cast<SDL_Scancode>(scancode);
+  const bool types = keycode > SDLK_SPACE && keycode != SDLK_DELETE && !(keycode & SDLK_SCANCODE_MASK);
+  const bool letterPlace = place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z;
+  // An event from a driver that gives no place keeps its key's name.
+  if ((types || letterPlace) && place != SDL_SCANCODE_UNKNOWN) return SDL_GetScancodeName(place);
+  return SDL_GetKeyName(keycode);
+}
+
 bool isPadName(const std::string& name) {
   for (const char* stick : {"stickleft", "stickright", "stickup", "stickdown"})
     if (name == stick) return true;
@@ -38,12 +47,12 @@ std::size_t GamePads::opened() const {
   return n;
 }
 
-void GamePads::press(Pad& pad, const std::string& name, bool down) {
+void GamePads::press(std::int32_t id, Pad& pad, const std::string& name, bool down) {
   if (name.empty() || (down ? !pad.held.insert(name).second : pad.held.erase(name) == 0)) return;
-  input_.queuePad(name, down);
+  input_.queuePad(name, down, id);
 }
 
-void GamePads::stick(Pad& pad, int& side, int value, const char* negative, const char* positive) {
+void GamePads::stick(std::int32_t id, Pad& pad, int& side, int value, const char* negative, const char* positive) {
   int now = side;
   if (value <= -kPressAt)
     now = -1;
@@ -52,9 +61,9 @@ void GamePads::stick(Pad& pad, int& side, int value, const char* negative, const
   else if (value > -kLetGoUnder && value < kLetGoUnder)
     now = 0;
   if (now == side) return;
-  if (side != 0) press(pad, side < 0 ? negative : positive, false);
+  if (side != 0) press(id, pad, side < 0 ? negative : positive, false);
   side = now;
-  if (side != 0) press(pad, side < 0 ? negative : positive, true);
+  if (side != 0) press(id, pad, side < 0 ? negative : positive, true);
 }
 
 bool GamePads::handle(const SDL_Event& ev) {
@@ -73,7 +82,7 @@ bool GamePads::handle(const SDL_Event& ev) {
     case SDL_CONTROLLERDEVICEREMOVED: {
       auto it = pads_.find(ev.cdevice.which);
       if (it == pads_.end()) return true;
-      for (const auto& name : std::set<std::string>(it->second.held)) press(it->second, name, false);
+      for (const auto& name : std::set<std::string>(it->second.held)) press(it->first, it->second, name, false);
       if (it->second.controller) SDL_GameControllerClose(it->second.controller);
       pads_.erase(it);
       return true;
@@ -81,13 +90,14 @@ bool GamePads::handle(const SDL_Event& ev) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
-      press(pads_[ev.cbutton.which], name ? name : "", ev.type == SDL_CONTROLLERBUTTONDOWN);
+      press(ev.cbutton.which, pads_[ev.cbutton.which], name ? name : "", ev.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
       Pad& pad = pads_[ev.caxis.which];
-      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(pad, pad.stickX, ev.caxis.value, "stickleft", "stickright");
-      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick(pad, pad.stickY, ev.caxis.value, "stickup", "stickdown");
+      const std::int32_t id = ev.caxis.which;
+      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(id, pad, pad.stickX, ev.caxis.value, "stickleft", "stickright");
+      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick(id, pad, pad.stickY, ev.caxis.value, "stickup", "stickdown");
       return true;
     }
     default: return false;

@@ -44,12 +44,13 @@ void Input::queue(int id, TouchPhase phase, double x, double y) {
   queue_.push_back({id, phase, x, y});
 }
 
-void Input::queueNamed(Device device, const std::string& name, bool down) {
+void Input::queueNamed(Device device, const std::string& name, bool down, int pad) {
   if (name.empty()) return;
   Pending p;
   p.key = name;
   p.device = device;
   p.down = down;
+  p.pad = pad;
   queue_.push_back(std::move(p));
 }
 
@@ -60,7 +61,7 @@ void Input::drain() {
     Pending p = queue_.front();
     queue_.pop_front();
     if (!p.key.empty()) {
-      named(p.device, p.key, p.down);
+      named(p.device, p.key, p.down, p.pad);
       continue;
     }
     dispatch(p);
@@ -78,10 +79,10 @@ void Input::tap(int id, double x, double y) {
   touch(id, TouchPhase::ended, x, y);
 }
 
-void Input::named(Device device, const std::string& name, bool down) {
+void Input::named(Device device, const std::string& name, bool down, int pad) {
   if (!keyHandler_) return;
   auto fn = keyHandler_;
-  fn(device, name, down);
+  fn(device, name, down, pad);
   engine_.endOfEvent();
 }
 

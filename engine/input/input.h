@@ -56,15 +56,17 @@ class Input {
   // The game maps named inputs to its own buttons: SDL's key names ("Left", "Space" ...) and
   // its game controller button names ("a", "start", "dpleft" ...), plus the left stick pushed
   // past half way as "stickleft", "stickright", "stickup" and "stickdown". Repeats are dropped.
+  // `pad` tells apart the pads that hold one button at once (SDL's instance id of the pad; 0
+  // for keys and for a script's presses): each pad is a holder of its own.
   enum class Device { key, pad };
-  using KeyHandler = std::function<void(Device device, const std::string& name, bool down)>;
+  using KeyHandler = std::function<void(Device device, const std::string& name, bool down, int pad)>;
   void setKeyHandler(KeyHandler fn) { keyHandler_ = std::move(fn); }
   // Delivered with the queued touches, in order.
-  void queueKey(const std::string& name, bool down) { queueNamed(Device::key, name, down); }
-  void queuePad(const std::string& name, bool down) { queueNamed(Device::pad, name, down); }
+  void queueKey(const std::string& name, bool down) { queueNamed(Device::key, name, down, 0); }
+  void queuePad(const std::string& name, bool down, int pad = 0) { queueNamed(Device::pad, name, down, pad); }
   // At once, ending the event.
-  void key(const std::string& name, bool down) { named(Device::key, name, down); }
-  void pad(const std::string& name, bool down) { named(Device::pad, name, down); }
+  void key(const std::string& name, bool down) { named(Device::key, name, down, 0); }
+  void pad(const std::string& name, bool down, int pad = 0) { named(Device::pad, name, down, pad); }
 
  private:
   struct Pending {
@@ -74,9 +76,10 @@ class Input {
     std::string key;  // a key or pad button when not empty
     Device device = Device::key;
     bool down = false;
+    int pad = 0;
   };
-  void queueNamed(Device device, const std::string& name, bool down);
-  void named(Device device, const std::string& name, bool down);
+  void queueNamed(Device device, const std::string& name, bool down, int pad);
+  void named(Device device, const std::string& name, bool down, int pad);
   void dispatch(const Pending& p);
   void drain();
 

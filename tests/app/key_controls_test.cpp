@@ -130,6 +130,36 @@ TEST_F(Keys, AKeyHeldIntoThePauseIsReleasedThere) {
   EXPECT_TRUE(shows(lines[4], 5));
 }
 
+// Two pads on one button are two holders of it, as two keys are: the press lasts while
+// either pad holds it, and ends when the last lets go.
+TEST_F(Keys, TwoPadsOnOneButtonHoldItUntilTheLastLetsGo) {
+  const struct {
+    const char* name;
+    int pressedButton;
+    bool runs;
+  } cases[] = {{"dpright", 5, true}, {"a", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(std::string("[") + kIntoUrb1 + "]");
+    auto& input = game().engine().input();
+    auto later = [&] { return play(R"([{"wait": 200}, {"snapshot": "now"}])").at(0); };
+    input.pad(c.name, true, 3);
+    input.pad(c.name, true, 4);
+    const json both = later();
+    input.pad(c.name, false, 3);
+    const json one = later();
+    input.pad(c.name, false, 4);
+    const json none = later();
+    EXPECT_TRUE(shows(both, c.pressedButton)) << both["level"];
+    EXPECT_TRUE(shows(one, c.pressedButton)) << one["level"];
+    EXPECT_FALSE(shows(none, c.pressedButton)) << none["level"];
+    if (c.runs) {
+      EXPECT_GT(one["level"]["player"]["x"].get<double>(), both["level"]["player"]["x"].get<double>() + 20);
+      EXPECT_NEAR(later()["level"]["player"]["x"].get<double>(), none["level"]["player"]["x"].get<double>(), 1);
+    }
+  }
+}
+
 // In the pause menu the arrows move the focus up and down its buttons, no further than the
 // last, and Tab round them, framed on screen; Enter presses the focused one.
 TEST_F(Keys, TheMenuFocusMovesRoundAndEnterPressesTheFocusedButton) {

@@ -1163,26 +1163,30 @@ TEST_P(EveryLevel, ItsPlayShotShowsThePlayClearOfTheHud) {
 // start floor, its guard still out of view ahead.
 TEST(EveryLevelPlayShot, NamesAMomentThatNoLongerShowsWhatItNames) {
   const guide_level::Installed installed;
+  // Plain text, not the subject itself: gcc 12 at -O2 warns, falsely, that a string in a
+  // table of them may be read before it is made (-Wmaybe-uninitialized).
   struct Case {
-    LevelConfig::ShotSubject shows;
-    std::string want;  // "" for none
+    const char* tag;
+    std::size_t position;
+    const char* want;  // "" for none
   };
   const Case cases[] = {
-      {{"MAINCHAR", 1}, ""},
-      {{}, ""},  // names nothing: not checked
-      {{"ENEMY", 1}, "no longer shows ENEMY 1, the moment it names (playShotShows), at 1136x640: choose the moment"},
-      {{"COLLECT", 1}, "no longer shows COLLECT 1"},  // taken by then
-      {{"ENEMY", 2}, "no longer shows ENEMY 2, the moment it names (playShotShows), at 1136x640: the document has no ENEMY 2"},
-      {{"MORE2", 2}, "no longer shows MORE2 2, the moment it names (playShotShows), at 1136x640: choose the moment"},
+      {"MAINCHAR", 1, ""},
+      {"", 0, ""},  // names nothing: not checked
+      {"ENEMY", 1, "no longer shows ENEMY 1, the moment it names (playShotShows), at 1136x640: choose the moment"},
+      {"COLLECT", 1, "no longer shows COLLECT 1"},  // taken by then
+      {"ENEMY", 2, "no longer shows ENEMY 2, the moment it names (playShotShows), at 1136x640: the document has no ENEMY 2"},
+      {"MORE2", 2, "no longer shows MORE2 2, the moment it names (playShotShows), at 1136x640: choose the moment"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.position));
     auto level = std::make_shared<LevelConfig>(*guide_level::config());
-    level->playShotShows = c.shows;
+    level->playShotShows = {c.tag, c.position};
     const Problems p = playShotProblems(level);
-    if (c.want.empty()) {
-      EXPECT_TRUE(p.empty()) << c.shows.tag << ": " << joined(p);
+    if (*c.want == '\0') {
+      EXPECT_TRUE(p.empty()) << joined(p);
     } else {
-      ASSERT_EQ(p.size(), 1u) << c.shows.tag << " " << c.shows.position << ": " << joined(p);
+      ASSERT_EQ(p.size(), 1u) << joined(p);
       EXPECT_NE(p.front().find(c.want), std::string::npos) << p.front();
     }
   }

@@ -16,7 +16,7 @@ using engine::physics::BodyType;
 using game::LevelPhase;
 using level_testing::LevelOnItsDocument;
 
-constexpr double kIsland2 = -690, kIsland1 = -1341;
+constexpr double kIsland2 = -690;
 
 class Sky1Level : public LevelOnItsDocument {
  protected:

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -15,6 +16,19 @@
 namespace {
 
 using engine::WindowPlace;
+
+// The file is read, or refused with a short reason holding `reason` ("" for read).
+void expectRead(std::string_view text, const char* reason) {
+  const engine::RememberedRead r = engine::parseRememberedWindow(text);
+  if (*reason == '\0') {
+    EXPECT_TRUE(r.window.has_value());
+    EXPECT_EQ(r.problem, "");
+  } else {
+    EXPECT_FALSE(r.window.has_value());
+    EXPECT_NE(r.problem.find(reason), std::string::npos) << r.problem;
+    EXPECT_LT(r.problem.size(), 80u) << r.problem;
+  }
+}
 
 // Whatever a place file holds, a value of the wrong type or out of range refuses the file with
 // a reason naming the field; the game then opens fitted to the display and writes it afresh.
@@ -49,18 +63,54 @@ TEST(RememberedWindow, ABadPlaceFileIsRefusedWithItsReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const engine::RememberedRead r = engine::parseRememberedWindow(c.text);
-    if (*c.reason == '\0') {
-      EXPECT_TRUE(r.window.has_value());
-      EXPECT_EQ(r.problem, "");
-    } else {
-      EXPECT_FALSE(r.window.has_value());
-      EXPECT_NE(r.problem.find(c.reason), std::string::npos) << r.problem;
-    }
+    expectRead(c.text, c.reason);
   }
   const std::string long_value = R"({"x":10,"y":20,"width":800,"height":450,"display":0,"maximised":")" +
                                  std::string(5000, 'z') + "\"}";
   EXPECT_LT(engine::parseRememberedWindow(long_value).problem.size(), 120u);
+}
+
+std::string nested(const std::string& open, const std::string& close, int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += "0";
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+std::string placeWith(const std::string& extra) {
+  return R"({"x":10,"y":20,"width":800,"height":450,"display":0)" + extra + "}";
+}
+std::string paddedTo(std::size_t size) {
+  const std::string text = placeWith("");
+  return text + std::string(size - text.size(), ' ');
+}
+
+// A file too deep or too long is refused by its size and depth alone, before any of it is
+// parsed into values or shown (a value printed whole, 100,000 deep, overflowed the stack).
+TEST(RememberedWindow, AFileTooDeepOrTooLongIsRefusedBeforeItIsParsed) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* reason;  // "" for a file that is read
+  } cases[] = {
+      {"x an array 100,000 deep", R"({"x":)" + nested("[", "]", 100000) + "}", "longer than 16384 bytes"},
+      {"x an array 5,000 deep", R"({"x":)" + nested("[", "]", 5000) + "}", "more than 8 deep"},
+      {"objects 2,000 deep", nested(R"({"a":)", "}", 2000), "more than 8 deep"},
+      {"unclosed arrays 16,000 deep", std::string(16000, '['), "more than 8 deep"},
+      {"an extra field 7 deep, 8 in all", placeWith(R"(,"extra":)" + nested("[", "]", 7)), ""},
+      {"an extra field 8 deep, 9 in all", placeWith(R"(,"extra":)" + nested("[", "]", 8)), "more than 8 deep"},
+      {"x 8 deep: the field's own reason", R"({"x":)" + nested("[", "]", 7) + "}", "\"x\" is [[[[[[[0]"},
+      {"brackets inside strings", placeWith(R"(,"a":"[[[[[[[[[[\"{{{{{{{{{{","b":"\\","c":"[[[[[[[[[[")"), ""},
+      {"closers first", "]]]]]]]]]]" + nested("[", "]", 9), "more than 8 deep"},
+      {"a string of a megabyte", placeWith(R"(,"maximised":")" + std::string(1 << 20, 'z') + "\""),
+       "longer than 16384 bytes"},
+      {"the longest file", paddedTo(16384), ""},
+      {"a byte longer", paddedTo(16385), "longer than 16384 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectRead(c.text, c.reason);
+  }
 }
 
 // A remembered window opens only as far as it fits the display it opens on.
@@ -135,10 +185,13 @@ struct PlaceFileFixture : ::testing::Test {
 };
 
 TEST_F(PlaceFileFixture, ABadFileOpensAFittedWindowSaysSoOnceAndIsWrittenAfresh) {
-  for (const char* text : {R"({"x":10,"y":20,"width":800,"height":450,"display":0,"fullscreen":1})",
-                           R"({"x":10,"y":20,"width":800,"height":450,"display":0,"maximised":"yes"})",
-                           R"({"x":10,"y":20,"width":100000,"height":450,"display":0})", R"({"x":10,"y")", "[]"}) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : {std::string(R"({"x":10,"y":20,"width":800,"height":450,"display":0,"fullscreen":1})"),
+                                  std::string(R"({"x":10,"y":20,"width":800,"height":450,"display":0,"maximised":"yes"})"),
+                                  std::string(R"({"x":10,"y":20,"width":100000,"height":450,"display":0})"),
+                                  std::string(R"({"x":10,"y")"), std::string("[]"),
+                                  R"({"x":)" + nested("[", "]", 100000) + "}",
+                                  placeWith(R"(,"maximised":")" + std::string(1 << 20, 'z') + "\"")}) {
+    SCOPED_TRACE(text.substr(0, 80));
     write(text);
     lines.clear();
     SDL_Rect at{}, bounds{};

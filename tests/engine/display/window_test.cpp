@@ -42,6 +42,27 @@ struct WindowFixture : ::testing::Test {
     });
   }
   void push(SDL_Event ev) { SDL_PushEvent(&ev); }
+  void padButton(Uint32 type, SDL_GameControllerButton b, SDL_JoystickID pad = 3) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.cbutton.which = pad;
+    ev.cbutton.button = static_cast<Uint8>(b);
+    push(ev);
+  }
+  void padAxis(SDL_GameControllerAxis a, int value, SDL_JoystickID pad = 3) {
+    SDL_Event ev{};
+    ev.type = SDL_CONTROLLERAXISMOTION;
+    ev.caxis.which = pad;
+    ev.caxis.axis = static_cast<Uint8>(a);
+    ev.caxis.value = static_cast<Sint16>(value);
+    push(ev);
+  }
+  void padRemoved(SDL_JoystickID pad) {
+    SDL_Event ev{};
+    ev.type = SDL_CONTROLLERDEVICEREMOVED;
+    ev.cdevice.which = pad;
+    push(ev);
+  }
   void mouse(Uint32 type, int x, int y) {
     SDL_Event ev{};
     ev.type = type;
@@ -388,12 +409,75 @@ TEST_F(WindowFixture, F11AndAltEnterSwitchFullScreen) {
   EXPECT_FALSE(win->fullscreen());
 }
 
+// A key that types a character arrives by its place on the keyboard, whatever the layout
+// makes it type (the letters played with are under the same fingers on any layout); the
+// arrows, Space, Enter, Escape and Tab by what they are.
+TEST_F(WindowFixture, KeysThatTypeArriveByTheirPlaceTheOthersByWhatTheyAre) {
+  const struct {
+    const char* layout;
+    SDL_Scancode place;
+    SDL_Keycode key;
+    const char* name;
+  } cases[] = {
+      {"AZERTY's Z, where QWERTY has W", SDL_SCANCODE_W, SDLK_z, "W"},
+      {"AZERTY's Q, where QWERTY has A", SDL_SCANCODE_A, SDLK_q, "A"},
+      {"AZERTY's A, where QWERTY has Q", SDL_SCANCODE_Q, SDLK_a, "Q"},
+      {"AZERTY's M, where QWERTY has ;", SDL_SCANCODE_SEMICOLON, SDLK_m, ";"},
+      {"AZERTY's &, where QWERTY has 1", SDL_SCANCODE_1, SDLK_AMPERSAND, "1"},
+      {"Dvorak's E, where QWERTY has D", SDL_SCANCODE_D, SDLK_e, "D"},
+      {"a Cyrillic letter, where QWERTY has D", SDL_SCANCODE_D, 0x432, "D"},
+      {"QWERTY's P", SDL_SCANCODE_P, SDLK_p, "P"},
+      {"a letter from a driver that gives no place", SDL_SCANCODE_UNKNOWN, SDLK_m, "M"},
+      {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, "Left"},
+      {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, "Space"},
+      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, "Return"},
+      {"the keypad's Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, "Keypad Enter"},
+      {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, "Escape"},
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, "Tab"},
+  };
+  std::vector<std::string> got;
+  e.input().setKeyHandler([&](engine::Input::Device, const std::string& name, bool down, int) {
+    if (down) got.push_back(name);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    got.clear();
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.key.keysym.scancode = c.place;
+      ev.key.keysym.sym = c.key;
+      push(ev);
+    }
+    deliver();
+    EXPECT_EQ(got, std::vector<std::string>{c.name});
+  }
+}
+
+// Two pads on one button are two holders of it: each press and let-go arrives with its pad.
+TEST_F(WindowFixture, EachPadsButtonsArriveWithThePad) {
+  std::vector<std::string> got;
+  e.input().setKeyHandler([&](engine::Input::Device, const std::string& name, bool down, int pad) {
+    got.push_back(std::to_string(pad) + " " + name + (down ? " down" : " up"));
+  });
+  padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, 3);
+  padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, 4);
+  padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A, 3);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000, 4);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000, 3);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0, 4);
+  padRemoved(3);
+  deliver();
+  EXPECT_EQ(got, (std::vector<std::string>{"3 a down", "4 a down", "3 a up", "4 stickleft down", "3 stickleft down",
+                                           "4 stickleft up", "3 stickleft up"}));
+}
+
 // What a desktop player presses arrives by name, in order: keys by SDL's key names (repeats
 // dropped), pad buttons by SDL's button names, and the left stick as a direction once pushed
 // past half way, let go only under a quarter and switched straight across without a gap.
 TEST_F(WindowFixture, KeysPadButtonsAndTheLeftStickReachTheKeyHandlerByName) {
   std::vector<std::string> got;
-  e.input().setKeyHandler([&](engine::Input::Device d, const std::string& name, bool down) {
+  e.input().setKeyHandler([&](engine::Input::Device d, const std::string& name, bool down, int) {
     got.push_back(std::string(d == engine::Input::Device::pad ? "pad " : "key ") + name + (down ? " down" : " up"));
   });
   auto key = [&](Uint32 type, SDL_Keycode k, bool repeat = false) {
@@ -403,47 +487,29 @@ TEST_F(WindowFixture, KeysPadButtonsAndTheLeftStickReachTheKeyHandlerByName) {
     ev.key.repeat = repeat;
     push(ev);
   };
-  auto button = [&](Uint32 type, SDL_GameControllerButton b, SDL_JoystickID pad = 3) {
-    SDL_Event ev{};
-    ev.type = type;
-    ev.cbutton.which = pad;
-    ev.cbutton.button = static_cast<Uint8>(b);
-    push(ev);
-  };
-  auto axis = [&](SDL_GameControllerAxis a, int value) {
-    SDL_Event ev{};
-    ev.type = SDL_CONTROLLERAXISMOTION;
-    ev.caxis.which = 3;
-    ev.caxis.axis = static_cast<Uint8>(a);
-    ev.caxis.value = static_cast<Sint16>(value);
-    push(ev);
-  };
   key(SDL_KEYDOWN, SDLK_RIGHT);
   key(SDL_KEYDOWN, SDLK_RIGHT, true);
   key(SDL_KEYUP, SDLK_RIGHT);
   key(SDL_KEYDOWN, SDLK_SPACE);
-  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
-  button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
-  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
-  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);   // not yet half way
-  axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);  // left
-  axis(SDL_CONTROLLER_AXIS_LEFTX, -10000);  // still over a quarter: held
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);   // straight across
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 4000);    // let go
-  axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
-  axis(SDL_CONTROLLER_AXIS_RIGHTX, 30000);  // the right stick moves nothing
+  padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+  padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 12000);   // not yet half way
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, -20000);  // left
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, -10000);  // still over a quarter: held
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);   // straight across
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 4000);    // let go
+  padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000);  // the right stick moves nothing
   deliver();
   EXPECT_EQ(got, (std::vector<std::string>{"key Right down", "key Right up", "key Space down", "pad a down", "pad a up",
                                            "pad start down", "pad dpleft down", "pad stickleft down", "pad stickleft up",
                                            "pad stickright down", "pad stickright up", "pad stickdown down"}));
   // A pad pulled out lets go of all it held; the other pad's buttons stay held.
   got.clear();
-  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B, 4);
-  SDL_Event removed{};
-  removed.type = SDL_CONTROLLERDEVICEREMOVED;
-  removed.cdevice.which = 3;
-  push(removed);
+  padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B, 4);
+  padRemoved(3);
   deliver();
   std::sort(got.begin() + 1, got.end());
   EXPECT_EQ(got, (std::vector<std::string>{"pad b down", "pad dpleft up", "pad start up", "pad stickdown up"}));

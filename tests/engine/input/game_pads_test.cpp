@@ -16,7 +16,7 @@ namespace {
 TEST(GamePads, APadPluggedInIsOpenedAndWhatItHoldsIsLetGoWhenItIsPulledOut) {
   engine::Engine e;
   std::vector<std::string> got;
-  e.input().setKeyHandler([&](engine::Input::Device d, const std::string& name, bool down) {
+  e.input().setKeyHandler([&](engine::Input::Device d, const std::string& name, bool down, int) {
     if (d == engine::Input::Device::pad) got.push_back(name + (down ? " down" : " up"));
   });
   engine::GamePads pads(e.input());

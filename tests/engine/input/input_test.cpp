@@ -315,7 +315,7 @@ TEST_F(InputFixture, QueuedTouchesArriveAtTheStartOfTheNextFrameEachAsItsOwnEven
 
 TEST_F(InputFixture, KeysAndPadButtonsReachTheGamesHandlerWithTheQueuedTouchesInOrder) {
   std::vector<std::string> got;
-  in().setKeyHandler([&](engine::Input::Device d, const std::string& k, bool down) {
+  in().setKeyHandler([&](engine::Input::Device d, const std::string& k, bool down, int) {
     got.push_back(std::string(d == engine::Input::Device::pad ? "pad " : "key ") + k + (down ? " down" : " up"));
   });
   in().queueKey("Left", true);

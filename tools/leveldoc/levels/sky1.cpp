@@ -22,7 +22,6 @@ namespace leveldoc::levels {
 namespace {
 
 constexpr double kStart = 250;    // the start island's top
-constexpr double kRaftW = 288;    // three CAR platforms abreast
 constexpr double kRaftStep = 400, kRaftRise = 60;
 constexpr double kIsland2 = -690;  // enemy 2's island, the sofas and enemy 4's island
 constexpr double kIsland1 = -1341; // enemy 1's island and the bridge

@@ -27,7 +27,6 @@ namespace leveldoc::levels {
 namespace {
 
 constexpr double kFloorWidth = 160;  // floors 1 to 35, touching in runs of five
-constexpr double kRunGap = 120;      // between a run and what comes next
 constexpr double kSlowWidth = 180;   // floors 36 to 46, three bodies of 60
 constexpr double kSlowGap = 130;
 constexpr double kOutTop = 1100;
