@@ -154,12 +154,38 @@
     });
   }
 
+  var madeDirs = {};
+  function placeFile(FS, path, data) {
+    var dir = path.replace(/\/[^/]*$/, '');
+    if (!madeDirs[dir]) {
+      FS.mkdirTree(dir);
+      madeDirs[dir] = true;
+    }
+    FS.writeFile(path, data);
+  }
+
+  // A background pack's files written a few milliseconds at a time, between the game's frames:
+  // a pack of hundreds of files written at once held the page for a quarter of a second.
+  function placeInParts(pack, bytes) {
+    var FS = Module.FS || self.FS, next = 0;
+    return new Promise(function (resolve) {
+      (function part() {
+        var until = performance.now() + 3;
+        while (next < pack.files.length && performance.now() < until) {
+          var f = pack.files[next++];
+          placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
+        }
+        if (next < pack.files.length) return setTimeout(part, 0);
+        place({ files: [], standIns: pack.standIns }, bytes);
+        resolve();
+      })();
+    });
+  }
+
   function place(pack, bytes) {
     var FS = Module.FS || self.FS;
     pack.files.forEach(function (f) {
-      var path = ROOT + f[0];
-      FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
-      FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]));
+      placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
     });
     // A document looks for the plain image it names before the engine takes the -hd one.
     (pack.standIns || []).forEach(function (f) {
@@ -211,7 +237,8 @@
       progressOf[p.url] = got;
       if (waitingFor) showWait();
     }).then(function (bytes) {
-      place(p, bytes);
+      return placeInParts(p, bytes);
+    }).then(function () {
       here[p.url] = true;
       lastError = null;
       // A turn may have put the other density's packs ahead of this one meanwhile.
