@@ -167,19 +167,27 @@
   // A background pack's files written a few milliseconds at a time, between the game's frames:
   // a pack of hundreds of files written at once held the page for a quarter of a second.
   function placeInParts(pack, bytes) {
-    var FS = Module.FS || self.FS, next = 0;
+    var FS = Module.FS || self.FS, files = pack.files, standIns = pack.standIns || [], next = 0;
     return new Promise(function (resolve) {
       (function part() {
         var until = performance.now() + 3;
-        while (next < pack.files.length && performance.now() < until) {
-          var f = pack.files[next++];
-          placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
+        for (; next < files.length + standIns.length && performance.now() < until; ++next) {
+          if (next < files.length) {
+            var f = files[next];
+            placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
+          } else {
+            placeStandIn(FS, ROOT + standIns[next - files.length]);
+          }
         }
-        if (next < pack.files.length) return setTimeout(part, 0);
-        place({ files: [], standIns: pack.standIns }, bytes);
+        if (next < files.length + standIns.length) return setTimeout(part, 0);
         resolve();
       })();
     });
+  }
+
+  // A document looks for the plain image it names before the engine takes the -hd one.
+  function placeStandIn(FS, path) {
+    if (!FS.analyzePath(path).exists) placeFile(FS, path, new Uint8Array(0));
   }
 
   function place(pack, bytes) {
@@ -187,13 +195,7 @@
     pack.files.forEach(function (f) {
       placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
     });
-    // A document looks for the plain image it names before the engine takes the -hd one.
-    (pack.standIns || []).forEach(function (f) {
-      var path = ROOT + f;
-      if (FS.analyzePath(path).exists) return;
-      FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
-      FS.writeFile(path, new Uint8Array(0));
-    });
+    (pack.standIns || []).forEach(function (f) { placeStandIn(FS, ROOT + f); });
   }
 
   var site = null, density = null, here = {}, Module = null;
