@@ -126,7 +126,7 @@ std::vector<ResizeCost> measureResizes(bool smoke) {
       std::unique_ptr<engine::WindowRenderer> r;
       if (window.window) r = std::make_unique<engine::WindowRenderer>(harness.engine(), window.window);
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-      if (r && r->ok()) r->textures().setReplaceBudget(engine::TextureCache::kWindowReplaceMs);  // as the game's window
+      if (r && r->ok()) r->textures().useFrameBudget();  // as the game's window
       if (!r || !r->ok() || r->accelerated()) {
         c.error = "no software renderer on a window of the offscreen video driver";
         out.push_back(c);

@@ -24,7 +24,8 @@ std::vector<TextureCost> measureTextures(bool smoke);
 
 // The first frame a software renderer's window draws after it takes another size, its
 // textures kept from the size before, filtered, and the frames that replace them with the
-// files of the new size (kWindowReplaceMs of loading a frame, as the game's window).
+// files of the new size (within the frame's budget for the work beside the game, as the
+// game's window).
 struct ResizeCost {
   std::string scene;
   int fromWidth = 0, fromHeight = 0, width = 0, height = 0;

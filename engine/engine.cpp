@@ -8,6 +8,8 @@
 #include <malloc.h>
 #endif
 
+#include "engine/platform/beside.h"
+
 namespace engine {
 
 namespace {
@@ -183,6 +185,7 @@ void Engine::setAway(bool away) {
 
 void Engine::runFrame() {
   if (away_) return;
+  platform::frame_budget::beginFrame();
   clock_.advanceFrame();
   DisplayObject::beginStep();
   audio_.poll();

@@ -4,6 +4,9 @@
 //   - each scene entry of those runs and of two through the map, the stories and the title: its
 //     worst frame's wall time, undrawn, in the page against the native runner's
 //     (`--entry-times`, `?scenario=…&entries=1`), and the worst of each kind of scene entered;
+//   - a player's way in paced and drawn (the title's 10 s, Play into story1, its skip into
+//     urb1): the longest pass of the game's loop on the page's thread in each, and on Chromium
+//     the same at 4x CPU throttling;
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
 //   - the bytes the page fetched before the title's first frame, as the engine counts them;
 //   - on Chromium, what a phone downloads: the bytes on the wire before the title and for the
@@ -11,7 +14,8 @@
 //     heard in urb1's music at 1x, 4x and 6x CPU throttling (sound_gaps.js);
 //   - on Chromium on that 3G profile, a new player who skips the opening story: Play to the
 //     first level's first frame, and how long its transit waits past its own second.
-// WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each.
+// WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each;
+// --paced: the player's way in alone.
 // A figure is a row of `figures`: it reads what `measure` gathered for one engine.
 'use strict';
 const { spawnSync } = require('node:child_process');
@@ -90,6 +94,44 @@ async function titleLoad(name, server) {
   }
 }
 
+// A player's way in, paced by the browser's frames and drawn, at the phone's screen: the
+// title for 10 s (its intro's meteors come at 7 s), Play into story1, its skip into urb1, and
+// urb1 for 2 s. Every pass of the game's loop is timed on the page's thread (emscripten's
+// pre- and postMainLoop hooks, set once the title is there); each stretch gives its longest.
+// `throttle`: Chromium's CPU slowed so many times, as a phone's.
+async function pacedEntries(name, server, throttle) {
+  const browser = await t.launch(name);
+  try {
+    const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
+    if (throttle) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    await t.waitForScene(page, 'titlescreen', 300000);
+    await page.evaluate(() => {
+      const passes = window.skyrunPasses = [];
+      let begun = 0;
+      Module.preMainLoop = () => { begun = performance.now(); };
+      Module.postMainLoop = () => { passes.push([begun, performance.now() - begun]); };
+    });
+    const now = () => page.evaluate(() => performance.now());
+    const marks = { title: await now() };
+    await t.sleep(10000);
+    marks.play = await now();
+    await t.takePlay(page);
+    await t.waitForScene(page, 'story1', 300000);
+    await t.sleep(2500);
+    marks.skip = await now();
+    await t.skipStory(page);
+    await t.waitForScene(page, 'urb1', 300000);
+    await t.waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting', 300000);
+    await t.sleep(2000);
+    marks.end = await now();
+    const passes = await page.evaluate(() => window.skyrunPasses);
+    const worst = (from, to) => Math.max(0, ...passes.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
+    return { title: worst(marks.title, marks.play), story1: worst(marks.play, marks.skip), urb1: worst(marks.skip, marks.end) };
+  } finally {
+    await browser.close();
+  }
+}
+
 async function measure(name, server, nativeLevels, nativeOthers) {
   const browser = await t.launch(name);
   const levels = [], others = [];
@@ -107,7 +149,9 @@ async function measure(name, server, nativeLevels, nativeOthers) {
   }
   const loads = [];
   for (let i = 0; i < (smoke ? 1 : 3); ++i) loads.push(await titleLoad(name, server));
-  return { levels, others, loads };
+  const paced = await pacedEntries(name, server, 0);
+  const paced4x = name === 'chromium' ? await pacedEntries(name, server, 4) : null;
+  return { levels, others, loads, paced, paced4x };
 }
 
 const mb = (n) => (n / 1048576).toFixed(1);
@@ -116,6 +160,11 @@ const figures = [
   { name: "web / native, the median level's", show: (m) => (m.levels.length ? median(m.levels.map((r) => r.web / r.native)).toFixed(2) : '-') },
   { name: 'the worst frame of any scene entry (ms, undrawn)',
     show: (m) => (m.levels.length ? Math.max(...m.levels.concat(m.others).flatMap((r) => r.webEntries.map((e) => e.worstMs))).toFixed(1) : '-') },
+  { name: 'the worst frame of the title visit, paced and drawn: its 10 s (ms)', show: (m) => m.paced.title.toFixed(1) },
+  { name: "the worst frame of Play into story1, paced and drawn (ms)", show: (m) => m.paced.story1.toFixed(1) },
+  { name: "the worst frame of story1's skip into urb1, paced and drawn (ms)", show: (m) => m.paced.urb1.toFixed(1) },
+  { name: 'the same three at 4x CPU throttling (ms)',
+    show: (m) => (m.paced4x ? [m.paced4x.title, m.paced4x.story1, m.paced4x.urb1].map((x) => x.toFixed(1)).join(' / ') : '-') },
   { name: "page load to the title's first frame (ms, median of fresh browsers)", show: (m) => String(median(m.loads.map((l) => l.ms))) },
   { name: 'bytes fetched before the title (MB)', show: (m) => mb(median(m.loads.map((l) => l.bytes))) },
 ];
@@ -204,7 +253,26 @@ async function downloadRows(browser, server) {
               `a wait of ${sec(Math.max(0, first.transit - quick.transit))})`);
 }
 
+// --paced: only the player's way in, paced, on each engine (no native runner needed).
+async function pacedOnly() {
+  const server = await t.startServer();
+  try {
+    console.log(`| the worst frame, paced and drawn (ms) | ${engines.join(' | ')} |`);
+    console.log(`|---|${engines.map(() => '---').join('|')}|`);
+    const got = {};
+    for (const name of engines) got[name] = await pacedEntries(name, server, 0);
+    const fast = engines.includes('chromium') ? await pacedEntries('chromium', server, 4) : null;
+    for (const [k, what] of [['title', "the title's 10 s"], ['story1', 'Play into story1'], ['urb1', "story1's skip into urb1"]]) {
+      console.log(`| ${what} | ${engines.map((e) => got[e][k].toFixed(1)).join(' | ')} |`);
+      if (fast) console.log(`| ${what}, Chromium at 4x | ${engines.map((e) => (e === 'chromium' ? fast[k].toFixed(1) : '-')).join(' | ')} |`);
+    }
+  } finally {
+    server.stop();
+  }
+}
+
 async function main() {
+  if (process.argv.includes('--paced')) return pacedOnly();
   let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
   if (smoke) runs = runs.slice(0, 1);
   const nativeLevels = measureNative(runs), nativeOthers = smoke ? [] : measureNative(entryRuns);

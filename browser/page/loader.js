@@ -316,20 +316,48 @@
     });
   }
 
+  var madeDirs = {};
+  function placeFile(FS, path, data) {
+    var dir = path.replace(/\/[^/]*$/, '');
+    if (!madeDirs[dir]) {
+      FS.mkdirTree(dir);
+      madeDirs[dir] = true;
+    }
+    FS.writeFile(path, data);
+  }
+
+  // A background pack's files written a few milliseconds at a time, between the game's frames:
+  // a pack of hundreds of files written at once held the page for a quarter of a second.
+  function placeInParts(pack, bytes) {
+    var FS = Module.FS || self.FS, files = pack.files, standIns = pack.standIns || [], next = 0;
+    return new Promise(function (resolve) {
+      (function part() {
+        var until = performance.now() + 3;
+        for (; next < files.length + standIns.length && performance.now() < until; ++next) {
+          if (next < files.length) {
+            var f = files[next];
+            placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
+          } else {
+            placeStandIn(FS, ROOT + standIns[next - files.length]);
+          }
+        }
+        if (next < files.length + standIns.length) return setTimeout(part, 0);
+        resolve();
+      })();
+    });
+  }
+
+  // A document looks for the plain image it names before the engine takes the -hd one.
+  function placeStandIn(FS, path) {
+    if (!FS.analyzePath(path).exists) placeFile(FS, path, new Uint8Array(0));
+  }
+
   function place(pack, bytes) {
     var FS = Module.FS || self.FS;
     pack.files.forEach(function (f) {
-      var path = ROOT + f[0];
-      FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
-      FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]));
+      placeFile(FS, ROOT + f[0], bytes.subarray(f[1], f[1] + f[2]));
     });
-    // A document looks for the plain image it names before the engine takes the -hd one.
-    (pack.standIns || []).forEach(function (f) {
-      var path = ROOT + f;
-      if (FS.analyzePath(path).exists) return;
-      FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
-      FS.writeFile(path, new Uint8Array(0));
-    });
+    (pack.standIns || []).forEach(function (f) { placeStandIn(FS, ROOT + f); });
   }
 
   var site = null, density = null, here = {}, Module = null;
@@ -384,11 +412,13 @@
       progressOf[p.url] = got;
       if (waitingFor) showWait();
     }).then(function (bytes) {
-      place(p, bytes);
+      return placeInParts(p, bytes);
+    }).then(function () {
       here[p.url] = true;
       delete errorOf[p.url];
       // A turn may have put the other density's packs ahead of this one meanwhile.
-      queue.splice(queue.indexOf(item), 1);
+      var at = queue.indexOf(item);
+      if (at >= 0) queue.splice(at, 1);
       pump();
     }, function (e) {
       item.running = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@ namespace engine {
 // Decodes a WAV or MP3 file whole into `out`'s format (interleaved signed 16-bit). Touches
 // nothing but the file, so any thread may run it. Nothing, with a reason, when it is none.
 std::optional<std::vector<std::uint8_t>> decodeWhole(const std::string& path, OutputFormat out, std::string& error);
+class SoundDecoding;  // the same, a piece at a time
 
 // The device's short sounds, decoded whole and kept while their file is unchanged. Every
 // level loads the same effects at each entry, and converting them to the device's rate cost
@@ -33,8 +35,10 @@ class SoundBank {
   // Decodes it on the worker, unless it is kept or on its way.
   void decodeAhead(const std::string& path);
   // The game's frame, once a frame: a sound asked ahead that the worker has left unbegun for
-  // kFramesBeforeHelp frames is decoded here, so that a scene's sounds are ready within its
-  // transit's wait however busy the machine is. False when there was none.
+  // kFramesBeforeHelp frames is decoded here, a piece a frame within the frame's budget for
+  // the work beside the game, so that a scene's sounds are ready within its transit's wait
+  // however busy the machine is. False when there was none. Where the worker runs on the
+  // loop its steps are such pieces too; a worker thread decodes a sound whole.
   bool decodeOneHere();
   static constexpr std::uint64_t kFramesBeforeHelp = 10;
   // The decoded sound: kept, or waited for while the worker decodes it, or decoded now.
@@ -49,14 +53,18 @@ class SoundBank {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
     bool started = false, done = false;
+    bool busy = false;  // a piece of it is being decoded, the lock let go
+    std::unique_ptr<SoundDecoding> decoding;  // begun and not done
     std::uint64_t askedAt = 0;  // the frame it was asked ahead
     std::shared_ptr<const Pcm> pcm;
     std::string error;
   };
   using Entries = std::list<std::shared_ptr<Entry>>;  // most recently asked first
   Entries::iterator find(const std::string& path);
-  // Marks it begun, decodes it with the lock let go, and marks it done.
-  void decode(std::unique_lock<std::mutex>& lock, Entry& e);
+  // Marks it begun and decodes it until `until` (a piece at least; to its end without one)
+  // with the lock let go, marking it done once it is.
+  void decodePiece(std::unique_lock<std::mutex>& lock, Entry& e,
+                   std::optional<std::chrono::steady_clock::time_point> until);
   void trim();
   bool decodeNext(platform::Beside::Lock& lock);
 

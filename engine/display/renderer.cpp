@@ -13,6 +13,7 @@
 #include "engine/display/draw_order.h"
 #include "engine/display/soft_copy.h"
 #include "engine/engine.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -114,7 +115,19 @@ void Renderer::sweepTextures() {
   if (!cache_) return;
   std::set<std::string> names;
   collectImageNames(engine_.stage().root(), names);
+  const auto& ahead = engine_.documents().imagesAhead();
+  names.insert(ahead.begin(), ahead.end());
   cache_->keepOnly(names);
+}
+
+void Renderer::loadAhead() {
+  // The next scene's document, built ahead off the stage: its files are loaded in the frames
+  // before its entry, with what the frame's budget leaves, rather than all in its first.
+  // A file too large for what is left waits for a frame with more; the entry loads what is left.
+  for (const auto& name : engine_.documents().imagesAhead()) {
+    if (!platform::frame_budget::allows()) return;
+    cache_->loadAhead(name, scale_, engine_.stage().imageSuffixes());
+  }
 }
 
 void Renderer::texturesLost() {
@@ -162,6 +175,7 @@ void Renderer::draw() {
   }
   layer_ = Layer::all;
   drawBars();
+  if (cache_->usesFrameBudget()) loadAhead();
   if (++draws_ % kSweepEvery == 0) sweepTextures();
 }
 

@@ -83,6 +83,8 @@ class Renderer {
   void release();
 
  private:
+  // Loads ahead what the next scene's document shows (a window's renderer, within the frame's budget).
+  void loadAhead();
   // Clears to the background and draws the tree.
   void drawPicture();
   // The fade's darkening over the whole output.

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/display/resample.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -136,7 +137,18 @@ void TextureCache::beginFrame() {
 }
 
 bool TextureCache::mayWork(double foreseenMs) const {
-  return budgetMs_ < 0 || frameWorks_ == 0 || frameMs_ + foreseenMs <= budgetMs_;
+  if (frameWorks_ == 0) return true;
+  if (frameBudget_)
+    return platform::frame_budget::allows(std::chrono::duration_cast<platform::frame_budget::Clock::duration>(
+        std::chrono::duration<double, std::milli>(foreseenMs)));
+  return budgetMs_ < 0 || frameMs_ + foreseenMs <= budgetMs_;
+}
+
+void TextureCache::noteWork(double ms) {
+  frameMs_ += ms;
+  if (frameBudget_)
+    platform::frame_budget::charge(
+        std::chrono::duration_cast<platform::frame_budget::Clock::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
 // A load's cost foreseen from the pixels loaded so far, so that a frame near its budget
@@ -220,13 +232,14 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
     const bool made = makeTexture(surface, t);
     SDL_FreeSurface(surface);
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    frameMs_ += took;
+    noteWork(took);
     if (!made) {
       problem = std::string("not made into a texture (") + SDL_GetError() + ")";
       continue;
     }
     ++loads_;
     loadMs_ += took;
+    loadedBytes_ += static_cast<double>(std::filesystem::file_size(c.path, ec));
     loadedPixels_ += double(t.fileWidth) * t.fileHeight;
     if (kept == loaded_.end()) return &loaded_.emplace(name, std::move(t)).first->second;
     // The texture replaced goes once its replacement is made.
@@ -242,6 +255,32 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   failed_.insert(name);
   logLine("image " + problem + ": \"" + name + "\" (" + plain + ")");
   return nullptr;
+}
+
+bool TextureCache::loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes) {
+  if (loaded_.count(name) || failed_.count(name)) return true;
+  if (loadedBytes_ <= 0) return false;
+  const std::string plain = resolve(root_, name);
+  if (plain.empty()) return false;
+  // The file get would take first: the largest the scale reaches, else the plain one.
+  std::string path = plain;
+  for (const auto& row : suffixes) {
+    if (contentScale + 1e-9 < row.minScale || row.suffix.empty()) continue;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(withSuffix(plain, row.suffix), ec)) {
+      path = withSuffix(plain, row.suffix);
+      break;
+    }
+  }
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  const double foreseenMs = static_cast<double>(bytes) * loadMs_ / loadedBytes_;
+  if (!platform::frame_budget::allows(std::chrono::duration_cast<platform::frame_budget::Clock::duration>(
+          std::chrono::duration<double, std::milli>(foreseenMs))))
+    return false;
+  get(name, contentScale, suffixes);
+  return true;
 }
 
 const TextureCache::Texture* TextureCache::enlarge(const std::string& name, double across, double down) {
@@ -272,7 +311,7 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
   const bool ok = file && makeEnlarged(file, tw, th, made);
   if (file) SDL_FreeSurface(file);
   const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  frameMs_ += took;
+  noteWork(took);
   ++frameWorks_;
   if (!ok) return &t;  // the texture it has still draws
   SDL_DestroyTexture(t.texture);

@@ -85,13 +85,22 @@ class TextureCache {
   // the frame's loading and enlarging, with that load's cost as the loads so far foretell it,
   // stays within msPerFrame, one a frame at least (so every one is replaced in the end), and
   // so is an enlargement; a name not loaded yet loads at once. Negative (the default): replaced as soon as asked for.
-  void setReplaceBudget(double msPerFrame) { budgetMs_ = msPerFrame; }
-  // What a window takes: a frame's loading within what keeps a resize's frames under 50 ms.
-  static constexpr double kWindowReplaceMs = 10;
+  void setReplaceBudget(double msPerFrame) {
+    budgetMs_ = msPerFrame;
+    frameBudget_ = false;
+  }
+  // What a window takes: the replacing within the frame's one budget for the work beside
+  // the game (platform::frame_budget), shared with the documents read ahead.
+  void useFrameBudget() { frameBudget_ = true; }
+  bool usesFrameBudget() const { return frameBudget_; }
   // A frame begins: its budget is whole again.
   void beginFrame();
   // Textures drawn at a content scale whose file they do not have yet.
   std::size_t waiting() const;
+  // Loads a name not loaded yet, as get would, when the frame's budget takes its cost as the
+  // loads so far foretell it from its file's size (nothing is foretold before a first load).
+  // False when it was left.
+  bool loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes);
 
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
@@ -125,6 +134,7 @@ class TextureCache {
   // The budget lets this frame do more that costs about foreseenMs: replace a texture, or
   // enlarge one.
   bool mayWork(double foreseenMs) const;
+  void noteWork(double ms);  // a load or an enlargement took that long
   // ...replace a texture by a file of that many pixels.
   bool mayReplace(double pixels) const;
   static double wantedPixels(const Texture& t, double density);
@@ -138,9 +148,11 @@ class TextureCache {
   int loads_ = 0;
   int enlargements_ = 0;
   double budgetMs_ = -1;
+  bool frameBudget_ = false;
   double frameMs_ = 0;   // spent this frame on loading and enlarging
   int frameWorks_ = 0;  // textures replaced or enlarged this frame
   double loadMs_ = 0, loadedPixels_ = 0;        // every load so far
+  double loadedBytes_ = 0;                      // their files' sizes
   double enlargeMs_ = 0, enlargedPixels_ = 0;  // every enlargement so far
 };
 

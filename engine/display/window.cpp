@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/beside.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -160,6 +161,8 @@ bool Window::step() {
 
   const double now = platform::frameTime().value_or(static_cast<double>(SDL_GetPerformanceCounter()) /
                                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+  // The pass's frames, its drawing and the workers' slice after it share one budget.
+  platform::frame_budget::beginPass(platform::frame_budget::Clock::now());
   if (!lastPassAt_) {
     pacer_.restart();
     DisplayObject::cutBlend();  // what moved before the wait is drawn where it stands
@@ -169,6 +172,7 @@ bool Window::step() {
   for (int steps = pacer_.pass(elapsed); steps > 0; --steps) engine_.runFrame();
 
   drawPicture();
+  platform::frame_budget::endPass();
   platform::afterPass(engine_);
   if (!renderer_->vsync() && !platform::loopPaced()) {
     const double wait = pacer_.untilNextStep();
@@ -238,7 +242,7 @@ void Window::keepFramesShort() {
   // with the textures it has and replaces them a few a frame. Screenshots and the runs compared
   // picture by picture draw through renderers of their own, which load at once, so that each
   // picture is the same however long its files take.
-  if (renderer_->ok()) renderer_->textures().setReplaceBudget(TextureCache::kWindowReplaceMs);
+  if (renderer_->ok()) renderer_->textures().useFrameBudget();
 }
 
 bool Window::remakeRenderer() {

@@ -11,6 +11,7 @@
 
 #include "engine/document/asset_paths.h"
 #include "engine/document/json_slices.h"
+#include "engine/platform/beside.h"
 
 namespace engine {
 
@@ -22,8 +23,6 @@ namespace {
 constexpr std::size_t kSliceBytes = 16 * 1024;
 // The JSON values a disposal's step frees at most.
 constexpr std::size_t kFreedPerStep = 4000;
-// What the game's frame gives the read ahead at most, in real time (at least one step).
-constexpr double kFrameBudgetMs = 2.0;
 
 // One look at the file (a directory entry keeps what it learned) for both its size and time.
 std::optional<ParsedDocument::Stamp> stampOf(const fs::path& p) {
@@ -66,43 +65,52 @@ struct DocumentAhead::Job {
   std::vector<std::optional<ReadTileset>> tilesets;
   std::vector<std::optional<ParsedDocument::Stamp>> stamps;
   std::optional<ParsedDocument> result;
+  // The map's step in parts: its text read, the cut so far, left here between two parts.
+  struct MapPart {
+    ParsedDocument parsed;
+    std::string display;
+    std::shared_ptr<const std::string> text;
+    std::optional<JsonSlices::Cutter> cutter;
+  };
+  std::unique_ptr<MapPart> mapPart;
 
-  bool begun() const { return steps[0] != Step::free; }
+  bool begun() const { return steps[0] != Step::free || mapPart; }
 };
 
 namespace {
 
-// The map's own file: read and parsed, or false (the load will say why). With `slices`, a
-// map that can be cut is left there with its sprites still to parse, `out.map` empty.
-bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out, std::string& display,
-             std::shared_ptr<JsonSlices>* slices = nullptr) {
+// The map's own file read, or false (the load will say why).
+std::shared_ptr<const std::string> openMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out,
+                                           std::string& display) {
   // The same way to the file as the loader's; anything amiss is left to the loader to tell.
   AssetRoot root(config.assetsRoot);
   const fs::path dir = config.documentsDir.empty() ? root.path() / "documents" : fs::absolute(config.documentsDir);
   std::string why;
   const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
   const auto resolved = plain ? root.resolve(dir, name + ".tmj", why) : std::nullopt;
-  if (!resolved) return false;
+  if (!resolved) return nullptr;
   const fs::path file = fs::absolute(resolved->absolute).lexically_normal();
-  if (!root.contains(file)) return false;
+  if (!root.contains(file)) return nullptr;
   auto stamp = stampOf(file);
   auto text = stamp ? readSmallFile(file, kMaxDocumentBytes, why) : std::nullopt;
-  if (!text) return false;
+  if (!text) return nullptr;
   out.file = file;
   out.files.push_back(*stamp);
   display = root.displayName(file);
-  if (slices) {
-    auto shared = std::make_shared<const std::string>(std::move(*text));
-    if (auto cut = JsonSlices::cut(shared, "objects", kSliceBytes)) {
-      *slices = std::make_shared<JsonSlices>(std::move(*cut));
-      return true;
-    }
-    text = *shared;
-  }
-  auto map = std::make_shared<nlohmann::json>(nlohmann::json::parse(*text, nullptr, false));
+  return std::make_shared<const std::string>(std::move(*text));
+}
+
+bool parseWhole(const std::string& text, ParsedDocument& out) {
+  auto map = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
   if (map->is_discarded()) return false;
   out.map = std::move(map);
   return true;
+}
+
+// The map's own file: read and parsed, or false (the load will say why).
+bool readMap(const DocumentConfig& config, const std::string& name, ParsedDocument& out, std::string& display) {
+  const auto text = openMap(config, name, out, display);
+  return text && parseWhole(*text, out);
 }
 
 const nlohmann::json* tilesetList(const nlohmann::json* map) { return map ? tiled::array(*map, "tilesets") : nullptr; }
@@ -185,7 +193,7 @@ std::shared_ptr<DocumentAhead::Job> DocumentAhead::claim(std::size_t& step, bool
   return nullptr;
 }
 
-void DocumentAhead::runStep(Job& job, std::size_t step) {
+void DocumentAhead::runStep(Job& job, std::size_t step, std::optional<std::chrono::steady_clock::time_point> until) {
   // The step reads files with no lock held, from its own copies of what it needs; what it
   // gives is put in place under the lock, unless another run of it was first.
   ParsedDocument parsed;
@@ -209,7 +217,38 @@ void DocumentAhead::runStep(Job& job, std::size_t step) {
   std::optional<std::vector<nlohmann::json>> slice;
   std::optional<std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>>> tileset;
   if (step == 0) {
-    ok = readMap(config, job.name, parsed, display, &slices);
+    // Taken up where an earlier part left it, or begun.
+    std::unique_ptr<Job::MapPart> part;
+    {
+      std::lock_guard lock(mutex_);
+      part = std::move(job.mapPart);
+    }
+    if (!part) {
+      part = std::make_unique<Job::MapPart>();
+      part->text = openMap(config, job.name, part->parsed, part->display);
+      if (part->text) part->cutter.emplace(part->text, "objects", kSliceBytes);
+    }
+    ok = part->text != nullptr;
+    if (ok && !part->cutter->advance(until)) {
+      // Left for the next part; of two runs the one further on is kept.
+      {
+        std::lock_guard lock(mutex_);
+        if (job.steps[0] != Job::Step::finished && !job.done) {
+          if (!job.mapPart || job.mapPart->cutter->scanned() < part->cutter->scanned()) job.mapPart = std::move(part);
+          job.steps[0] = Job::Step::free;
+        }
+      }
+      work_.notify_all();
+      return;
+    }
+    if (ok) {
+      parsed = std::move(part->parsed);
+      display = std::move(part->display);
+      if (auto cut = part->cutter->take())
+        slices = std::make_shared<JsonSlices>(std::move(*cut));
+      else
+        ok = parseWhole(*part->text, parsed);  // one that cannot be cut is parsed whole
+    }
   } else if (step <= sliceCount) {
     slice = slices->parseSlice(step - 1);
     ok = slice.has_value();
@@ -326,22 +365,21 @@ bool DocumentAhead::work() { return workOne(true); }
 
 bool DocumentAhead::frameWork() {
   if (std::exchange(loaded_, false)) return false;
-  const auto begin = std::chrono::steady_clock::now();
-  if (!workOne(true)) return false;
-  while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() < kFrameBudgetMs &&
-         workOne(false)) {
+  platform::frame_budget::Spending spending;
+  if (!workOne(true, platform::frame_budget::until())) return false;
+  while (platform::frame_budget::allows() && workOne(false, platform::frame_budget::until())) {
   }
   return true;
 }
 
-bool DocumentAhead::workOne(bool newFrame) {
+bool DocumentAhead::workOne(bool newFrame, std::optional<std::chrono::steady_clock::time_point> until) {
   std::unique_lock lock(mutex_);
   std::size_t step = 0;
   // A step the worker took since the last frame is left to it.
   const std::uint64_t since = newFrame ? works_++ : works_ - 1;
   if (auto job = claim(step, true, since)) {
     lock.unlock();
-    runStep(*job, step);
+    runStep(*job, step, until);
     return true;
   }
   if (disposals_.empty()) return false;

@@ -2,6 +2,7 @@
 // Level documents read ahead: the files of a document that a scene about to be entered will
 // load are read and parsed on a worker thread, so that the load on the game thread only
 // builds (sprites, bodies, paths).
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,8 +51,9 @@ std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const 
 
 // What is read ahead, and what has been read until a load takes it. A read is steps (the
 // map but for its sprites, its sprites a slice at a time, then each tileset it names, about a
-// millisecond each here), taken by whoever comes first: the worker thread, the game's own
-// frames (`frameWork`, a couple of milliseconds a frame, so a transit has its next scene read
+// millisecond each here; the map's taken by the frames in parts, its text scanned a piece a
+// frame and taken up again by whoever runs it next), taken by whoever comes first: the worker thread, the game's own
+// frames (`frameWork`, within the frame's budget, so a transit has its next scene read
 // within its wait even where the worker lags or there is none) or the load that wants it. A step only reads files, so one that the worker took and
 // has not finished by a later frame (a busy machine) is run again there, and the load runs
 // again what is still under way rather than wait: the first to finish a step gives it.
@@ -78,9 +80,10 @@ class DocumentAhead {
   // One step on this thread: a read's next, else a part of one disposal. False when there
   // was none.
   bool work();
-  // The game's share, once a frame: steps as work() takes them, for at most a couple of
-  // milliseconds (at least one), but none in a frame that loaded a document (it has had its
-  // cost; what it left to free waits for the next). False when it took none.
+  // The game's share, once a frame: steps as work() takes them, while the frame's budget
+  // for the work beside the game allows (at least one), but none in a frame that loaded a
+  // document (it has had its cost; what it left to free waits for the next). False when it
+  // took none.
   bool frameWork();
   void noteLoad() { loaded_ = true; }
   // Reads started and not yet taken.
@@ -99,9 +102,10 @@ class DocumentAhead {
   // under way elsewhere, taken before work() call `since`.
   std::shared_ptr<Job> claim(std::size_t& step, bool again, std::uint64_t since = 0);
   std::shared_ptr<Job> claimIn(const std::shared_ptr<Job>& job, std::size_t& step, bool again, std::uint64_t since);
-  void runStep(Job& job, std::size_t step);
+  // Until `until` where it can be cut (the map's step: in parts, each taken up by the next run).
+  void runStep(Job& job, std::size_t step, std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
   // One step of work(); newFrame false: another in the same frame.
-  bool workOne(bool newFrame);
+  bool workOne(bool newFrame, std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
   void run();
   std::shared_ptr<Job> find(const DocumentConfig& config, const std::string& name);
 

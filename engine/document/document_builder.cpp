@@ -1,6 +1,7 @@
 #include "engine/document/document_builder.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/document/document_builder_run.h"
 #include "engine/engine.h"
@@ -332,11 +333,18 @@ std::unique_ptr<BuildAhead> DocumentBuilder::beginAhead(Engine& engine, const Do
   return b;
 }
 
-bool DocumentBuilder::stepAhead(BuildAhead& b, double ms) {
+bool DocumentBuilder::stepAhead(BuildAhead& b, std::chrono::steady_clock::time_point until) {
   if (!b.run->ok) return false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double, std::milli>(ms));
   return b.run->run->walk(until);
+}
+
+std::vector<std::string> DocumentBuilder::imagesOf(const BuildAhead& b) {
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  if (b.run && b.run->doc)
+    for (const auto& s : b.run->doc->sprites())
+      if (!s->file().empty() && seen.insert(s->file()).second) out.push_back(s->file());
+  return out;
 }
 
 std::unique_ptr<LevelDocument> DocumentBuilder::finishAhead(BuildAhead& b, physics::World* world) {

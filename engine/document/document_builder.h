@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ struct BuildAhead {
   ParsedDocument parsed;
   struct Run;
   std::unique_ptr<Run> run;
+  bool walked = false;              // every object read
+  std::vector<std::string> images;  // the files its sprites show, once walked
 };
 
 // Builds a LevelDocument from a Tiled map (the loader's inside; use DocumentLoader).
@@ -37,14 +40,16 @@ class DocumentBuilder {
                                                    physics::World* world);
   // The same build ahead, off the stage and a part at a time (the game's frames while a
   // transit waits): beginAhead checks the map and takes its tilesets, stepAhead reads its
-  // objects for about `ms` (false once all are read), finishAhead reads what is left, puts
+  // objects until `until` (at least one; false once all are read), finishAhead reads what is left, puts
   // the document on the stage, makes its bodies in `world`, its paths and joints, and tells
   // its lines: what loadParsed would have made and said at that moment. `parsed` of the
   // BuildAhead is left holding what the build used, for the caller to free.
   static std::unique_ptr<BuildAhead> beginAhead(Engine& engine, const DocumentConfig& config,
                                                 const std::string& name, ParsedDocument parsed);
-  static bool stepAhead(BuildAhead& build, double ms);
+  static bool stepAhead(BuildAhead& build, std::chrono::steady_clock::time_point until);
   static std::unique_ptr<LevelDocument> finishAhead(BuildAhead& build, physics::World* world);
+  // The files its sprites show, each once, in the map's order.
+  static std::vector<std::string> imagesOf(const BuildAhead& build);
 
  private:
   friend struct BuildAhead;

@@ -4,6 +4,7 @@
 // game's own frames must do it; so the map is cut where its sprites' arrays are, its frame
 // (everything else) parsed first and the arrays' elements some at a time after. Put back
 // together, the value is the one json::parse gives for the whole text.
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,9 +20,32 @@ class JsonSlices {
   // Cuts `text` at every array under the key `key` (not inside another such array), in
   // slices of about `sliceBytes` of its elements' text, and parses the rest. Nothing when it
   // cannot be cut so that the slices give what a whole parse would (a key written with an
-  // escape, a key twice in one object, no array to cut, text that is not JSON): parse whole.
+  // escape, a key twice in one object, a byte order mark past the text's start or any byte
+  // outside a string that no JSON value holds, no array to cut, text that is not JSON):
+  // parse whole.
   static std::optional<JsonSlices> cut(std::shared_ptr<const std::string> text, const std::string& key,
                                        std::size_t sliceBytes);
+
+  struct Scan;
+  // The same cut a part at a time, for a thread that must not be held long: each advance
+  // scans the text until `until` (some thousands of characters at least; to the end without
+  // one), then parses the rest in a part of its own. True once done; take() then gives what
+  // cut would have.
+  class Cutter {
+   public:
+    Cutter(std::shared_ptr<const std::string> text, const std::string& key, std::size_t sliceBytes);
+    ~Cutter();
+    Cutter(Cutter&&) noexcept;
+    Cutter& operator=(Cutter&&) noexcept;
+    bool advance(std::optional<std::chrono::steady_clock::time_point> until);
+    std::size_t scanned() const;  // characters read so far
+    std::optional<JsonSlices> take();
+
+   private:
+    std::unique_ptr<Scan> scan_;
+  };
+  // What an advance reads between two looks at the clock: well under a millisecond.
+  static constexpr std::size_t kScanBytes = 16 * 1024;
 
   std::size_t slices() const { return sliceStart_.size(); }
   // The `k`-th slice's elements, parsed; nothing when one is not JSON (the whole is not).

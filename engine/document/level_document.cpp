@@ -154,10 +154,6 @@ DocumentLoader::~DocumentLoader() = default;
 
 namespace {
 
-// What a read part of its frame gets to build a document ahead: milliseconds here, a few
-// times that on a phone.
-constexpr double kBuildAheadMs = 2.0;
-
 bool sameConfig(const DocumentConfig& a, const DocumentConfig& b) {
   return a.assetsRoot == b.assetsRoot && a.documentsDir == b.documentsDir && a.tags == b.tags &&
          a.untaggedTag == b.untaggedTag;
@@ -207,6 +203,7 @@ void DocumentLoader::readAhead(const std::string& name) {
 }
 
 void DocumentLoader::frameWork() {
+  platform::frame_budget::Spending spending;
   givenWay_.reset();
   const bool loaded = std::exchange(loaded_, false);
   if (ahead_->frameWork() || loaded) return;
@@ -216,7 +213,15 @@ void DocumentLoader::frameWork() {
     built_ = DocumentBuilder::beginAhead(engine_, config_, finished->first, std::move(finished->second));
     return;
   }
-  if (built_) DocumentBuilder::stepAhead(*built_, kBuildAheadMs);
+  // Within what the frame's work beside the game has left; an object at least.
+  if (!built_ || built_->walked || DocumentBuilder::stepAhead(*built_, platform::frame_budget::until())) return;
+  built_->walked = true;
+  built_->images = DocumentBuilder::imagesOf(*built_);
+}
+
+const std::vector<std::string>& DocumentLoader::imagesAhead() const {
+  static const std::vector<std::string> none;
+  return built_ ? built_->images : none;
 }
 
 bool DocumentLoader::builtAhead(const std::string& name) const { return built_ && built_->name == name; }

@@ -204,6 +204,9 @@ class DocumentLoader {
   std::size_t readAheadPending() const;
   // Whether NAME's document is being built ahead by the frames, or is built, for its load.
   bool builtAhead(const std::string& name) const;
+  // The image files the document built ahead shows, once its sprites are all made (a window
+  // loads them ahead, within the frame's budget); none else.
+  const std::vector<std::string>& imagesAhead() const;
   // Returns once every read ahead under way has finished (for tests).
   void finishReadingAhead();
   // A map file anywhere inside the assets folder.

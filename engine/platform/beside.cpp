@@ -74,21 +74,83 @@ void Beside::run() {
   }
 }
 
-bool workOnLoop(std::chrono::microseconds budget) {
+bool workOnLoop(std::optional<std::chrono::microseconds> budget) {
   using Clock = std::chrono::steady_clock;
-  const auto end = Clock::now() + budget;
+  const auto end = budget ? Clock::now() + *budget : Clock::time_point::max();
   // Taken in turn, each worker one step at a time, so that one with much to do (a stream's
   // ring to fill) does not starve the others; the turn goes on from where the last slice
   // stopped.
   std::size_t idleInARow = 0;
+  bool stepped = false;
   while (!loopWorkers.empty() && idleInARow < loopWorkers.size()) {
-    if (Clock::now() >= end) return true;
+    if (stepped && (budget ? Clock::now() >= end : !frame_budget::allows())) return true;
     Beside* worker = loopWorkers[nextLoopWorker++ % loopWorkers.size()];
     Beside::Lock lock(worker->mutex_);
-    idleInARow = worker->stepOnce(lock) ? 0 : idleInARow + 1;
+    frame_budget::Spending spending;
+    const bool did = worker->stepOnce(lock);
+    idleInARow = did ? 0 : idleInARow + 1;
+    stepped = stepped || did;
   }
   return false;
 }
+
+namespace frame_budget {
+
+namespace {
+struct Budget {
+  Clock::time_point stopAt = Clock::time_point::max();
+  Clock::duration spent{};
+  bool inPass = false;
+  int spending = 0;              // Spendings alive
+  Clock::time_point pieceStart;  // the outermost one's
+} budget;
+
+void begin(Clock::time_point start, Clock::duration interval) {
+  budget.stopAt = start + interval - kKept;
+  budget.spent = {};
+}
+
+// Spent, the piece under way included.
+Clock::duration spentNow(Clock::time_point now) {
+  return budget.spent + (budget.spending > 0 ? now - budget.pieceStart : Clock::duration{});
+}
+}  // namespace
+
+void beginPass(Clock::time_point start, Clock::duration interval) {
+  begin(start, interval);
+  budget.inPass = true;
+}
+
+void beginFrame() {
+  if (!budget.inPass) begin(Clock::now(), kFrame);
+}
+
+void endPass() { budget.inPass = false; }
+
+bool allows(Clock::duration foreseen) {
+  const auto now = Clock::now();
+  return spentNow(now) + foreseen < kMost && now + foreseen < budget.stopAt;
+}
+
+Clock::time_point until() {
+  const auto now = Clock::now();
+  return std::min(budget.stopAt, now + std::max(Clock::duration{}, kMost - spentNow(now)));
+}
+
+Clock::duration spent() { return spentNow(Clock::now()); }
+
+void charge(Clock::duration took) { budget.spent += took; }
+
+Spending::Spending() : start_(Clock::now()), outer_(budget.spending++ == 0) {
+  if (outer_) budget.pieceStart = start_;
+}
+
+Spending::~Spending() {
+  --budget.spending;
+  if (outer_) charge(Clock::now() - start_);
+}
+
+}  // namespace frame_budget
 
 void setWorkersOnLoop(bool onLoop) { chosenOnLoop = onLoop; }
 

@@ -1,12 +1,20 @@
 // Level 6 on its committed document: what each mode takes out of play, the twin's two
 // bridges, the wind that the twin turns on at "windu", and the hurts that stay silent; and
-// its recorded clear runs through the whole game, the first clear's quit into the story.
+// its recorded clear runs through the whole game, the first clear's quit into the story; and
+// its document damaged, refused alike whichever way it is entered.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
+#include "engine/platform/beside.h"
 #include "tests/levels/level_on_its_document.h"
 #include "tests/levels/recorded_run.h"
 
@@ -375,4 +383,53 @@ TEST(Dt1Recorded, TheTwinsClearGoesDownThroughBothBridgesAndWritesOnlyGoldCoins)
     coins += value;
   }
   EXPECT_EQ(coins, 3);
+}
+
+// --- a damaged document ---------------------------------------------------------------------------
+
+// A byte order mark between two of its sprites: a whole parse refuses the map, so the read
+// ahead that dt1load takes must refuse it too, not play what its slices made of it.
+TEST(Dt1Damaged, AByteOrderMarkAmongItsSpritesIsRefusedThroughItsLoadSceneAsWhenEnteredDirectly) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "dt1-bom-XXXXXX").string();
+  const fs::path root = mkdtemp(pattern.data());
+  fs::copy(GAME_ASSETS_DIR, root, fs::copy_options::recursive);
+  const fs::path map = root / "documents" / "dt1.tmj";
+  std::string text;
+  {
+    std::ifstream in(map, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto sprites = text.find("\"objects\"");
+  ASSERT_NE(sprites, std::string::npos);
+  const auto second = text.find("},", sprites);
+  ASSERT_NE(second, std::string::npos);
+  text.insert(second + 2, "\xEF\xBB\xBF");
+  std::ofstream(map, std::ios::binary | std::ios::trunc) << text;
+
+  auto refusal = [&](const std::string& entered, bool onLoop) {
+    engine::platform::setWorkersOnLoop(onLoop);
+    game::GameHarness::Options options;
+    options.assetsRoot = root;
+    std::vector<std::string> lines;
+    {
+      game::GameHarness harness(options);
+      harness.enterScene(entered);
+      harness.advanceMs(4000);
+      for (const auto& line : harness.console())
+        if (line.find("dt1.tmj") != std::string::npos) lines.push_back(line);
+      EXPECT_NE(harness.currentScene(), "dt1");
+    }
+    engine::platform::setWorkersOnLoop(false);
+    return lines;
+  };
+  const auto direct = refusal("dt1", false);
+  ASSERT_EQ(direct.size(), 1u);
+  EXPECT_NE(direct[0].find("not valid JSON; refused"), std::string::npos) << direct[0];
+  for (const bool onLoop : {false, true}) {
+    SCOPED_TRACE(onLoop ? "read by the frames" : "read by the worker");
+    EXPECT_EQ(refusal("dt1load", onLoop), direct);
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }

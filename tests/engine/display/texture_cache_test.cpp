@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/display/renderer.h"
 #include "engine/engine.h"
+#include "engine/platform/beside.h"
 #include "tests/engine/display/image_files.h"
 
 namespace {
@@ -441,27 +443,38 @@ struct WindowSwapFixture : ::testing::Test {
 };
 
 TEST_F(WindowSwapFixture, AResizeThatTakesOtherFilesReplacesThemWithinTheBudgetAFrame) {
+  namespace budget = engine::platform::frame_budget;
   struct Case {
     const char* what;
-    double budget;
+    double budget;  // negative: the frame's one budget, its pass begun `ago`
+    std::chrono::milliseconds ago;
     std::vector<std::string> frames;  // the faces' colours, a frame after another from the resize
   };
   const Case cases[] = {
-      {"nothing to spare: one a frame", 0, {"brrr", "bbrr", "bbbr", "bbbb"}},
-      {"time to spare: all at once", 1e9, {"bbbb"}},
+      {"nothing to spare: one a frame", 0, {}, {"brrr", "bbrr", "bbbr", "bbbb"}},
+      {"time to spare: all at once", 1e9, {}, {"bbbb"}},
+      {"the frame's budget, none of it left: one a frame", -1, std::chrono::milliseconds(20), {"brrr", "bbrr", "bbbr", "bbbb"}},
   };
   auto& cache = r->textures();
+  auto draw = [&](const Case& c) {
+    budget::beginPass(budget::Clock::now() - c.ago);
+    r->draw();
+    budget::endPass();
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cache.clear();
-    cache.setReplaceBudget(c.budget);
+    if (c.budget < 0)
+      cache.useFrameBudget();
+    else
+      cache.setReplaceBudget(c.budget);
     resize(100, 50);
-    r->draw();
+    draw(c);
     ASSERT_EQ(colours(), "rrrr");
     const int loads = cache.loadCount();
     resize(200, 100);
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
-      r->draw();
+      draw(c);
       const auto replaced = static_cast<int>(std::count(c.frames[i].begin(), c.frames[i].end(), 'b'));
       EXPECT_EQ(colours(), c.frames[i]) << "frame " << i;
       EXPECT_EQ(cache.loadCount(), loads + replaced) << "frame " << i;
@@ -491,6 +504,31 @@ TEST_F(WindowSwapFixture, ANameFirstAskedForDuringTheSwapLoadsItsNewFileAtOnce) 
   for (int i = 0; i < 2; ++i) r->draw();
   EXPECT_EQ(colours(), "bbbbb");
   expectLaunchedPicture();
+}
+
+// The next scene's files loaded ahead: only when the frame's budget takes the cost the loads
+// so far foretell, and then its first draw loads nothing.
+TEST_F(WindowSwapFixture, ANameLoadedAheadWaitsForAFrameWhoseBudgetTakesItsForetoldCost) {
+  namespace budget = engine::platform::frame_budget;
+  auto& cache = r->textures();
+  cache.useFrameBudget();
+  const auto& suffixes = e.stage().imageSuffixes();
+  budget::beginFrame();
+  EXPECT_FALSE(cache.loadAhead("late.png", 1, suffixes)) << "nothing foretold before a first load";
+  r->draw();
+  budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(20));
+  EXPECT_FALSE(cache.loadAhead("late.png", 1, suffixes)) << "no time left in this frame";
+  EXPECT_FALSE(cache.loaded("late.png"));
+  budget::endPass();
+  budget::beginFrame();
+  EXPECT_TRUE(cache.loadAhead("late.png", 1, suffixes));
+  EXPECT_TRUE(cache.loaded("late.png"));
+  const int loads = cache.loadCount();
+  faces.push_back(e.stage().make<engine::Image>("late.png", 16, 16));
+  faces.back()->setPosition(50, 38);
+  r->draw();
+  EXPECT_EQ(cache.loadCount(), loads) << "its first draw loads nothing";
+  EXPECT_EQ(colours(), "rrrrr");
 }
 
 // Back to the size before halfway through: the textures not yet replaced have the right

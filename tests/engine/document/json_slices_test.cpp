@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -69,6 +73,16 @@ TEST(JsonSlicesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
       {"brackets that do not close", R"({"objects":[{"id":1}])", false},
       {"brackets that do not match", R"({"objects":[{"id":1]]})", false},
       {"text after the value", R"({"objects":[1]} x)", false},
+      // A parse skips a byte order mark at the start of its text, the whole's and a slice's alike.
+      {"a byte order mark before the text", "\xEF\xBB\xBF{\"objects\":[{\"id\":1}]}", true},
+      {"a byte order mark in a string", "{\"objects\":[{\"name\":\"\xEF\xBB\xBF\"}]}", true},
+      {"a byte order mark before a sprite", "{\"objects\":[\xEF\xBB\xBF{\"id\":1}]}", false},
+      {"a byte order mark after a comma", "{\"objects\":[{\"id\":1},\xEF\xBB\xBF{\"id\":2}]}", false},
+      {"a byte order mark after a sprite", "{\"objects\":[{\"id\":1}\xEF\xBB\xBF]}", false},
+      {"a byte order mark in a sprite", "{\"objects\":[{\"id\":\xEF\xBB\xBF" "1}]}", false},
+      {"a byte order mark in the frame", "{\"objects\":[{\"id\":1}],\xEF\xBB\xBF\"w\":1}", false},
+      {"a byte no value holds", "{\"objects\":[{\"id\":1},\x01{\"id\":2}]}", false},
+      {"a number with a stray byte", "{\"objects\":[1\xFF]}", false},
   };
   const std::string withNul = std::string(R"({"objects":[{"id":1})") + '\0' + R"(,{"id":2}]})";
   EXPECT_FALSE(JsonSlices::cut(std::make_shared<const std::string>(withNul), "objects", 1))
@@ -86,6 +100,63 @@ TEST(JsonSlicesTest, PutTogetherTheyGiveTheWholeParseOrAreLeftToIt) {
         EXPECT_EQ(slices, whole);
       }
     }
+}
+
+// The document fuzzer's seeds, a damaged map among them, as the fuzzer itself holds them.
+TEST(JsonSlicesTest, TheFuzzersSeedsGiveWhatAWholeParseGives) {
+  const auto seeds = std::filesystem::path(TEST_FIXTURES_DIR).parent_path() / "fuzz" / "corpus" / "document";
+  std::size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const json whole = json::parse(text, nullptr, false);
+    for (const std::size_t sliceBytes : {std::size_t{1}, std::size_t{97}, std::size_t{16} << 10}) {
+      SCOPED_TRACE(entry.path().filename().string() + ", slices of " + std::to_string(sliceBytes) + " bytes");
+      auto cut = JsonSlices::cut(std::make_shared<const std::string>(text), "objects", sliceBytes);
+      if (!cut) continue;
+      const json slices = joined(*cut);
+      ASSERT_EQ(slices.is_discarded(), whole.is_discarded());
+      if (!whole.is_discarded()) {
+        EXPECT_EQ(slices, whole);
+      }
+    }
+    ++seen;
+  }
+  EXPECT_GT(seen, 0u) << seeds;
+}
+
+// Cut a part at a time, each given no time at all, it is the cut made at once; a level's map
+// takes a part per few thousand characters, and one that cannot be cut is found so in parts too.
+TEST(JsonSlicesTest, CutInPartsItIsTheCutMadeAtOnce) {
+  std::ifstream in(GAME_ASSETS_DIR "/documents/dt4b.tmj", std::ios::binary);
+  const std::string level(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(level.size(), 8 * JsonSlices::kScanBytes);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a level's map", level},
+      {"a small map", R"({"layers":[{"objects":[{"id":1},{"id":2}]}]})"},
+      {"a level's map with a byte order mark among its sprites",
+       level.substr(0, level.find("},", level.find("\"objects\"")) + 2) + "\xEF\xBB\xBF" +
+           level.substr(level.find("},", level.find("\"objects\"")) + 2)},
+      {"a map with its sprites not closed", level.substr(0, level.size() / 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto text = std::make_shared<const std::string>(c.text);
+    auto atOnce = JsonSlices::cut(text, "objects", 1024);
+    JsonSlices::Cutter cutter(text, "objects", 1024);
+    std::size_t parts = 1;
+    while (!cutter.advance(std::chrono::steady_clock::now())) ASSERT_LT(++parts, c.text.size());
+    auto inParts = cutter.take();
+    ASSERT_EQ(inParts.has_value(), atOnce.has_value());
+    if (!atOnce) continue;
+    EXPECT_GE(parts, c.text.size() / JsonSlices::kScanBytes);
+    EXPECT_EQ(inParts->frame(), atOnce->frame());
+    EXPECT_EQ(inParts->slices(), atOnce->slices());
+    EXPECT_EQ(joined(*inParts), joined(*atOnce));
+  }
 }
 
 TEST(JsonSlicesTest, SmallSlicesAreMany) {

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include "engine/document/document_ahead.h"
 #include "engine/document/document_builder.h"
+#include "engine/document/json_slices.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/beside.h"
 #include "tests/engine/document/document_test_support.h"
@@ -171,17 +174,35 @@ TEST_F(ReadAheadTest, AMapOfManyPiecesReadInStepsBuildsWhatAnOrdinaryLoadBuilds)
   const auto expected = built(*load("order", &world), console);
 
   auto& config = engine.documents().config();
-  engine::DocumentAhead ahead(false);
-  ahead.start(config, "order");
-  int frames = 0;
-  while (ahead.work()) ++frames;
-  auto parsed = ahead.take(config, "order");
-  ASSERT_TRUE(parsed);
-  EXPECT_GT(frames, static_cast<int>(parsed->tilesets.size()) + 4) << "its sprites in several pieces";
-  console.clear();
-  engine::physics::World other(engine);
-  EXPECT_EQ(built(*engine::DocumentBuilder::loadParsed(engine, config, "order", *parsed, &other), console), expected);
-  EXPECT_EQ(other.bodyCount(), world.bodyCount());
+  int stepsWhole = 0;
+  for (const bool pressed : {false, true}) {
+    // Pressed: the game's frames with nothing left of their budget, so the map's own step
+    // goes in parts too, a piece of its text each.
+    SCOPED_TRACE(pressed ? "frames with no time to spare" : "a step at a time");
+    engine::DocumentAhead ahead(false);
+    ahead.start(config, "order");
+    int frames = 0;
+    auto more = [&] {
+      if (!pressed) return ahead.work();
+      engine::platform::frame_budget::beginPass(std::chrono::steady_clock::now() - std::chrono::milliseconds(20));
+      const bool did = ahead.frameWork();
+      engine::platform::frame_budget::endPass();
+      return did;
+    };
+    while (more()) ASSERT_LT(++frames, 1000);
+    auto parsed = ahead.take(config, "order");
+    ASSERT_TRUE(parsed);
+    EXPECT_GT(frames, static_cast<int>(parsed->tilesets.size()) + 4) << "its sprites in several pieces";
+    if (pressed) {
+      EXPECT_GE(frames, stepsWhole + static_cast<int>(fs::file_size(map) / engine::JsonSlices::kScanBytes) - 1)
+          << "and its map's step in parts";
+    }
+    stepsWhole = frames;
+    console.clear();
+    engine::physics::World other(engine);
+    EXPECT_EQ(built(*engine::DocumentBuilder::loadParsed(engine, config, "order", *parsed, &other), console), expected);
+    EXPECT_EQ(other.bodyCount(), world.bodyCount());
+  }
 }
 
 TEST_F(ReadAheadTest, ALoadWhileTheWorkerReadsTheMapTakesTheTilesetsItFrees) {
@@ -262,6 +283,9 @@ TEST_F(ReadAheadTest, ADocumentBuiltAheadByTheFramesIsWhatAnOrdinaryLoadBuilds) 
       const auto plain = load(c.name, withWorld ? &world : nullptr);
       const auto expected = built(*plain, console);
       const auto bodies = world.bodyCount();
+      std::set<std::string> shown;
+      for (const auto& s : plain->sprites())
+        if (!s->file().empty()) shown.insert(s->file());
       plain->remove();
       console.clear();
       const auto onStage = engine.stage().root().numChildren();
@@ -273,10 +297,14 @@ TEST_F(ReadAheadTest, ADocumentBuiltAheadByTheFramesIsWhatAnOrdinaryLoadBuilds) 
       EXPECT_TRUE(console.empty()) << "its lines wait for the load";
       EXPECT_EQ(engine.stage().root().numChildren(), onStage) << "nothing of it on the stage";
       EXPECT_EQ(engine.documents().readAheadPending(), 1u);
+      const auto& images = engine.documents().imagesAhead();
+      EXPECT_EQ(std::set<std::string>(images.begin(), images.end()), shown) << "what a window loads ahead";
+      EXPECT_EQ(images.size(), shown.size()) << "each once";
 
       engine::physics::World other(engine);
       const auto ahead = load(c.name, withWorld ? &other : nullptr);
       EXPECT_FALSE(engine.documents().builtAhead(c.name));
+      EXPECT_TRUE(engine.documents().imagesAhead().empty());
       EXPECT_EQ(engine.documents().readAheadPending(), 0u);
       EXPECT_EQ(built(*ahead, console), expected);
       EXPECT_EQ(ahead->messages(), plain->messages());

@@ -24,6 +24,12 @@ using engine::platform::Beside;
 using engine::platform::workOnLoop;
 using namespace std::chrono_literals;
 
+// The slice a page's loop gives after a frame: a frame's budget, begun now.
+bool frameSlice() {
+  engine::platform::frame_budget::beginFrame();
+  return workOnLoop();
+}
+
 // Workers made while it lives run on the loop.
 struct OnLoop {
   OnLoop() { engine::platform::setWorkersOnLoop(true); }
@@ -89,12 +95,12 @@ TEST(BesideTest, OnTheLoopNothingRunsButInTheSlicesAndAWaitDoesTheJobsInPlace) {
   jobs.add("b");
   std::this_thread::sleep_for(5ms);
   EXPECT_TRUE(jobs.doneSoFar().empty()) << "no thread of its own";
-  EXPECT_FALSE(workOnLoop()) << "two quick jobs fit in one slice";
+  EXPECT_FALSE(frameSlice()) << "two quick jobs fit in one slice";
   EXPECT_EQ(jobs.doneSoFar(), (std::vector<std::string>{"a", "b"}));
   jobs.add("c");
   jobs.waitAll();
   EXPECT_EQ(jobs.doneSoFar().back(), "c");
-  EXPECT_FALSE(workOnLoop()) << "nothing left";
+  EXPECT_FALSE(frameSlice()) << "nothing left";
 }
 
 TEST(BesideTest, ASliceStopsOnceItsTimeIsSpentAndTheWorkersTakeTurns) {
@@ -123,8 +129,123 @@ TEST(BesideTest, AWorkerGoneFromTheLoopIsNotRunAgain) {
   jobs.reset();
   Jobs other;
   other.add("b");
-  EXPECT_FALSE(workOnLoop());
+  EXPECT_FALSE(frameSlice());
   EXPECT_EQ(other.doneSoFar(), (std::vector<std::string>{"b"}));
+}
+
+// --- the frame's one budget ----------------------------------------------------------------
+
+namespace budget = engine::platform::frame_budget;
+
+// A pass that began `ago`: its frame is due a display frame after that.
+void passBegunAgo(budget::Clock::duration ago) { budget::beginPass(budget::Clock::now() - ago); }
+
+// Works `ms` within the budget, as a piece of the work beside the game; how long it took
+// (a loaded machine may hold the thread longer).
+budget::Clock::duration spend(double ms) {
+  const auto begin = budget::Clock::now();
+  budget::Spending piece;
+  const auto end = begin + std::chrono::duration_cast<budget::Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+  while (budget::Clock::now() < end) {
+  }
+  return budget::Clock::now() - begin;
+}
+
+TEST(FrameBudgetTest, OnlyWhatIsLeftBeforeTheFrameIsDueAndNoMoreThanItsMostIsSpent) {
+  struct Case {
+    const char* what;
+    budget::Clock::duration begunAgo;
+    bool allowsAtFirst;
+  };
+  const Case cases[] = {
+      {"a pass just begun", 0ms, true},
+      {"a pass whose own work took most of its frame", 10ms, false},
+      {"a pass past its due time", 40ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    passBegunAgo(c.begunAgo);
+    EXPECT_EQ(budget::allows(), c.allowsAtFirst);
+    const auto until = budget::until();
+    EXPECT_LE(until, budget::Clock::now() + budget::kMost);
+    if (!c.allowsAtFirst) {
+      EXPECT_LE(until, budget::Clock::now()) << "a piece under way stops at once";
+      continue;
+    }
+    int pieces = 0;
+    budget::Clock::duration last{};
+    while (budget::allows()) {
+      last = spend(0.5);
+      ASSERT_LT(++pieces, 100);
+    }
+    EXPECT_GE(budget::spent(), budget::kMost);
+    EXPECT_LT(budget::spent() - last, budget::kMost) << "no piece began once it was spent";
+    budget::beginFrame();
+    EXPECT_FALSE(budget::allows()) << "a frame inside the pass shares the pass's budget";
+    budget::endPass();
+  }
+  budget::endPass();
+  budget::beginFrame();
+  EXPECT_TRUE(budget::allows()) << "a frame outside a pass has a budget of its own";
+  const auto begin = budget::Clock::now();
+  {
+    budget::Spending outer;
+    spend(1);
+    EXPECT_GE(budget::spent(), 1ms) << "the piece under way counts";
+  }
+  EXPECT_LE(budget::spent(), budget::Clock::now() - begin) << "a piece inside another is counted once";
+}
+
+TEST(FrameBudgetTest, TheWorkersOnTheLoopTakeWhatTheFrameLeavesAndAtLeastAStep) {
+  OnLoop onLoop;
+  struct Case {
+    const char* what;
+    budget::Clock::duration begunAgo;
+    std::size_t least, most;
+  };
+  const Case cases[] = {
+      {"a frame with time to spare", 0ms, 2, 10},  // quick jobs
+      {"a frame with none left", 20ms, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Jobs jobs;
+    for (int i = 0; i < 10; ++i) jobs.add(std::to_string(i));
+    passBegunAgo(c.begunAgo);
+    const bool left = workOnLoop();
+    EXPECT_EQ(left, jobs.doneSoFar().size() < 10) << "whether work is left";
+    EXPECT_GE(jobs.doneSoFar().size(), c.least);
+    EXPECT_LE(jobs.doneSoFar().size(), c.most);
+    budget::endPass();
+  }
+}
+
+// A sound decoded on the loop in pieces, each within the frame's budget: a frame with none
+// left decodes a block, and the pieces put together are the sound decoded whole.
+TEST(FrameBudgetTest, OnTheLoopASoundIsDecodedInPiecesThatMakeTheWholeSound) {
+  OnLoop onLoop;
+  const std::string effect = GAME_ASSETS_DIR "/sounds/meteortest5more.mp3";
+  std::string error;
+  const auto whole = engine::decodeWhole(effect, {}, error);
+  ASSERT_TRUE(whole) << error;
+  for (const bool byFrames : {false, true}) {
+    SCOPED_TRACE(byFrames ? "by the game's frames" : "by the worker's steps");
+    engine::SoundBank bank({});
+    bank.decodeAhead(effect);
+    // The frames help only once the worker has left it for a few of them.
+    for (std::uint64_t f = 1; byFrames && f < engine::SoundBank::kFramesBeforeHelp; ++f) ASSERT_FALSE(bank.decodeOneHere());
+    int pieces = 0;
+    for (bool more = true; more; ++pieces) {
+      ASSERT_LT(pieces, 1000);
+      passBegunAgo(20ms);
+      more = byFrames ? bank.decodeOneHere() : workOnLoop();
+      budget::endPass();
+    }
+    EXPECT_GT(pieces, 4) << "a block a piece";
+    const auto pcm = bank.get(effect, error);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_TRUE(*pcm == *whole);
+  }
 }
 
 // The engine's own users of a worker, each as the page runs it.
@@ -138,7 +259,7 @@ TEST(BesideTest, OnTheLoopTheSaveStoreWritesInTheSlicesAndAFlushWritesInPlace) {
     store.commitKeys({{"lv1s1", true}});
     store.flushInBackground();
     EXPECT_EQ(store.writesDone(), 0u) << "written only in a slice";
-    workOnLoop();
+    frameSlice();
     EXPECT_EQ(store.writesDone(), 1u);
     EXPECT_EQ(store_test::onDevice(folder.path), (std::map<std::string, bool>{{"lv1s1", true}}));
     store.commitKeys({{"owm2", true}});
@@ -158,7 +279,7 @@ TEST(BesideTest, OnTheLoopASoundDecodedAheadInASliceIsTheOneGetFinds) {
   engine::SoundBank bank({});
   const std::string tone = TEST_FIXTURES_DIR "/sounds/tone.wav";
   bank.decodeAhead(tone);
-  workOnLoop();
+  frameSlice();
   std::string error;
   const auto ahead = bank.get(tone, error);
   ASSERT_TRUE(ahead) << error;
@@ -172,21 +293,26 @@ TEST(BesideTest, OnTheLoopASoundDecodedAheadInASliceIsTheOneGetFinds) {
 TEST(BesideTest, ASoundTheWorkerLeavesUnbegunIsDecodedByAFrame) {
   OnLoop onLoop;
   engine::SoundBank bank({});
+  // A frame of the game: its budget, then the bank's share of it.
+  auto aFrame = [](engine::SoundBank& b) {
+    engine::platform::frame_budget::beginFrame();
+    return b.decodeOneHere();
+  };
   const std::string tone = TEST_FIXTURES_DIR "/sounds/tone.wav", rise = TEST_FIXTURES_DIR "/sounds/rise.mp3";
   bank.decodeAhead(tone);
   std::uint64_t frame = 0;
-  for (; frame + 1 < engine::SoundBank::kFramesBeforeHelp; ++frame) ASSERT_FALSE(bank.decodeOneHere()) << frame;
+  for (; frame + 1 < engine::SoundBank::kFramesBeforeHelp; ++frame) ASSERT_FALSE(aFrame(bank)) << frame;
   bank.decodeAhead(rise);
-  EXPECT_TRUE(bank.decodeOneHere()) << "the first, its frames waited";
+  EXPECT_TRUE(aFrame(bank)) << "the first, its frames waited";
   ++frame;
-  EXPECT_FALSE(bank.decodeOneHere()) << "the second waits its own";
+  EXPECT_FALSE(aFrame(bank)) << "the second waits its own";
   ++frame;
   std::string error;
   const auto ahead = bank.get(tone, error);
   ASSERT_TRUE(ahead) << error;
   EXPECT_EQ(bank.get(tone, error), ahead) << "the one the frame decoded";
-  while (!bank.decodeOneHere()) ASSERT_LT(++frame, 3 * engine::SoundBank::kFramesBeforeHelp);
-  EXPECT_FALSE(bank.decodeOneHere()) << "none left";
+  while (!aFrame(bank)) ASSERT_LT(++frame, 3 * engine::SoundBank::kFramesBeforeHelp);
+  EXPECT_FALSE(aFrame(bank)) << "none left";
   EXPECT_TRUE(bank.get(rise, error)) << error;
 }
 
