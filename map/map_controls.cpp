@@ -85,7 +85,7 @@ void MapScene::layOutHud() {
     const MapPoint at = item.place.at(w, h);
     const double x = at.x + static_cast<int>(item.side) * reach;
     for (std::size_t p : item.positions)
-      if (auto s = l.at(p)) {
+      if (auto s = item.group == HudGroup::panel && panelGone_.count(p) ? panelGone_.at(p) : l.at(p)) {
         s->setPosition(x, at.y);
         if (item.group == HudGroup::panel) panel.push_back(s.get());
         if (item.group == HudGroup::light) lights.push_back(s.get());

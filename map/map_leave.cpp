@@ -34,6 +34,8 @@ void MapScene::removeDecorAndPanel(bool withCharacter) {
   removeRange(enemy_, 4);
   removeRange(aball_, 62);
   removeRange(collect_, 30);
+  for (std::size_t i = 1; i <= listCounts().panel; ++i)
+    if (auto s = hudPanel_.at(i)) panelGone_[i] = s;
   removeRange(hudPanel_, listCounts().panel);
   removeRange(spawn_, 36);
 }

@@ -231,6 +231,9 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   // Where the document put each control, which the layout starts from for every shape: a
   // pressed image that no table row places keeps the place it had at the build.
   std::map<std::size_t, std::pair<double, double>> controlsBuiltAt_;
+  // The panel's sprites once Go has removed them: the lights and the mode switch it leaves
+  // on screen are laid out as one piece with it still.
+  std::map<std::size_t, std::shared_ptr<engine::DocumentSprite>> panelGone_;
   engine::SpriteList highList_, pathDots_, locations_, high_, revealSprites_, crate_, buttons_, normalocations_,
       hudPanel_, light_;
 

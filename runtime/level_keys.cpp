@@ -13,6 +13,8 @@ KeyTargets LevelScene::keyTargets() {
     t.menu = {st.resumeBtn.lock(), st.restartBtn.lock(), st.quitBtn.lock()};
     auto resume = st.resumeBtn.lock();
     t.back = resume && resume->visibleInTree() ? resume : st.quitBtn.lock();
+    // Cleared, the player goes on; a restart there is the rarer wish.
+    if (st.phase == LevelPhase::phaseCleared) t.first = st.quitBtn.lock();
   }
   return t;
 }

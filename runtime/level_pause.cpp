@@ -27,6 +27,11 @@ void LevelScene::pauseTreatment(PauseKind kind) {
     // nor its fade-in, whose end is the start step.
     pauseHold_.take(holdSources());
     fadeHeld_ = engine().scenes().holdFadeInto(name());
+    // Nothing loads while the menu holds the fade: no spinner turns under it.
+    if (fadeHeld_ && engine().activityIndicator()) {
+      spinnerHeld_ = true;
+      engine().setActivityIndicator(false);
+    }
     if (camera_) camera_->setHeld(true);
   }
   st.menuUp = true;
@@ -117,6 +122,7 @@ void LevelScene::resumeLevel() {
   if (config_->hooks.onResume) config_->hooks.onResume(*this);
   pauseHold_.giveBack(holdSources());
   if (camera_) camera_->setHeld(false);
+  if (std::exchange(spinnerHeld_, false)) engine().setActivityIndicator(true);
   continueFadeIn();
 }
 

@@ -304,6 +304,7 @@ class LevelScene : public engine::Scene, public KeyControlled {
   bool resultsCleared_ = false;  // the result screens last placed for a clear (kept through a teardown)
   bool started_ = false;  // the start step has run
   bool fadeHeld_ = false;  // the pause menu holds the fade into the level
+  bool spinnerHeld_ = false;  // and the load's spinner with it, off under the menu
   bool pauseHandlerAttached_ = true;
 };
 

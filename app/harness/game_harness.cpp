@@ -108,9 +108,22 @@ void GameHarness::resizeScreen(int width, int height) {
   // The output is the screen: a new size is a new surface, as a window's is.
   engine_->resizeScreen(width, height);
   const engine::Stage& stage = engine_->stage();
-  if (renderer_ && (renderer_->outputWidth() != stage.pixelHeight() || renderer_->outputHeight() != stage.pixelWidth())) {
-    renderer_->resize(stage.pixelHeight(), stage.pixelWidth());
+  const int w = stage.pixelHeight(), h = stage.pixelWidth();
+  if (renderer_ && (renderer_->outputWidth() != w || renderer_->outputHeight() != h)) {
+    renderer_->resize(w, h);
     renderer_->textures().setResampling(options_.resample);
+  }
+  // The offscreen driver's drawable keeps the size it was made at: a window of the new size
+  // takes over, made before the old one goes so the video stays up between them.
+  if (gpuRenderer_ && (gpuRenderer_->outputWidth() != w || gpuRenderer_->outputHeight() != h)) {
+    auto window = std::make_unique<engine::GpuWindow>(w, h);
+    if (!window->window) {
+      gpuProblem_ = std::string("no window on the offscreen video driver (") + SDL_GetError() + ")";
+      gpuRenderer_.reset();
+      return;
+    }
+    gpuRenderer_->moveTo(window->window);
+    gpuWindow_ = std::move(window);
   }
 }
 

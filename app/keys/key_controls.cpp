@@ -23,6 +23,12 @@ void centreOf(const engine::DisplayObject& b, double& x, double& y) {
   b.worldTransform().apply(b.width() / 2, b.height() / 2, x, y);
 }
 
+bool sameButtons(const std::vector<KeyTargets::Button>& menu, const std::vector<std::weak_ptr<engine::DisplayObject>>& key) {
+  return menu.size() == key.size() && std::equal(menu.begin(), menu.end(), key.begin(), [](const auto& a, const auto& b) {
+           return a == b.lock();
+         });
+}
+
 constexpr double kFrameThickness = 2.5, kFrameGap = 2;
 constexpr engine::Color kFrameColour{1, 0.85, 0.15, 1};
 
@@ -98,30 +104,23 @@ std::vector<KeyTargets::Button> KeyControls::shownMenu(const KeyTargets& targets
   std::vector<KeyTargets::Button> menu;
   for (const auto& b : targets.menu)
     if (shown(b)) menu.push_back(b);
-  const bool same = menu.size() == menu_.size() &&
-                    std::equal(menu.begin(), menu.end(), menu_.begin(),
-                               [](const KeyTargets::Button& a, const std::weak_ptr<engine::DisplayObject>& b) {
-                                 return a == b.lock();
-                               });
-  if (!same) {
+  if (!sameButtons(menu, menu_)) {
     if (!menu_.empty()) left_.emplace_back(menu_, focus_);
     if (left_.size() > 8) left_.erase(left_.begin());
     menu_.assign(menu.begin(), menu.end());
-    auto sameMenu = [&](const std::pair<MenuKey, std::size_t>& m) {
-      return m.first.size() == menu.size() &&
-             std::equal(menu.begin(), menu.end(), m.first.begin(),
-                        [](const KeyTargets::Button& a, const std::weak_ptr<engine::DisplayObject>& b) {
-                          return a == b.lock();
-                        });
-    };
-    auto back = std::find_if(left_.rbegin(), left_.rend(), sameMenu);
-    if (back != left_.rend()) {
+    auto back = std::find_if(left_.rbegin(), left_.rend(), [&](const auto& m) { return sameButtons(menu, m.first); });
+    // A menu back from a dialog over it gets its focus back; one that comes back with no
+    // other menu shown meanwhile was closed and opened again (a pause after play, after an
+    // away) and starts afresh, as does any menu not seen before.
+    const bool fromDialog = back != left_.rend() && back != left_.rbegin();
+    if (fromDialog) {
       focus_ = std::min(back->second, menu.size() - 1);
-      left_.erase(std::next(back).base());
     } else {
       auto first = std::find(menu.begin(), menu.end(), targets.first);
       focus_ = targets.first && first != menu.end() ? static_cast<std::size_t>(first - menu.begin()) : 0;
     }
+    // The dialogs over it went with it.
+    if (back != left_.rend()) left_.erase(std::next(back).base(), left_.end());
   }
   return menu;
 }
@@ -246,8 +245,9 @@ void KeyControls::handle(Device device, const std::string& name, bool down, int 
     case KeyAction::choose: press(key, t.go); break;
     case KeyAction::back:
     case KeyAction::pause: press(key, t.pause); break;
-    case KeyAction::next:
+    // Tab only ever moves a focus; the mode switch has its own key.
     case KeyAction::mode: press(key, t.mode); break;
+    case KeyAction::next:
     case KeyAction::down:
     case KeyAction::none: break;
   }

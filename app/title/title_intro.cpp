@@ -1,6 +1,8 @@
 // The title's timed intro: the opening pieces, the path sprites, the fourteen star flashes,
 // the title art and the end step, all scheduled at once by the build; and the skip that
 // puts the still title in front of whatever the intro is still doing.
+#include <algorithm>
+
 #include "app/title/title_layout.h"
 #include "app/title/title_scene.h"
 #include "engine/engine.h"
@@ -32,13 +34,8 @@ void TitleScene::scheduleIntro() {
     t.timeMs = ms;
     return t;
   };
-  const auto opening = title::openingPieceLayout(pixels());
-
-  at("timer1s1", 1500, [this, alpha, opening] {
-    if (auto s = sprite(T::SLIDET, 5).lock()) {
-      s->setScale(opening.startScale, opening.startScale);
-      s->setPosition(opening.x, opening.y);
-    }
+  at("timer1s1", 1500, [this, alpha] {
+    placeOpeningPiece();
     tween(sprite(T::SLIDET, 5), alpha(1, 2000));
     tween(sprite(T::SLIDET, 6), alpha(1, 2000));
     engine::TweenSpec move;
@@ -47,11 +44,15 @@ void TitleScene::scheduleIntro() {
     tween(sprite(T::SLIDET, 6), move);
     armSkip();
   });
-  at("timer1s2", 3500, [this, opening] {
-    engine::TweenSpec grow;
-    grow.xScale = grow.yScale = opening.endScale;
-    grow.timeMs = 2500;
-    tween(sprite(T::SLIDET, 5), grow);
+  at("timer1s2", 3500, [this] {
+    constexpr double kGrowthMs = 2500;
+    if (auto s = sprite(T::SLIDET, 5).lock(); s && openingLaidOut_) {
+      engine::TweenSpec grow;
+      grow.xScale = grow.yScale = openingLaidOut_->endScale;
+      grow.timeMs = kGrowthMs;
+      openingGrowth_ = engine().tweens().to(std::weak_ptr<engine::Tweenable>(s), grow);
+      openingGrowthEndsMs_ = engine().clock().nowMs() + kGrowthMs;
+    }
     engine::TweenSpec stretch;
     stretch.xScale = 9;
     stretch.yScale = 3;
@@ -114,6 +115,33 @@ void TitleScene::scheduleIntro() {
     tween(sprite(T::JUMPLTF, 5), alpha(0, 2500));
     tween(sprite(T::JUMPLTF, 6), alpha(0, 2500));
   });
+}
+
+void TitleScene::placeOpeningPiece() {
+  auto s = sprite(T::SLIDET, 5).lock();
+  if (!s) return;
+  openingLaidOut_ = title::openingPieceLayout(pixels());
+  s->setScale(openingLaidOut_->startScale, openingLaidOut_->startScale);
+  s->setPosition(openingLaidOut_->x, openingLaidOut_->y);
+}
+
+void TitleScene::layOutOpeningPiece() {
+  auto s = sprite(T::SLIDET, 5).lock();
+  if (!s || !openingLaidOut_) return;
+  const title::OpeningPieceLayout was = *openingLaidOut_, now = title::openingPieceLayout(pixels());
+  openingLaidOut_ = now;
+  s->setPosition(now.x, now.y);
+  const double along = was.endScale != was.startScale ? (s->xScale() - was.startScale) / (was.endScale - was.startScale) : 0;
+  const double scale = now.startScale + along * (now.endScale - now.startScale);
+  s->setScale(scale, scale);
+  auto& tweens = engine().tweens();
+  if (!openingGrowth_ || !tweens.running(openingGrowth_)) return;
+  // The growth runs on from there to the new shape's end, in the time it had left.
+  tweens.cancel(openingGrowth_);
+  engine::TweenSpec grow;
+  grow.xScale = grow.yScale = now.endScale;
+  grow.timeMs = std::max(0.0, openingGrowthEndsMs_ - engine().clock().nowMs());
+  openingGrowth_ = tweens.to(std::weak_ptr<engine::Tweenable>(s), grow);
 }
 
 void TitleScene::flash(std::size_t k, double shownAt, double hiddenAt, int sound, int channel) {
@@ -205,6 +233,7 @@ void TitleScene::relayout() {
     panel->setPosition(l.x, l.y);
   }
   layOutOptionControls();
+  layOutOpeningPiece();
   if (endLaidOut_ == EndLayout::intro)
     applyEndLayout(sprite(T::JUMPLTF, 2), sprite(T::JUMPLTF, 3), sprite(T::JUMPLTF, 4), sprite(T::JUMPLTF, 7));
   if (endLaidOut_ == EndLayout::skipped)

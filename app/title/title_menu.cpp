@@ -125,9 +125,12 @@ KeyTargets TitleScene::keyTargets() {
   KeyTargets t;
   t.anyKeyTaps = skipArmed();
   if (t.anyKeyTaps || tornDown_) return t;
-  // No before Yes: a key that lands on the question by chance erases nothing.
+  // No before Yes: a key that lands on the question by chance erases nothing. The open
+  // information panel covers Info: its Close is all there is to press.
+  auto panel = button(b::infoPanel).lock();
+  const bool panelOpen = panel && panel->visibleInTree();
   for (std::size_t p : {b::play, b::options, b::back, b::info, b::erase, b::close, b::no, b::yes})
-    t.menu.push_back(button(p).lock());
+    if (!(panelOpen && p == b::info)) t.menu.push_back(button(p).lock());
   for (std::size_t p : {b::back, b::close, b::no})
     if (auto s = button(p).lock(); s && s->visibleInTree()) t.back = s;
   // In the options the player most often wants to read about the game first.

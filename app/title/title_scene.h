@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/audio/audio.h"
+#include "engine/core/tweens.h"
 #include "engine/display/stage.h"
 #include "engine/document/level_document.h"
 #include "engine/document/requirements.h"
@@ -18,6 +19,7 @@
 #include "runtime/save_keys.h"
 #include "runtime/screen_shape.h"
 #include "runtime/sprite_tag.h"
+#include "app/title/title_layout.h"
 #include "runtime/key_targets.h"
 
 namespace game {
@@ -111,6 +113,13 @@ class TitleScene : public engine::Scene, public Inspectable, public KeyControlle
   void at(const char* handle, double ms, std::function<void()> step);
   void flash(std::size_t flash, double shownAt, double hiddenAt, int sound, int channel);
   void endStep();
+  // The first opening piece placed for the screen's shape, and its growth followed through a
+  // turn: its scale as far between the new shape's start and end as it stood in the old's.
+  void placeOpeningPiece();
+  void layOutOpeningPiece();
+  std::optional<title::OpeningPieceLayout> openingLaidOut_;
+  engine::TweenId openingGrowth_ = 0;
+  double openingGrowthEndsMs_ = 0;
   void applyEndLayout(const Sprite& picture2, const Sprite& picture3, const Sprite& tagline, const Sprite& footer);
   // Which end picture the title last laid out, so a new screen size lays it out again.
   enum class EndLayout { none, intro, skipped };

@@ -769,7 +769,12 @@ bool OffscreenRenderer::savePng(const std::string& path) const {
 
 // --- window ------------------------------------------------------------------------
 
-WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(engine), window_(window) {
+WindowRenderer::WindowRenderer(Engine& engine, SDL_Window* window) : Renderer(engine) { moveTo(window); }
+
+void WindowRenderer::moveTo(SDL_Window* window) {
+  release();
+  window_ = window;
+  vsync_ = false;
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) logLine(std::string("renderer not made: ") + SDL_GetError());

@@ -200,6 +200,10 @@ class WindowRenderer : public Renderer {
  public:
   WindowRenderer(Engine& engine, SDL_Window* window);
   ~WindowRenderer() override;
+  // Draws into another window from now on, as OffscreenRenderer::resize does into a new
+  // surface: where a window's drawable cannot change its size (a pbuffer), a turn is a new
+  // window of the new size.
+  void moveTo(SDL_Window* window);
   void present();
   bool vsync() const { return vsync_; }
   // Writes what was drawn and not yet shown as PNG.

@@ -40,6 +40,14 @@ class Keys : public game_testing::GameTest {
     return std::find(v.begin(), v.end(), button) != v.end();
   }
   game::KeyControls& controls() { return *game::KeyControls::of(game().engine()); }
+  // Plays a recorded run of tests/scenarios, then `thenMs` more.
+  void playRecorded(const std::string& file, double thenMs) {
+    std::ifstream in(std::string(TEST_SCENARIOS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    play(text.str());
+    if (thenMs > 0) play(R"([{"wait": )" + std::to_string(thenMs) + "}]");
+  }
 };
 
 struct Held {
@@ -196,10 +204,7 @@ TEST_F(Keys, EscapeGoesBackFromTheMenuAndTheFailedScreen) {
   EXPECT_FALSE(controls().frameShown());
   play(R"([{"padUp": "b"}])");
   // Played to its failed screen by its recorded run, from the level's load.
-  std::ifstream fail(std::string(TEST_SCENARIOS_DIR) + "/urb1-fail.json");
-  std::stringstream text;
-  text << fail.rdbuf();
-  play(text.str());
+  playRecorded("urb1-fail.json", 0);
   lines = play(R"([{"wait": 3000}, {"snapshot": "failed"}, {"key": "Escape"}, {"snapshot": "out"}])");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["level"]["phase"], "phaseFailed") << lines[0]["level"];
@@ -274,11 +279,7 @@ TEST_F(Keys, TheTitlesOptionsAndItsEraseQuestionByKeys) {
 // gives it back to the button that opened it.
 TEST_F(Keys, TheFocusStartsWhereAPlayerWouldChooseAndComesBackFromADialog) {
   auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
-  std::ifstream fail(std::string(TEST_SCENARIOS_DIR) + "/urb1-fail.json");
-  std::stringstream text;
-  text << fail.rdbuf();
-  play(text.str());
-  play(R"([{"wait": 3000}])");
+  playRecorded("urb1-fail.json", 3000);
   ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
   EXPECT_FALSE(controls().frameShown());
   play(R"([{"key": "Down"}])");
@@ -322,17 +323,19 @@ TEST_F(Keys, TheArrowsMoveTheWayTheyPointAndRepeatWhileHeld) {
   EXPECT_EQ(controls().focused(), button(15)) << "and no further";
 }
 
-// The map's mode switch has a key, as every control a finger can use.
-TEST_F(Keys, OnTheMapMSwitchesTheMode) {
+// The map's mode switch has a key, as every control a finger can use; Tab, which moves a
+// focus everywhere else, never switches it.
+TEST_F(Keys, OnTheMapMSwitchesTheModeAndTabDoesNot) {
   std::string open = R"({"setSave": {"owm1": false, "unlok": true)";
   for (int n = 2; n <= 22; ++n) open += ", \"owm" + std::to_string(n) + "\": true, \"owm" + std::to_string(n) + "anim\": false";
   open += "}}";
-  const auto lines = play("[" + open + R"(, {"enter": "spc1"}, {"wait": 6000}, {"snapshot": "normal"}, {"key": "M"},
-      {"wait": 500}, {"snapshot": "challenge"}, {"padDown": "y"}, {"padUp": "y"}, {"wait": 500}, {"snapshot": "normal again"}])");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_FALSE(lines[0]["map"]["challengelevel"].get<bool>()) << lines[0]["map"];
-  EXPECT_TRUE(lines[1]["map"]["challengelevel"].get<bool>()) << lines[1]["map"];
-  EXPECT_FALSE(lines[2]["map"]["challengelevel"].get<bool>()) << lines[2]["map"];
+  const auto lines = play("[" + open + R"(, {"enter": "spc1"}, {"wait": 6000}, {"snapshot": "normal"}, {"key": "Tab"},
+      {"wait": 500}, {"snapshot": "tabbed"}, {"key": "M"}, {"wait": 500}, {"snapshot": "challenge"}, {"key": "Tab"},
+      {"wait": 500}, {"snapshot": "tabbed"}, {"padDown": "y"}, {"padUp": "y"}, {"wait": 500}, {"snapshot": "normal again"}])");
+  ASSERT_EQ(lines.size(), 5u);
+  const bool challenge[] = {false, false, true, true, false};
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i]["map"]["challengelevel"].get<bool>(), challenge[i]) << lines[i]["label"] << lines[i]["map"];
 }
 
 // The frame stands at its button in the first frame after a turn, and inside the safe area.
@@ -358,6 +361,120 @@ TEST_F(Keys, TheFrameFollowsATurnAtOnceAndStaysInsideTheSafeArea) {
   EXPECT_TRUE(at.x > box[0] && at.x < box[0] + box[2] && at.y > box[1] && at.y < box[1] + box[3])
       << "before any frame has run";
   EXPECT_TRUE(inside());
+}
+
+// However a pause menu opens (a key, a tap on pause, the game put away and brought back),
+// its focus stands on Resume, wherever the player left it the time before: a Space or Enter
+// on return goes back into play. It once stood on Quit again and left the level.
+struct Opening {
+  const char* way;
+  const char* steps;
+};
+
+TEST_F(Keys, EveryLevelPauseMenuOpensOnResume) {
+  const Opening ways[] = {{"the pause key", R"({"key": "P"})"},
+                          {"a tap on pause", R"({"tap": {"tag": "BUTTON", "index": 10}})"},
+                          {"an away", R"({"away": true}, {"away": false})"}};
+  auto button = [&](int p) { return game().sprite("BUTTON", static_cast<std::size_t>(p)); };
+  play(std::string("[") + kIntoUrb1 + "]");
+  for (const char* choose : {"Space", "Return"})
+    for (const Opening& w : ways) {
+      SCOPED_TRACE(std::string(w.way) + ", then " + choose);
+      play(R"([{"key": "Escape"}, {"key": "Down"}, {"key": "Down"}])");
+      ASSERT_EQ(controls().focused(), button(15)) << "left on Quit";
+      play(R"([{"key": "Escape"}, {"wait": 200}])");
+      const auto lines = play(std::string("[") + w.steps + R"(, {"snapshot": "paused"}, {"key": ")" + choose +
+                              R"("}, {"wait": 100}, {"snapshot": "chosen"}])");
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_EQ(lines[0]["level"]["phase"], "phasePaused");
+      EXPECT_EQ(lines[1]["level"]["phase"], "phasePlaying") << lines[1]["level"];
+    }
+}
+
+TEST_F(Keys, TheMapsPauseMenuOpensOnResume) {
+  play(R"([{"enter": "spc1"}, {"wait": 5580}, {"keyDown": "Right"}, {"wait": 2300}, {"keyUp": "Right"}, {"wait": 500}])");
+  auto resume = game().sprite("BUTTON", 15);
+  const Opening ways[] = {{"the pause key", R"({"key": "Escape"})"},
+                          {"a tap on pause", R"({"tap": {"tag": "BUTTON", "index": 14}})"}};
+  for (const Opening& w : ways) {
+    SCOPED_TRACE(w.way);
+    play(R"([{"key": "P"}, {"key": "Tab"}])");
+    ASSERT_NE(controls().focused(), resume) << "left on Quit";
+    play(R"([{"key": "Escape"}, {"wait": 200}])");
+    const auto lines = play(std::string("[") + w.steps + R"(, {"snapshot": "paused"}, {"key": "Space"}, {"wait": 100},
+        {"snapshot": "chosen"}])");
+    ASSERT_EQ(lines.size(), 2u);
+    const auto shown = [](const json& snap, int b) {
+      const auto& v = snap["map"]["visibleButtons"];
+      return std::find(v.begin(), v.end(), b) != v.end();
+    };
+    EXPECT_TRUE(shown(lines[0], 15)) << lines[0]["map"];
+    EXPECT_FALSE(shown(lines[1], 15)) << "resumed, not quit: " << lines[1]["map"];
+    EXPECT_EQ(lines[1]["scene"], "spc1");
+  }
+}
+
+// The information panel covers Info: the focus goes to its Close, which Return, Space and
+// Escape press, and comes back to Info with the panel closed.
+TEST_F(Keys, TheInformationPanelTakesTheFocusToItsCloseAndGivesItBack) {
+  namespace tb = game::titlebutton;
+  auto button = [&](std::size_t p) { return game().sprite("BUTTON", p); };
+  const auto panelShown = [&] {
+    const json v = play(R"([{"snapshot": "panel"}])")[0]["title"]["shownButtons"];
+    return std::find(v.begin(), v.end(), tb::infoPanel) != v.end();
+  };
+  play(R"([{"wait": 2000}, {"key": "Space"}, {"wait": 100}, {"key": "Tab"}, {"key": "Return"}, {"wait": 100}])");
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  ASSERT_EQ(controls().focused(), button(tb::info));
+  for (const char* closeBy : {"Return", "Space", "Escape"}) {
+    SCOPED_TRACE(std::string("opened by Return, closed by ") + closeBy);
+    play(R"([{"key": "Return"}, {"wait": 100}])");
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(controls().focused(), button(tb::close));
+    const auto box = controls().frameBox();
+    const auto at = game::GameHarness::centreOf(*button(tb::close));
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_TRUE(at.x > box[0] && at.x < box[0] + box[2] && at.y > box[1] && at.y < box[1] + box[3]) << "framed";
+    play(std::string(R"([{"key": ")") + closeBy + R"("}, {"wait": 100}])");
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(controls().focused(), button(tb::info));
+  }
+  play(R"([{"key": "Space"}, {"wait": 100}])");
+  EXPECT_TRUE(panelShown()) << "Space opens it too";
+}
+
+// Cleared, the focus starts on the way on: Return goes on, as the clear run's level leads.
+TEST_F(Keys, TheClearedScreensFocusStartsOnTheWayOn) {
+  playRecorded("urb1-keys-clear.json", 3000);
+  ASSERT_NE(game::KeyControls::of(game().engine()), nullptr);
+  EXPECT_EQ(controls().focused(), game().sprite("BUTTON", 15));
+  const auto lines = play(R"([{"snapshot": "cleared"}, {"key": "Return"}, {"wait": 100}, {"snapshot": "going"},
+      {"wait": 4000}, {"snapshot": "gone"}])");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["level"]["phase"], "phaseCleared") << lines[0]["level"];
+  EXPECT_EQ(lines[1]["level"]["phase"], "phaseLeaving") << lines[1]["level"];
+  EXPECT_EQ(lines[2]["scene"], "spc1") << "on to the map, not into the level again";
+}
+
+// A pause menu that holds the level's fade-in holds its load's spinner too: none turns
+// under the menu; the resume gives it back until the fade has ended.
+TEST_F(Keys, NoSpinnerTurnsUnderAPauseMenuHeldInTheFadeIn) {
+  const Opening ways[] = {{"the pause key", R"({"key": "Escape"})"},
+                          {"an away", R"({"away": true}, {"away": false})"}};
+  for (const Opening& w : ways) {
+    SCOPED_TRACE(w.way);
+    auto lines = play(std::string(R"([{"enter": "urb1load"}, {"wait": 1700}, )") + w.steps + R"(, {"snapshot": "paused"}])");
+    EXPECT_EQ(lines[0]["level"]["phase"], "phasePaused") << lines[0];
+    EXPECT_TRUE(game().engine().scenes().fadeHeld());
+    EXPECT_FALSE(lines[0]["indicator"].get<bool>());
+    lines = play(R"([{"wait": 1000}, {"snapshot": "held"}, {"key": "Escape"}, {"snapshot": "resumed"},
+        {"waitFor": {"scene": "urb1"}, "timeout": 3000}, {"snapshot": "in"}])");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(lines[0]["indicator"].get<bool>());
+    EXPECT_TRUE(lines[1]["indicator"].get<bool>());
+    EXPECT_FALSE(lines[2]["indicator"].get<bool>());
+    play(R"([{"enter": "titlescreen"}, {"wait": 500}])");
+  }
 }
 
 }  // namespace
