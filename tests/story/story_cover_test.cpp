@@ -48,11 +48,15 @@ TEST(StoryCover, EveryStoryReachesBothSideEdgesOfEveryScreenShapeThroughItsTimel
       {"story5final", {3000, 30000, 57000, 90000, 120000, 140000}},
   };
   // Coverage depends on the shape only: 4:3, 16:9, 21:9 and the widest shown.
-  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2520, 1080}, {3440, 1440}}) {
-    for (const auto& [story, moments] : stories)
-      atMoments(w, h, story, moments, [&](game::GameHarness& harness, double ms) {
+  // Plain names, not bindings: a lambda takes no binding in Debian's clang 14.
+  for (const auto& shape : {std::pair{1024, 768}, {1136, 640}, {2520, 1080}, {3440, 1440}}) {
+    const int w = shape.first, h = shape.second;
+    for (const auto& row : stories) {
+      const std::string& story = row.first;
+      atMoments(w, h, story, row.second, [&](game::GameHarness& harness, double ms) {
         EXPECT_EQ(bareEdgeRows(harness, w, h), 0) << story << " at " << ms << " ms on " << w << "x" << h;
       });
+    }
   }
 }
 
@@ -68,7 +72,8 @@ TEST(StoryCover, TheOpeningStorysScreenWidePicturesCoverTheWholePictureWhileThey
   };
   const Wide wide[] = {{"the evening sky", "BG2", {300, 1000, 2000, 3000, 4000, 5000}},
                        {"the fire", "TESTBG", {63000, 66000, 71000}}};
-  for (auto [w, h] : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}})
+  for (const auto& shape : {std::pair{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}, {3440, 1440}}) {
+    const int w = shape.first, h = shape.second;
     for (const Wide& pic : wide)
       atMoments(w, h, "story1", pic.moments, [&](game::GameHarness& harness, double ms) {
         auto* doc = game::inspect(*harness.engine().scenes().find("story1"))->inspectedDocument();
@@ -82,6 +87,7 @@ TEST(StoryCover, TheOpeningStorysScreenWidePicturesCoverTheWholePictureWhileThey
             << ", the screen " << shown.left << " to " << shown.right << " by " << shown.top << " to " << shown.bottom
             << ", at " << ms << " ms on " << w << "x" << h;
       });
+  }
 }
 
 // A picture of a story as wide as the content area (a sky, a ground, a screen-wide overlay)
@@ -96,9 +102,11 @@ TEST(StoryCover, EveryScreenWidePictureOfAStoryReachesBothSidesOfTheWidestScreen
       {"story5finalbegin", {1500, 3000, 30000, 57000, 90000, 120000, 140000}},
       {"story5final", {1500, 3000, 30000, 57000, 90000, 120000, 140000}},
   };
-  for (auto [w, h] : {std::pair{2400, 1080}, {2520, 1080}, {3440, 1440}})
-    for (const auto& [story, moments] : stories)
-      atMoments(w, h, story, moments, [&](game::GameHarness& harness, double ms) {
+  for (const auto& shape : {std::pair{2400, 1080}, {2520, 1080}, {3440, 1440}}) {
+    const int w = shape.first, h = shape.second;
+    for (const auto& row : stories) {
+      const std::string& story = row.first;
+      atMoments(w, h, story, row.second, [&](game::GameHarness& harness, double ms) {
         engine::Stage& stage = harness.engine().stage();
         const engine::Stage::Area shown = stage.shownArea();
         engine::walkDrawOrder(stage.root(), engine::Affine{}, 1.0, [&](const engine::DrawTurn& t) {
@@ -111,6 +119,8 @@ TEST(StoryCover, EveryScreenWidePictureOfAStoryReachesBothSidesOfTheWidestScreen
               << " to " << shown.right << ", at " << ms << " ms on " << w << "x" << h;
         });
       });
+    }
+  }
 }
 
 }  // namespace

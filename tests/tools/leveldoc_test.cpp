@@ -41,7 +41,9 @@ std::vector<std::string> hopWarnings(Floor b, double impulse = 30, std::vector<F
 // GCC 12 at -O3 takes the strings of this table's last rows for uninitialised when they are
 // destroyed; they are not.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning, and warns of the name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(LeveldocReach, HopsAgainstThePlayersReach) {
   struct Case {
     const char* what;

@@ -242,7 +242,9 @@ TEST_F(RenderFixture, AScreenshotSavesWhatWasDrawn) {
 
 TEST_F(RenderFixture, TheActivityIndicatorShowsAtTheFootOfTheScreenWhileOn) {
   e.stage().setContentSize(490, 320);
-  for (auto [w, h] : {std::pair{1136, 640}, {1024, 768}, {2400, 1080}}) {
+  // Plain names, not bindings: a lambda takes no binding in Debian's clang 14.
+  for (const auto& shape : {std::pair{1136, 640}, {1024, 768}, {2400, 1080}}) {
+    const int w = shape.first, h = shape.second;
     useRenderer(w, h);
     auto lit = [&](int x0, int y0, int x1, int y1) {
       int n = 0;
@@ -736,7 +738,8 @@ TEST_F(QuadFixture, EveryFacingPutsItsTexelsWhereItsTransformDoesWholeOrCutAtAnE
 
 // A turn by whole rounds is no turn: the picture is the upright one, pixel for pixel.
 TEST_F(QuadFixture, ATurnByWholeRoundsDrawsTheUprightPicture) {
-  for (auto [w, h] : kScreens) {
+  for (const auto& shape : kScreens) {
+    const int w = shape.first, h = shape.second;
     useRenderer(w, h);
     auto img = root().make<engine::Image>("texels.png", 37.3, 18.9);
     img->setPosition(101.7, 93.2);
