@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "engine/display/window.h"
+#include "engine/platform/window.h"
 #include "engine/engine.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/harness/game_harness.h"
 #include "bench/mirror_world.h"
 #include "bench/play.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 #include "runtime/level_scene.h"
 

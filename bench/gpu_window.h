@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/display/gpu_window.h"
+#include "engine/platform/gpu_window.h"
 
 namespace bench {
 using engine::GpuWindow;

@@ -22,7 +22,7 @@
 #include "app/startup.h"
 #include "bench/play.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/document/document_sprite.h"
 #include "engine/engine.h"
 #include "runtime/level_scene.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/display/frame_pacer.h"
+#include "engine/platform/frame_pacer.h"
 
 namespace bench {
 

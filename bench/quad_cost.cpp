@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/gpu_window.h"
-#include "engine/display/renderer.h"
+#include "engine/platform/gpu_window.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 
 namespace bench {

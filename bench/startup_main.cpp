@@ -11,7 +11,7 @@
 
 #include "app/startup.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 
 int main(int argc, char** argv) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/harness/game_harness.h"
-#include "engine/display/gpu_window.h"
-#include "engine/display/renderer.h"
+#include "engine/platform/gpu_window.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 
 namespace bench {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "engine/display/window.h"
+#include "engine/platform/window.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/document/document_sprite.h"

@@ -8,7 +8,7 @@
 #include <malloc.h>
 #endif
 
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 

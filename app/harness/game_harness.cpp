@@ -9,8 +9,8 @@
 #include "app/content_settings.h"
 #include "app/startup.h"
 #include "engine/core/log.h"
-#include "engine/display/gpu_window.h"
-#include "engine/display/renderer.h"
+#include "engine/platform/gpu_window.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 
 namespace game {

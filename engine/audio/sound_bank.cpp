@@ -209,7 +209,7 @@ void SoundBank::decodeAhead(const std::string& path) {
     if ((*it)->started) return;
     (*it)->askedAt = frames_;
     if (!worker_)
-      worker_ = std::make_unique<platform::Beside>(mutex_, [this](platform::Beside::Lock& lock) { return decodeNext(lock); });
+      worker_ = std::make_unique<platform::BackgroundWorker>(mutex_, [this](platform::BackgroundWorker::Lock& lock) { return decodeNext(lock); });
   }
   worker_->wake();
 }
@@ -244,7 +244,7 @@ bool SoundBank::decodeOneHere() {
   return true;
 }
 
-bool SoundBank::decodeNext(platform::Beside::Lock& lock) {
+bool SoundBank::decodeNext(platform::BackgroundWorker::Lock& lock) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->done && !e->busy; });
   if (it == entries_.end()) return false;
   auto entry = *it;  // kept while the lock is let go

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/stream_voice.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ class SoundDecoding;  // the same, a piece at a time
 // The device's short sounds, decoded whole and kept while their file is unchanged. Every
 // level loads the same effects at each entry, and converting them to the device's rate cost
 // more than the rest of an entry; a scene about to be entered has its sounds decoded ahead
-// on the bank's worker (platform::Beside). What no sound holds gives way once the bank passes kKeptBytes.
+// on the bank's worker (platform::BackgroundWorker). What no sound holds gives way once the bank passes kKeptBytes.
 class SoundBank {
  public:
   explicit SoundBank(OutputFormat out) : out_(out) {}
@@ -66,13 +66,13 @@ class SoundBank {
   void decodePiece(std::unique_lock<std::mutex>& lock, Entry& e,
                    std::optional<std::chrono::steady_clock::time_point> until);
   void trim();
-  bool decodeNext(platform::Beside::Lock& lock);
+  bool decodeNext(platform::BackgroundWorker::Lock& lock);
 
   OutputFormat out_;
   std::mutex mutex_;
   Entries entries_;
   std::uint64_t frames_ = 0;
-  std::unique_ptr<platform::Beside> worker_;  // made with the first sound decoded ahead
+  std::unique_ptr<platform::BackgroundWorker> worker_;  // made with the first sound decoded ahead
 };
 
 }  // namespace engine

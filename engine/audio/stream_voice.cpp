@@ -124,7 +124,7 @@ std::size_t StreamVoice::mixInto(std::uint8_t* out, std::size_t len) {
   return n;
 }
 
-StreamDecoder::StreamDecoder() : worker_(mutex_, [this](platform::Beside::Lock& lock) { return decodeNext(lock); }) {}
+StreamDecoder::StreamDecoder() : worker_(mutex_, [this](platform::BackgroundWorker::Lock& lock) { return decodeNext(lock); }) {}
 
 StreamDecoder::~StreamDecoder() = default;
 
@@ -144,7 +144,7 @@ void StreamDecoder::remove(StreamVoice* voice) {
 
 // One block for the next voice whose ring has room; the audio thread wakes the worker as a
 // ring empties.
-bool StreamDecoder::decodeNext(platform::Beside::Lock& lock) {
+bool StreamDecoder::decodeNext(platform::BackgroundWorker::Lock& lock) {
   StreamVoice* voice = nullptr;
   for (std::size_t k = 0; k < voices_.size(); ++k) {
     StreamVoice* v = voices_[(next_ + k) % voices_.size()];

@@ -11,7 +11,7 @@
 
 #include "engine/audio/backend.h"
 #include "engine/audio/mp3_stream.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 
@@ -86,7 +86,7 @@ class StreamVoice {
   std::string failure_;  // written before failed_ is set
 };
 
-// The one worker (platform::Beside) that decodes every playing stream of a device. A voice is handed to it
+// The one worker (platform::BackgroundWorker) that decodes every playing stream of a device. A voice is handed to it
 // while it plays and taken back before it is destroyed; taking one back waits for the block
 // being decoded, if it is that voice's.
 class StreamDecoder {
@@ -103,13 +103,13 @@ class StreamDecoder {
   void wake() { worker_.wake(); }
 
  private:
-  bool decodeNext(platform::Beside::Lock& lock);
+  bool decodeNext(platform::BackgroundWorker::Lock& lock);
 
   std::mutex mutex_;
   std::vector<StreamVoice*> voices_;
   std::size_t next_ = 0;  // the voice looked at first, so that each has its turn
   StreamVoice* busy_ = nullptr;
-  platform::Beside worker_;  // last: it starts once the rest is made
+  platform::BackgroundWorker worker_;  // last: it starts once the rest is made
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 
 #include "engine/document/asset_paths.h"
 #include "engine/document/json_slices.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/document/document_ahead.h"
 #include "engine/document/document_builder.h"
 #include "engine/engine.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/display/window_place.h"
+#include "engine/platform/window_place.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 #include "engine/platform/platform.h"
 
 namespace engine::platform {

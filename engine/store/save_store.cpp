@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 #include "engine/store/store_salvage.h"
 
 namespace fs = std::filesystem;
@@ -159,7 +159,7 @@ struct StoreCore {
   std::vector<std::string> failures;  // said on the game's thread, which owns the console
   std::set<std::string> unsaved;       // boxes whose latest write failed
 
-  std::unique_ptr<platform::Beside> writer;  // while a file is open
+  std::unique_ptr<platform::BackgroundWorker> writer;  // while a file is open
 
   ~StoreCore() { closeDb(); }
 
@@ -175,7 +175,7 @@ struct StoreCore {
   }
 
   void startWriter() {
-    writer = std::make_unique<platform::Beside>(mutex, [this](platform::Beside::Lock& lock) { return writeNext(lock); });
+    writer = std::make_unique<platform::BackgroundWorker>(mutex, [this](platform::BackgroundWorker::Lock& lock) { return writeNext(lock); });
   }
 
   // Lets the writer finish what it was given, then ends it.
@@ -220,7 +220,7 @@ struct StoreCore {
   }
 
   // The writer's step, with the lock held.
-  bool writeNext(platform::Beside::Lock& lock) {
+  bool writeNext(platform::BackgroundWorker::Lock& lock) {
     if (queue.empty()) return false;
     // Whatever queued up while the last commit synced goes in one transaction: a slow
     // disk then costs one sync for the lot, not one per event, and the writer keeps up.

@@ -54,7 +54,7 @@ struct StoredValue {
 // Until a folder is opened (or when it cannot be used) the store lives in memory only.
 //
 // Persists are queued, and at the end of every event the engine hands what the event
-// queued to the store's writer (platform::Beside), which commits each event's batch in one
+// queued to the store's writer (platform::BackgroundWorker), which commits each event's batch in one
 // transaction, in order; the game reads from the in-memory view and never waits for the disk. So the
 // device holds every event whole or not at all, and always a prefix of the events. A file
 // that cannot be read is moved aside (kept under a timestamped name) and replaced by a fresh

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/harness/game_harness.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 #include "levels/register_levels.h"
 #include "tests/support/level_printer.h"

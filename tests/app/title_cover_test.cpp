@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/harness/game_harness.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "tests/support/screen_edges.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "engine/display/window.h"
+#include "engine/platform/window.h"
 #include "engine/engine.h"
 #include "runtime/level_scene.h"
 #include "tests/engine/store/store_fixture.h"

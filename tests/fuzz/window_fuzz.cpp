@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/display/window_place.h"
+#include "engine/platform/window_place.h"
 
 namespace {
 [[noreturn]] void fail(const char* what) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 #include "tests/levels/level_on_its_document.h"
 #include "tests/levels/recorded_run.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "levels/register_levels.h"

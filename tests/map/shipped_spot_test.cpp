@@ -135,8 +135,8 @@ struct Beside {
   const char* name;
   std::vector<worldmap::SpotRow (*)()> rows;
 };
-void PrintTo(const Beside& b, std::ostream* os) { *os << b.name; }
-class ShippedSpotBesideTest : public ShippedSpotTest, public ::testing::WithParamInterface<Beside> {
+void PrintTo(const BackgroundWorker& b, std::ostream* os) { *os << b.name; }
+class ShippedSpotBesideTest : public ShippedSpotTest, public ::testing::WithParamInterface<BackgroundWorker> {
  protected:
   ShippedSpotBesideTest() : ShippedSpotTest(GetParam().rows) {}
 };

@@ -12,7 +12,7 @@
 
 #include "engine/audio/recording_backend.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/save_store.h"

@@ -8,7 +8,7 @@
 
 #include "app/harness/game_harness.h"
 #include "engine/display/draw_order.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "tests/support/screen_edges.h"
 #include "engine/engine.h"
 #include "engine/document/level_document.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/harness/game_harness.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace pictures {
 

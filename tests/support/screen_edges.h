@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/harness/game_harness.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace screen_edges {
 

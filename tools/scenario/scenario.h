@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/display/window_place.h"
+#include "engine/platform/window_place.h"
 #include "engine/input/touch.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 #include "engine/audio/stream_voice.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/document/document_builder.h"
 #include "engine/document/json_slices.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 #include "tests/engine/document/document_test_support.h"
 
 namespace {

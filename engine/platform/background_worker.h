@@ -13,18 +13,18 @@
 // same on both.
 namespace engine::platform {
 
-class Beside {
+class BackgroundWorker {
  public:
   using Lock = std::unique_lock<std::mutex>;
   // `mutex` guards the work's state, for the worker and its callers alike. `step` is called
   // with it held and may let go of it for the work itself (taking it again before it
   // returns). It does one piece of work and returns true, or returns false when it has
   // none: the worker then sleeps until woken.
-  Beside(std::mutex& mutex, std::function<bool(Lock&)> step);
+  BackgroundWorker(std::mutex& mutex, std::function<bool(Lock&)> step);
   // Finishes the step under way, if any, and starts no other.
-  ~Beside();
-  Beside(const Beside&) = delete;
-  Beside& operator=(const Beside&) = delete;
+  ~BackgroundWorker();
+  BackgroundWorker(const BackgroundWorker&) = delete;
+  BackgroundWorker& operator=(const BackgroundWorker&) = delete;
 
   // Work was added; called without the lock.
   void wake();

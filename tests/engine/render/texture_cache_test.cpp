@@ -1,4 +1,4 @@
-#include "engine/display/texture_cache.h"
+#include "engine/render/texture_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
-#include "engine/platform/beside.h"
-#include "tests/engine/display/image_files.h"
+#include "engine/platform/background_worker.h"
+#include "tests/engine/render/image_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/display/window.h"
+#include "engine/platform/window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 #include "engine/platform/platform.h"
 
 namespace engine {

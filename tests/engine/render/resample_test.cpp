@@ -1,4 +1,4 @@
-#include "engine/display/resample.h"
+#include "engine/render/resample.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/display/window.h"
+#include "engine/platform/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/display/window_place.h"
+#include "engine/platform/window_place.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/display/window.h"
+#include "engine/platform/window.h"
 #include "engine/engine.h"
 #include "tests/engine/store/store_fixture.h"
 

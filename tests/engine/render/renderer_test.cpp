@@ -1,4 +1,4 @@
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <tuple>
 #include <optional>
 
-#include "engine/display/gpu_window.h"
+#include "engine/platform/gpu_window.h"
 #include "engine/engine.h"
-#include "tests/engine/display/image_files.h"
+#include "tests/engine/render/image_files.h"
 
 namespace {
 

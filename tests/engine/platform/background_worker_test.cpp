@@ -1,6 +1,6 @@
 // Work beside the game, as a thread (the desktop) and on the game's loop (the browser page,
 // played here through setWorkersOnLoop): the same users, the same results.
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-using engine::platform::Beside;
+using engine::platform::BackgroundWorker;
 using engine::platform::workOnLoop;
 using namespace std::chrono_literals;
 
@@ -51,7 +51,7 @@ struct Jobs {
     return done;
   }
   void waitAll() {
-    Beside::Lock lock(mutex);
+    BackgroundWorker::Lock lock(mutex);
     worker.waitUntil(lock, [&] { return queued.empty() && !busy; });
   }
 
@@ -60,7 +60,7 @@ struct Jobs {
   std::deque<std::string> queued;
   std::vector<std::string> done;
   bool busy = false;
-  Beside worker{mutex, [this](Beside::Lock& lock) {
+  BackgroundWorker worker{mutex, [this](BackgroundWorker::Lock& lock) {
                   if (queued.empty()) return false;
                   std::string job = queued.front();
                   queued.pop_front();
@@ -74,7 +74,7 @@ struct Jobs {
                 }};
 };
 
-TEST(BesideTest, AThreadDoesTheJobsInOrderAndAWaitReturnsOnceTheyAreDone) {
+TEST(BackgroundWorkerTest, AThreadDoesTheJobsInOrderAndAWaitReturnsOnceTheyAreDone) {
   Jobs jobs(1ms);
   EXPECT_FALSE(jobs.worker.onLoop());
   for (const char* j : {"a", "b", "c"}) jobs.add(j);
@@ -87,7 +87,7 @@ TEST(BesideTest, AThreadDoesTheJobsInOrderAndAWaitReturnsOnceTheyAreDone) {
   EXPECT_EQ(jobs.doneSoFar().back(), "d");
 }
 
-TEST(BesideTest, OnTheLoopNothingRunsButInTheSlicesAndAWaitDoesTheJobsInPlace) {
+TEST(BackgroundWorkerTest, OnTheLoopNothingRunsButInTheSlicesAndAWaitDoesTheJobsInPlace) {
   OnLoop onLoop;
   Jobs jobs;
   EXPECT_TRUE(jobs.worker.onLoop());
@@ -103,7 +103,7 @@ TEST(BesideTest, OnTheLoopNothingRunsButInTheSlicesAndAWaitDoesTheJobsInPlace) {
   EXPECT_FALSE(frameSlice()) << "nothing left";
 }
 
-TEST(BesideTest, ASliceStopsOnceItsTimeIsSpentAndTheWorkersTakeTurns) {
+TEST(BackgroundWorkerTest, ASliceStopsOnceItsTimeIsSpentAndTheWorkersTakeTurns) {
   OnLoop onLoop;
   Jobs first(2ms), second(2ms);
   for (int i = 0; i < 10; ++i) {
@@ -122,7 +122,7 @@ TEST(BesideTest, ASliceStopsOnceItsTimeIsSpentAndTheWorkersTakeTurns) {
   EXPECT_EQ(second.doneSoFar().size(), 10u);
 }
 
-TEST(BesideTest, AWorkerGoneFromTheLoopIsNotRunAgain) {
+TEST(BackgroundWorkerTest, AWorkerGoneFromTheLoopIsNotRunAgain) {
   OnLoop onLoop;
   auto jobs = std::make_unique<Jobs>();
   jobs->add("a");
@@ -249,7 +249,7 @@ TEST(FrameBudgetTest, OnTheLoopASoundIsDecodedInPiecesThatMakeTheWholeSound) {
 }
 
 // The engine's own users of a worker, each as the page runs it.
-TEST(BesideTest, OnTheLoopTheSaveStoreWritesInTheSlicesAndAFlushWritesInPlace) {
+TEST(BackgroundWorkerTest, OnTheLoopTheSaveStoreWritesInTheSlicesAndAFlushWritesInPlace) {
   OnLoop onLoop;
   store_test::TempFolder folder;
   store_test::Console console;
@@ -274,7 +274,7 @@ TEST(BesideTest, OnTheLoopTheSaveStoreWritesInTheSlicesAndAFlushWritesInPlace) {
   EXPECT_TRUE(console.lines.empty()) << console.lines[0];
 }
 
-TEST(BesideTest, OnTheLoopASoundDecodedAheadInASliceIsTheOneGetFinds) {
+TEST(BackgroundWorkerTest, OnTheLoopASoundDecodedAheadInASliceIsTheOneGetFinds) {
   OnLoop onLoop;
   engine::SoundBank bank({});
   const std::string tone = TEST_FIXTURES_DIR "/sounds/tone.wav";
@@ -290,7 +290,7 @@ TEST(BesideTest, OnTheLoopASoundDecodedAheadInASliceIsTheOneGetFinds) {
 
 // A worker that does not come to it (here: the loop runs no slice) leaves the sound to the
 // game's frames, after a few: one a frame, each counted from when it was asked.
-TEST(BesideTest, ASoundTheWorkerLeavesUnbegunIsDecodedByAFrame) {
+TEST(BackgroundWorkerTest, ASoundTheWorkerLeavesUnbegunIsDecodedByAFrame) {
   OnLoop onLoop;
   engine::SoundBank bank({});
   // A frame of the game: its budget, then the bank's share of it.

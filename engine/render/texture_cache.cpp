@@ -1,4 +1,4 @@
-#include "engine/display/texture_cache.h"
+#include "engine/render/texture_cache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/display/resample.h"
-#include "engine/platform/beside.h"
+#include "engine/render/resample.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 

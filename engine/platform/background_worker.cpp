@@ -1,4 +1,4 @@
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,12 +16,12 @@ constexpr bool kPlatformOnLoop = false;
 
 std::optional<bool> chosenOnLoop;
 // Only the loop's own thread makes, runs and ends workers that run on the loop.
-std::vector<Beside*> loopWorkers;
+std::vector<BackgroundWorker*> loopWorkers;
 std::size_t nextLoopWorker = 0;
 
 }  // namespace
 
-Beside::Beside(std::mutex& mutex, std::function<bool(Lock&)> step)
+BackgroundWorker::BackgroundWorker(std::mutex& mutex, std::function<bool(Lock&)> step)
     : mutex_(mutex), step_(std::move(step)), onLoop_(chosenOnLoop.value_or(kPlatformOnLoop)) {
   if (onLoop_)
     loopWorkers.push_back(this);
@@ -29,7 +29,7 @@ Beside::Beside(std::mutex& mutex, std::function<bool(Lock&)> step)
     thread_ = std::thread([this] { run(); });
 }
 
-Beside::~Beside() {
+BackgroundWorker::~BackgroundWorker() {
   if (onLoop_) {
     loopWorkers.erase(std::remove(loopWorkers.begin(), loopWorkers.end(), this), loopWorkers.end());
     return;
@@ -42,7 +42,7 @@ Beside::~Beside() {
   thread_.join();
 }
 
-void Beside::wake() {
+void BackgroundWorker::wake() {
   {
     std::lock_guard lock(mutex_);
     wakeUp_ = true;
@@ -50,14 +50,14 @@ void Beside::wake() {
   woken_.notify_one();
 }
 
-bool Beside::stepOnce(Lock& lock) {
+bool BackgroundWorker::stepOnce(Lock& lock) {
   wakeUp_ = false;  // a wake during the step is seen before the worker sleeps
   if (!step_(lock)) return false;
   stepped_.notify_all();
   return true;
 }
 
-void Beside::waitUntil(Lock& lock, const std::function<bool()>& done) {
+void BackgroundWorker::waitUntil(Lock& lock, const std::function<bool()>& done) {
   if (!onLoop_) {
     stepped_.wait(lock, done);
     return;
@@ -66,7 +66,7 @@ void Beside::waitUntil(Lock& lock, const std::function<bool()>& done) {
   }
 }
 
-void Beside::run() {
+void BackgroundWorker::run() {
   Lock lock(mutex_);
   while (!quit_) {
     if (stepOnce(lock)) continue;
@@ -84,8 +84,8 @@ bool workOnLoop(std::optional<std::chrono::microseconds> budget) {
   bool stepped = false;
   while (!loopWorkers.empty() && idleInARow < loopWorkers.size()) {
     if (stepped && (budget ? Clock::now() >= end : !frame_budget::allows())) return true;
-    Beside* worker = loopWorkers[nextLoopWorker++ % loopWorkers.size()];
-    Beside::Lock lock(worker->mutex_);
+    BackgroundWorker* worker = loopWorkers[nextLoopWorker++ % loopWorkers.size()];
+    BackgroundWorker::Lock lock(worker->mutex_);
     frame_budget::Spending spending;
     const bool did = worker->stepOnce(lock);
     idleInARow = did ? 0 : idleInARow + 1;

@@ -1,4 +1,4 @@
-#include "engine/display/window_place.h"
+#include "engine/platform/window_place.h"
 
 #include <algorithm>
 #include <fstream>

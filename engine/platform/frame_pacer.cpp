@@ -1,4 +1,4 @@
-#include "engine/display/frame_pacer.h"
+#include "engine/platform/frame_pacer.h"
 
 #include <algorithm>
 #include <cmath>

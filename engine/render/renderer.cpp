@@ -1,4 +1,4 @@
-#include "engine/display/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,9 +11,9 @@
 
 #include "engine/core/log.h"
 #include "engine/display/draw_order.h"
-#include "engine/display/soft_copy.h"
+#include "engine/render/soft_copy.h"
 #include "engine/engine.h"
-#include "engine/platform/beside.h"
+#include "engine/platform/background_worker.h"
 
 namespace engine {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/gpu_window.h"
-#include "engine/display/renderer.h"
+#include "engine/platform/gpu_window.h"
+#include "engine/render/renderer.h"
 #include "engine/engine.h"
-#include "tests/engine/display/image_files.h"
+#include "tests/engine/render/image_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/display/content.h"
 #include "engine/display/display_object.h"
-#include "engine/display/texture_cache.h"
+#include "engine/render/texture_cache.h"
 
 struct SDL_Color;
 struct SDL_Rect;

@@ -1,4 +1,4 @@
-#include "engine/display/soft_copy.h"
+#include "engine/render/soft_copy.h"
 
 #include <algorithm>
 #include <vector>

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "engine/display/content.h"
-#include "engine/display/frame_pacer.h"
-#include "engine/display/renderer.h"
-#include "engine/display/window_place.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/render/renderer.h"
+#include "engine/platform/window_place.h"
 #include "engine/input/game_pads.h"
 #include "engine/input/touch.h"
 
