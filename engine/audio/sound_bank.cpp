@@ -209,7 +209,8 @@ void SoundBank::decodeAhead(const std::string& path) {
     if ((*it)->started) return;
     (*it)->askedAt = frames_;
     if (!worker_)
-      worker_ = std::make_unique<platform::BackgroundWorker>(mutex_, [this](platform::BackgroundWorker::Lock& lock) { return decodeNext(lock); });
+      worker_ = std::make_unique<platform::BackgroundWorker>(
+          mutex_, [this](platform::BackgroundWorker::Lock& lock) { return decodeNext(lock); });
   }
   worker_->wake();
 }

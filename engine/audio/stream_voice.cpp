@@ -124,7 +124,8 @@ std::size_t StreamVoice::mixInto(std::uint8_t* out, std::size_t len) {
   return n;
 }
 
-StreamDecoder::StreamDecoder() : worker_(mutex_, [this](platform::BackgroundWorker::Lock& lock) { return decodeNext(lock); }) {}
+StreamDecoder::StreamDecoder()
+    : worker_(mutex_, [this](platform::BackgroundWorker::Lock& lock) { return decodeNext(lock); }) {}
 
 StreamDecoder::~StreamDecoder() = default;
 

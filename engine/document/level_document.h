@@ -197,8 +197,8 @@ class DocumentLoader {
   std::unique_ptr<LevelDocument> load(const std::string& name, physics::World* world = nullptr) const;
   // Where load(name) looks for the document's file.
   std::filesystem::path fileOf(const std::string& name) const;
-  // Reads and parses NAME.tmj and its tilesets beside the game (platform::BackgroundWorker), for a load of it soon
-  // (a scene about to be entered). A load that finds its files changed reads them again.
+  // Reads and parses NAME.tmj and its tilesets beside the game (platform::BackgroundWorker), for a
+  // load of it soon (a scene about to be entered). A load that finds its files changed reads them again.
   void readAhead(const std::string& name);
   // Documents read ahead (or built ahead) and not yet loaded.
   std::size_t readAheadPending() const;

@@ -175,7 +175,8 @@ struct StoreCore {
   }
 
   void startWriter() {
-    writer = std::make_unique<platform::BackgroundWorker>(mutex, [this](platform::BackgroundWorker::Lock& lock) { return writeNext(lock); });
+    writer = std::make_unique<platform::BackgroundWorker>(
+        mutex, [this](platform::BackgroundWorker::Lock& lock) { return writeNext(lock); });
   }
 
   // Lets the writer finish what it was given, then ends it.

@@ -135,8 +135,8 @@ struct Beside {
   const char* name;
   std::vector<worldmap::SpotRow (*)()> rows;
 };
-void PrintTo(const BackgroundWorker& b, std::ostream* os) { *os << b.name; }
-class ShippedSpotBesideTest : public ShippedSpotTest, public ::testing::WithParamInterface<BackgroundWorker> {
+void PrintTo(const Beside& b, std::ostream* os) { *os << b.name; }
+class ShippedSpotBesideTest : public ShippedSpotTest, public ::testing::WithParamInterface<Beside> {
  protected:
   ShippedSpotBesideTest() : ShippedSpotTest(GetParam().rows) {}
 };
