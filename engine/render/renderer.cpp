@@ -52,6 +52,35 @@ int SDLCALL watchResets(void* renderer, SDL_Event* ev) {
   return 0;
 }
 
+// A GL renderer compiles and links each of its shader programs the first time a draw needs
+// it, and waits for the link: in the page that stall (tens of ms) landed in a scene entry's
+// frame. One draw of each texture format it takes, and a fill, into a texture made a target
+// (as the fade's copy of the picture left is), links them all before the first frame.
+void warmShaders(SDL_Renderer* r) {
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+  if (!target || SDL_SetRenderTarget(r, target) != 0) {
+    if (target) SDL_DestroyTexture(target);
+    return;
+  }
+  SDL_RenderFillRect(r, nullptr);
+  for (const Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) continue;
+    const Uint32 texel = 0;
+    SDL_UpdateTexture(t, nullptr, &texel, 4);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  // The target's own format drawn too, unseen.
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(target, 0);
+  SDL_RenderCopy(r, target, nullptr, nullptr);
+  SDL_RenderFlush(r);
+  SDL_DestroyTexture(target);
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
@@ -76,6 +105,7 @@ void Renderer::attach(SDL_Renderer* r) {
   // copies take it too.
   cache_ = std::make_unique<TextureCache>(r, engine_.assetsRoot().string(), accelerated_);
   if (!r) return;
+  if (accelerated_) warmShaders(r);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_AddEventWatch(watchResets, this);
 }
