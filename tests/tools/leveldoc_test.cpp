@@ -367,11 +367,19 @@ TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
       {"the goal's floor past any jump", [](Map&, leveldoc::Layer& l) {
          leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
        }, "MORE2 1 goal: no way of hops leads from the start's floor SOLID 1 \"start\" to the goal's floor SOLID 2 \"far\""},
-      {"a platform carries the player over the gap", [](Map&, leveldoc::Layer& l) {
+      {"a platform across the gap carries no one", [](Map&, leveldoc::Layer& l) {
          leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
          auto& ride = l.path("ride", {{1100, 990}, {1800, 990}});
          l.rect("MOVEP", {1100, 1000}, 200, 20).kinematicBody().path(ride).pathStart();
-       }, nullptr},
+       }, "MORE2 1 goal: no way of hops leads from the start's floor SOLID 1 \"start\" to the goal's floor SOLID 2 \"far\": "
+          "MOVEP 1 on its path \"ride\" across is no ride (a platform on a path across carries no one: it slides away "
+          "from under the player); make the way over a lift that goes up and down, or floors in a jump's reach"},
+      {"the goal on a lift's path", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
+         auto& shaft = l.path("shaft", {{2000, 980}, {2000, 600}});
+         l.rect("MOVEP", {2000, 980}, 100, 14).kinematicBody().path(shaft).pathStart();
+       }, "MORE2 1 goal: the goal lies on the path \"shaft\" of MOVEP 1, which runs through it at (2000, 950): set the "
+          "goal on a floor off the path"},
       {"a lift's path through solid ground", [](Map& m, leveldoc::Layer& l) {
          m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
          leveldoc::solidGround(l, -500, -300, 500, 200).name("wall");
