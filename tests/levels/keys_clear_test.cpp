@@ -125,7 +125,8 @@ TEST(EveryLevelByKeysChecks, NameAPressOnAHiddenButton) {
   std::size_t at = 0;
   while (at < run.size() && !run[at].contains("touch")) ++at;
   ASSERT_LT(at, run.size()) << "the run touches a button";
-  run.insert(run.begin() + static_cast<std::ptrdiff_t>(at), {{"tap", {{"tag", "BUTTON"}, {"index", config->buttons.quit}}}});
+  const nlohmann::ordered_json quit = {{"tap", {{"tag", "BUTTON"}, {"index", config->buttons.quit}}}};
+  run.insert(run.begin() + static_cast<std::ptrdiff_t>(at), quit);
   const auto lines = hiddenPresses(*config, "guide-clear.json", run, guide_level::harnessOptions(config));
   ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0].rfind("guide: step " + std::to_string(at + 1) + " of guide-clear.json ({\"tap\":{\"tag\":\"BUTTON\",\"index\":" +

@@ -208,9 +208,12 @@ std::vector<std::string> checkCourse(const Course& c) {
           todo.pop_back();
           for (std::size_t b = 0; b < all.size(); ++b) {
             const bool hop = std::count(c.hops.begin(), c.hops.end(), std::pair{a, b}) > 0;
-            const bool ride = rider[a] >= 0 && rider[a] == rider[b] &&
-                              (acrossRides || !across(c.movers[static_cast<std::size_t>(rider[a])]));
-            if (reached[b] || !(hop || ride || inReach(all[a], all[b]))) continue;
+            const bool sameMover = rider[a] >= 0 && rider[a] == rider[b];
+            const bool carried = sameMover && (acrossRides || !across(c.movers[static_cast<std::size_t>(rider[a])]));
+            // On one that slides across, a player lands and jumps off where it landed: no walk
+            // along it from place to place.
+            const bool jump = !sameMover || carried ? inReach(all[a], all[b]) : false;
+            if (reached[b] || !(hop || carried || jump)) continue;
             reached[b] = true;
             todo.push_back(b);
           }
