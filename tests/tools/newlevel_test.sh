@@ -65,14 +65,14 @@ for f in assets/images/tiles/mapui/caption_1_*; do
   echo drawn >"assets/images/tiles/mapui/caption_${spot}_${f##*/caption_1_}"
 done
 echo '{}' >>assets/documents/tilesets/mapui.tsj
-[[ "${FAIL_RUN:-}" != assetgen ]]
+[[ "${FAIL_RUN:-}" != assetgen ]] || { echo "assetgen: mapui: the stand-in's own words"; exit 1; }
 SH
 cat >"$tmp/standins/leveldoc" <<'SH'
 #!/usr/bin/env bash
 # Writes the level's document and the map's, as leveldoc does; or fails after the first.
 echo '{}' >"assets/documents/$3.tmj"
 echo "wrote assets/documents/$3.tmj"
-[[ "${FAIL_RUN:-}" != leveldoc ]] || exit 1
+[[ "${FAIL_RUN:-}" != leveldoc ]] || { echo "leveldoc: owmap: the stand-in's own words" >&2; exit 1; }
 echo '{}' >>assets/documents/owmap.tmj
 echo "wrote assets/documents/owmap.tmj"
 SH
@@ -156,6 +156,7 @@ for failing in "FAIL_BUILD=leveldoc_tool|the build of assetgen leveldoc_tool fai
   said "$words" || fail "$setting: said $(cat "$tmp/out"), not \"$words\""
   said "failed" && [[ "$setting" == INTERRUPT* ]] && fail "$setting: an interruption said to have failed: $(cat "$tmp/out")"
   said "all it wrote is taken back" || fail "$setting: did not say it took back what it wrote"
+  [[ "$setting" != FAIL_RUN* ]] || said "the stand-in's own words" || fail "$setting: hid the tool's own words: $(cat "$tmp/out")"
   unchanged || fail "$setting: left the tree changed: $(cat "$tmp/diff")"
 done
 # Interrupted before it writes: nothing to take back, and it says so.
