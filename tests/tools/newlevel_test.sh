@@ -193,7 +193,7 @@ unchanged || fail "starting over as it says left: $(cat "$tmp/diff")"
 # Two levels one after the other, each taken out again as docs/first-level.md's "Start over"
 # says (its two commands, the level's name and spot put in): git finds the tree as committed.
 page_start_over() {
-  awk '/^## Start over/ {on = 1; next} on && /^## / {exit} on && /^    / {print}' "$source_dir/docs/first-level.md" |
+  awk '/^## Start over/ {on = 1; next} on && /^## / {exit} on && /^    / {print}' "$source_dir"/docs/first-level.md |
     sed -e 's/^    //' | sed -e ':a' -e '/\\$/N; s/\\\n *//; ta' |
     sed -e "s/mylevel/$1/g" -e "s/caption_N_/caption_$2_/g"
 }
