@@ -437,6 +437,8 @@ const FarPlace kFarPlaces[] = {
     {"StartOfTheStreet", 1, worldmap::kCameraFollows.left + 1, worldmap::Control::left},
 };
 const FarScreen kFarScreens[] = {{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}};
+void PrintTo(const FarPlace& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const FarScreen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 worldmap::SpotRow farRow(const FarPlace& place) {
   worldmap::SpotRow r = sampleRow();
