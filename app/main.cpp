@@ -1,9 +1,13 @@
+#include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
+#include <variant>
 
 #include "app/startup.h"
 #include "engine/platform/window.h"
 #include "engine/engine.h"
+#include "map/spot_look.h"
 
 namespace {
 
@@ -17,6 +21,13 @@ const char* kUsage =
     "  --assets DIR  the folder of the game's documents, images and sounds (default: the\n"
     "                installed one, ../share/skyrun/assets from the program's folder, else\n"
     "                the source tree's assets)\n"
+#ifdef SKYRUN_DEV_OPTIONS
+    "  --map-at N    (development builds) the map with every spot up to N open and the\n"
+    "                character at N; the saved game is left as it was\n"
+    "  --map-reveal N\n"
+    "                (development builds) the map as the first clear of N's opener leaves\n"
+    "                it: N's reveal plays; the saved game is left as it was\n"
+#endif
     "  --help        this text\n"
     "\n"
     "exit codes: 0 the window was closed; 1 the assets folder given does not exist or holds\n"
@@ -33,6 +44,7 @@ int usage(const std::string& why) {
 int main(int argc, char** argv) {
   std::filesystem::path assets;
   bool fullscreen = false;
+  game::StartupOptions start;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -41,6 +53,17 @@ int main(int argc, char** argv) {
     }
     if (a == "--fullscreen") {
       fullscreen = true;
+#ifdef SKYRUN_DEV_OPTIONS
+    } else if (a == "--map-at" || a == "--map-reveal") {
+      char* end = nullptr;
+      const long spot = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+      if (i + 1 >= argc || !*argv[i + 1] || *end) return usage(a + " wants a spot's number");
+      ++i;
+      auto saves = worldmap::spotLookSaves(static_cast<int>(spot),
+                                           a == "--map-at" ? worldmap::SpotLook::standing : worldmap::SpotLook::revealing);
+      if (auto* why = std::get_if<std::string>(&saves)) return usage(a + ": " + *why);
+      start.lookSaves = std::get<std::map<std::string, bool>>(std::move(saves));
+#endif
     } else if (a == "--assets") {
       if (i + 1 >= argc || !*argv[i + 1]) return usage("--assets wants a folder");
       assets = argv[++i];
@@ -63,6 +86,6 @@ int main(int argc, char** argv) {
   config.placeFile = game::windowPlaceFile();
   auto window = engine::Window::open(engine, config);
   if (!window) return 1;
-  game::startGame(engine);
+  game::startGame(engine, start);
   return window->run();
 }

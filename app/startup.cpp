@@ -84,7 +84,9 @@ void startGame(engine::Engine& engine, const StartupOptions& options) {
   // a usable folder it stays in memory (the console says why) and the game still runs.
   const std::filesystem::path folder =
       options.saveFolder.empty() ? engine::SaveStore::userDataFolder(kOrganisation, kApplication) : options.saveFolder;
-  if (folder.empty())
+  if (options.lookSaves)
+    engine.store().commitKeys(*options.lookSaves);
+  else if (folder.empty())
     engine::logLine("start-up: the platform offers no user-data folder; progress is kept in memory only");
   else
     engine.openStore(folder);
@@ -98,6 +100,10 @@ void startGame(engine::Engine& engine, const StartupOptions& options) {
   // The one entry of the game without a fade.
   engine.scenes().gotoScene(std::string(transit::kTitleScene), engine::Effect::none);
   engine.endOfEvent();
+  if (options.lookSaves) {
+    engine.scenes().gotoScene("titlescreenload", engine::Effect::none);
+    engine.endOfEvent();
+  }
 }
 
 }  // namespace game

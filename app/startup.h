@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ struct StartupOptions {
   std::optional<std::uint64_t> randomSeed;
   // Registered after the game's own scenes, so a test can stand in for one of them.
   std::function<void(engine::SceneManager&)> moreScenes;
+  // A look at the map with these save keys (worldmap::spotLookSaves): kept in memory only, so
+  // the saved game stays as it was, and the map entered from the title at once.
+  std::optional<std::map<std::string, bool>> lookSaves;
 };
 
 // The assets folder of the game as installed, beside its program (<program>/../share/skyrun/

@@ -1,6 +1,6 @@
 #include "levels/level_common.h"
 
-#include "map/later_spots.h"
+#include "map/shipped_spots.h"
 #include "runtime/features/extra_heart.h"
 #include "transit/transit_table.h"
 
@@ -30,7 +30,7 @@ int spotOf(const std::string& scene) {
   for (const worldmap::SpotRow& r : worldmap::laterSpots())
     if (launches(r)) return r.spot;
   // A row the map refused still names the number its level's keys are meant for.
-  for (const worldmap::SpotRow& r : worldmap::gameLaterSpots())
+  for (const worldmap::SpotRow& r : worldmap::shippedSpotRows())
     if (launches(r)) return r.spot;
   return 0;
 }

@@ -6,6 +6,53 @@
 
 namespace worldmap {
 
+namespace {
+constexpr double kLookMs = 1000;  // the turn to the spot, done before its drop falls at 1550
+constexpr double kInViewMargin = 48;
+}  // namespace
+
+bool MapScene::inView(MapPoint p) const {
+  // As the view stands on the character, which it may not have been put on yet this frame.
+  auto c = crate_.at(1);
+  if (!c) return true;
+  const engine::Stage::Area area = const_cast<MapScene*>(this)->engine().stage().shownArea();
+  const CameraOffset off = cameraOffset(pixels_);
+  const double x = p.x + off.x - c->x(), y = p.y + off.y - c->y();
+  return x >= area.left + kInViewMargin && x <= area.right - kInViewMargin && y >= area.top + kInViewMargin &&
+         y <= area.bottom - kInViewMargin;
+}
+
+void MapScene::lookAtReveal(int n) {
+  const SpotRow* row = laterSpot(n);
+  if (!row || inView(row->stand())) return;
+  lookAt_ = row->stand();
+  if (!look_) look_ = std::make_shared<RevealLook>();
+  engine::TweenSpec turn;
+  turn.alpha = 1;
+  turn.timeMs = kLookMs;
+  engine().tweens().to(std::weak_ptr<engine::Tweenable>(look_), std::move(turn));
+}
+
+void MapScene::lookBack() {
+  if (!look_ || !lookAt_) return;
+  engine::TweenSpec back;
+  back.alpha = 0;
+  back.timeMs = kLookMs;
+  back.onComplete = [this] { lookAt_.reset(); };
+  engine().tweens().to(std::weak_ptr<engine::Tweenable>(look_), std::move(back));
+}
+
+MapPoint MapScene::cameraTarget() const {
+  auto c = crate_.at(1);
+  const MapPoint at{c->x(), c->y()};
+  if (!lookAt_ || !look_) return at;
+  // The spot in the middle of the shown width, at the character's height on the screen.
+  const engine::Stage::Area area = const_cast<MapScene*>(this)->engine().stage().shownArea();
+  const MapPoint spot{lookAt_->x + cameraOffset(pixels_).x - (area.left + area.right) / 2, lookAt_->y};
+  const double k = look_->share;
+  return {at.x + (spot.x - at.x) * k, at.y + (spot.y - at.y) * k};
+}
+
 void MapScene::setAlphas(const AlphaSet& set) {
   const engine::SpriteList& l = list(set.list);
   for (std::size_t i = set.range.first; set.range.first && i <= set.range.last; ++i) setAlpha(l[i], set.alpha);
@@ -82,6 +129,7 @@ void MapScene::playReveal(const RevealRow& row) {
     steps.push_back(timers().after(ms, std::move(fn)));
     return steps.back();
   };
+  lookAtReveal(n);
   const Sprite drop = revealSprites_[row.drop];
   const Sprite pair[2] = {revealSprites_[row.drop + 1], revealSprites_[row.drop + 2]};
 
@@ -125,6 +173,7 @@ void MapScene::playReveal(const RevealRow& row) {
 
 void MapScene::finishReveal(int n) {
   revealSteps_.erase(n);
+  lookBack();
   gate(n) = true;
   revealPending(n) = false;
   globals_->lvAnim1st = false;
@@ -143,6 +192,8 @@ void MapScene::cancelReveals() {
     globals_->lvAnim1st = false;
   }
   revealSteps_.clear();
+  if (look_) engine().tweens().cancelAllOf(look_.get());
+  lookAt_.reset();
 }
 
 }  // namespace worldmap

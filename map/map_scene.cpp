@@ -320,6 +320,8 @@ void MapScene::stop() {
   mapActive_ = false;
   engine().bus().remove("frame", kFollowCamera);
   engine().bus().remove("frame", kCrateMain);
+  if (look_) engine().tweens().cancelAllOf(look_.get());
+  lookAt_.reset();
   engine().setActivityIndicator(true);
   if (blink_) blink_->stop();
   timer1_.cancel();
@@ -341,7 +343,8 @@ void MapScene::followCamera() {
   const double x = c->x(), y = c->y();
   if (mapActive_ && kCameraFollows.holds({x, y})) {
     const CameraOffset off = cameraOffset(pixels_);
-    sceneView_->setPosition(off.x - x, off.y - y);
+    const MapPoint target = cameraTarget();
+    sceneView_->setPosition(off.x - target.x, off.y - target.y);
     if (off.unitScale) sceneView_->setScale(1, 1);
     return;
   }

@@ -254,6 +254,22 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   engine::TimerHandle timer1_, timer1s4owm_, timer5b1owmspc_, meteohightimespc_;
   std::unique_ptr<game::BlinkCycle> blink_;
   std::map<int, std::vector<engine::TimerId>> revealSteps_;  // pending steps per location
+  // A later spot can lie far past the character's view: while its reveal plays, the view turns
+  // to it, `look_` tweening from 0 (the character) to 1 (the spot) and back.
+  struct RevealLook : engine::Tweenable {
+    double share = 0;  // of the way from the character to the spot, as its alpha
+    double tweenGet(engine::TweenProperty p) const override { return p == engine::TweenProperty::alpha ? share : 0; }
+    void tweenSet(engine::TweenProperty p, double v) override {
+      if (p == engine::TweenProperty::alpha) share = v;
+    }
+    bool tweenAlive() const override { return true; }
+  };
+  std::shared_ptr<RevealLook> look_;
+  std::optional<MapPoint> lookAt_;
+  bool inView(MapPoint p) const;
+  void lookAtReveal(int n);
+  void lookBack();
+  MapPoint cameraTarget() const;
 
   engine::ListenerId launchListener_ = 0, pauseListener_ = 0;
   bool leaving_ = false;

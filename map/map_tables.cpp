@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "map/later_spots.h"
+#include "map/shipped_spots.h"
 #include "runtime/save_keys.h"
 
 namespace worldmap {
@@ -620,6 +621,11 @@ struct GameLaterSpots {
 const GameLaterSpots shipped;
 
 }  // namespace
+
+const std::vector<SpotRow>& shippedSpotRows() {
+  static const std::vector<SpotRow> rows = gameLaterSpots();
+  return rows;
+}
 
 std::vector<int> levelSpots() {
   std::vector<int> spots;

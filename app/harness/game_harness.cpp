@@ -70,6 +70,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
   start.saveFolder = saveFolder_;
   start.randomSeed = options_.randomSeed;
   start.moreScenes = options_.moreScenes;
+  start.lookSaves = options_.lookSaves;
   startGame(e, start);
 }
 

@@ -45,6 +45,8 @@ class GameHarness {
     std::uint64_t randomSeed = 1;
     // Registered after the game's scenes, so a test can stand in for one of them.
     std::function<void(engine::SceneManager&)> moreScenes;
+    // A look at the map with these save keys, as a development build's --map-at gives it.
+    std::optional<std::map<std::string, bool>> lookSaves;
     // Every console line as it comes (the scenario runner sends them to stderr).
     std::function<void(const std::string&)> onConsole;
     // Draw through SDL's OpenGL renderer in a hidden window on the offscreen video driver

@@ -67,15 +67,25 @@ std::string join(const std::vector<std::string>& v) {
 }
 
 // Runs a shell command and returns its standard output, or nothing when it fails.
-std::optional<std::string> run(const std::string& cmd) {
+// What the command printed, and whether it ended well.
+struct Ran {
+  bool ok = false;
+  std::string out;
+};
+Ran runCapturing(const std::string& cmd) {
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  if (!p) return std::nullopt;
+  if (!p) return {false, "cannot run " + cmd};
   std::string out;
   std::array<char, 512> buf;
   while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
   const int rc = pclose(p.release());
-  if (rc != 0) return std::nullopt;
-  return out;
+  return {rc == 0, out};
+}
+
+std::optional<std::string> run(const std::string& cmd) {
+  Ran r = runCapturing(cmd);
+  if (!r.ok) return std::nullopt;
+  return std::move(r.out);
 }
 
 bool have(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
@@ -307,8 +317,9 @@ TEST(AssetTools, TiledReadsEveryTilesetWithoutLosingAnything) {
   for (const fs::path& f : tilesetFiles()) {
     const fs::path out = tmp / f.filename();
     const std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + tmp.string() + "' tiled --export-tileset json '" +
-                            f.string() + "' '" + out.string() + "' >/dev/null 2>&1";
-    ASSERT_TRUE(run(cmd).has_value()) << "tiled refuses " << f.filename();
+                            f.string() + "' '" + out.string() + "' 2>&1";
+    const Ran ran = runCapturing(cmd);
+    ASSERT_TRUE(ran.ok) << "tiled refuses " << f.filename() << ", saying:\n" << ran.out;
     const json a = parse(f), b = parse(out);
     ASSERT_FALSE(b.is_discarded()) << f.filename();
     if (!a.contains("tiles")) continue;
@@ -326,7 +337,8 @@ TEST(AssetTools, AssetgenReproducesTheCommittedFiles) {
   cmd += "' --out '";
   cmd += tmp.string();
   cmd += "' 2>&1";
-  ASSERT_TRUE(run(cmd).has_value()) << "assetgen failed";
+  const Ran ran = runCapturing(cmd);
+  ASSERT_TRUE(ran.ok) << "assetgen failed, saying:\n" << ran.out;
   std::vector<std::string> faults;
   int compared = 0;
   for (const auto& e : fs::recursive_directory_iterator(tmp)) {

@@ -32,6 +32,7 @@
 #include "tests/levels/guide_level.h"
 #include "tests/support/autopilot.h"
 #include "tools/leveldoc/leveldoc.h"
+#include "tests/support/left_out_spots.h"
 #include "tests/support/level_printer.h"
 #include "tools/scenario/scenario.h"
 #include "transit/transit_table.h"
@@ -221,6 +222,9 @@ Problems keyProblems(const LevelConfig& config) {
           : ": a level of a later spot takes its keys from its spot's row (worldmap::SpotRow, its coins' "
             "game::silverCoinKey(spot, k)), which adds them to the catalogue with the spot";
   Problems p;
+  // A row the map left out takes its keys with it: that is the fault to mend.
+  if (const std::string left = game_testing::leftOutSpots(config.loadScene); !left.empty())
+    return {config.scene + ": " + left.substr(0, left.size() - 1)};
   for (const auto& k : levels::keysOutsideTheCatalogue(config))
     p.push_back(config.scene + ": " + k + " is not in the save-key catalogue" + where);
   for (const auto& coin : levels::coinsKeyedForAnotherSpot(config)) p.push_back(config.scene + ": " + coin);
@@ -652,7 +656,10 @@ Problems runProblems(const Config& config, const std::string& run, LevelPhase wa
             "; record it again with level_record"};
   if (Problems cheats = playerStepProblems(n, run, own); !cheats.empty()) return cheats;
   const auto road = mapRoad(*config);
-  if (!road) return {n + ": no spot of the map launches \"" + config->loadScene + "\""};
+  if (!road) {
+    const std::string left = game_testing::leftOutSpots(config->loadScene);
+    return {n + ": " + (left.empty() ? "no spot of the map launches \"" + config->loadScene + "\"" : left.substr(0, left.size() - 1))};
+  }
   // Its set-up may set what the road to it sets (and the suite sets that itself); any other key
   // would give its play what no player on that road has.
   std::set<std::string> roadSets;
@@ -1229,7 +1236,10 @@ PlainClearRun playedClearRun(const Config& config, bool played = false) {
   PlainClearRun run;
   const auto file = runFile(*config, "clear");
   if (!std::filesystem::exists(file)) run.error = "no recorded clear run " + file.filename().string();
-  else if (!mapRoad(*config)) run.error = "no road from the map";
+  else if (!mapRoad(*config)) {
+    const std::string left = game_testing::leftOutSpots(config->loadScene);
+    run.error = left.empty() ? "no road from the map" : left.substr(0, left.size() - 1);
+  }
   if (!run.error.empty()) return run;
   run.steps = levelSteps(json::parse(readFile(file)));
   run.end = outcome(config, run.steps, run.error, &run.pausable, played ? &run.played : nullptr);
@@ -1454,7 +1464,14 @@ Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::str
     // meant to scroll with the course wants a step of its own.
     const bool stepped = std::any_of(config.roster.begin(), config.roster.end(),
                                      [&](const game::RosterStep& r) { return game::tagName(r.tag) == s->tag(); });
-    if (!stepped && s->visibleInTree())
+    // One with a body rides the course while its picture stays put: a platform's step, not decor's.
+    if (!stepped && s->visibleInTree() && engine::physics::bodyOf(*s))
+      p.push_back(n + spriteName(*doc, *s) + " is fixed on the screen while its body moves on the course: no step of the roster takes " +
+                  s->tag() + " into the view (" +
+                  (s->tag() == "MOVEP" ? std::string("tagStep(SpriteTag::MOVEP, true, {game::nameAll(\"movep\", \"passthru\")})")
+                                       : "tagStep(SpriteTag::" + s->tag() + ", true)") +
+                  " in c.roster after the SOLID step, as docs/first-level.md's lift)");
+    else if (!stepped && s->visibleInTree())
       p.push_back(n + spriteName(*doc, *s) + " is fixed on the screen: no step of the roster takes " + s->tag() +
                   " into the view (levels::tagStep(SpriteTag::" + s->tag() + ") in c.roster, first for decor behind)");
     if (at->draw < controls) continue;
@@ -1464,48 +1481,56 @@ Problems layerProblems(GameHarness& h, const LevelConfig& config, const std::str
   return p;
 }
 
-// One case for all the levels, the guide's too: each check is a fraction of its level's entry.
-TEST(EveryLevelLayers, FarContentLiesBehindTheLevelAndNoOverlayOverTheControls) {
-  auto levels = levels::allLevelConfigs();
-  levels.push_back(guide_level::config());
-  levels.push_back(guide_level::rideConfig());
-  Problems p;
-  for (const auto& config : levels) {
-    std::optional<guide_level::Installed> guide;
-    if (guide_level::isGuide(*config)) guide.emplace(config->scene);
-    GameHarness h(optionsFor(config, true));
-    h.enterScene(config->scene);
-    if (!h.waitForScene(config->scene, 1000)) {
-      p.push_back(config->scene + ": not entered");
-      continue;
-    }
-    h.advanceMs(500);
-    const Problems inPlay = layerProblems(h, *config, "in play");
-    p.insert(p.end(), inPlay.begin(), inPlay.end());
-    if (!tapButton(h, config->buttons.pause)) {
-      p.push_back(config->scene + ": no pause button");
-      continue;
-    }
-    const Problems paused = layerProblems(h, *config, "under the pause menu");
-    p.insert(p.end(), paused.begin(), paused.end());
-  }
+// Each level's own case, so that the level's filter (`*/name`) runs it with its other cases.
+class EveryLevelLayers : public ::testing::TestWithParam<Config> {};
+TEST_P(EveryLevelLayers, FarContentLiesBehindTheLevelAndNoOverlayOverTheControls) {
+  const Config& config = GetParam();
+  std::optional<guide_level::Installed> guide;
+  if (guide_level::isGuide(*config)) guide.emplace(config->scene);
+  GameHarness h(optionsFor(config, true));
+  h.enterScene(config->scene);
+  ASSERT_TRUE(h.waitForScene(config->scene, 1000)) << config->scene << ": not entered";
+  h.advanceMs(500);
+  Problems p = layerProblems(h, *config, "in play");
+  ASSERT_TRUE(tapButton(h, config->buttons.pause)) << config->scene << ": no pause button";
+  const Problems paused = layerProblems(h, *config, "under the pause menu");
+  p.insert(p.end(), paused.begin(), paused.end());
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
-// The ride's skyline with the roster's BG2 step left out: it stays where the document put it, on
-// the screen and not on the course, and is named.
-TEST(EveryLevelLayers, NamesDecorThatNoRosterStepTakesIntoTheView) {
+INSTANTIATE_TEST_SUITE_P(Registered, EveryLevelLayers, ::testing::ValuesIn(levels::allLevelConfigs()),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(TheGuides, EveryLevelLayers, ::testing::Values(guide_level::config(), guide_level::rideConfig()),
+                         ::testing::PrintToStringParamName());
+
+// The ride with a roster step left out: what it leaves stays where the document put it, on the
+// screen and not on the course, and is named with the step to add: decor's, or the lift's.
+TEST(EveryLevelRosterChecks, NameATagThatNoRosterStepTakesIntoTheView) {
   const guide_level::Installed installed(guide_level::kRideScene);
-  auto level = std::make_shared<LevelConfig>(*guide_level::rideConfig());
-  std::erase_if(level->roster, [](const game::RosterStep& r) { return r.tag == game::SpriteTag::BG2; });
-  GameHarness h(optionsFor(level, true));
-  h.enterScene(level->scene);
-  ASSERT_TRUE(h.waitForScene(level->scene, 1000));
-  h.advanceMs(500);
-  const Problems p = layerProblems(h, *level, "in play");
-  ASSERT_FALSE(p.empty());
-  EXPECT_EQ(p.front(), "guideride: in play: BG2 1 is fixed on the screen: no step of the roster takes BG2 into the view "
-                       "(levels::tagStep(SpriteTag::BG2) in c.roster, first for decor behind)");
+  struct Case {
+    game::SpriteTag left;
+    const char* first;
+  };
+  const Case cases[] = {
+      {game::SpriteTag::BG2,
+       "guideride: in play: BG2 1 is fixed on the screen: no step of the roster takes BG2 into the view "
+       "(levels::tagStep(SpriteTag::BG2) in c.roster, first for decor behind)"},
+      {game::SpriteTag::MOVEP,
+       "guideride: in play: MOVEP 1 is fixed on the screen while its body moves on the course: no step of the roster takes "
+       "MOVEP into the view (tagStep(SpriteTag::MOVEP, true, {game::nameAll(\"movep\", \"passthru\")}) in c.roster after "
+       "the SOLID step, as docs/first-level.md's lift)"},
+  };
+  for (const Case& c : cases) {
+    auto level = std::make_shared<LevelConfig>(*guide_level::rideConfig());
+    std::erase_if(level->roster, [&](const game::RosterStep& r) { return r.tag == c.left; });
+    GameHarness h(optionsFor(level, true));
+    h.enterScene(level->scene);
+    ASSERT_TRUE(h.waitForScene(level->scene, 1000));
+    h.advanceMs(500);
+    const Problems p = layerProblems(h, *level, "in play");
+    ASSERT_FALSE(p.empty()) << game::tagName(c.left);
+    EXPECT_EQ(p.front(), c.first);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryLevel, ::testing::ValuesIn(levels::allLevelConfigs()),

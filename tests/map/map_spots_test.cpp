@@ -7,6 +7,7 @@
 #include "runtime/save_keys.h"
 #include "tests/levels/guide_level.h"
 #include "tests/map/map_fixture.h"
+#include "tests/support/left_out_spots.h"
 
 namespace map_testing {
 
@@ -87,10 +88,19 @@ TEST(MapSpots, ALevelReadsItsSpotFromTheRowThatLaunchesIt) {
   EXPECT_EQ(levels::spotOf(guide), 0);
 }
 
+// Every row that ships joins the map; one left out is named with its fault and its level.
+TEST(MapSpots, EveryRowThatShipsJoinsTheMap) { EXPECT_EQ(game_testing::leftOutSpots(), ""); }
+
 // The map on the guide's copy of the assets, whose "owmap" places the guide's spot.
 class MapLaterSpotTest : public MapTest {
  protected:
   MapLaterSpotTest() { options = guide_level::harnessOptions(); }
+  // The guide's spot comes after every row that ships: with one left out, all below would
+  // differ from the document by it.
+  void SetUp() override {
+    const std::string left = game_testing::leftOutSpots();
+    ASSERT_TRUE(left.empty()) << left;
+  }
   const guide_level::Installed installed_;
   const worldmap::SpotRow& g = guide_level::spotRow();
   const int n = g.spot;
@@ -108,16 +118,18 @@ class MapLaterSpotTest : public MapTest {
 
 TEST_F(MapLaterSpotTest, TheDocumentHoldsWhatItsRowNames) {
   auto& m = enterMap(openedToTheGuide());
-  EXPECT_EQ(m.missingRequirements(), "");
-  EXPECT_EQ(m.sensors().at(g.sensor)->fields().str("myName"), g.sensorName);
-  EXPECT_EQ(m.sensors().at(23)->fields().str("myName"), "location23");
+  EXPECT_EQ(m.missingRequirements(), "") << "what the map's document lacks for the guide's spot " << n;
+  ASSERT_TRUE(m.sensors().at(g.sensor)) << "no NORMAL " << g.sensor << ", the guide's spot's sensor";
+  EXPECT_EQ(m.sensors().at(g.sensor)->fields().str("myName"), g.sensorName) << "the name of NORMAL " << g.sensor;
+  EXPECT_EQ(m.sensors().at(23)->fields().str("myName"), "location23") << "the bridge top's sensor, NORMAL 23";
   // Its sensor stands where its walk ends, its marker and reveal sprites there too.
   auto sensor = m.sensors().at(g.sensor);
-  EXPECT_NEAR(sensor->x(), g.stand().x, 1);
-  EXPECT_NEAR(sensor->y(), g.stand().y, 1);
-  EXPECT_NEAR(m.marker(g.marker).lock()->x(), g.stand().x, 1);
-  EXPECT_NEAR(m.marker(g.challengeMarker).lock()->x(), g.stand().x, 1);
-  EXPECT_NEAR(m.revealSprite(g.drop).lock()->x(), g.stand().x, 1);
+  EXPECT_NEAR(sensor->x(), g.stand().x, 1) << "x of its sensor, NORMAL " << g.sensor;
+  EXPECT_NEAR(sensor->y(), g.stand().y, 1) << "y of its sensor, NORMAL " << g.sensor;
+  EXPECT_NEAR(m.marker(g.marker).lock()->x(), g.stand().x, 1) << "x of its marker, LS2REMOVE " << g.marker;
+  EXPECT_NEAR(m.marker(g.challengeMarker).lock()->x(), g.stand().x, 1)
+      << "x of its challenge marker, LS2REMOVE " << g.challengeMarker;
+  EXPECT_NEAR(m.revealSprite(g.drop).lock()->x(), g.stand().x, 1) << "x of its drop, MOVEP " << g.drop;
 }
 
 TEST_F(MapLaterSpotTest, TheWalkToItShowsItsCaptionsAndMarksAndGoLaunchesItsLevel) {
@@ -127,10 +139,10 @@ TEST_F(MapLaterSpotTest, TheWalkToItShowsItsCaptionsAndMarksAndGoLaunchesItsLeve
   keys[game::silverCoinKey(22, 1)] = false;
   auto& m = enterMap(keys);
   walkRightTo(n);
-  ASSERT_EQ(m.location(), n);
-  EXPECT_NEAR(panelAlpha(panel::backdrop), 0.85, 1e-6);
-  EXPECT_NEAR(panelAlpha(g.captions[0]), 1, 1e-6);
-  EXPECT_NEAR(panelAlpha(g.captions[1]), 1, 1e-6);
+  ASSERT_EQ(m.location(), n) << "where walks right from " << (g.from == 22 ? 21 : g.from) << " end, not at the guide's spot";
+  EXPECT_NEAR(panelAlpha(panel::backdrop), 0.85, 1e-6) << "the panel's backdrop";
+  EXPECT_NEAR(panelAlpha(g.captions[0]), 1, 1e-6) << "its first caption line, CHALLENGE " << g.captions[0];
+  EXPECT_NEAR(panelAlpha(g.captions[1]), 1, 1e-6) << "its second caption line, CHALLENGE " << g.captions[1];
   for (std::size_t p : {44u, 45u, 46u, 47u, 48u}) EXPECT_EQ(panelAlpha(p), 0) << "CHALLENGE " << p;
   EXPECT_TRUE(panelShown(52));
   EXPECT_FALSE(panelShown(53));
@@ -220,14 +232,14 @@ TEST_F(MapLaterSpotTest, ItsRestartKeyStartsTheCharacterThereAndItsRevealOpensIt
   keys[game::revealKey(n)] = true;
   startAt(keys, n);
   auto& m = enterMap(keys);
-  EXPECT_EQ(m.location(), n);
-  EXPECT_NEAR(m.character().lock()->x(), g.stand().x, 0.01);
-  EXPECT_FALSE(m.globals().gateOpen(n));
+  EXPECT_EQ(m.location(), n) << "the spot its restart key starts at";
+  EXPECT_NEAR(m.character().lock()->x(), g.stand().x, 0.01) << "the character's x";
+  EXPECT_FALSE(m.globals().gateOpen(n)) << "its gate before the reveal";
   until(950);
-  EXPECT_TRUE(saved(game::unlockedKey(n)));
-  EXPECT_TRUE(savedFalse(game::revealKey(n)));
+  EXPECT_TRUE(saved(game::unlockedKey(n))) << game::unlockedKey(n) << " saved true by the reveal's commit";
+  EXPECT_TRUE(savedFalse(game::revealKey(n))) << game::revealKey(n) << " saved false by the reveal's commit";
   until(5600);
-  EXPECT_TRUE(m.globals().gateOpen(n));
+  EXPECT_TRUE(m.globals().gateOpen(n)) << "its gate after the reveal";
   EXPECT_NEAR(alpha(m.marker(g.marker)), 1, 1e-6);
   for (std::size_t d = g.dots.first; d <= g.dots.last; ++d) EXPECT_NEAR(alpha(m.pathDot(d)), 0.7, 1e-6) << d;
   // The location before it open closes the gate beyond it until it is found open too.

@@ -19,7 +19,6 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "levels/register_levels.h"
-#include "map/later_spots.h"
 #include "runtime/save_keys.h"
 #include "runtime/sprite_tag.h"
 #include "tests/levels/guide_level.h"
@@ -67,23 +66,24 @@ worldmap::SpotRow lateStreetRow() {
 }
 
 // A copy of the game's assets whose "owmap" places the rows that ship beside the sample, then
-// the sample, made once per program for each set of rows.
-const fs::path& sampleAssets(const std::vector<worldmap::SpotRow>& alsoShipped) {
+// the sample, made once per program for each set of rows and sample.
+const fs::path& sampleAssets(const std::vector<worldmap::SpotRow>& alsoShipped,
+                             const worldmap::SpotRow& sample = sampleRow()) {
   // Each copy is a whole asset tree: gone when the program ends, so runs don't fill the disk.
-  static struct Copies : std::map<std::size_t, fs::path> {
+  static struct Copies : std::map<std::pair<std::size_t, long>, fs::path> {
     ~Copies() {
       std::error_code ec;
       for (const auto& [n, dir] : *this) fs::remove_all(dir, ec);
     }
   } made;
-  auto [it, fresh] = made.try_emplace(alsoShipped.size());
+  auto [it, fresh] = made.try_emplace(std::pair{alsoShipped.size(), std::lround(sample.stand().x)});
   if (fresh) {
     std::string pattern = (fs::temp_directory_path() / "shipped-spot-XXXXXX").string();
     fs::path r = mkdtemp(pattern.data());
     fs::copy(GAME_ASSETS_DIR, r, fs::copy_options::recursive);
     leveldoc::Map world("owmap", r);
     std::vector<worldmap::SpotRow> rows = alsoShipped;
-    rows.push_back(sampleRow());
+    rows.push_back(sample);
     leveldoc::levels::owmap(world, rows);
     std::ofstream(r / "documents" / "owmap.tmj", std::ios::binary) << world.text();
     it->second = r;
@@ -414,6 +414,114 @@ TEST(ShippedSpotScenery, ALaterSpotsFloorLaysOnlyPastTheDrawnFloorOnItsTiles) {
     const double roadLeft = std::min(row.road.front().x, c.stand.x), roadRight = std::max(row.road.front().x, c.stand.x);
     EXPECT_LE(*all.begin(), roadLeft - 24) << c.where;
     EXPECT_GE(*all.rbegin() + c.floor.width, roadRight + 24) << c.where;
+  }
+}
+
+}  // namespace map_testing
+
+namespace map_testing {
+
+namespace {
+
+struct FarPlace {
+  const char* name;
+  int from;
+  double x;  // its stand, as far as the map's camera follows, on the row of `from`
+  worldmap::Control control;
+};
+struct FarScreen {
+  int w, h;
+};
+const FarPlace kFarPlaces[] = {
+    {"EndOfTheLastRow", worldmap::kFinalSpot, worldmap::kCameraFollows.right - 1, worldmap::Control::right},
+    {"StartOfTheStreet", 1, worldmap::kCameraFollows.left + 1, worldmap::Control::left},
+};
+const FarScreen kFarScreens[] = {{1024, 768}, {1136, 640}, {2400, 1080}, {2520, 1080}};
+void PrintTo(const FarPlace& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const FarScreen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+worldmap::SpotRow farRow(const FarPlace& place) {
+  worldmap::SpotRow r = sampleRow();
+  r.opensAfter = worldmap::kFinalSpot;
+  r.from = place.from;
+  const worldmap::MapPoint from = *worldmap::standOf(place.from);
+  r.road = {from, {place.x, from.y}};
+  r.control = place.control;
+  return r;
+}
+
+class FarSpotRevealTest : public MapTest, public ::testing::WithParamInterface<std::tuple<FarPlace, FarScreen>> {
+ protected:
+  FarSpotRevealTest() : row_(farRow(std::get<0>(GetParam()))), assets_(sampleAssets({}, row_)) {
+    options.assetsRoot = assets_;
+    options.screenWidth = std::get<1>(GetParam()).w;
+    options.screenHeight = std::get<1>(GetParam()).h;
+  }
+  void SetUp() override { ASSERT_TRUE(spot_.installed()) << "the far row joins the map"; }
+  // Where the view shows a point of the map, and whether that lies on the screen.
+  worldmap::MapPoint onScreen(worldmap::MapPoint p) {
+    auto* v = map().sceneView();
+    return {p.x * v->xScale() + v->x(), p.y * v->yScale() + v->y()};
+  }
+  std::string shown(worldmap::MapPoint p) {
+    const auto area = game().engine().stage().shownArea();
+    const worldmap::MapPoint s = onScreen(p);
+    if (s.x >= area.left && s.x <= area.right && s.y >= area.top && s.y <= area.bottom) return "";
+    return "at (" + std::to_string(std::lround(s.x)) + ", " + std::to_string(std::lround(s.y)) + ") on a screen showing x " +
+           std::to_string(std::lround(area.left)) + " to " + std::to_string(std::lround(area.right)) + ", y " +
+           std::to_string(std::lround(area.top)) + " to " + std::to_string(std::lround(area.bottom));
+  }
+  const worldmap::SpotRow row_;
+  const fs::path& assets_;
+  const worldmap::AddedSpot spot_{row_, worldmap::AddedSpot::OnFault::log};
+};
+
+}  // namespace
+
+// The final level's first win opens a spot as far from the character as the map allows: the view
+// turns to it for its reveal, shows its marker coming, and comes back to the character after.
+TEST_P(FarSpotRevealTest, TheViewShowsItsReveal) {
+  std::map<std::string, bool> keys = openedUpTo(worldmap::kFinalSpot);
+  keys[game::revealKey(row_.spot)] = true;
+  startAt(keys, 21);
+  auto& m = enterMap(keys);
+  ASSERT_EQ(m.missingRequirements(), "");
+  auto character = [&] {
+    auto c = m.character().lock();
+    return worldmap::MapPoint{c->x(), c->y()};
+  };
+  ASSERT_NE(shown(row_.stand()), "") << "the spot lies out of the character's view, or the test shows nothing";
+  for (double ms : {1100.0, 2000.0, 3000.0, 4000.0, 5100.0}) {
+    until(ms);
+    EXPECT_EQ(shown(row_.stand()), "") << "the spot, " << ms << " ms into its reveal";
+  }
+  EXPECT_GT(alpha(m.marker(row_.marker)), 0.9) << "its marker has faded in, in view";
+  until(7000);
+  EXPECT_TRUE(m.globals().gateOpen(row_.spot));
+  EXPECT_EQ(shown(character()), "") << "the character, once the reveal is over";
+  EXPECT_NE(shown(row_.stand()), "") << "the view stays on the spot after its reveal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FarSpotRevealTest, ::testing::Combine(::testing::ValuesIn(kFarPlaces), ::testing::ValuesIn(kFarScreens)),
+                         [](const auto& info) {
+                           const FarScreen s = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.w) + "x" +
+                                  std::to_string(s.h);
+                         });
+
+// The game's own reveal lies in the character's view: the view stays on the character as before.
+class GameRevealViewTest : public MapTest {};
+TEST_F(GameRevealViewTest, TheGamesOwnRevealKeepsTheViewOnTheCharacter) {
+  std::map<std::string, bool> keys = openedUpTo(21);
+  keys["owm22anim"] = true;
+  startAt(keys, 21);
+  auto& m = enterMap(keys);
+  const worldmap::CameraOffset off = worldmap::cameraOffset({game().engine().stage().pixelWidth(), game().engine().stage().pixelHeight()});
+  for (double ms : {500.0, 1600.0, 2600.0, 4000.0, 6000.0}) {
+    until(ms);
+    auto c = m.character().lock();
+    EXPECT_NEAR(m.sceneView()->x(), off.x - c->x(), 1e-6) << ms << " ms";
+    EXPECT_NEAR(m.sceneView()->y(), off.y - c->y(), 1e-6) << ms << " ms";
   }
 }
 

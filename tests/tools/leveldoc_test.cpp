@@ -369,11 +369,17 @@ TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
       {"the goal's floor past any jump", [](Map&, leveldoc::Layer& l) {
          leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
        }, "MORE2 1 goal: no way of hops leads from the start's floor SOLID 1 \"start\" to the goal's floor SOLID 2 \"far\""},
-      {"a platform carries the player over the gap", [](Map&, leveldoc::Layer& l) {
+      {"a platform across the gap, a jump on and a jump off", [](Map&, leveldoc::Layer& l) {
          leveldoc::solidGround(l, 1900, 2600, 1000).name("far");
-         auto& ride = l.path("ride", {{1100, 990}, {1800, 990}});
-         l.rect("MOVEP", {1100, 1000}, 200, 20).kinematicBody().path(ride).pathStart();
+         auto& across = l.path("across", {{1100, 990}, {1800, 990}});
+         l.rect("MOVEP", {1100, 1000}, 200, 20).kinematicBody().path(across).pathStart();
        }, nullptr},
+      {"the goal on a lift's path", [](Map& m, leveldoc::Layer& l) {
+         m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
+         auto& shaft = l.path("shaft", {{2000, 980}, {2000, 600}});
+         l.rect("MOVEP", {2000, 980}, 100, 14).kinematicBody().path(shaft).pathStart();
+       }, "MORE2 1 goal: the goal lies on the path \"shaft\" of MOVEP 1, which runs through it at (2000, 980): set the "
+          "goal on a floor off the path"},
       {"a lift's path through solid ground", [](Map& m, leveldoc::Layer& l) {
          m.hop(*m.spritesByTag("SOLID")[0], leveldoc::solidGround(l, 1500, 2500, 1000).name("far"));
          leveldoc::solidGround(l, -500, -300, 500, 200).name("wall");
@@ -407,6 +413,22 @@ TEST_F(KitAssets, TheGoalTheCoinsAndTheMoversAreCheckedWhereTheyStand) {
       continue;
     }
     EXPECT_EQ(w, std::vector<std::string>{c.warning}) << c.what;
+  }
+  // A pit no jump crosses, onto a platform across or off it: only a ride would, and it is none.
+  {
+    Map map("course", root);
+    auto& l = map.objects("course");
+    leveldoc::solidGround(l, 0, 1000, 1000).name("start");
+    leveldoc::solidGround(l, 2900, 3600, 1000).name("far");
+    l.rect("MAINCHAR", {100, 955}, 31, 90);
+    auto& across = l.path("across", {{1100, 990}, {2800, 990}});
+    l.rect("MOVEP", {1100, 1000}, 200, 20).kinematicBody().path(across).pathStart();
+    l.tile("MORE2", {&map.tileset("kit"), 4}, {3200, 950}).animation("goalflag").staticBody().sensor();
+    EXPECT_EQ(map.check(), std::vector<std::string>{
+                               "MORE2 1 goal: no way of hops leads from the start's floor SOLID 1 \"start\" to the goal's "
+                               "floor SOLID 2 \"far\": MOVEP 1 on its path \"across\" across is no ride (a platform on a "
+                               "path across carries no one: it slides away from under the player); make the way over a "
+                               "lift that goes up and down, or floors in a jump's reach"});
   }
   // A goal that slides to the player clears a run of waits: the kit names it.
   Map map("course", root);

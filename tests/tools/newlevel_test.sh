@@ -42,6 +42,8 @@ for a in "$@"; do
     --target | -j*) ;;
     *)
       [[ "$a" == "${FAIL_BUILD:-}" ]] && { echo "gmake: *** [$a] Error 2"; exit 2; }
+      # A Ctrl+C reaches newlevel as it reaches the build it waits for.
+      [[ "$a" == "${INTERRUPT_BUILD:-}" ]] && { kill -INT "$PPID"; sleep 0.2; exit 130; }
       case "$a" in
         next_spot_row) mkdir -p "$dir/tools/spotrow" && ln -sf "$REAL_BUILD/tools/spotrow/next_spot_row" "$dir/tools/spotrow/" ;;
         assetgen) mkdir -p "$dir/tools/assetgen" && cp "$STANDINS/assetgen" "$dir/tools/assetgen/" ;;
@@ -55,17 +57,22 @@ SH
 mkdir -p "$tmp/standins"
 cat >"$tmp/standins/assetgen" <<'SH'
 #!/usr/bin/env bash
-# Draws a caption and rewrites the tileset, as assetgen --only mapui does; or fails halfway.
-echo drawn >assets/images/tiles/mapui/caption_99_1.png
+# The real tool's measure of a title; else draws the last spot's captions under the names the
+# real one gives spot 1's and rewrites the tileset, as assetgen --only mapui does; or fails halfway.
+[[ "${1:-}" == --title-fits ]] && exec "$REAL_BUILD/tools/assetgen/assetgen" "$@"
+spot="$(sed -n 's/^ *{\.spot = \([0-9]*\),.*/\1/p' map/later_spots.h | tail -1)"
+for f in assets/images/tiles/mapui/caption_1_*; do
+  echo drawn >"assets/images/tiles/mapui/caption_${spot}_${f##*/caption_1_}"
+done
 echo '{}' >>assets/documents/tilesets/mapui.tsj
-[[ "${FAIL_RUN:-}" != assetgen ]]
+[[ "${FAIL_RUN:-}" != assetgen ]] || { echo "assetgen: mapui: the stand-in's own words"; exit 1; }
 SH
 cat >"$tmp/standins/leveldoc" <<'SH'
 #!/usr/bin/env bash
 # Writes the level's document and the map's, as leveldoc does; or fails after the first.
 echo '{}' >"assets/documents/$3.tmj"
 echo "wrote assets/documents/$3.tmj"
-[[ "${FAIL_RUN:-}" != leveldoc ]] || exit 1
+[[ "${FAIL_RUN:-}" != leveldoc ]] || { echo "leveldoc: owmap: the stand-in's own words" >&2; exit 1; }
 echo '{}' >>assets/documents/owmap.tmj
 echo "wrote assets/documents/owmap.tmj"
 SH
@@ -75,10 +82,15 @@ sed -e "s|$real_build|@BUILD@|g" -e "s|$source_dir/|$work/|g" -e "s|@BUILD@|$rea
   "$real_build/compile_commands.json" >"$build/compile_commands.json"
 export CALLS="$tmp/calls" REAL_BUILD="$real_build" STANDINS="$tmp/standins" BUILD="$build"
 
-# Runs newlevel in a fresh copy; its status, output and the calls to cmake are kept.
+# Runs newlevel in a fresh copy, or in the copy as it stands; its status, output and the calls
+# to cmake are kept.
 run() {
-  rm -rf "$work" "$CALLS"
+  rm -rf "$work"
   cp -a "$pristine" "$work"
+  run_again "$@"
+}
+run_again() {
+  rm -f "$CALLS"
   touch "$CALLS"
   set +e
   (cd "$work" && PATH="$tmp/bin:$PATH" tools/newlevel "$@") >"$tmp/out" 2>&1
@@ -108,6 +120,13 @@ for r in "${refusals[@]}"; do
   said "$words" || fail "$name: said $(cat "$tmp/out"), not \"$words\""
   unchanged || fail "$name: left the tree changed: $(cat "$tmp/diff")"
 done
+# A title wider than the caption it is drawn into, named with its width by the caption's font.
+run cliffhop "Second In A Row, With A Rather Long Title For The Panel"
+((status == 2)) || fail "a long title: ended with $status, not 2: $(cat "$tmp/out")"
+said "the title \"Second In A Row, With A Rather Long Title For The Panel\" is " ||
+  fail "a long title: said $(cat "$tmp/out")"
+said "wider than its 200-unit caption" || fail "a long title: said $(cat "$tmp/out"), not the caption's width"
+unchanged || fail "a long title: left the tree changed: $(cat "$tmp/diff")"
 for bad in "--jobs 0 lvl" "--jobs many lvl" "--frobnicate lvl" "" "a b c"; do
   # shellcheck disable=SC2086
   run $bad
@@ -125,18 +144,27 @@ for taken in "spc1|the game has a scene \"spc1\"" "owmap|scene \"spc1\" reads a 
 done
 
 # --- a failure after the writing began takes it all back -----------------------------------------
-for failing in "FAIL_BUILD=assetgen|the build of assetgen leveldoc_tool failed" \
-  "FAIL_RUN=assetgen|drawing its caption" "FAIL_RUN=leveldoc|writing its document"; do
+for failing in "FAIL_BUILD=leveldoc_tool|the build of assetgen leveldoc_tool failed" \
+  "FAIL_RUN=assetgen|drawing its caption" "FAIL_RUN=leveldoc|writing its document" \
+  "INTERRUPT_BUILD=leveldoc_tool|interrupted while building assetgen and leveldoc"; do
   setting="${failing%%|*}" words="${failing#*|}"
   export "${setting?}"
   JOBS=3 run cliffhop
-  unset FAIL_BUILD FAIL_RUN
+  unset FAIL_BUILD FAIL_RUN INTERRUPT_BUILD
   grep -q -- "-j3" "$CALLS" || fail "$setting: JOBS=3 did not reach the build: $(cat "$CALLS")"
   ((status != 0)) || fail "$setting: taken"
   said "$words" || fail "$setting: said $(cat "$tmp/out"), not \"$words\""
+  said "failed" && [[ "$setting" == INTERRUPT* ]] && fail "$setting: an interruption said to have failed: $(cat "$tmp/out")"
   said "all it wrote is taken back" || fail "$setting: did not say it took back what it wrote"
+  [[ "$setting" != FAIL_RUN* ]] || said "the stand-in's own words" || fail "$setting: hid the tool's own words: $(cat "$tmp/out")"
   unchanged || fail "$setting: left the tree changed: $(cat "$tmp/diff")"
 done
+# Interrupted before it writes: nothing to take back, and it says so.
+INTERRUPT_BUILD=next_spot_row run cliffhop
+((status == 130)) || fail "interrupted at its first build: ended with $status, not 130"
+said "interrupted before it wrote anything" || fail "interrupted at its first build: said $(cat "$tmp/out")"
+said "failed" && fail "interrupted at its first build: said to have failed: $(cat "$tmp/out")"
+unchanged || fail "interrupted at its first build: left the tree changed: $(cat "$tmp/diff")"
 
 # --- a run that succeeds ---------------------------------------------------------------------------
 # --jobs wins over JOBS.
@@ -161,6 +189,30 @@ grep -v -e '^newlevel: ' -e '^Next: ' -e '^To start over' -e '^  git checkout --
   for f in $(sed -n 's/^  git checkout -- //p' "$tmp/out"); do cp -a "$pristine/$f" "$f"; done
 )
 unchanged || fail "starting over as it says left: $(cat "$tmp/diff")"
+
+# Two levels one after the other, each taken out again as docs/first-level.md's "Start over"
+# says (its two commands, the level's name and spot put in): git finds the tree as committed.
+page_start_over() {
+  awk '/^## Start over/ {on = 1; next} on && /^## / {exit} on && /^    / {print}' "$source_dir"/docs/first-level.md |
+    sed -e 's/^    //' | sed -e ':a' -e '/\\$/N; s/\\\n *//; ta' |
+    sed -e "s/mylevel/$1/g" -e "s/caption_N_/caption_$2_/g"
+}
+[[ "$(page_start_over x 1 | grep -c '^git checkout -- \|^rm -rf ')" == 2 ]] ||
+  fail "docs/first-level.md's \"Start over\" gives no git checkout and rm -rf: $(page_start_over x 1)"
+rm -rf "$work"
+cp -a "$pristine" "$work"
+git -C "$work" init -q
+git -C "$work" add -A
+git -C "$work" -c user.name=t -c user.email=t@t commit -qm pristine
+for name in cliffhop secondhop; do
+  run_again "$name"
+  ((status == 0)) || fail "$name: ended with $status: $(cat "$tmp/out")"
+  spot="$(sed -n "s/^newlevel: \"$name\" at spot \([0-9]*\),.*/\1/p" "$tmp/out")"
+  touch "$work/tests/scenarios/$name-clear.json" "$work/tests/scenarios/$name-fail.json"
+  (cd "$work" && eval "$(page_start_over "$name" "$spot")")
+  left="$(git -C "$work" status --porcelain)"
+  [[ -z "$left" ]] || fail "$name: the page's start-over leaves: $left"
+done
 
 ((failures == 0)) || exit 1
 echo "newlevel: every case held"

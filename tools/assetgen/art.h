@@ -77,5 +77,7 @@ void downtownZoneOverlays(TilesetWriter& t);
 std::vector<Generator> worldGenerators();
 std::vector<Generator> hudGenerators();
 std::vector<Generator> mapExtraGenerators();
+// Why a spot's title does not fit the map panel's caption line, naming its width; "" if it fits.
+std::string titleMisfit(const std::string& title);
 
 }  // namespace assetgen

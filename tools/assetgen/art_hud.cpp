@@ -211,7 +211,28 @@ std::vector<Spot> shippedLaterSpots() {
   return s;
 }
 
+// A caption line's plate, and the title line's font as the plate draws it.
+constexpr int kCaptionWidth = 200, kCaptionHeight = 22;
+constexpr double kTitleSize = 15, kTitleOutline = 1.0;
+
+}  // namespace
+
+std::string titleMisfit(const std::string& title) {
+  // Drawn at the -hd scale and halved: the wider of the two is what shows.
+  const double wide = std::max(textWidth(title, kTitleSize, kTitleOutline, true, 1),
+                               textWidth(title, kTitleSize, kTitleOutline, true, 2));
+  if (wide <= kCaptionWidth) return "";
+  return "the title \"" + title + "\" is " + std::to_string(static_cast<int>(std::ceil(wide))) +
+         " units wide at the caption's font (DejaVu Sans Bold, " + std::to_string(static_cast<int>(kTitleSize)) +
+         " units), wider than its " + std::to_string(kCaptionWidth) + "-unit caption on the map's panel: shorten it";
+}
+
+namespace {
+
 void mapUi(const Options& o) {
+  for (const worldmap::SpotRow& row : worldmap::gameLaterSpots())
+    if (const std::string misfit = titleMisfit(row.title); !row.title.empty() && !misfit.empty())
+      throw std::runtime_error("map/later_spots.h, spot " + std::to_string(row.spot) + ": " + misfit);
   TilesetWriter t(o, "mapui");
   for (int pressed = 0; pressed < 2; ++pressed)
     t.tile(pressed ? "go_pressed" : "go", 64, 64, [&](Canvas& c) {
@@ -251,8 +272,9 @@ void mapUi(const Options& o) {
   });
   auto captions = [&](const Spot& spot) {
     const std::string n = "caption_" + std::to_string(spot.number);
-    t.tile(n + "_1", 200, 22, [&](Canvas& c) { c.text(spot.line1, {100, 11}, 14, rgb(0xffe27a), 1.0, kInk); });
-    t.tile(n + "_2", 200, 22, [&](Canvas& c) { c.text(spot.line2, {100, 11}, 15, kWhite, 1.0, kInk); });
+    t.tile(n + "_1", kCaptionWidth, kCaptionHeight, [&](Canvas& c) { c.text(spot.line1, {100, 11}, 14, rgb(0xffe27a), 1.0, kInk); });
+    t.tile(n + "_2", kCaptionWidth, kCaptionHeight,
+           [&](Canvas& c) { c.text(spot.line2, {100, 11}, kTitleSize, kWhite, kTitleOutline, kInk); });
   };
   for (const Spot& spot : spots()) captions(spot);
   t.tile("caption_bridge_1", 200, 22, [](Canvas& c) { c.text("The last bridge", {100, 11}, 15, kWhite, 1.0, kInk); });

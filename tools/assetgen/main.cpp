@@ -34,6 +34,9 @@ void usage() {
       "  --only NAME   run only the named generator (repeatable; see --list)\n"
       "  --list        print the generator names and exit\n"
       "  --jobs N      worker threads (default: the number of cores)\n"
+      "  --title-fits TITLE\n"
+      "                draws nothing: ends well if TITLE fits a spot's caption on the map's\n"
+      "                panel, else says how wide it is\n"
       "  --help        this text");
 }
 
@@ -68,6 +71,11 @@ int main(int argc, char** argv) {
       opt.sheetDir = value();
     } else if (a == "--only") {
       only.push_back(value());
+    } else if (a == "--title-fits") {
+      const std::string misfit = titleMisfit(value());
+      if (misfit.empty()) return 0;
+      std::fprintf(stderr, "assetgen: %s\n", misfit.c_str());
+      return 1;
     } else if (a == "--list") {
       list = true;
     } else if (a == "--jobs") {

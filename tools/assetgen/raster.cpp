@@ -364,6 +364,17 @@ std::vector<float> mask(const std::string& s, int px, bool bold, int outlinePx, 
 }
 }  // namespace
 
+double textWidth(const std::string& s, double size, double outline, bool bold, double scale) {
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  TTF_Font* f = font(std::max(4, static_cast<int>(std::lround(size * scale))), bold);
+  TTF_SetFontOutline(f, static_cast<int>(std::lround(outline * scale)));
+  int w = 0, h = 0;
+  const int rc = TTF_SizeUTF8(f, s.c_str(), &w, &h);
+  TTF_SetFontOutline(f, 0);
+  if (rc != 0) throw std::runtime_error(std::string("text: ") + TTF_GetError());
+  return w / scale;
+}
+
 void setFontPath(const std::string& regular, const std::string& bold) {
   std::lock_guard<std::mutex> lock(gFontMutex);
   gRegular = regular;

@@ -84,5 +84,7 @@ class Canvas {
 
 // Fonts from the Debian DejaVu package; opened once, shared by every canvas.
 void setFontPath(const std::string& regular, const std::string& bold);
+// How wide Canvas::text draws `s`, in units, on a canvas of `scale` pixels a unit.
+double textWidth(const std::string& s, double size, double outline, bool bold, double scale);
 
 }  // namespace assetgen

@@ -136,6 +136,27 @@ std::vector<std::string> checkCourse(const Course& c) {
     }
   }
 
+  // The goal on a platform's path: the platform runs through it, and it stands on no floor.
+  if (c.goal)
+    for (const auto& m : c.movers) {
+      const Box& g = c.goal->box;
+      const auto in = std::find_if(m.along.begin(), m.along.end(), [&](const Box& b) {
+        return std::min(b.right, g.right) - std::max(b.left, g.left) > 2 && std::min(b.bottom, g.bottom) - std::max(b.top, g.top) > 2;
+      });
+      if (in == m.along.end()) continue;
+      out.push_back(c.goal->name + ": the goal lies on the path \"" + m.path + "\" of " + m.name + ", which runs through it at (" +
+                    fmt(in->centre().x) + ", " + fmt(in->centre().y) + "): set the goal on a floor off the path");
+    }
+
+  // A platform on a path across carries no one: the path moves it, not the physics, so a
+  // player on it stays where it was as the board slides away. Only one that goes up and down
+  // is a ride; one across is a place to jump on and off.
+  auto across = [](const Course::Mover& m) {
+    const auto [lo, hi] = std::minmax_element(m.along.begin(), m.along.end(),
+                                              [](const Box& a, const Box& b) { return a.left < b.left; });
+    return !m.along.empty() && hi->left - lo->left > 2;
+  };
+
   if (c.start && c.goal) {
     // The floor a box stands over: the highest top at or below its bottom under its centre.
     auto floorUnder = [&](const Box& b) -> std::optional<std::size_t> {
@@ -173,27 +194,46 @@ std::vector<std::string> checkCourse(const Course& c) {
           all.push_back({c.movers[m].name, b.left, b.right, b.top, b.bottom, false, c.movers[m].objectId});
           rider.push_back(static_cast<int>(m));
         }
-      std::vector<bool> reached(all.size(), false);
-      std::vector<std::size_t> todo = {*from};
-      reached[*from] = true;
       auto inReach = [&](const Floor& a, const Floor& b) {
         const double rise = a.top - b.top, gap = std::max(b.left - a.right, a.left - b.right);
         return rise <= r.maxStepUp() && gap <= r.maxGap(rise);
       };
-      while (!todo.empty()) {
-        const std::size_t a = todo.back();
-        todo.pop_back();
-        for (std::size_t b = 0; b < all.size(); ++b) {
-          const bool hop = std::count(c.hops.begin(), c.hops.end(), std::pair{a, b}) > 0;
-          const bool ride = rider[a] >= 0 && rider[a] == rider[b];
-          if (reached[b] || !(hop || ride || inReach(all[a], all[b]))) continue;
-          reached[b] = true;
-          todo.push_back(b);
+      // What the start leads to; `acrossRides`: as if a platform across carried the player too.
+      auto reachedFrom = [&](bool acrossRides) {
+        std::vector<bool> reached(all.size(), false);
+        std::vector<std::size_t> todo = {*from};
+        reached[*from] = true;
+        while (!todo.empty()) {
+          const std::size_t a = todo.back();
+          todo.pop_back();
+          for (std::size_t b = 0; b < all.size(); ++b) {
+            const bool hop = std::count(c.hops.begin(), c.hops.end(), std::pair{a, b}) > 0;
+            const bool sameMover = rider[a] >= 0 && rider[a] == rider[b];
+            const bool carried = sameMover && (acrossRides || !across(c.movers[static_cast<std::size_t>(rider[a])]));
+            // On one that slides across, a player lands and jumps off where it landed: no walk
+            // along it from place to place.
+            const bool jump = !sameMover || carried ? inReach(all[a], all[b]) : false;
+            if (reached[b] || !(hop || carried || jump)) continue;
+            reached[b] = true;
+            todo.push_back(b);
+          }
         }
+        return reached;
+      };
+      const std::vector<bool> reached = reachedFrom(false);
+      if (!reached[*to]) {
+        std::string line = c.goal->name + ": no way of hops leads from the start's floor " + c.floors[*from].name +
+                           " to the goal's floor " + c.floors[*to].name;
+        if (reachedFrom(true)[*to]) {
+          std::string names;
+          for (const auto& m : c.movers)
+            if (across(m)) names += (names.empty() ? "" : ", ") + m.name + " on its path \"" + m.path + "\"";
+          line += ": " + names +
+                  " across is no ride (a platform on a path across carries no one: it slides away from under the "
+                  "player); make the way over a lift that goes up and down, or floors in a jump's reach";
+        }
+        out.push_back(line);
       }
-      if (!reached[*to])
-        out.push_back(c.goal->name + ": no way of hops leads from the start's floor " + c.floors[*from].name +
-                      " to the goal's floor " + c.floors[*to].name);
       // A pickup in a jump's reach of a place reached: no higher than a jump touches, no
       // further aside than it carries (a fall carries further down).
       for (const auto& m : c.markers) {

@@ -667,7 +667,7 @@ std::vector<std::string> Map::check() const {
       if (p.kind() == Object::Kind::polyline && p.objectName() == path->get<std::string>()) line = &p;
     });
     if (!line || line->points().empty()) continue;
-    Course::Mover m{label(o->id(), ""), {}, o->id()};
+    Course::Mover m{label(o->id(), ""), {}, o->id(), path->get<std::string>()};
     const Box home = o->box();
     const Point first = line->points().front();
     auto at = [&](Point p) {

@@ -323,6 +323,7 @@ struct Course {
     std::string name;
     std::vector<Box> along;
     int objectId = 0;
+    std::string path;  // the name of the path it walks
   };
   std::vector<Mover> movers;
   Reach reach;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/scene_registry.h"
-#include "map/later_spots.h"
+#include "map/shipped_spots.h"
 #include "runtime/save_keys.h"
 #include "tools/common/stale_check.h"
 #include "transit/transit_table.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::cerr << "next_spot_row: \"" << scene << "\" is taken: " << taken << "\n";
     return 1;
   }
-  for (const worldmap::SpotRow& s : worldmap::gameLaterSpots())
+  for (const worldmap::SpotRow& s : worldmap::shippedSpotRows())
     if (!worldmap::laterSpot(s.spot)) {
       std::cerr << "next_spot_row: map/later_spots.h holds a row the map left out: mend it first\n";
       return 1;
