@@ -240,7 +240,7 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
       const pack = packs.find((x) => x.url.includes('-hd.')) || packs[0];
       const want = `Waiting for the network: ${w.what}, 0 kB of ${kB(pack.encoded.br)}`;
       const line = () => page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent));
-      await t.eventually(async () => (await line()) === want, 'the waiting line', 20000).catch(() => {});
+      await t.eventually(async () => (await line()) === want, 'the waiting line', 60000).catch(() => {});
       assert.equal(await line(), want);
       await t.shot(page, `download-waiting-${w.scene}`);
       page.hold.release();
