@@ -72,8 +72,10 @@ void dt4Course(Map& map, const Dt4Look& look) {
   for (double x = kTowerLeft + 64; x < 19800; x += 128)
     for (double y = kLowest - 160; y > kHigh - 480; y -= 320)  // up past the roof garden's walls
       back.tile("BGG2", frame(town, "wall"), {x, y}).size(130, 322);  // overlapping: no seam when zoomed
-  // Hall walls behind the stretches inside, dimmed by the level.
-  for (auto [left, right, top] : {std::tuple{3000.0, 4600.0, kHall}, {7200.0, 10100.0, kRoof}, {13600.0, 15800.0, kLowest},
+  // Hall walls behind the stretches inside, dimmed by the level. The first hall's stands 40
+  // back, so a player waiting on the roof for enemy 2 sees no sliver of it at the left edge
+  // of the widest screens.
+  for (auto [left, right, top] : {std::tuple{2960.0, 4500.0, kHall}, {7200.0, 10100.0, kRoof}, {13600.0, 15800.0, kLowest},
                                   {19400.0, 22500.0, kHigh}})
     for (double x = left + 64; x < right; x += 128) back.tile("BGG2", frame(town, "wall"), {x, top - 160}).size(130, 322);
   for (double x : {200.0, 1500.0, 5300.0, 6600.0, 11600.0, 12800.0, 23500.0, 25000.0})
