@@ -31,13 +31,21 @@ const char* named(Drawer d) { return d == Drawer::gpu ? "gpu" : "software"; }
 // The script played at w x h, then the frame drawn; with `drawSnapshots` each snapshot draws
 // too, as a screen would, so a fade begun after one has the picture it leaves.
 Shot shoot(const json& script, int w, int h, bool drawSnapshots = false, Drawer drawer = Drawer::software) {
+  Shot s;
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's GL drivers are unloaded holding allocations that LeakSanitizer reports from an
+  // unknown module, which no suppression can name: the software half runs alone there.
+  if (drawer == Drawer::gpu) {
+    s.noGpu = "the system's GL drivers under LeakSanitizer";
+    return s;
+  }
+#endif
   game::GameHarness::Options o;
   o.screenWidth = w;
   o.screenHeight = h;
   o.gpu = drawer == Drawer::gpu;
   game::GameHarness harness(o);
   std::ostringstream lines, err;
-  Shot s;
   if (!harness.drawer()) {
     s.noGpu = harness.gpuProblem();
     return s;
