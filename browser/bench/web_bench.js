@@ -96,8 +96,8 @@ async function titleLoad(name, server) {
 
 // A player's way in, paced by the browser's frames and drawn, at the phone's screen: the
 // title for 10 s (its intro's meteors come at 7 s), Play into story1, its skip into urb1, and
-// urb1 for 2 s. Every pass of the game's loop is timed on the page's thread (emscripten's
-// pre- and postMainLoop hooks, set once the title is there); each stretch gives its longest.
+// urb1 for 2 s. Every pass of the game's loop is timed on the page's thread (each frame callback
+// from the title on); each stretch gives its longest.
 // `throttle`: Chromium's CPU slowed so many times, as a phone's.
 async function pacedEntries(name, server, throttle) {
   const browser = await t.launch(name);
@@ -105,11 +105,15 @@ async function pacedEntries(name, server, throttle) {
     const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
     if (throttle) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await t.waitForScene(page, 'titlescreen', 300000);
+    // The game's loop runs on the browser's frame callback: each callback it asks for from
+    // here on is timed, the work beside the game that the pass does after it included.
     await page.evaluate(() => {
       const passes = window.skyrunPasses = [];
-      let begun = 0;
-      Module.preMainLoop = () => { begun = performance.now(); };
-      Module.postMainLoop = () => { passes.push([begun, performance.now() - begun]); };
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => ask((at) => {
+        const begun = performance.now();
+        try { return callback(at); } finally { passes.push([begun, performance.now() - begun]); }
+      });
     });
     const now = () => page.evaluate(() => performance.now());
     const marks = { title: await now() };
