@@ -14,7 +14,7 @@ void registerAllScenes(engine::SceneManager& scenes) {
   levels::registerLevelScenes(scenes);
   worldmap::registerMapScene(scenes);
   story::registerStoryScenes(scenes);
-  for (const SceneDocument& d : sceneDocuments()) scenes.setAhead(d.scene, {d.document, d.sounds});
+  for (const SceneDocument& d : sceneDocuments()) scenes.setAhead(d.scene, {d.document, d.sounds, d.images});
 }
 
 std::vector<SceneDocument> sceneDocuments() {
@@ -28,7 +28,10 @@ std::vector<SceneDocument> sceneDocuments() {
     std::vector<std::string> sounds;
     for (const auto& s : config->sounds)
       if (!s.music) sounds.push_back(s.file);
-    out.push_back({config->scene, config->document, [config] { return config->requirements; }, std::move(sounds)});
+    std::vector<std::string> images;
+    if (!config->backdrop.file.empty()) images.push_back(config->backdrop.file);
+    out.push_back({config->scene, config->document, [config] { return config->requirements; }, std::move(sounds),
+                   std::move(images)});
   }
   return out;
 }

@@ -20,6 +20,7 @@ struct SceneDocument {
   // Asked anew at every check, so that what joined since (a later map spot) is in it.
   std::function<engine::DocumentRequirements()> requirements;
   std::vector<std::string> sounds;  // the short ones it loads (not its music streams)
+  std::vector<std::string> images;  // drawn beside its document's (a level's backdrop)
 };
 std::vector<SceneDocument> sceneDocuments();
 

@@ -63,6 +63,15 @@ describe(`the game in a page (${t.engine})`, () => {
            const size = await page.$eval('#canvas', (c) => [c.width, c.height]);
            assert.deepEqual(size, [screen.width * screen.deviceScaleFactor, screen.height * screen.deviceScaleFactor],
                             'the canvas fills the window at the device pixel ratio');
+           // The pictures read ahead were decoded by the browser off the page's thread, where
+           // it can (else by the game, as before), and the level drawn from them is whole.
+           const images = await page.evaluate(() => {
+             const i = Module.skyrunImages;
+             return { started: !!i, usable: !!(i && i.usable), decoded: i ? i.decoded : 0, offscreen: typeof OffscreenCanvas };
+           });
+           assert.ok(images.started, 'the page asked the browser to decode pictures ahead');
+           if (images.offscreen !== 'undefined') assert.ok(images.usable && images.decoded > 0, `decoded beside: ${JSON.stringify(images)}`);
+           assert.ok((await colours(page)) > 50, 'the level shows its pictures');
          } finally {
            await browser.close();
          }

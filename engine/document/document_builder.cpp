@@ -341,9 +341,13 @@ bool DocumentBuilder::stepAhead(BuildAhead& b, std::chrono::steady_clock::time_p
 std::vector<std::string> DocumentBuilder::imagesOf(const BuildAhead& b) {
   std::vector<std::string> out;
   std::set<std::string> seen;
-  if (b.run && b.run->doc)
-    for (const auto& s : b.run->doc->sprites())
-      if (!s->file().empty() && seen.insert(s->file()).second) out.push_back(s->file());
+  if (!b.run || !b.run->doc) return out;
+  // What the entry draws first, then the frames its animations come to.
+  for (const auto& s : b.run->doc->sprites())
+    if (!s->file().empty() && seen.insert(s->file()).second) out.push_back(s->file());
+  for (const auto& s : b.run->doc->sprites())
+    for (const auto& f : s->animationFiles())
+      if (seen.insert(f).second) out.push_back(f);
   return out;
 }
 

@@ -13,6 +13,15 @@ bool DocumentSprite::hasAnimation(const std::string& name) const {
   return animations_ && animations_->find(name) != nullptr;
 }
 
+std::vector<std::string> DocumentSprite::animationFiles() const {
+  std::vector<std::string> out;
+  if (!animations_) return out;
+  for (const auto& a : animations_->list)
+    for (const auto& f : a.frames)
+      if (!f.image.file.empty() && std::find(out.begin(), out.end(), f.image.file) == out.end()) out.push_back(f.image.file);
+  return out;
+}
+
 std::vector<std::string> DocumentSprite::animationNames() const {
   std::vector<std::string> out;
   if (animations_)

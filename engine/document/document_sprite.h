@@ -24,6 +24,8 @@ class DocumentSprite : public Image {
   // --- animations --------------------------------------------------------------
   bool hasAnimation(const std::string& name) const;
   std::vector<std::string> animationNames() const;
+  // Every frame's file of its animations, each once, in the order they come.
+  std::vector<std::string> animationFiles() const;
   // Selects the animation and plays it from its first frame, also when it is playing.
   void runAnimation(const std::string& name);
   // Pauses the current animation on its frame.

@@ -39,6 +39,18 @@ void afterPass(Engine& engine);
 // device yet. A browser fetches them while the game plays; a desktop has them all.
 bool filesHere(const std::string& document);
 
+// --- images decoded beside the game ----------------------------------------------------------
+
+// The browser decodes an image file off the page's thread: a ticket for it, or 0 where the
+// platform will not (a desktop, a browser without what it takes), and the game decodes it.
+int decodeImageBeside(const std::string& file);
+// 1 when the ticket's pixels are ready (their size given), 0 while it decodes, -1 when it
+// failed: the game decodes the file itself then.
+int decodedImage(int ticket, int& width, int& height);
+// Its pixels, RGBA in bytes, width * height * 4 of them, copied to `into`; the ticket ends.
+bool takeDecodedImage(int ticket, void* into);
+void forgetDecodedImage(int ticket);
+
 // --- the window ------------------------------------------------------------------------------
 
 // The frame a window manager put around `window`, once it has said (a desktop's first

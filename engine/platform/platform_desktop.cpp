@@ -23,6 +23,12 @@ void afterPass(Engine&) {}
 
 bool filesHere(const std::string&) { return true; }
 
+// Its own decoder, in the frames' budget.
+int decodeImageBeside(const std::string&) { return 0; }
+int decodedImage(int, int&, int&) { return -1; }
+bool takeDecodedImage(int, void*) { return false; }
+void forgetDecodedImage(int) {}
+
 // SDL's own app events carry a desktop's life; the window hands them on.
 void watchLife(Engine&, Life life) { watched = std::move(life); }
 

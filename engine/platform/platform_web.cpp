@@ -8,6 +8,14 @@
 #include "engine/platform/background_worker.h"
 #include "engine/platform/platform.h"
 
+extern "C" {
+// engine/platform/web_images.js
+int skyrun_image_decode(const char* path);
+int skyrun_image_state(int ticket, int* width, int* height);
+int skyrun_image_take(int ticket, void* into);
+void skyrun_image_forget(int ticket);
+}
+
 namespace engine::platform {
 
 namespace {
@@ -56,6 +64,11 @@ bool filesHere(const std::string& document) {
                     document.c_str()) != 0;
 }
 #pragma clang diagnostic pop
+
+int decodeImageBeside(const std::string& file) { return skyrun_image_decode(file.c_str()); }
+int decodedImage(int ticket, int& width, int& height) { return skyrun_image_state(ticket, &width, &height); }
+bool takeDecodedImage(int ticket, void* into) { return skyrun_image_take(ticket, into) != 0; }
+void forgetDecodedImage(int ticket) { skyrun_image_forget(ticket); }
 
 void watchLife(Engine& engine, Life life) {
   watchedEngine = &engine;

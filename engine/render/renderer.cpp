@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/display/draw_order.h"
+#include "engine/document/document_sprite.h"
 #include "engine/render/soft_copy.h"
 #include "engine/engine.h"
 #include "engine/platform/background_worker.h"
@@ -38,6 +39,19 @@ void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
   if (obj.isGroup())
     for (const auto& c : static_cast<const Group&>(obj).children()) collectImageNames(*c, out);
 }
+
+// ...and the frames of their animations, each once, in the tree's order.
+void collectStageImages(const DisplayObject& obj, std::set<std::string>& seen, std::vector<std::string>& out) {
+  if (auto* img = dynamic_cast<const Image*>(&obj)) {
+    if (!img->file().empty() && seen.insert(img->file()).second) out.push_back(img->file());
+    if (auto* sprite = dynamic_cast<const DocumentSprite*>(img))
+      for (const auto& f : sprite->animationFiles())
+        if (seen.insert(f).second) out.push_back(f);
+  }
+  if (obj.isGroup())
+    for (const auto& c : static_cast<const Group&>(obj).children()) collectStageImages(*c, seen, out);
+}
+constexpr std::uint64_t kLookAgain = 30;
 
 // Textures not named by the tree for this many drawn frames are freed even without a
 // collection request.
@@ -145,19 +159,39 @@ void Renderer::sweepTextures() {
   if (!cache_) return;
   std::set<std::string> names;
   collectImageNames(engine_.stage().root(), names);
+  names.insert(stageImages_.begin(), stageImages_.end());
   const auto& ahead = engine_.documents().imagesAhead();
   names.insert(ahead.begin(), ahead.end());
+  const auto& scene = engine_.scenes().imagesAhead();
+  names.insert(scene.begin(), scene.end());
   cache_->keepOnly(names);
 }
 
 void Renderer::loadAhead() {
   // The next scene's document, built ahead off the stage: its files are loaded in the frames
   // before its entry, with what the frame's budget leaves, rather than all in its first.
-  // A file too large for what is left waits for a frame with more; the entry loads what is left.
-  for (const auto& name : engine_.documents().imagesAhead()) {
-    if (!platform::frame_budget::allows()) return;
-    cache_->loadAhead(name, scale_, engine_.stage().imageSuffixes());
+  // Each is loaded a piece at a time, one piece a frame at least, so that a slow device's
+  // frames, past their budget already, still get there before the entry. First what the
+  // stage holds and has not drawn yet (a layout shown later, an animation's next frames).
+  // Not in an entry's own frame, the costliest of all: the one after it.
+  if (stageScene_ != engine_.scenes().current()) {
+    stageScene_ = engine_.scenes().current();
+    stageLookDue_ = true;
+  } else if (stageLookDue_ || draws_ % kLookAgain == 0) {
+    stageLookDue_ = false;
+    std::set<std::string> seen;
+    stageImages_.clear();
+    collectStageImages(engine_.stage().root(), seen, stageImages_);
   }
+  bool worked = false;
+  const std::vector<std::string>* lists[] = {&stageImages_, &engine_.scenes().imagesAhead(), &engine_.documents().imagesAhead()};
+  for (const auto* names : lists)
+    for (const auto& name : *names) {
+      if (cache_->loaded(name)) continue;
+      if (worked && !platform::frame_budget::allows()) return;
+      cache_->loadAhead(name, scale_, engine_.stage().imageSuffixes());
+      worked = worked || cache_->aheadWorked();
+    }
 }
 
 void Renderer::texturesLost() {

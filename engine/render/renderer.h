@@ -85,6 +85,11 @@ class Renderer {
  private:
   // Loads ahead what the next scene's document shows (a window's renderer, within the frame's budget).
   void loadAhead();
+  // The stage's images and their animations' frames, drawn or not yet, in the tree's order:
+  // looked at again every kLookAgain draws and when the scene changes.
+  std::vector<std::string> stageImages_;
+  std::string stageScene_;
+  bool stageLookDue_ = false;
   // Clears to the background and draws the tree.
   void drawPicture();
   // The fade's darkening over the whole output.

@@ -122,12 +122,17 @@ bool resampleLinear(SDL_Surface* source, int width, int height, void* pixels, in
   return true;
 }
 
-void spreadIntoClear(void* pixels, int pitch, int width, int height) {
+void spreadIntoClear(void* pixels, int pitch, int width, int height, int firstRow, int endRow) {
   auto row = [&](int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
   };
-  for (int y = 0; y < height; ++y) {
+  if (endRow < 0 || endRow > height) endRow = height;
+  for (int y = std::max(0, firstRow); y < endRow; ++y) {
     std::uint32_t* here = row(y);
+    // Most rows of most pictures have no clear texel: one pass that vectorises says so.
+    std::uint32_t all = 0xFFFFFFFFu;
+    for (int x = 0; x < width; ++x) all &= here[x] | 0x00FFFFFFu;
+    if ((all >> 24) != 0) continue;
     const std::uint32_t* rows[3] = {y > 0 ? row(y - 1) : nullptr, here, y + 1 < height ? row(y + 1) : nullptr};
     for (int x = 0; x < width; ++x) {
       if (here[x] >> 24) continue;

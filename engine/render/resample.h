@@ -16,7 +16,9 @@ bool resampleLinear(SDL_Surface* source, int width, int height, void* pixels, in
 // art's clear texels are black, and a linear filter (a GPU's, the software renderer's, the
 // enlargement's) blends straight colour, so an enlarged edge would take that black into its
 // colour and darken over light ground; spread, it keeps its own. Nothing else changes: a
-// texel drawn alone is no less clear.
-void spreadIntoClear(void* pixels, int pitch, int width, int height);
+// texel drawn alone is no less clear. Rows [firstRow, endRow) alone, where given: a texel
+// given a colour stays clear and so never counts as a neighbour, so the rows may be spread in
+// any order, a few at a time, to the same pixels.
+void spreadIntoClear(void* pixels, int pitch, int width, int height, int firstRow = 0, int endRow = -1);
 
 }  // namespace engine

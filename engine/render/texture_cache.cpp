@@ -8,10 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/resample.h"
 #include "engine/platform/background_worker.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -166,6 +168,16 @@ std::size_t TextureCache::waiting() const {
 
 const TextureCache::Texture* TextureCache::get(const std::string& name, double contentScale,
                                                const std::vector<ImageSuffix>& suffixes) {
+  if (auto staged = staged_.find(name); staged != staged_.end()) {
+    // Drawn before its pieces were all done: the rest now, its pixels in hand; else it loads
+    // as any other.
+    if (staged->second.file || staged->second.argb) {
+      finishStaged(name);
+    } else {
+      dropStaged(staged->second);
+      staged_.erase(staged);
+    }
+  }
   auto kept = loaded_.find(name);
   if (kept != loaded_.end()) {
     Texture& t = kept->second;
@@ -257,30 +269,186 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   return nullptr;
 }
 
-bool TextureCache::loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes) {
-  if (loaded_.count(name) || failed_.count(name)) return true;
-  if (loadedBytes_ <= 0) return false;
+std::string TextureCache::firstFile(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes,
+                                    double& density) const {
+  density = 1;
   const std::string plain = resolve(root_, name);
-  if (plain.empty()) return false;
-  // The file get would take first: the largest the scale reaches, else the plain one.
-  std::string path = plain;
+  if (plain.empty()) return plain;
   for (const auto& row : suffixes) {
     if (contentScale + 1e-9 < row.minScale || row.suffix.empty()) continue;
     std::error_code ec;
     if (std::filesystem::is_regular_file(withSuffix(plain, row.suffix), ec)) {
-      path = withSuffix(plain, row.suffix);
-      break;
+      density = row.density > 0 ? row.density : 1;
+      return withSuffix(plain, row.suffix);
     }
   }
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
-  if (ec) return false;
-  const double foreseenMs = static_cast<double>(bytes) * loadMs_ / loadedBytes_;
-  if (!platform::frame_budget::allows(std::chrono::duration_cast<platform::frame_budget::Clock::duration>(
-          std::chrono::duration<double, std::milli>(foreseenMs))))
+  return plain;
+}
+
+void TextureCache::dropStaged(Staged& s) const {
+  if (s.ticket) platform::forgetDecodedImage(s.ticket);
+  if (s.file) SDL_FreeSurface(s.file);
+  if (s.argb) SDL_FreeSurface(s.argb);
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s = Staged{};
+}
+
+bool TextureCache::stepStaged(const std::string& name, Staged& s) {
+  (void)name;
+  worked_ = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  struct Charge {
+    TextureCache& cache;
+    Staged& s;
+    std::chrono::steady_clock::time_point t0;
+    ~Charge() {
+      const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      s.ms += took;
+      cache.noteWork(took);
+    }
+  } charge{*this, s, t0};
+  const bool readable = !smooth_ && resample_;
+  if (!s.file && !s.argb) {
+    if (s.ticket) {
+      int w = 0, h = 0;
+      const int state = platform::decodedImage(s.ticket, w, h);
+      if (state == 0) {
+        worked_ = false;  // a look, not a piece
+        return false;
+      }
+      if (state > 0 && w > 0 && h > 0) {
+        s.file = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s.file && (s.file->pitch != w * 4 || !platform::takeDecodedImage(s.ticket, s.file->pixels))) {
+          SDL_FreeSurface(s.file);
+          s.file = nullptr;
+        }
+      }
+      if (!s.file) platform::forgetDecodedImage(s.ticket);
+      s.ticket = 0;  // failed there: decoded here, in a piece of its own
+      return false;
+    }
+    s.file = IMG_Load(s.path.c_str());
+    return !s.file;  // unreadable: get reports it
+  }
+  const int w = s.file ? s.file->w : s.argb->w, h = s.file ? s.file->h : s.argb->h;
+  const int rows = std::max(1, kStripPixels / std::max(1, w));
+  if (!s.argb) {
+    // A palette or a colour key SDL turns into alpha in a whole conversion; other files go
+    // a strip at a time.
+    if (SDL_ISPIXELFORMAT_INDEXED(s.file->format->format) || SDL_HasColorKey(s.file)) {
+      s.argb = SDL_ConvertSurfaceFormat(s.file, SDL_PIXELFORMAT_ARGB8888, 0);
+      s.converted = h;
+    } else {
+      s.argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (!s.argb) return true;
+    if (s.converted >= h) {
+      SDL_FreeSurface(s.file);
+      s.file = nullptr;
+    }
     return false;
-  get(name, contentScale, suffixes);
-  return true;
+  }
+  auto rowAt = [](SDL_Surface* in, int y) { return static_cast<Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch; };
+  if (s.converted < h) {
+    const int n = std::min(rows, h - s.converted);
+    if (SDL_ConvertPixels(w, n, s.file->format->format, rowAt(s.file, s.converted), s.file->pitch, SDL_PIXELFORMAT_ARGB8888,
+                          rowAt(s.argb, s.converted), s.argb->pitch) != 0)
+      return true;
+    s.converted += n;
+    if (s.converted >= h) {
+      SDL_FreeSurface(s.file);
+      s.file = nullptr;
+    }
+    return false;
+  }
+  if (s.spread < h) {
+    const int n = std::min(rows, h - s.spread);
+    spreadIntoClear(s.argb->pixels, s.argb->pitch, w, h, s.spread, s.spread + n);
+    s.spread += n;
+    return readable && s.spread >= h;  // the software renderer's texture is made from texels, whole
+  }
+  if (readable) return true;
+  if (!s.texture) {
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    return !s.texture;
+  }
+  if (s.uploaded < h) {
+    const int n = std::min(rows, h - s.uploaded);
+    const SDL_Rect strip{0, s.uploaded, w, n};
+    if (SDL_UpdateTexture(s.texture, &strip, rowAt(s.argb, s.uploaded), s.argb->pitch) != 0) return true;
+    s.uploaded += n;
+  }
+  return s.uploaded >= h;
+}
+
+const TextureCache::Texture* TextureCache::finishStaged(const std::string& name) {
+  auto it = staged_.find(name);
+  if (it == staged_.end()) return nullptr;
+  Staged& s = it->second;
+  while (!s.ticket && !stepStaged(name, s)) {
+  }
+  const Texture* made = nullptr;
+  const int h = s.argb ? s.argb->h : 0;
+  if (s.argb && s.spread >= h) {
+    const int w = s.argb->w;
+    Texture t{nullptr, w, h, s.density, s.path, s.scale, w, h};
+    bool ok = false;
+    if (!smooth_ && resample_) {
+      std::vector<Uint32> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      for (int y = 0; y < h; ++y)
+        SDL_memcpy(texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                   static_cast<const Uint8*>(s.argb->pixels) + static_cast<std::ptrdiff_t>(y) * s.argb->pitch,
+                   static_cast<std::size_t>(w) * 4);
+      ok = makeReadable(std::move(texels), w, h, t);
+    } else if (s.texture && s.uploaded >= h) {
+      finishTexture(std::exchange(s.texture, nullptr), t);
+      ok = true;
+    }
+    if (ok) {
+      ++loads_;
+      loadMs_ += s.ms;
+      std::error_code ec;
+      loadedBytes_ += static_cast<double>(std::filesystem::file_size(s.path, ec));
+      loadedPixels_ += double(w) * h;
+      auto kept = loaded_.find(name);
+      if (kept != loaded_.end()) SDL_DestroyTexture(kept->second.texture);
+      made = &(loaded_[name] = std::move(t));
+    }
+  }
+  dropStaged(s);
+  staged_.erase(it);
+  return made;
+}
+
+bool TextureCache::loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes) {
+  worked_ = false;
+  if (loaded_.count(name) || failed_.count(name)) return true;
+  auto it = staged_.find(name);
+  if (it == staged_.end()) {
+    if (staged_.size() >= kMostAhead) return false;
+    Staged s;
+    s.path = firstFile(name, contentScale, suffixes, s.density);
+    if (s.path.empty()) return true;  // refused: get reports it
+    s.scale = contentScale;
+    s.ticket = platform::decodeImageBeside(s.path);
+    if (!s.ticket && !platform::frame_budget::allows()) return false;
+    it = staged_.emplace(name, std::move(s)).first;
+    if (it->second.ticket) return false;  // handed to the browser: the next name meanwhile
+  }
+  Staged& s = it->second;
+  // One piece at least, then more while the budget lasts; a decode here only in a frame with
+  // budget left, and nothing after it in the frame.
+  for (bool first = true;; first = false) {
+    if (!first && !platform::frame_budget::allows()) return false;
+    if (!s.ticket && !s.file && !s.argb && !platform::frame_budget::allows()) return false;
+    const bool waited = s.ticket != 0, decodes = !s.ticket && !s.file && !s.argb;
+    if (stepStaged(name, s)) {
+      finishStaged(name);
+      return true;
+    }
+    if (waited && s.ticket) return false;  // the browser's decode is not done
+    if (decodes) return false;             // the costliest piece: the rest in later frames
+  }
 }
 
 const TextureCache::Texture* TextureCache::enlarge(const std::string& name, double across, double down) {
@@ -325,6 +493,14 @@ const TextureCache::Texture* TextureCache::enlarge(const std::string& name, doub
 }
 
 void TextureCache::keepOnly(const std::set<std::string>& inUse) {
+  for (auto it = staged_.begin(); it != staged_.end();) {
+    if (inUse.count(it->first)) {
+      ++it;
+      continue;
+    }
+    dropStaged(it->second);
+    it = staged_.erase(it);
+  }
   for (auto it = loaded_.begin(); it != loaded_.end();) {
     if (inUse.count(it->first)) {
       ++it;

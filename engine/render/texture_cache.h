@@ -97,10 +97,18 @@ class TextureCache {
   void beginFrame();
   // Textures drawn at a content scale whose file they do not have yet.
   std::size_t waiting() const;
-  // Loads a name not loaded yet, as get would, when the frame's budget takes its cost as the
-  // loads so far foretell it from its file's size (nothing is foretold before a first load).
-  // False when it was left.
+  // Loads a name not loaded yet, as get would, a piece at a time, each call doing what the
+  // frame's budget leaves (one piece at least): the file decoded (by the browser, off the
+  // page's thread, where the platform can; else here, a piece alone in a frame with budget
+  // left), then its rows converted, spread and handed to the texture a strip at a time. A few are under way at once. True once loaded
+  // (or failed: get reports it), false while under way or left for a later frame.
   bool loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes);
+  // Loads under way in parts.
+  std::size_t loadingAhead() const { return staged_.size(); }
+  // Whether the last loadAhead did a piece of work, not only a look at a decode under way.
+  bool aheadWorked() const { return worked_; }
+  static constexpr int kStripPixels = 1 << 16;  // converted, spread or uploaded in a piece
+  static constexpr std::size_t kMostAhead = 4;  // loads under way at once
 
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
@@ -139,7 +147,30 @@ class TextureCache {
   bool mayReplace(double pixels) const;
   static double wantedPixels(const Texture& t, double density);
 
+  // A load ahead in parts (loadAhead).
+  struct Staged {
+    std::string path;
+    double density = 1, scale = 0;
+    int ticket = 0;                 // the platform's decode beside, under way
+    SDL_Surface* file = nullptr;    // decoded, in the decoder's format
+    SDL_Surface* argb = nullptr;    // as the texture keeps them
+    int converted = 0, spread = 0, uploaded = 0;  // rows done of each
+    SDL_Texture* texture = nullptr;
+    double ms = 0;  // spent on it so far
+  };
+  // One piece of a staged load: false while more are left.
+  bool stepStaged(const std::string& name, Staged& s);
+  // The staged load whole, its pixels in hand: the texture made into loaded_ (or failed_).
+  const Texture* finishStaged(const std::string& name);
+  void dropStaged(Staged& s) const;
+  // The file a load of the name at that scale would take first: the largest that the scale
+  // reaches and exists, else the plain one; "" when the name is refused.
+  std::string firstFile(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes,
+                        double& density) const;
+
   SDL_Renderer* renderer_;
+  std::map<std::string, Staged> staged_;
+  bool worked_ = false;
   std::string root_;
   bool smooth_;
   bool resample_;

@@ -32,17 +32,21 @@ class SceneManager {
   // scene it left is removed, as a scene between the two would have removed it. Nothing is
   // removed when the name is unknown.
   void gotoSceneRemovingLeft(const std::string& name, Effect effect = Effect::none, double ms = 0);
-  // What a scene reads when it is prepared and built, for expect(): its level document and
-  // its short sounds (its music streams cost nothing ahead).
+  // What a scene reads when it is prepared and built, for expect(): its level document,
+  // its short sounds (its music streams cost nothing ahead) and the images its code draws
+  // beside the document's (a level's backdrop).
   struct Ahead {
     std::string document;
     std::vector<std::string> sounds;
+    std::vector<std::string> images;
   };
   void setAhead(const std::string& name, Ahead ahead) { ahead_[name] = std::move(ahead); }
   // Whether the scene's files are on the device (engine::platform::filesHere for its
   // document): a browser fetches them while the game plays, so whatever enters a scene waits
   // while this is false. True for a scene without a document.
   bool filesHere(const std::string& name) const;
+  // The images of the scene expected last, for the renderer to load ahead.
+  const std::vector<std::string>& imagesAhead() const { return imagesAhead_; }
   // The scene is to be entered soon (a transit waits to enter it, a menu or a level is
   // about to leave for it): its document is read and parsed, and its sounds decoded, on
   // worker threads meanwhile, so that its entry only builds. Nothing for a scene without,
@@ -111,6 +115,7 @@ class SceneManager {
   Engine& engine_;
   std::map<std::string, SceneFactory> factories_;
   std::map<std::string, Ahead> ahead_;
+  std::vector<std::string> imagesAhead_;
   std::map<std::string, std::unique_ptr<Scene>> loaded_;
   std::deque<Request> requests_;
   std::string current_;

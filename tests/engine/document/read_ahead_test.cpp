@@ -284,8 +284,10 @@ TEST_F(ReadAheadTest, ADocumentBuiltAheadByTheFramesIsWhatAnOrdinaryLoadBuilds) 
       const auto expected = built(*plain, console);
       const auto bodies = world.bodyCount();
       std::set<std::string> shown;
-      for (const auto& s : plain->sprites())
+      for (const auto& s : plain->sprites()) {
         if (!s->file().empty()) shown.insert(s->file());
+        for (const auto& f : s->animationFiles()) shown.insert(f);  // the frames it comes to
+      }
       plain->remove();
       console.clear();
       const auto onStage = engine.stage().root().numChildren();

@@ -506,20 +506,21 @@ TEST_F(WindowSwapFixture, ANameFirstAskedForDuringTheSwapLoadsItsNewFileAtOnce) 
   expectLaunchedPicture();
 }
 
-// The next scene's files loaded ahead: only when the frame's budget takes the cost the loads
-// so far foretell, and then its first draw loads nothing.
-TEST_F(WindowSwapFixture, ANameLoadedAheadWaitsForAFrameWhoseBudgetTakesItsForetoldCost) {
+// The next scene's files loaded ahead: only in a frame with budget left, the decode alone,
+// the rest after it; then its first draw loads nothing.
+TEST_F(WindowSwapFixture, ANameLoadedAheadWaitsForAFrameWithBudgetLeft) {
   namespace budget = engine::platform::frame_budget;
   auto& cache = r->textures();
   cache.useFrameBudget();
   const auto& suffixes = e.stage().imageSuffixes();
-  budget::beginFrame();
-  EXPECT_FALSE(cache.loadAhead("late.png", 1, suffixes)) << "nothing foretold before a first load";
   r->draw();
   budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(20));
   EXPECT_FALSE(cache.loadAhead("late.png", 1, suffixes)) << "no time left in this frame";
-  EXPECT_FALSE(cache.loaded("late.png"));
+  EXPECT_EQ(cache.loadingAhead(), 0u);
   budget::endPass();
+  budget::beginFrame();
+  EXPECT_FALSE(cache.loadAhead("late.png", 1, suffixes)) << "decoded: the rest in the frames after";
+  EXPECT_EQ(cache.loadingAhead(), 1u);
   budget::beginFrame();
   EXPECT_TRUE(cache.loadAhead("late.png", 1, suffixes));
   EXPECT_TRUE(cache.loaded("late.png"));
@@ -553,3 +554,126 @@ TEST_F(WindowSwapFixture, AResizeBackDuringTheSwapEndsWithTheFilesOfThatSize) {
 }
 
 }  // namespace
+
+namespace {
+// A cache of its own on a software renderer of a surface, so that a texture drawn whole at
+// its size can be read back pixel for pixel.
+struct DirectCache {
+  SDL_Surface* target;
+  SDL_Renderer* sdl;
+  engine::TextureCache cache;
+  DirectCache(const std::string& root, bool smooth, int w, int h)
+      : target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        sdl(SDL_CreateSoftwareRenderer(target)),
+        cache(sdl, root, smooth) {}
+  ~DirectCache() {
+    cache.clear();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+  }
+  std::vector<Uint32> drawn(const engine::TextureCache::Texture& t) {
+    SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
+    SDL_RenderClear(sdl);
+    const SDL_Rect whole{0, 0, t.width, t.height};
+    SDL_RenderCopy(sdl, t.texture, nullptr, &whole);
+    SDL_RenderFlush(sdl);
+    std::vector<Uint32> out;
+    for (int y = 0; y < target->h; ++y)
+      for (int x = 0; x < target->w; ++x)
+        out.push_back(static_cast<const Uint32*>(target->pixels)[y * (target->pitch / 4) + x]);
+    return out;
+  }
+};
+}  // namespace
+
+// The next scene's picture loaded ahead a piece at a time (no time to spare: one piece a
+// call) is the picture a whole load gives, texel for texel, whatever the file's format and
+// whichever renderer keeps it; asked for halfway, the rest is done at once.
+TEST(TextureCacheAhead, APictureLoadedInPiecesIsThePictureAWholeLoadGives) {
+  namespace budget = engine::platform::frame_budget;
+  display_test::AssetsFolder assets;
+  constexpr int kW = 300, kH = 500;  // several strips of each kind
+  assets.writeRgba("images/clear.png", kW, kH, [](int x, int y) {
+    const auto a = static_cast<std::uint8_t>((x / 7 + y / 5) % 3 == 0 ? 0 : (x * 3 + y) % 256);
+    return display_test::Rgba{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, a};
+  });
+  assets.write("images/opaque.png", kW, kH, [](int x, int y) {
+    return Rgb{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x ^ y)};
+  });
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 8, SDL_PIXELFORMAT_INDEX8);
+    const SDL_Color colours[2] = {{255, 0, 0, 255}, {0, 255, 0, 0}};
+    SDL_SetPaletteColors(s->format->palette, colours, 0, 2);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = (x / 10 + y / 10) % 2;
+    IMG_SavePNG(s, (assets.root() + "/images/paletted.png").c_str());
+    SDL_FreeSurface(s);
+  }
+  const std::vector<engine::ImageSuffix> suffixes;
+  for (const bool smooth : {false, true})
+    for (const char* name : {"clear.png", "opaque.png", "paletted.png"})
+      for (const int askedAfter : {-1, 3}) {
+        SCOPED_TRACE(std::string(name) + (smooth ? ", a GPU's way" : ", the software renderer's way") +
+                     (askedAfter < 0 ? "" : ", asked for after 3 pieces"));
+        DirectCache whole(assets.root(), smooth, kW, kH), ahead(assets.root(), smooth, kW, kH);
+        const auto* wanted = whole.cache.get(name, 1, suffixes);
+        ASSERT_NE(wanted, nullptr);
+        ahead.cache.useFrameBudget();
+        int pieces = 0;
+        bool done = false;
+        while (!done && pieces < 1000 && pieces != askedAfter) {
+          // The decode in a frame with time for it, the rest in frames with none to spare.
+          budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(pieces == 0 ? 0 : 20));
+          done = ahead.cache.loadAhead(name, 1, suffixes);
+          budget::endPass();
+          ++pieces;
+        }
+        const int loads = ahead.cache.loadCount();
+        if (askedAfter < 0) {
+          EXPECT_TRUE(done);
+          EXPECT_GT(pieces, 4) << "decoded, then in strips";
+          EXPECT_TRUE(ahead.cache.loaded(name));
+        } else {
+          EXPECT_FALSE(done);
+          EXPECT_FALSE(ahead.cache.loaded(name));
+          EXPECT_EQ(ahead.cache.loadingAhead(), 1u);
+        }
+        const auto* got = ahead.cache.get(name, 1, suffixes);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(ahead.cache.loadCount(), askedAfter < 0 ? loads : loads + 1) << "loaded once";
+        EXPECT_EQ(ahead.cache.loadingAhead(), 0u);
+        EXPECT_EQ(got->width, kW);
+        EXPECT_EQ(got->readable(), wanted->readable());
+        if (wanted->readable()) {
+          EXPECT_TRUE(*got->texels == *wanted->texels);
+          EXPECT_EQ(got->opaque, wanted->opaque);
+        }
+        EXPECT_TRUE(ahead.drawn(*got) == whole.drawn(*wanted));
+      }
+}
+
+// What is under way goes with the names no longer wanted, and a file that cannot be read
+// is left to the draw that reports it.
+TEST(TextureCacheAhead, ALoadUnderWayEndsWithItsNameAndAnUnreadableFileIsLeftToTheDraw) {
+  namespace budget = engine::platform::frame_budget;
+  display_test::AssetsFolder assets;
+  assets.solid("images/big.png", 400, 400, kRed);
+  assets.garbage("images/bad.png");
+  DirectCache c(assets.root(), true, 8, 8);
+  c.cache.useFrameBudget();
+  const std::vector<engine::ImageSuffix> suffixes;
+  c.cache.get("big.png", 1, suffixes);
+  c.cache.clear();
+  budget::beginPass(budget::Clock::now());
+  EXPECT_FALSE(c.cache.loadAhead("big.png", 1, suffixes));
+  EXPECT_EQ(c.cache.loadingAhead(), 1u);
+  c.cache.keepOnly({"other.png"});
+  EXPECT_EQ(c.cache.loadingAhead(), 0u);
+  budget::endPass();
+  budget::beginPass(budget::Clock::now());
+  EXPECT_TRUE(c.cache.loadAhead("bad.png", 1, suffixes)) << "nothing to wait for";
+  budget::endPass();
+  EXPECT_FALSE(c.cache.loaded("bad.png"));
+  EXPECT_EQ(c.cache.loadingAhead(), 0u);
+  EXPECT_EQ(c.cache.get("bad.png", 1, suffixes), nullptr);
+}

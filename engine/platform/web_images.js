@@ -1,0 +1,113 @@
+// The browser's side of platform::decodeImageBeside (engine/platform/platform_web.cpp): an
+// image file is decoded by the browser on a worker of its own, so that a large picture costs
+// the page's one thread only the copy of its pixels. Where a browser lacks what the worker
+// needs, or a file fails there, the game decodes the file itself as before.
+var LibrarySkyrunImages = {
+  $skyrunImages: {
+    worker: null,
+    usable: true,
+    next: 1,
+    tickets: {},  // ticket -> { width, height, pixels, error }
+    decoded: 0,   // by the browser, for the tests
+
+    start: function () {
+      Module.skyrunImages = skyrunImages;
+      if (skyrunImages.worker || !skyrunImages.usable) return skyrunImages.worker;
+      if (typeof Worker === 'undefined' || typeof Blob === 'undefined' || typeof URL === 'undefined') {
+        skyrunImages.usable = false;
+        return null;
+      }
+      // The pixels unpremultiplied and as the file has them, no colour profile applied: what
+      // the game's own decoder gives (a 2D canvas keeps them premultiplied, so a texel of
+      // small alpha may differ by a little in its colour).
+      var source =
+        'onmessage = function (e) {\n' +
+        '  var m = e.data;\n' +
+        '  if (typeof OffscreenCanvas === "undefined" || typeof createImageBitmap === "undefined") {\n' +
+        '    postMessage({ ticket: m.ticket, error: "unsupported" });\n' +
+        '    return;\n' +
+        '  }\n' +
+        '  createImageBitmap(new Blob([m.bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" })\n' +
+        '    .then(function (bitmap) {\n' +
+        '      var w = bitmap.width, h = bitmap.height;\n' +
+        '      var ctx = new OffscreenCanvas(w, h).getContext("2d", { willReadFrequently: true });\n' +
+        '      ctx.drawImage(bitmap, 0, 0);\n' +
+        '      bitmap.close();\n' +
+        '      var data = ctx.getImageData(0, 0, w, h).data;\n' +
+        '      postMessage({ ticket: m.ticket, width: w, height: h, pixels: data.buffer }, [data.buffer]);\n' +
+        '    })\n' +
+        '    .catch(function (err) { postMessage({ ticket: m.ticket, error: String(err) }); });\n' +
+        '};\n';
+      try {
+        var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+        skyrunImages.worker = new Worker(url);
+      } catch (e) {
+        skyrunImages.usable = false;
+        return null;
+      }
+      skyrunImages.worker.onmessage = function (e) {
+        var m = e.data, t = skyrunImages.tickets[m.ticket];
+        if (m.error === 'unsupported') skyrunImages.usable = false;
+        if (!t) return;  // forgotten while it decoded
+        if (m.error) {
+          t.error = m.error;
+          return;
+        }
+        t.width = m.width;
+        t.height = m.height;
+        t.pixels = new Uint8Array(m.pixels);
+        skyrunImages.decoded++;
+      };
+      // A worker that cannot start (a page's policy, say) decodes nothing: each ticket fails.
+      skyrunImages.worker.onerror = function () {
+        skyrunImages.usable = false;
+        for (var k in skyrunImages.tickets) if (!skyrunImages.tickets[k].pixels) skyrunImages.tickets[k].error = 'no worker';
+      };
+      return skyrunImages.worker;
+    },
+  },
+
+  // A ticket, or 0 where the browser will not decode it (the game decodes it itself).
+  skyrun_image_decode__deps: ['$skyrunImages', '$FS'],
+  skyrun_image_decode: function (pathPtr) {
+    var worker = skyrunImages.start();
+    if (!worker) return 0;
+    var bytes;
+    try {
+      var data = FS.readFile(UTF8ToString(pathPtr));
+      bytes = data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
+    } catch (e) {
+      return 0;
+    }
+    var ticket = skyrunImages.next++;
+    skyrunImages.tickets[ticket] = { width: 0, height: 0, pixels: null, error: null };
+    worker.postMessage({ ticket: ticket, bytes: bytes }, [bytes]);
+    return ticket;
+  },
+
+  // 1 decoded (its size written), 0 under way, -1 failed or unknown.
+  skyrun_image_state__deps: ['$skyrunImages'],
+  skyrun_image_state: function (ticket, widthPtr, heightPtr) {
+    var t = skyrunImages.tickets[ticket];
+    if (!t || t.error) return -1;
+    if (!t.pixels) return 0;
+    HEAP32[widthPtr >> 2] = t.width;
+    HEAP32[heightPtr >> 2] = t.height;
+    return 1;
+  },
+
+  // Its RGBA pixels to `into` (width * height * 4 bytes); the ticket is forgotten.
+  skyrun_image_take__deps: ['$skyrunImages'],
+  skyrun_image_take: function (ticket, into) {
+    var t = skyrunImages.tickets[ticket];
+    delete skyrunImages.tickets[ticket];
+    if (!t || !t.pixels) return 0;
+    HEAPU8.set(t.pixels, into);
+    return 1;
+  },
+
+  skyrun_image_forget__deps: ['$skyrunImages'],
+  skyrun_image_forget: function (ticket) { delete skyrunImages.tickets[ticket]; },
+};
+
+mergeInto(LibraryManager.library, LibrarySkyrunImages);
