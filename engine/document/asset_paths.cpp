@@ -29,12 +29,25 @@ AssetRoot::AssetRoot(const fs::path& root) {
 
 const fs::path& AssetRoot::Folders::canonical(const fs::path& folder) {
   auto it = canonical_.find(folder);
-  if (it == canonical_.end()) {
-    std::error_code ec;
-    fs::path c = fs::canonical(folder, ec);
-    it = canonical_.emplace(folder, ec ? fs::path() : c).first;
+  if (it != canonical_.end()) return it->second;
+  // A folder that is no link lies where its parent does: one look at it, rather than one at
+  // every folder above it (the page's file system takes its time over each).
+  fs::path c;
+  std::error_code ec;
+  const fs::path parent = folder.parent_path();
+  if (folder.is_absolute() && folder.has_filename() && folder.filename() != "." && folder.filename() != ".." &&
+      parent != folder) {
+    const auto st = fs::symlink_status(folder, ec);
+    if (!ec && st.type() == fs::file_type::directory) {
+      const fs::path& up = canonical(parent);
+      if (!up.empty()) c = up / folder.filename();
+    }
   }
-  return it->second;
+  if (c.empty()) {
+    c = fs::canonical(folder, ec);
+    if (ec) c.clear();
+  }
+  return canonical_.emplace(folder, std::move(c)).first->second;
 }
 
 bool AssetRoot::contains(const fs::path& p, Folders* folders) const {

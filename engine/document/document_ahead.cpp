@@ -50,6 +50,9 @@ bool ParsedDocument::fresh() const {
 struct DocumentAhead::Job {
   std::string name;
   DocumentConfig config;
+  // Its assets folder with its links followed once, for every step (a step each would follow
+  // them again: slow in the page's file system).
+  std::shared_ptr<const AssetRoot> root;
   // Step 0 reads the map and parses all but its sprites; steps 1 to p parse the sprites a
   // slice each, then one step a tileset: both listed once step 0 is done.
   enum class Step { free, underWay, finished };
@@ -118,11 +121,10 @@ const nlohmann::json* tilesetList(const ParsedDocument& parsed) { return tileset
 
 // The map's k-th tileset (0-based) of `list` (its "tilesets"), as the load would read it,
 // with the file it came from.
-std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>> readTilesetOf(const DocumentConfig& config,
+std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>> readTilesetOf(const AssetRoot& root,
                                                                            const ParsedDocument& parsed,
                                                                            const nlohmann::json& list,
                                                                            const std::string& display, std::size_t k) {
-  AssetRoot root(config.assetsRoot);
   const nlohmann::json& entry = list[k];
   DocumentMessages lines(display, true);
   tiled::Tileset tileset = tiled::loadTileset(entry, parsed.file.parent_path(), root, display, lines);
@@ -142,8 +144,9 @@ std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const 
   if (!readMap(config, name, parsed, display)) return std::nullopt;
   const auto* list = tilesetList(parsed);
   const std::size_t n = list ? list->size() : 0;
+  const AssetRoot root(config.assetsRoot);
   for (std::size_t k = 0; k < n; ++k) {
-    auto [tileset, stamp] = readTilesetOf(config, parsed, *list, display, k);
+    auto [tileset, stamp] = readTilesetOf(root, parsed, *list, display, k);
     if (stamp) parsed.files.push_back(*stamp);
     parsed.tilesets.push_back(std::move(tileset));
   }
@@ -201,10 +204,12 @@ void DocumentAhead::runStep(Job& job, std::size_t step, std::optional<std::chron
   DocumentConfig config;
   std::shared_ptr<JsonSlices> slices;
   std::shared_ptr<const nlohmann::json> list;
+  std::shared_ptr<const AssetRoot> root;
   {
     std::lock_guard lock(mutex_);
     if (job.done) return;  // finished by another run meanwhile
     config = job.config;
+    root = job.root;
     if (step > 0) {
       parsed.file = job.parsed.file;
       display = job.display;
@@ -253,7 +258,7 @@ void DocumentAhead::runStep(Job& job, std::size_t step, std::optional<std::chron
     slice = slices->parseSlice(step - 1);
     ok = slice.has_value();
   } else {
-    tileset = readTilesetOf(config, parsed, *list, display, step - 1 - sliceCount);
+    tileset = readTilesetOf(*root, parsed, *list, display, step - 1 - sliceCount);
   }
   std::lock_guard lock(mutex_);
   if (job.steps[step] != Job::Step::finished && !job.done) {
@@ -310,6 +315,7 @@ void DocumentAhead::start(const DocumentConfig& config, const std::string& name)
     auto job = std::make_shared<Job>();
     job->name = name;
     job->config = config;
+    job->root = std::make_shared<const AssetRoot>(config.assetsRoot);
     jobs_.push_back(std::move(job));
     // The oldest finished reads give way, freed by later steps; one under way finishes first.
     for (auto it = jobs_.begin(); jobs_.size() > kKept && it != jobs_.end();) {

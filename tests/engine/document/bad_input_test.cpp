@@ -144,21 +144,26 @@ TEST_F(BadInputTest, ALinkOutOfTheAssetsFolderIsRefused) {
   fs::remove_all(root);
 }
 
-// A tileset's images follow their shared folder's links once, yet a link of their own, or
-// their folder's, still cannot lead out.
+// A tileset's images follow their shared folder's links once, yet a link of their own, their
+// folder's or one of a folder further up, still cannot lead out.
 TEST_F(BadInputTest, AnImageLinkOutOfTheAssetsFolderIsRefused) {
   const fs::path outside = fixtures() / "images" / "tiles" / "hero";
-  for (const bool folderLink : {false, true}) {
-    SCOPED_TRACE(folderLink ? "the folder a link" : "one image a link");
+  enum class Link { image, folder, folderAbove };
+  for (const Link link : {Link::image, Link::folder, Link::folderAbove}) {
+    SCOPED_TRACE(link == Link::image ? "one image a link" : link == Link::folder ? "the folder a link" : "a folder above it a link");
     const fs::path root = fs::temp_directory_path() / ("image-link-test-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "tilesets");
-    fs::create_directories(root / "images" / "tiles");
+    fs::create_directories(root / "images");
     fs::copy_file(fixtures() / "tilesets" / "hero.tsj", root / "tilesets" / "hero.tsj");
     const fs::path images = root / "images" / "tiles" / "hero";
-    if (folderLink) {
+    if (link == Link::folderAbove) {
+      fs::create_directory_symlink(outside.parent_path(), root / "images" / "tiles");
+    } else if (link == Link::folder) {
+      fs::create_directories(root / "images" / "tiles");
       fs::create_directory_symlink(outside, images);
     } else {
+      fs::create_directories(root / "images" / "tiles");
       fs::copy(outside, images);
       fs::remove(images / "hrun_1.png");
       fs::create_symlink(outside / "hrun_1.png", images / "hrun_1.png");
@@ -171,7 +176,7 @@ TEST_F(BadInputTest, AnImageLinkOutOfTheAssetsFolderIsRefused) {
     useRoot(root);
     auto doc = load("linked");
     EXPECT_EQ(doc->spritesByTag("ENEMY").at(1)->file(), "");
-    EXPECT_EQ(doc->spritesByTag("ENEMY").at(2)->file().empty(), folderLink);  // crate.png
+    EXPECT_EQ(doc->spritesByTag("ENEMY").at(2)->file().empty(), link != Link::image);  // crate.png
     ASSERT_FALSE(console.empty());
     EXPECT_NE(console[0].find("outside the assets folder"), std::string::npos) << console[0];
     doc.reset();
