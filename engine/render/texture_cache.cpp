@@ -293,8 +293,7 @@ void TextureCache::dropStaged(Staged& s) const {
   s = Staged{};
 }
 
-bool TextureCache::stepStaged(const std::string& name, Staged& s) {
-  (void)name;
+bool TextureCache::stepStaged(Staged& s) {
   worked_ = true;
   const auto t0 = std::chrono::steady_clock::now();
   struct Charge {
@@ -385,7 +384,7 @@ const TextureCache::Texture* TextureCache::finishStaged(const std::string& name)
   auto it = staged_.find(name);
   if (it == staged_.end()) return nullptr;
   Staged& s = it->second;
-  while (!s.ticket && !stepStaged(name, s)) {
+  while (!s.ticket && !stepStaged(s)) {
   }
   const Texture* made = nullptr;
   const int h = s.argb ? s.argb->h : 0;
@@ -442,7 +441,7 @@ bool TextureCache::loadAhead(const std::string& name, double contentScale, const
     if (!first && !platform::frame_budget::allows()) return false;
     if (!s.ticket && !s.file && !s.argb && !platform::frame_budget::allows()) return false;
     const bool waited = s.ticket != 0, decodes = !s.ticket && !s.file && !s.argb;
-    if (stepStaged(name, s)) {
+    if (stepStaged(s)) {
       finishStaged(name);
       return true;
     }

@@ -159,7 +159,7 @@ class TextureCache {
     double ms = 0;  // spent on it so far
   };
   // One piece of a staged load: false while more are left.
-  bool stepStaged(const std::string& name, Staged& s);
+  bool stepStaged(Staged& s);
   // The staged load whole, its pixels in hand: the texture made into loaded_ (or failed_).
   const Texture* finishStaged(const std::string& name);
   void dropStaged(Staged& s) const;
