@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -287,6 +288,7 @@ std::string TextureCache::firstFile(const std::string& name, double contentScale
 
 void TextureCache::dropStaged(Staged& s) const {
   if (s.ticket) platform::forgetDecodedImage(s.ticket);
+  // The surfaces first: some stand on the pixels the load holds.
   if (s.file) SDL_FreeSurface(s.file);
   if (s.argb) SDL_FreeSurface(s.argb);
   if (s.texture) SDL_DestroyTexture(s.texture);
@@ -315,12 +317,12 @@ bool TextureCache::stepStaged(Staged& s) {
         worked_ = false;  // a look, not a piece
         return false;
       }
-      if (state > 0 && w > 0 && h > 0) {
-        s.file = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (s.file && (s.file->pitch != w * 4 || !platform::takeDecodedImage(s.ticket, s.file->pixels))) {
-          SDL_FreeSurface(s.file);
-          s.file = nullptr;
-        }
+      if (state > 0 && w > 0 && h > 0 && w <= kMostSide && h <= kMostSide) {
+        // Written whole at once: not cleared first, as SDL's own surfaces are.
+        s.filePixels.reset(new (std::nothrow) Uint8[static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4]);
+        if (s.filePixels && platform::takeDecodedImage(s.ticket, s.filePixels.get()))
+          s.file = SDL_CreateRGBSurfaceWithFormatFrom(s.filePixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!s.file) s.filePixels.reset();
       }
       if (!s.file) platform::forgetDecodedImage(s.ticket);
       s.ticket = 0;  // failed there: decoded here, in a piece of its own
@@ -338,12 +340,15 @@ bool TextureCache::stepStaged(Staged& s) {
       s.argb = SDL_ConvertSurfaceFormat(s.file, SDL_PIXELFORMAT_ARGB8888, 0);
       s.converted = h;
     } else {
-      s.argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      // Every row is converted into it before it is read.
+      s.argbPixels.reset(new (std::nothrow) Uint8[static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4]);
+      if (s.argbPixels) s.argb = SDL_CreateRGBSurfaceWithFormatFrom(s.argbPixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     }
     if (!s.argb) return true;
     if (s.converted >= h) {
       SDL_FreeSurface(s.file);
       s.file = nullptr;
+      s.filePixels.reset();
     }
     return false;
   }
@@ -357,6 +362,7 @@ bool TextureCache::stepStaged(Staged& s) {
     if (s.converted >= h) {
       SDL_FreeSurface(s.file);
       s.file = nullptr;
+      s.filePixels.reset();
     }
     return false;
   }

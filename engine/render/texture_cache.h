@@ -157,7 +157,9 @@ class TextureCache {
     int converted = 0, spread = 0, uploaded = 0;  // rows done of each
     SDL_Texture* texture = nullptr;
     double ms = 0;  // spent on it so far
+    std::unique_ptr<std::uint8_t[]> filePixels, argbPixels;  // under the surfaces where the load made them
   };
+  static constexpr int kMostSide = 16384;  // a decoded picture's width or height taken at most
   // One piece of a staged load: false while more are left.
   bool stepStaged(Staged& s);
   // The staged load whole, its pixels in hand: the texture made into loaded_ (or failed_).
