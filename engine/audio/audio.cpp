@@ -148,13 +148,7 @@ SoundHandle Audio::load(const std::string& name, bool stream) {
 }
 
 const std::optional<std::string>& Audio::cutShort(const std::string& path) {
-  std::error_code sizeError, timeError;
-  const auto size = std::filesystem::file_size(path, sizeError);
-  const auto time = std::filesystem::last_write_time(path, timeError);
-  auto it = cutChecks_.find(path);
-  if (it == cutChecks_.end() || sizeError || timeError || it->second.size != size || it->second.time != time)
-    it = cutChecks_.insert_or_assign(path, CutCheck{size, time, soundCutShort(path)}).first;
-  return it->second.cut;
+  return cutChecks_.get(path, [&] { return soundCutShort(path); });
 }
 
 void Audio::dispose(SoundHandle sound) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/backend.h"
+#include "engine/audio/sound_check.h"
 #include "engine/core/clock.h"
 
 namespace engine {
@@ -135,14 +136,7 @@ class Audio {
   std::string folder_;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, Loaded> sounds_;
-  // Whether a file is cut short, by its size and time: every level entry loads its sounds
-  // again, and reading each through every time costs more than the rest of the load.
-  struct CutCheck {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    std::optional<std::string> cut;
-  };
-  std::map<std::string, CutCheck> cutChecks_;
+  ByFile<std::optional<std::string>> cutChecks_;  // whether a file is cut short
   Channel channels_[kAudioChannels];
   std::vector<PlayRecord> plays_;
   std::vector<int> held_;  // the channels holdAll holds

@@ -1,6 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -11,5 +16,32 @@ std::optional<double> checkSoundFile(const std::string& path, std::string& error
 // Whether a WAV or MP3 file that decodes ends before its own headers say it does (a copy cut
 // short); decoders play such a file as far as it goes without a word. The reason, or nothing.
 std::optional<std::string> soundCutShort(const std::string& path);
+
+// What a check of a file found, kept by its path while its size and time stay: every level
+// entry loads its sounds again, and reading each whole every time (slow in the page's file
+// system) costs more than the rest of the load. A file that cannot be looked at is checked
+// each time.
+template <class Result>
+class ByFile {
+ public:
+  template <class Check>
+  const Result& get(const std::string& path, Check check) {
+    std::error_code sizeError, timeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    auto it = kept_.find(path);
+    if (it == kept_.end() || sizeError || timeError || it->second.size != size || it->second.time != time)
+      it = kept_.insert_or_assign(path, Kept{sizeError ? 0 : size, time, check()}).first;
+    return it->second.result;
+  }
+
+ private:
+  struct Kept {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    Result result;
+  };
+  std::map<std::string, Kept> kept_;
+};
 
 }  // namespace engine

@@ -73,7 +73,13 @@ std::shared_ptr<SoundData> WebAudioBackend::made(const std::string& path, const 
 }
 
 std::shared_ptr<SoundData> WebAudioBackend::load(const std::string& path, const std::string& file, std::string& error) {
-  const auto ms = checkSoundFile(path, error);
+  const auto& checked = checks_.get(path, [&] {
+    Checked c;
+    c.ms = checkSoundFile(path, c.error);
+    return c;
+  });
+  const auto& ms = checked.ms;
+  error = checked.error;
   if (!ms) return nullptr;
   if (*ms <= 0) {
     error = "no sound in it";
@@ -84,9 +90,14 @@ std::shared_ptr<SoundData> WebAudioBackend::load(const std::string& path, const 
 
 std::shared_ptr<SoundData> WebAudioBackend::loadStream(const std::string& path, const std::string& file,
                                                        std::string& error) {
-  const auto info = probeStream(path, error);
-  if (!info) return nullptr;
-  return made(path, file, info->lengthMs());
+  const auto& probed = probes_.get(path, [&] {
+    Probed p;
+    if (const auto info = probeStream(path, p.error)) p.lengthMs = info->lengthMs();
+    return p;
+  });
+  error = probed.error;
+  if (!probed.lengthMs) return nullptr;
+  return made(path, file, *probed.lengthMs);
 }
 
 void WebAudioBackend::loadAhead(const std::string& path) { decode(path); }

@@ -1,6 +1,7 @@
 #pragma once
 #ifdef __EMSCRIPTEN__
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@ class WebAudioBackend : public AudioBackend {
   bool waiting_[kAudioChannels] = {};  // played, its sound still decoding
   std::vector<std::string> decoding_;
   std::vector<Ended> ended_;
+  // What the files' checks found, kept while each file stays (sound_check.h).
+  struct Checked {
+    std::optional<double> ms;
+    std::string error;
+  };
+  struct Probed {
+    std::optional<double> lengthMs;
+    std::string error;
+  };
+  ByFile<Checked> checks_;
+  ByFile<Probed> probes_;
 };
 
 }  // namespace engine

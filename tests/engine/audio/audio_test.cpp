@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -450,3 +452,40 @@ TEST_F(AudioTest, SwitchingBackendsKeepsHandlesAndVolumes) {
 }
 
 }  // namespace
+
+// A file's check is kept while the file stays as it was, and made again once its size or
+// its time changes; a file that cannot be looked at is checked every time.
+TEST(ByFileTest, AFilesCheckIsKeptUntilTheFileChanges) {
+  const fs::path dir = fs::temp_directory_path() / ("audio_byfile_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "a.wav").string();
+  std::ofstream(file, std::ios::binary) << "four";
+  engine::ByFile<int> kept;
+  int checks = 0;
+  const auto check = [&] { return ++checks; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int checksAfter;
+  };
+  const Step steps[] = {
+      {"the first look", [] {}, 1},
+      {"the same file again", [] {}, 1},
+      {"longer", [&] { std::ofstream(file, std::ios::binary) << "five!"; }, 2},
+      {"the same size, a later time",
+       [&] {
+         std::ofstream(file, std::ios::binary) << "FIVE!";
+         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+       },
+       3},
+      {"gone", [&] { fs::remove(file); }, 4},
+      {"still gone", [] {}, 5},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(kept.get(file, check), s.checksAfter);
+    EXPECT_EQ(checks, s.checksAfter);
+  }
+  fs::remove_all(dir);
+}
