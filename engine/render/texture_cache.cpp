@@ -34,6 +34,16 @@ bool everyAlphaFull(const std::vector<Uint32>& texels) {
   return (all >> 24) == 255;
 }
 
+// ARGB8888 pixels as texels kept beside a texture, row after row.
+std::vector<Uint32> texelsOf(const SDL_Surface* argb) {
+  std::vector<Uint32> texels(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+  for (int y = 0; y < argb->h; ++y)
+    SDL_memcpy(texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
+               static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+               static_cast<std::size_t>(argb->w) * 4);
+  return texels;
+}
+
 // The file's pixels as a texture keeps them, ARGB8888 (a palette or a colour key turned into
 // alpha), the clear texels beside the art given its colour. Null when SDL cannot convert it.
 SDL_Surface* texturePixels(SDL_Surface* file) {
@@ -62,14 +72,7 @@ bool TextureCache::makeTexture(SDL_Surface* file, Texture& into) const {
   if (!argb) return false;
   bool made = false;
   // The software renderer's filtered copies read the texels themselves.
-  if (!smooth_ && resample_) {
-    std::vector<Uint32> texels(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    for (int y = 0; y < argb->h; ++y)
-      SDL_memcpy(texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
-                 static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                 static_cast<std::size_t>(argb->w) * 4);
-    made = makeReadable(std::move(texels), argb->w, argb->h, into);
-  }
+  if (!smooth_ && resample_) made = makeReadable(texelsOf(argb), argb->w, argb->h, into);
   if (!made) {
     if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb)) {
       finishTexture(texture, into);
@@ -110,6 +113,7 @@ TextureCache::~TextureCache() { clear(); }
 void TextureCache::setAssetsRoot(std::string root) {
   clear();
   failed_.clear();
+  aheadFailed_.clear();
   root_ = std::move(root);
 }
 
@@ -399,12 +403,7 @@ const TextureCache::Texture* TextureCache::finishStaged(const std::string& name)
     Texture t{nullptr, w, h, s.density, s.path, s.scale, w, h};
     bool ok = false;
     if (!smooth_ && resample_) {
-      std::vector<Uint32> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      for (int y = 0; y < h; ++y)
-        SDL_memcpy(texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
-                   static_cast<const Uint8*>(s.argb->pixels) + static_cast<std::ptrdiff_t>(y) * s.argb->pitch,
-                   static_cast<std::size_t>(w) * 4);
-      ok = makeReadable(std::move(texels), w, h, t);
+      ok = makeReadable(texelsOf(s.argb), w, h, t);
     } else if (s.texture && s.uploaded >= h) {
       finishTexture(std::exchange(s.texture, nullptr), t);
       ok = true;
@@ -420,6 +419,7 @@ const TextureCache::Texture* TextureCache::finishStaged(const std::string& name)
       made = &(loaded_[name] = std::move(t));
     }
   }
+  if (!made) aheadFailed_.insert(name);  // not tried ahead again: its draw loads and reports it
   dropStaged(s);
   staged_.erase(it);
   return made;
@@ -427,7 +427,7 @@ const TextureCache::Texture* TextureCache::finishStaged(const std::string& name)
 
 bool TextureCache::loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes) {
   worked_ = false;
-  if (loaded_.count(name) || failed_.count(name)) return true;
+  if (loaded_.count(name) || failed_.count(name) || aheadFailed_.count(name)) return true;
   auto it = staged_.find(name);
   if (it == staged_.end()) {
     if (staged_.size() >= kMostAhead) return false;

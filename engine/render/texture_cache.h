@@ -172,6 +172,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   std::map<std::string, Staged> staged_;
+  std::set<std::string> aheadFailed_;  // staged loads that failed
   bool worked_ = false;
   std::string root_;
   bool smooth_;

@@ -672,6 +672,8 @@ TEST(TextureCacheAhead, ALoadUnderWayEndsWithItsNameAndAnUnreadableFileIsLeftToT
   budget::endPass();
   budget::beginPass(budget::Clock::now());
   EXPECT_TRUE(c.cache.loadAhead("bad.png", 1, suffixes)) << "nothing to wait for";
+  EXPECT_TRUE(c.cache.loadAhead("bad.png", 1, suffixes));
+  EXPECT_FALSE(c.cache.aheadWorked()) << "not decoded again in every frame";
   budget::endPass();
   EXPECT_FALSE(c.cache.loaded("bad.png"));
   EXPECT_EQ(c.cache.loadingAhead(), 0u);
