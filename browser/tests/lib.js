@@ -339,7 +339,13 @@ class WebKitPage {
       if (what === '/execute/async') throw Object.assign(new Error(`${why}: the page drew on, its script did not end (${page.said})`), { hung });
       throw Object.assign(new WebDriverError(inSession ? `${why} while the page drew on (${page.said})` : why), { hung });
     }
-    if (answer.value && answer.value.error) throw new WebDriverError(`${what}: ${answer.value.error}: ${answer.value.message}`);
+    if (answer.value && answer.value.error) {
+      // The page's own faults (its script threw or never ended, a dialog it opened) are the
+      // page's failure, never a run to play again; the rest are the driver's.
+      const byPage = ['javascript error', 'script timeout', 'unexpected alert open'].includes(answer.value.error);
+      const said = `${what}: ${answer.value.error}: ${answer.value.message}`;
+      throw byPage ? new Error(said) : new WebDriverError(said);
+    }
     return answer.value;
   }
 
