@@ -233,8 +233,11 @@ describe('the saves', { skip: onlyChromium }, () => {
     try {
       const page = await t.openPage(browser, server, { query: '?log=scenes' });
       await t.waitForScene(page, 'titlescreen');
-      // From now on a write's transaction never ends, as a browser stuck on its storage.
-      await page.evaluate(() => {
+      // From now on a write's transaction never ends, as a browser stuck on its storage. The
+      // start's own check of the saves is let end first: caught hanging, it would hold this
+      // save's sync behind its own time-out.
+      await page.evaluate(async () => {
+        await Module.savesSettled();
         const real = IDBDatabase.prototype.transaction;
         window.unstick = () => { IDBDatabase.prototype.transaction = real; };
         IDBDatabase.prototype.transaction = function (stores, mode) {
