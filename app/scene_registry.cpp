@@ -14,7 +14,7 @@ void registerAllScenes(engine::SceneManager& scenes) {
   levels::registerLevelScenes(scenes);
   worldmap::registerMapScene(scenes);
   story::registerStoryScenes(scenes);
-  for (const SceneDocument& d : sceneDocuments()) scenes.setAhead(d.scene, {d.document, d.sounds, d.images});
+  for (const SceneDocument& d : sceneDocuments()) scenes.setAhead(d.scene, {d.document, d.sounds, d.images, d.streams});
 }
 
 std::vector<SceneDocument> sceneDocuments() {
@@ -25,13 +25,12 @@ std::vector<SceneDocument> sceneDocuments() {
   for (const story::CutSceneScript* script : story::allStoryScripts())
     out.push_back({script->scene, script->document, [script] { return story::requirementsOf(*script); }, {}});
   for (const auto& config : levels::allLevelConfigs()) {
-    std::vector<std::string> sounds;
-    for (const auto& s : config->sounds)
-      if (!s.music) sounds.push_back(s.file);
+    std::vector<std::string> sounds, streams;
+    for (const auto& s : config->sounds) (s.music ? streams : sounds).push_back(s.file);
     std::vector<std::string> images;
     if (!config->backdrop.file.empty()) images.push_back(config->backdrop.file);
     out.push_back({config->scene, config->document, [config] { return config->requirements; }, std::move(sounds),
-                   std::move(images)});
+                   std::move(images), std::move(streams)});
   }
   return out;
 }

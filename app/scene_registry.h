@@ -21,6 +21,7 @@ struct SceneDocument {
   std::function<engine::DocumentRequirements()> requirements;
   std::vector<std::string> sounds;  // the short ones it loads (not its music streams)
   std::vector<std::string> images;  // drawn beside its document's (a level's backdrop)
+  std::vector<std::string> streams;  // its music
 };
 std::vector<SceneDocument> sceneDocuments();
 

@@ -10,6 +10,7 @@
 #include "engine/audio/sound_check.h"
 #include "engine/audio/web_backend.h"
 #include "engine/core/log.h"
+#include "engine/platform/background_worker.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -103,11 +104,27 @@ std::shared_ptr<SoundData> Audio::shared(const std::string& path, bool stream) c
 SoundHandle Audio::load(const std::string& name) { return load(name, false); }
 SoundHandle Audio::loadStream(const std::string& name) { return load(name, true); }
 
-void Audio::loadAhead(const std::string& name) {
+void Audio::loadAhead(const std::string& name, bool stream) {
   if (!insideFolder(name)) return;
   const std::string path = folder_ + "/" + name;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) backend_->loadAhead(path);
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  if (!stream) backend_->loadAhead(path);
+  const CheckAhead check{path, stream};
+  if (std::find(checksAhead_.begin(), checksAhead_.end(), check) == checksAhead_.end()) checksAhead_.push_back(check);
+}
+
+void Audio::checkAhead() {
+  // In the page a check reads the whole file, several milliseconds on a phone: made in the
+  // frames before the entry, the entry's own loads find them kept.
+  namespace budget = platform::frame_budget;
+  for (bool first = true; !checksAhead_.empty() && (first || budget::allows()); first = false) {
+    const CheckAhead check = checksAhead_.front();
+    checksAhead_.pop_front();
+    budget::Spending spending;
+    backend_->checkAhead(check.path, check.stream);
+    if (!check.stream) cutShort(check.path);
+  }
 }
 
 SoundHandle Audio::load(const std::string& name, bool stream) {
@@ -289,6 +306,7 @@ void Audio::poll() {
     c.sound = 0;
     c.paused = false;
   }
+  checkAhead();
 }
 
 std::vector<PlayRecord> Audio::takePlays() {

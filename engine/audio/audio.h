@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -81,8 +82,10 @@ class Audio {
   // refused here, with its one line, so its channel stays silent.
   SoundHandle loadStream(const std::string& name);
   // A sound that a scene about to be entered will load: on the device it is decoded now on a
-  // worker beside the game, so that the load finds it done. Names that load would refuse are ignored.
-  void loadAhead(const std::string& name);
+  // worker beside the game, so that the load finds it done, and the file's checks are made in
+  // the next frames (one a frame, more while the frame has time to spare). A music stream
+  // (`stream`) has its checks made ahead only. Names that load would refuse are ignored.
+  void loadAhead(const std::string& name, bool stream = false);
   // Stops every channel playing the sound and forgets it.
   void dispose(SoundHandle sound);
   bool loaded(SoundHandle sound) const { return sounds_.count(sound.id) != 0; }
@@ -137,10 +140,17 @@ class Audio {
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, Loaded> sounds_;
   ByFile<std::optional<std::string>> cutChecks_;  // whether a file is cut short
+  struct CheckAhead {
+    std::string path;
+    bool stream = false;
+    bool operator==(const CheckAhead&) const = default;
+  };
+  std::deque<CheckAhead> checksAhead_;
   Channel channels_[kAudioChannels];
   std::vector<PlayRecord> plays_;
   std::vector<int> held_;  // the channels holdAll holds
 
+  void checkAhead();
   void detach();
   void attach(std::unique_ptr<AudioBackend> backend);
   Channel* channelOrLog(int channel, const char* operation);

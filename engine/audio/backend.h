@@ -48,6 +48,12 @@ class AudioBackend {
                                                 std::string& error) = 0;
   // A sound that a scene about to be entered will load: decoded ahead where that costs.
   virtual void loadAhead(const std::string& path) { (void)path; }
+  // Makes now, and keeps for the load, the checks that a load (or a stream's load) of the
+  // file will make; called in frames with time to spare, before the scene's entry.
+  virtual void checkAhead(const std::string& path, bool stream) {
+    (void)path;
+    (void)stream;
+  }
   virtual void play(int channel, const SoundData& sound, Loops loops) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;

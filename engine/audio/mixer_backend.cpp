@@ -99,6 +99,12 @@ std::shared_ptr<SoundData> MixerBackend::load(const std::string& path, const std
 
 void MixerBackend::loadAhead(const std::string& path) { bank_->decodeAhead(path); }
 
+// An effect's check is its decode, on the bank's worker already.
+void MixerBackend::checkAhead(const std::string& path, bool stream) {
+  std::string error;
+  if (stream) probeStream(path, error);
+}
+
 std::shared_ptr<SoundData> MixerBackend::loadStream(const std::string& path, const std::string& file,
                                                     std::string& error) {
   auto info = probeStream(path, error);

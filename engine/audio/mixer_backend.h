@@ -36,6 +36,7 @@ class MixerBackend : public AudioBackend {
   void stopAll() override;
   void setVolume(int channel, double volume) override;
   void loadAhead(const std::string& path) override;
+  void checkAhead(const std::string& path, bool stream) override;
   void dispose(const std::string&) override {}
   std::vector<Ended> poll() override;
 

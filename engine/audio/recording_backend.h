@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/backend.h"
@@ -46,12 +47,16 @@ class RecordingBackend : public AudioBackend {
   void stopAll() override { record(AudioCall::Kind::stopAll, 0); }
   void setVolume(int channel, double volume) override;
   void dispose(const std::string& file) override;
+  void checkAhead(const std::string& path, bool stream) override { checkedAhead_.push_back({path, stream}); }
+  // The files checked ahead, in order, each with whether it was a stream's.
+  const std::vector<std::pair<std::string, bool>>& checkedAhead() const { return checkedAhead_; }
 
  private:
   SoundCheck check_;
   bool triedDevice_ = false;
   std::shared_ptr<MixerDevice> device_;
   std::vector<AudioCall> calls_;
+  std::vector<std::pair<std::string, bool>> checkedAhead_;
 
   void record(AudioCall::Kind kind, int channel) { keep({kind, channel, {}, {}, 0}); }
   void keep(AudioCall call);

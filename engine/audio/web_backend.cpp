@@ -72,12 +72,32 @@ std::shared_ptr<SoundData> WebAudioBackend::made(const std::string& path, const 
   return std::make_shared<WebSound>(file, lengthMs, path, files_);
 }
 
-std::shared_ptr<SoundData> WebAudioBackend::load(const std::string& path, const std::string& file, std::string& error) {
-  const auto& checked = checks_.get(path, [&] {
+const WebAudioBackend::Checked& WebAudioBackend::checked(const std::string& path) {
+  return checks_.get(path, [&] {
     Checked c;
     c.ms = checkSoundFile(path, c.error);
     return c;
   });
+}
+
+const WebAudioBackend::Probed& WebAudioBackend::probed(const std::string& path) {
+  return probes_.get(path, [&] {
+    Probed p;
+    if (const auto info = probeStream(path, p.error)) p.lengthMs = info->lengthMs();
+    return p;
+  });
+}
+
+void WebAudioBackend::checkAhead(const std::string& path, bool stream) {
+  if (stream) {
+    probed(path);
+  } else {
+    checked(path);
+  }
+}
+
+std::shared_ptr<SoundData> WebAudioBackend::load(const std::string& path, const std::string& file, std::string& error) {
+  const auto& checked = this->checked(path);
   const auto& ms = checked.ms;
   error = checked.error;
   if (!ms) return nullptr;
@@ -90,11 +110,7 @@ std::shared_ptr<SoundData> WebAudioBackend::load(const std::string& path, const 
 
 std::shared_ptr<SoundData> WebAudioBackend::loadStream(const std::string& path, const std::string& file,
                                                        std::string& error) {
-  const auto& probed = probes_.get(path, [&] {
-    Probed p;
-    if (const auto info = probeStream(path, p.error)) p.lengthMs = info->lengthMs();
-    return p;
-  });
+  const auto& probed = this->probed(path);
   error = probed.error;
   if (!probed.lengthMs) return nullptr;
   return made(path, file, *probed.lengthMs);

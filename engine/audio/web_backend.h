@@ -30,6 +30,7 @@ class WebAudioBackend : public AudioBackend {
   std::shared_ptr<SoundData> load(const std::string& path, const std::string& file, std::string& error) override;
   std::shared_ptr<SoundData> loadStream(const std::string& path, const std::string& file, std::string& error) override;
   void loadAhead(const std::string& path) override;
+  void checkAhead(const std::string& path, bool stream) override;
   void play(int channel, const SoundData& sound, Loops loops) override;
   void pause(int channel) override;
   void resume(int channel) override;
@@ -65,6 +66,8 @@ class WebAudioBackend : public AudioBackend {
     std::optional<double> lengthMs;
     std::string error;
   };
+  const Checked& checked(const std::string& path);
+  const Probed& probed(const std::string& path);
   ByFile<Checked> checks_;
   ByFile<Probed> probes_;
 };

@@ -32,6 +32,7 @@ void SceneManager::expect(const std::string& name) {
   if (it == ahead_.end()) return;
   if (!it->second.document.empty()) engine_.documents().readAhead(it->second.document);
   for (const auto& sound : it->second.sounds) engine_.audio().loadAhead(sound);
+  for (const auto& stream : it->second.streams) engine_.audio().loadAhead(stream, true);
   imagesAhead_ = it->second.images;
 }
 

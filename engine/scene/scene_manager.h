@@ -39,6 +39,7 @@ class SceneManager {
     std::string document;
     std::vector<std::string> sounds;
     std::vector<std::string> images;
+    std::vector<std::string> streams;  // its music
   };
   void setAhead(const std::string& name, Ahead ahead) { ahead_[name] = std::move(ahead); }
   // Whether the scene's files are on the device (engine::platform::filesHere for its

@@ -426,6 +426,24 @@ TEST_F(AudioTest, NamesOutsideTheSoundFolderAreRefused) {
   EXPECT_TRUE(audio.load("./tone.wav")) << "a name that stays inside is fine";
 }
 
+// A scene's sounds told ahead have their files' checks made in the frames before its entry,
+// each once, and not in the frame that tells them (the entry's own, when it comes at once).
+TEST_F(AudioTest, SoundsToldAheadAreCheckedInTheFramesAfter) {
+  audio.loadAhead("tone.wav");
+  audio.loadAhead("rise.mp3", true);
+  audio.loadAhead("tone.wav");
+  audio.loadAhead("../tone.wav");
+  audio.loadAhead("missing.wav");
+  EXPECT_TRUE(rec().checkedAhead().empty());
+  e.advanceMs(17);
+  EXPECT_FALSE(rec().checkedAhead().empty()) << "one a frame at least";
+  e.advanceMs(100);
+  const std::vector<std::pair<std::string, bool>> both{{kFixtures + "/tone.wav", false}, {kFixtures + "/rise.mp3", true}};
+  EXPECT_EQ(rec().checkedAhead(), both);
+  EXPECT_TRUE(audio.load("tone.wav"));
+  EXPECT_TRUE(audio.loadStream("rise.mp3"));
+}
+
 TEST_F(AudioTest, ChannelsOutsideOneToThirtyTwoAreRefused) {
   auto tone = audio.load("tone.wav");
   rec().clearCalls();
