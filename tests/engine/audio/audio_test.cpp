@@ -438,7 +438,8 @@ TEST_F(AudioTest, SoundsToldAheadAreCheckedInTheFramesAfter) {
   e.advanceMs(17);
   EXPECT_FALSE(rec().checkedAhead().empty()) << "one a frame at least";
   e.advanceMs(100);
-  const std::vector<std::pair<std::string, bool>> both{{kFixtures + "/tone.wav", false}, {kFixtures + "/rise.mp3", true}};
+  const std::vector<std::pair<std::string, bool>> both{{kFixtures + "/tone.wav", false},
+                                                       {kFixtures + "/rise.mp3", true}};
   EXPECT_EQ(rec().checkedAhead(), both);
   EXPECT_TRUE(audio.load("tone.wav"));
   EXPECT_TRUE(audio.loadStream("rise.mp3"));
