@@ -100,7 +100,8 @@ def player_order(root, docs):
     """The documents in the order a new player needs their files: the title, the level the
     opening story leads to (a story is skipped in a moment, a level's files cannot wait),
     the opening story, the map, then the levels in the order of the transit table's rows,
-    each other story after the level that leads to it; whatever else after."""
+    each other story after the level that leads to it; whatever else after. Also each story
+    that leads straight into a level, with that level."""
     scene_doc = {}
     for rel in source_files(root):
         if rel.startswith(('levels' + os.sep, 'story' + os.sep)):
@@ -122,6 +123,7 @@ def player_order(root, docs):
     for story, nxt in re.findall(r'\{"[^"]+",\s*K::storyReturn,\s*"([^"]+)",\s*"([^"]+)"', table):
         if scene_doc.get(story) and scene_doc.get(nxt) in levels:
             after[scene_doc[story]] = scene_doc[nxt]
+    leads = {s: lv for s, lv in after.items() if s in docs and lv in docs}
     for rel in source_files(root):
         if rel.startswith('levels' + os.sep):
             text = read(os.path.join(root, rel)).decode('utf-8', 'replace')
@@ -136,7 +138,7 @@ def player_order(root, docs):
         order += sorted(s for s, lv in after.items() if lv == d and s in docs and s not in order)
         if d == after.get('story1') and 'story1' not in order:
             order.append('story1')
-    return [d for d in order if d in docs]
+    return [d for d in order if d in docs], leads
 
 
 def merge_shared(parts, size):
@@ -161,8 +163,8 @@ def merge_shared(parts, size):
 
 
 def plan(root, assets):
-    """The groups in the order they are fetched, each group's files, and the groups each
-    document needs. The title's group holds every file the title needs. Every other file
+    """The groups in the order they are fetched, each group's files, the groups each
+    document needs, and the level each story leads straight into. The title's group holds every file the title needs. Every other file
     goes to the group of the one document that needs it, or, when several do, to a shared
     group that those documents name among theirs: no file is sent twice, and no scene waits
     for another's files because that one named them first."""
@@ -173,7 +175,7 @@ def plan(root, assets):
     files.sort()
     docs = {os.path.splitext(os.path.basename(f))[0]: f for f in files
             if f.startswith('documents/') and f.count('/') == 1 and f.endswith('.tmj')}
-    order = player_order(root, docs)
+    order, leads = player_order(root, docs)
     levels = [d for d in order if d not in ('title', 'owmap') and not d.startswith('story')]
 
     # A document's text with its tilesets', so what a tileset names is the document's.
@@ -234,7 +236,7 @@ def plan(root, assets):
     groups = []
     for d in order:
         groups += [g for g in needs[d] if g not in groups]
-    return groups, members, needs
+    return groups, members, needs, leads
 
 
 def pack(assets, files):
@@ -401,7 +403,7 @@ def main():
     root = os.path.abspath(args.root)
     assets = os.path.join(root, 'assets')
     site = os.path.abspath(args.site)
-    groups, members, needs = plan(root, assets)
+    groups, members, needs, leads = plan(root, assets)
 
     if args.list:
         for g in groups:
@@ -445,7 +447,7 @@ def main():
                             for encoding, ext in (('br', '.br'), ('gzip', '.gz')) if os.path.exists(path + ext)}
     shell = write_shell(os.path.join(root, 'browser', 'page'), site)
     site_json = {'script': code['script'], 'wasm': code['wasm'], 'shell': shell, 'groups': manifest_groups,
-                 'needs': needs}
+                 'needs': needs, 'leadsTo': leads}
     version = site_json['version'] = sha256(json.dumps(site_json, sort_keys=True).encode())[:16]
     for name in ('site.json', f'site.{version}.json'):
         write_if_changed(os.path.join(site, name), json.dumps(site_json, separators=(',', ':')).encode())

@@ -48,14 +48,16 @@
   }
 
   // What a group (or the document of the scene it is for) holds, as a player would name it.
+  function storyName(name) {
+    return name === 'story1' ? 'the opening story' : /^story5/.test(name) ? 'the closing story' : 'the story';
+  }
+
   function describe(name) {
     if (name === 'code') return "the game's code";
     if (name === 'title') return "the title screen's pictures and sounds";
     if (/^shared(-|$)/.test(name)) return 'the pictures and sounds several scenes share';
     if (name === 'owmap') return "the map's pictures and sounds";
-    if (name === 'story1') return "the opening story's pictures and sounds";
-    if (/^story5/.test(name)) return "the closing story's pictures and sounds";
-    if (/^story/.test(name)) return "the story's pictures and sounds";
+    if (/^story/.test(name)) return storyName(name) + "'s pictures and sounds";
     return 'the pictures and sounds of level ' + name;
   }
 
@@ -401,7 +403,7 @@
       failed = failed || errorOf[p.url];
     });
     waitLine.textContent = failed ? failed.message + ' Waiting…'
-                                  : 'Waiting for the network: ' + describe(waitingFor) + ', ' + size(done) + ' of ' + size(total);
+                                  : 'Waiting for the network: ' + describeWait(waitingFor) + ', ' + size(done) + ' of ' + size(total);
     waitLine.hidden = false;
   }
 
@@ -470,11 +472,25 @@
     return Object.keys(g.packs).some(function (d) { return here[g.packs[d].url] === true; });
   }
 
+  // The level a story leads straight into (site.json's `leadsTo`: the opening story's).
+  function levelAfter(document) { return (site.leadsTo && site.leadsTo[document]) || null; }
+
   // The groups a document's scene needs (site.json's `needs`): its own, the title's and the
-  // shared ones holding its files. A document site.json does not know needs them all.
+  // shared ones holding its files. A document site.json does not know needs them all. A
+  // story is skipped in a moment, so it waits for the files of the level it leads to as well
+  // but that level's own small pack, which its transit's second brings: the player waits
+  // once, before the story, and not again at the level.
   function needed(document) {
     var names = site.needs && site.needs[document];
-    return names ? site.groups.filter(function (g) { return names.indexOf(g.name) >= 0; }) : site.groups;
+    if (!names) return site.groups;
+    var level = levelAfter(document), more = level && site.needs[level];
+    if (more) names = names.concat(more.filter(function (n) { return n !== level; }));
+    return site.groups.filter(function (g) { return names.indexOf(g.name) >= 0; });
+  }
+
+  function describeWait(document) {
+    var level = levelAfter(document);
+    return level ? 'the pictures and sounds of ' + storyName(document) + ' and of level ' + level : describe(document);
   }
 
   function filesHere(document) {

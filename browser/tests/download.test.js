@@ -214,10 +214,14 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
     await page.close();
   });
 
-  // The opening story follows the title without a transit: the title waits for it itself.
-  // The line names the scene and what is still to come of its own packs, as sent compressed.
+  // The opening story follows the title without a transit: the title waits for it itself,
+  // and for the first level's files but its own pack, since a player may skip the story at
+  // once. The line names what it waits for and what is still to come of the packs held, as
+  // sent compressed.
+  const story = 'the pictures and sounds of the opening story and of level urb1';
   const waits = [
-    { scene: 'story1', waitsIn: 'titlescreen', what: "the opening story's pictures and sounds", play: titleToStory },
+    { scene: 'story1', waitsIn: 'titlescreen', what: story, play: titleToStory },
+    { scene: 'story1', held: 'shared-urb1', waitsIn: 'titlescreen', what: story, play: titleToStory },
     { scene: 'urb1', waitsIn: 'story1return', what: 'the pictures and sounds of level urb1', play: async (page) => {
       await titleToStory(page);
       await t.waitForScene(page, 'story1', 60000);
@@ -226,8 +230,8 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
   ];
   const kB = (n) => Math.max(1, Math.round(n / 1024)) + ' kB';
   for (const w of waits) {
-    it(`lets ${w.scene}, its files not come, wait in ${w.waitsIn} saying for what, then enters it`, async () => {
-      const packs = Object.values(site().groups.find((g) => g.name === w.scene).packs);
+    it(`lets ${w.scene}, ${w.held || 'its'} files not come, wait in ${w.waitsIn} saying for what, then enters it`, async () => {
+      const packs = Object.values(site().groups.find((g) => g.name === (w.held || w.scene)).packs);
       const page = await t.openPage(await at.browser.createBrowserContext(), at.server, {
         query: '?log=scenes',
         setup: async (p) => { p.hold = await holdRequests(p, new RegExp(packs.map((x) => x.url.replace(/\./g, '\\.')).join('|'))); },
@@ -242,7 +246,7 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
       const line = () => page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent));
       await t.eventually(async () => (await line()) === want, 'the waiting line', 60000).catch(() => {});
       assert.equal(await line(), want);
-      await t.shot(page, `download-waiting-${w.scene}`);
+      await t.shot(page, `download-waiting-${w.held || w.scene}`);
       page.hold.release();
       await t.waitForScene(page, w.scene, 30000);
       assert.equal(await page.$eval('#waiting', (e) => e.hidden), true, 'the waiting line goes once the files are in');
