@@ -134,11 +134,13 @@ SoundHandle Audio::load(const std::string& name, bool stream) {
   }
   const std::string path = folder_ + "/" + name;
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  // One look at the file: in the page each is a walk of the file system's path.
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
     logLine("audio: sound " + inQuotes(name) + " not found in " + folder_);
     return {};
   }
-  if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+  if (!std::filesystem::is_regular_file(status) || !std::ifstream(path, std::ios::binary)) {
     logLine("audio: sound " + inQuotes(name) + " cannot be read");
     return {};
   }

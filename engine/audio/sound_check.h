@@ -27,8 +27,10 @@ class ByFile {
   template <class Check>
   const Result& get(const std::string& path, Check check) {
     std::error_code sizeError, timeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
-    const auto time = std::filesystem::last_write_time(path, timeError);
+    // Where the entry keeps what its one look found (the page's library does), that look is all.
+    const std::filesystem::directory_entry entry(path, sizeError);
+    const auto size = entry.file_size(sizeError);
+    const auto time = entry.last_write_time(timeError);
     auto it = kept_.find(path);
     if (it == kept_.end() || sizeError || timeError || it->second.size != size || it->second.time != time)
       it = kept_.insert_or_assign(path, Kept{sizeError ? 0 : size, time, check()}).first;
