@@ -82,11 +82,13 @@ bool workOnLoop(std::optional<std::chrono::microseconds> budget) {
   // stopped.
   std::size_t idleInARow = 0;
   bool stepped = false;
-  while (!loopWorkers.empty() && idleInARow < loopWorkers.size()) {
+  if (loopWorkers.empty()) return false;
+  // One piece for the whole slice, so that an idle worker's turn costs no look at the clock.
+  frame_budget::Spending spending;
+  while (idleInARow < loopWorkers.size()) {
     if (stepped && (budget ? Clock::now() >= end : !frame_budget::allows())) return true;
     BackgroundWorker* worker = loopWorkers[nextLoopWorker++ % loopWorkers.size()];
     BackgroundWorker::Lock lock(worker->mutex_);
-    frame_budget::Spending spending;
     const bool did = worker->stepOnce(lock);
     idleInARow = did ? 0 : idleInARow + 1;
     stepped = stepped || did;
@@ -141,8 +143,9 @@ Clock::duration spent() { return spentNow(Clock::now()); }
 
 void charge(Clock::duration took) { budget.spent += took; }
 
-Spending::Spending() : start_(Clock::now()), outer_(budget.spending++ == 0) {
-  if (outer_) budget.pieceStart = start_;
+// Only the outermost reads the clock: in the page each read is a call out to the browser.
+Spending::Spending() : outer_(budget.spending++ == 0) {
+  if (outer_) budget.pieceStart = start_ = Clock::now();
 }
 
 Spending::~Spending() {
