@@ -244,7 +244,9 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
       const pack = packs.find((x) => x.url.includes('-hd.')) || packs[0];
       const want = `Waiting for the network: ${w.what}, 0 kB of ${kB(pack.encoded.br)}`;
       const line = () => page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent));
-      await t.eventually(async () => (await line()) === want, 'the waiting line', 60000).catch(() => {});
+      // The scene's other packs are fetched and written out between the title's frames: slow
+      // on a loaded machine, as the story's wait now takes the first level's shared packs too.
+      await t.eventually(async () => (await line()) === want, 'the waiting line', 150000).catch(() => {});
       assert.equal(await line(), want);
       await t.shot(page, `download-waiting-${w.held || w.scene}`);
       page.hold.release();
