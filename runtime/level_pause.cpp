@@ -134,6 +134,7 @@ void LevelScene::continueFadeIn() {
 
 void LevelScene::teardown() {
   if (tornDown_) return;
+  finishBuild();  // what it takes down is whole
   tornDown_ = true;
   // On its way out the level lets its fade-in end as it would have.
   continueFadeIn();

@@ -186,6 +186,13 @@ void LevelScene::build(engine::Group& view) {
       engine().audio().resume(s.channel);
     }
 
+  // The rest in two frames after this one, while the fade still shows the scene left: each
+  // third of the build is about a frame's work on a phone.
+  buildLater([this] { buildPlay(); });
+  buildLater([this] { buildControls(); });
+}
+
+void LevelScene::buildPlay() {
   runRoster();
   layerTheScreen();
   for (const auto& row : config_->decor) decorLists_.push_back(document_->spritesByTag(std::string(tagName(row.tag))));
@@ -195,7 +202,9 @@ void LevelScene::build(engine::Group& view) {
   state_.clife = config_->lives;
   std::fill(state_.enemyactivetime.begin(), state_.enemyactivetime.end(), false);
   state_.hdefeat = false;
+}
 
+void LevelScene::buildControls() {
   wirePlayer();
   wireHud();
   buildFeatures();
@@ -219,7 +228,7 @@ void LevelScene::build(engine::Group& view) {
                          (held == 1 ? "" : "s") + took);
       engine::logLine("level " + config_->scene + ": " + refusal_.back() + "; the level is not played");
     }
-  // A refused level leaves at its start step; its music is not heard through the fade.
+  // A refused level leaves at its start step; its music stops before the fade is over.
   if (!refusal_.empty())
     for (const auto& s : config_->sounds)
       if (s.music) engine().audio().stop(s.channel);

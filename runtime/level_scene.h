@@ -205,6 +205,9 @@ class LevelScene : public engine::Scene, public KeyControlled {
   const std::vector<std::string>& refusal() const { return refusal_; }
 
  private:
+  // The build's two later parts (see build).
+  void buildPlay();
+  void buildControls();
   void runRoster();
   void buildButtonsFirstPart();
   // A result screen's sprite at its place, kept with the menu's column to the right edge.

@@ -11,7 +11,7 @@ TimerId Timers::schedule(double delayMs, std::function<void()> fn, int iteration
   Entry e;
   e.fn = std::move(fn);
   e.period = msToTicks(delayMs);
-  e.due = clock_.nowTicks() + e.period;
+  e.due = clock_.nowTicks() - backdate_ + e.period;
   e.iterationsLeft = iterations;
   e.seq = nextSeq_++;
   e.owner = owner;

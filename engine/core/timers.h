@@ -43,6 +43,9 @@ class Timers {
   void fireDue();
   // Runs after each callback (the engine ends the event there).
   void setAfterFire(std::function<void()> fn) { afterFire_ = std::move(fn); }
+  // What is scheduled while this is set counts from that long ago (a scene's build finished
+  // in later frames times its timers from its entry's frame); 0 again after.
+  void setBackdate(Ticks ago) { backdate_ = ago; }
 
  private:
   struct Entry {
@@ -68,6 +71,7 @@ class Timers {
   std::uint64_t nextSeq_ = 1;
   TimerOwner nextOwner_ = 1;
   std::function<void()> afterFire_;
+  Ticks backdate_ = 0;
 };
 
 // A named slot that holds every still-pending timer scheduled under it; holding,

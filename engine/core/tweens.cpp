@@ -17,7 +17,7 @@ TweenId Tweens::to(std::weak_ptr<Tweenable> target, TweenSpec spec) {
   add(TweenProperty::yScale, spec.yScale);
   add(TweenProperty::alpha, spec.alpha);
   add(TweenProperty::rotation, spec.rotation);
-  t.start = clock_.nowUs() + msToUs(std::max(0.0, spec.delayMs));
+  t.start = clock_.nowUs() - backdate_ + msToUs(std::max(0.0, spec.delayMs));
   t.duration = msToUs(std::max(0.0, spec.timeMs));
   t.onComplete = std::move(spec.onComplete);
   // Starting values are taken when the tween begins to run, so a delayed tween

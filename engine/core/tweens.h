@@ -53,6 +53,8 @@ class Tweens {
   };
   std::vector<Live> live() const;
   void update();  // once per frame
+  // As Timers::setBackdate, for the tweens begun meanwhile.
+  void setBackdate(TimeUs ago) { backdate_ = ago; }
 
  private:
   struct Channel {
@@ -72,6 +74,7 @@ class Tweens {
   const Clock& clock_;
   std::vector<Tween> tweens_;
   TweenId nextId_ = 1;
+  TimeUs backdate_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,12 +42,29 @@ class Scene {
   // Every timer the scene schedules through here is cancelled when the scene goes.
   TimerRegistry& timers() { return timers_; }
 
+  // Whether parts of the build still wait for their frames (see buildLater), and runs them
+  // all now: for code that needs the scene whole before the manager would have made it so.
+  bool building() const { return !laterParts_.empty(); }
+  void finishBuild();
+
+ protected:
+  // Leaves a part of a long build to a frame after the entry's, one part a frame in the order
+  // given, so that a phone shows no entry as one long frame; the timers and tweens a part
+  // begins count from the entry's frame. The manager runs every part
+  // still waiting before the scene starts, stops, is laid out again or goes, and at once when
+  // the entry has no fade. Call only from build or from an earlier part.
+  void buildLater(std::function<void()> part) { laterParts_.push_back(std::move(part)); }
+
  private:
   friend class SceneManager;
+  void buildNextPart();
+
   Engine& engine_;
   std::string name_;
   std::shared_ptr<Group> view_;
   TimerRegistry timers_;
+  std::deque<std::function<void()>> laterParts_;
+  std::int64_t builtInFrame_ = 0;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>(Engine&)>;

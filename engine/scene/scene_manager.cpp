@@ -63,6 +63,7 @@ std::vector<std::string> SceneManager::loaded() const {
 }
 
 void SceneManager::relayout() {
+  for (const auto& [name, scene] : loaded_) scene->finishBuild();
   // By name, as a relayout could (though it should not) ask for a scene to go.
   for (const auto& name : loaded())
     if (Scene* s = find(name); s && name != current_) s->relayout();
@@ -92,6 +93,7 @@ void SceneManager::destroy(std::string name) {
   std::unique_ptr<Scene> scene = std::move(it->second);
   loaded_.erase(it);
   if (current_ == name) current_.clear();
+  scene->finishBuild();
   scene->release();
   scene.reset();  // cancels its timers and removes its view
 }
@@ -124,13 +126,18 @@ void SceneManager::enter(const Request& r) {
     loaded_[r.name] = std::move(made);
     next->prepare();
     if (auto v = next->view_) next->build(*v);
+    next->builtInFrame_ = engine_.clock().frame();
+    if (!fading) next->finishBuild();
   } else {
     next->view_->toFront();
     next->view_->setVisible(false);
   }
 
   std::string from = current_;
-  if (Scene* old = find(from)) old->stop();
+  if (Scene* old = find(from)) {
+    old->finishBuild();
+    old->stop();
+  }
   current_ = r.name;
   const bool removeFrom = r.removeLeft && !from.empty() && from != r.name;
 
@@ -171,6 +178,9 @@ void SceneManager::continueFade() {
 }
 
 void SceneManager::update() {
+  // One part of a long build a frame, from the frame after its entry's; a held fade holds
+  // the scene's start, not its build.
+  if (Scene* s = currentScene(); s && s->building() && engine_.clock().frame() > s->builtInFrame_) s->buildNextPart();
   if (!fade_.active || fade_.held) return;
   TimeUs t = Clock::usOfFrame(engine_.clock().frame() - fade_.heldFrames) - fade_.begin;
   Scene* old = find(fade_.from);
@@ -197,6 +207,7 @@ void SceneManager::finishFade() {
   }
   Scene* next = find(fade_.to);
   if (next) {
+    next->finishBuild();
     next->view_->setAlpha(1);
     next->view_->setVisible(true);
     next->start();

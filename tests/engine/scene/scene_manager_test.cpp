@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,20 +25,40 @@ class Probe : public engine::Scene {
   void stop() override { journal_.push_back(name() + ".stop"); }
   void release() override { journal_.push_back(name() + ".release"); }
 
+ protected:
+  std::vector<std::string>& journal() { return journal_; }
+
  private:
   std::vector<std::string>& journal_;
 };
 
-struct SceneFixture : ::testing::Test {
+// A scene whose build leaves two parts to later frames, the last with a 100 ms timer.
+class Parted : public Probe {
+ public:
+  using Probe::Probe;
+  void build(engine::Group& view) override {
+    Probe::build(view);
+    buildLater([this] { note(".part1@"); });
+    buildLater([this] {
+      note(".part2@");
+      timers().after(100, [this] { note(".timer@"); });
+    });
+  }
+
+ private:
+  void note(const char* what) { journal().push_back(name() + what + std::to_string(engine().clock().frame())); }
+};
+
+// Three plain scenes and one whose build comes in parts, on one engine.
+struct Scenes {
   std::vector<std::string> journal;  // outlives the engine: its shutdown releases scenes
   std::vector<std::string> console;
   engine::Engine e;
-  void SetUp() override {
-    engine::setLogSink([this](const std::string& l) { console.push_back(l); });
+  Scenes() {
     for (const char* n : {"a", "b", "transit"})
       e.scenes().registerScene(n, [this](engine::Engine& en) { return std::make_unique<Probe>(en, journal); });
+    e.scenes().registerScene("p", [this](engine::Engine& en) { return std::make_unique<Parted>(en, journal); });
   }
-  void TearDown() override { engine::setLogSink({}); }
   engine::SceneManager& sm() { return e.scenes(); }
   // "a" current, then a 1000 ms fade into "b" begun.
   void fadeFromAIntoB() {
@@ -46,6 +67,13 @@ struct SceneFixture : ::testing::Test {
     sm().gotoScene("b", engine::Effect::fade, 1000);
     e.endOfEvent();
   }
+};
+
+struct SceneFixture : ::testing::Test, Scenes {
+  void SetUp() override {
+    engine::setLogSink([this](const std::string& l) { console.push_back(l); });
+  }
+  void TearDown() override { engine::setLogSink({}); }
 };
 
 TEST_F(SceneFixture, EntryRunsPrepareBuildThenOldStopThenStartWhenTheFadeEnds) {
@@ -59,6 +87,75 @@ TEST_F(SceneFixture, EntryRunsPrepareBuildThenOldStopThenStartWhenTheFadeEnds) {
   EXPECT_EQ(sm().current(), "b");
   e.advanceMs(1000);
   EXPECT_EQ(journal.back(), "b.start@60");
+}
+
+// The later parts of a build run one a frame from the frame after the entry's, while the fade
+// shows the scene left, and all are run before the scene starts; what they schedule is timed
+// from the entry's frame (100 ms: frame 6).
+TEST_F(SceneFixture, ABuildsLaterPartsRunOneAFrameBeforeTheStart) {
+  sm().gotoScene("a");
+  e.endOfEvent();
+  journal.clear();
+  sm().gotoScene("p", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  EXPECT_TRUE(sm().find("p")->building());
+  e.runFrames(2);
+  e.advanceMs(1000);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.prepare", "p.build", "a.stop", "p.part1@1", "p.part2@2", "p.timer@6",
+                                                "p.start@60"}));
+  EXPECT_FALSE(sm().find("p")->building());
+}
+
+// Whatever needs the scene whole before its parts' frames came runs them first.
+TEST_F(SceneFixture, WhateverNeedsAPartBuiltSceneWholeRunsItsPartsFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(Scenes&)> act;
+    std::vector<std::string> journal;
+  };
+  const std::vector<Case> cases = {
+      {"an entry without a fade", [](Scenes& f) { f.sm().gotoScene("p"); },
+       {"p.prepare", "p.build", "p.part1@0", "p.part2@0", "a.stop", "p.start@0"}},
+      {"a fade shorter than the parts",
+       [](Scenes& f) {
+         f.sm().gotoScene("p", engine::Effect::fade, 16);
+         f.e.endOfEvent();
+         f.e.runFrames(1);
+       },
+       {"p.prepare", "p.build", "a.stop", "p.part1@1", "p.part2@1", "p.start@1"}},
+      {"the next entry",
+       [](Scenes& f) {
+         f.sm().gotoScene("p", engine::Effect::fade, 1000);
+         f.e.endOfEvent();
+         f.sm().gotoScene("b");
+       },
+       {"p.prepare", "p.build", "a.stop", "p.part1@0", "p.part2@0", "p.start@0", "b.prepare", "b.build", "p.stop",
+        "b.start@0"}},
+      {"a relayout",
+       [](Scenes& f) {
+         f.sm().gotoScene("p", engine::Effect::fade, 1000);
+         f.e.endOfEvent();
+         f.sm().relayout();
+       },
+       {"p.prepare", "p.build", "a.stop", "p.part1@0", "p.part2@0"}},
+      {"its removal",
+       [](Scenes& f) {
+         f.sm().gotoScene("p", engine::Effect::fade, 1000);
+         f.e.endOfEvent();
+         f.sm().removeScene("p");
+       },
+       {"p.prepare", "p.build", "a.stop", "p.part1@0", "p.part2@0", "p.start@0", "p.release", "p.destroyed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenes f;
+    f.sm().gotoScene("a");
+    f.e.endOfEvent();
+    f.journal.clear();
+    c.act(f);
+    f.e.endOfEvent();
+    EXPECT_EQ(f.journal, c.journal);
+  }
 }
 
 // The views keep their alpha: the whole picture darkens, the one left, then the one entered.

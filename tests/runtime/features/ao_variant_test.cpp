@@ -77,7 +77,7 @@ TEST_P(AoVariant, TheBuildStartsThePlayerFallingWithItsGripAndBackdrop) {
   const Profile& p = GetParam();
   eng.scenes().gotoScene(p.scene, engine::Effect::fade, 1000);
   eng.endOfEvent();
-  ASSERT_GE(runUntil([&] { return eng.scenes().find(p.scene) && lv().document(); }, 2000), 0);
+  ASSERT_GE(runUntil([&] { return eng.scenes().find(p.scene) && lv().document() && !lv().building(); }, 2000), 0);
   EXPECT_EQ(playerPose(), p.fall);
   EXPECT_NEAR(engine::physics::bodyOf(*player())->elementFriction(1), p.friction, 1e-6);
   EXPECT_EQ(static_cast<bool>(lv().backdrop.lock()), p.backdrop);
