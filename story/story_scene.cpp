@@ -147,7 +147,12 @@ void StoryScene::build(engine::Group& view) {
     eng.audio().play(1, music_, engine::Loops::endless());
     eng.audio().resume(1);
   }
+  // The rest in the frame after, while the fade still shows the scene left.
+  buildLater([this] { buildPlay(); });
+}
 
+void StoryScene::buildPlay() {
+  auto& eng = engine();
   for (SpriteTag tag : script_.layerOrder) insertTag(tag);
 
   for (const auto& step : script_.timeline) {
@@ -395,6 +400,7 @@ void StoryScene::holdStepTimers() {
 
 void StoryScene::storyTeardown(bool skipForm) {
   if (tornDown_) return;
+  finishBuild();  // what it takes down is whole
   tornDown_ = true;
   auto& eng = engine();
 

@@ -69,6 +69,7 @@ class StoryScene : public engine::Scene, public game::Inspectable, public game::
   void runAction(const StepAction& action);
   void applySettings(SpriteTag tag);
   void nameCarsAndSolids(SpriteTag tag, const engine::SpriteList& list);
+  void buildPlay();  // the build's later part: the story's layers, timeline, buttons and hero
   void setUpButtons();
   void placeSkipButton();
   void setUpHero();

@@ -79,7 +79,9 @@ var LibrarySkyrunAudio = {
     var bytes;
     try {
       var data = FS.readFile(path);
-      bytes = data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
+      // The decoder takes the bytes over: a copy of its own, unless the read made one already.
+      var whole = data.byteOffset === 0 && data.byteLength === data.buffer.byteLength;
+      bytes = whole ? data.buffer : data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
     } catch (e) {
       return failed({ message: 'it cannot be read' });
     }

@@ -90,7 +90,8 @@ const WebAudioBackend::Probed& WebAudioBackend::probed(const std::string& path) 
 
 void WebAudioBackend::checkAhead(const std::string& path, bool stream) {
   if (stream) {
-    probed(path);
+    // The browser decodes it off the page's thread meanwhile, so the entry only holds it.
+    if (probed(path).lengthMs) decode(path);
   } else {
     checked(path);
   }
