@@ -50,6 +50,28 @@ const fs::path& AssetRoot::Folders::canonical(const fs::path& folder) {
   return canonical_.emplace(folder, std::move(c)).first->second;
 }
 
+std::optional<fs::file_type> AssetRoot::Folders::typeIn(const fs::path& folder, const std::string& name) {
+  auto it = listings_.find(folder);
+  if (it == listings_.end()) {
+    std::optional<std::map<std::string, fs::file_type>> listing;
+    std::error_code ec;
+    fs::directory_iterator entries(folder, ec);
+    if (!ec) {
+      listing.emplace();
+      for (const fs::directory_iterator end; !ec && entries != end; entries.increment(ec)) {
+        std::error_code typeEc;
+        const fs::file_type type = entries->symlink_status(typeEc).type();
+        listing->emplace(entries->path().filename().string(), typeEc ? fs::file_type::unknown : type);
+      }
+      if (ec) listing.reset();
+    }
+    it = listings_.emplace(folder, std::move(listing)).first;
+  }
+  if (!it->second) return std::nullopt;
+  const auto found = it->second->find(name);
+  return found == it->second->end() ? fs::file_type::not_found : found->second;
+}
+
 bool AssetRoot::contains(const fs::path& p, Folders* folders) const {
   fs::file_type type;
   return contains(p, folders, type);
@@ -61,14 +83,19 @@ bool AssetRoot::contains(const fs::path& p, Folders* folders, fs::file_type& typ
   if (!isUnder(n, root_)) return false;
   std::error_code ec;
   if (folders && n.has_filename()) {
-    const auto st = fs::symlink_status(n, ec);
-    if (!ec && st.type() == fs::file_type::not_found) {
+    // A tileset's images share a folder: its listing says what each is.
+    std::optional<fs::file_type> listed = folders->typeIn(n.parent_path(), n.filename().string());
+    if (!listed || *listed == fs::file_type::unknown) {
+      const auto st = fs::symlink_status(n, ec);
+      listed = ec ? std::nullopt : std::optional(st.type());
+    }
+    if (listed && *listed == fs::file_type::not_found) {
       type = fs::file_type::not_found;
       return true;  // nothing to follow yet
     }
-    if (!ec && st.type() != fs::file_type::symlink) {
+    if (listed && *listed != fs::file_type::symlink) {
       // Not a link itself, so it lies where its folder does.
-      type = st.type();
+      type = *listed;
       const fs::path& folder = folders->canonical(n.parent_path());
       return !folder.empty() && isUnder(folder / n.filename(), canonical_);
     }

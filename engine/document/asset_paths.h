@@ -30,9 +30,13 @@ class AssetRoot {
    public:
     // Empty when the folder cannot be followed.
     const std::filesystem::path& canonical(const std::filesystem::path& folder);
+    // What lies at folder/name without following a link (not_found: nothing), from one
+    // listing of the folder rather than a look at each file; nothing when it cannot be listed.
+    std::optional<std::filesystem::file_type> typeIn(const std::filesystem::path& folder, const std::string& name);
 
    private:
     std::map<std::filesystem::path, std::filesystem::path> canonical_;
+    std::map<std::filesystem::path, std::optional<std::map<std::string, std::filesystem::file_type>>> listings_;
   };
   // ref is relative to the folder baseDir (itself inside the root). On refusal returns
   // nothing and says why.

@@ -127,12 +127,13 @@ std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>> readTilesetOf(const
                                                                            const std::string& display, std::size_t k) {
   const nlohmann::json& entry = list[k];
   DocumentMessages lines(display, true);
-  tiled::Tileset tileset = tiled::loadTileset(entry, parsed.file.parent_path(), root, display, lines);
+  AssetRoot::Folders folders;  // the tileset's own file and its images looked up once each
+  tiled::Tileset tileset = tiled::loadTileset(entry, parsed.file.parent_path(), root, display, lines, &folders);
   std::optional<ParsedDocument::Stamp> stamp;
   const std::string source = tiled::str(entry, "source");
   std::string why;
   if (!source.empty())
-    if (auto r = root.resolve(parsed.file.parent_path(), source, why)) stamp = stampOf(r->absolute);
+    if (auto r = root.resolve(parsed.file.parent_path(), source, why, &folders)) stamp = stampOf(r->absolute);
   return {ReadTileset{std::move(tileset), std::move(lines)}, std::move(stamp)};
 }
 

@@ -35,8 +35,8 @@ bool setOrigin(Tileset& ts, const std::string& alignment) {
 // Checks an image file once per load; reports a missing one once.
 class ImageCheck {
  public:
-  ImageCheck(const AssetRoot& root, DocumentMessages& msgs, const std::string& file)
-      : root_(root), msgs_(msgs), file_(file) {}
+  ImageCheck(const AssetRoot& root, DocumentMessages& msgs, const std::string& file, AssetRoot::Folders* folders)
+      : root_(root), msgs_(msgs), file_(file), folders_(folders ? *folders : own_) {}
   std::string resolve(const fs::path& dir, const std::string& ref, const std::string& owner) {
     std::string why;
     auto r = root_.resolve(dir, ref, why, &folders_);
@@ -59,7 +59,8 @@ class ImageCheck {
   DocumentMessages& msgs_;
   std::string file_;
   std::set<std::string> reported_;
-  AssetRoot::Folders folders_;  // one tileset's images mostly share a folder
+  AssetRoot::Folders own_;
+  AssetRoot::Folders& folders_;  // one tileset's images mostly share a folder
 };
 
 TileShape readShape(const json& o, const std::string& owner, DocumentMessages& msgs, const std::string& file) {
@@ -177,8 +178,9 @@ void buildAnimations(Tileset& ts, DocumentMessages& msgs) {
   ts.animations = std::move(set);
 }
 
-void readTileset(Tileset& ts, const json& j, const fs::path& dir, const AssetRoot& root, DocumentMessages& msgs) {
-  ImageCheck images(root, msgs, ts.file);
+void readTileset(Tileset& ts, const json& j, const fs::path& dir, const AssetRoot& root, DocumentMessages& msgs,
+                 AssetRoot::Folders* folders) {
+  ImageCheck images(root, msgs, ts.file, folders);
   std::string align = str(j, "objectalignment", "unspecified");
   if (!setOrigin(ts, align)) msgs.addFor(ts.file, ts.label + "object alignment \"" + align + "\" is unknown; bottom left used");
   ts.tileCount = integer(j, "tilecount", 0, kMaxTiles).value_or(0);
@@ -227,7 +229,7 @@ std::optional<Tileset::View> Tileset::tile(std::int64_t localId) const {
 }
 
 Tileset loadTileset(const json& entry, const fs::path& mapDir, const AssetRoot& root, const std::string& mapFile,
-                    DocumentMessages& msgs) {
+                    DocumentMessages& msgs, AssetRoot::Folders* folders) {
   Tileset ts;
   auto first = integer(entry, "firstgid", 1, 0x0FFFFFFF);
   std::string source = str(entry, "source");
@@ -244,7 +246,7 @@ Tileset loadTileset(const json& entry, const fs::path& mapDir, const AssetRoot& 
       ts.whyNot = "has neither a source file nor tiles";
       return ts;
     }
-    readTileset(ts, entry, mapDir, root, msgs);
+    readTileset(ts, entry, mapDir, root, msgs, folders);
     return ts;
   }
   if (endsWithNoCase(source, ".tsx")) {
@@ -252,7 +254,7 @@ Tileset loadTileset(const json& entry, const fs::path& mapDir, const AssetRoot& 
     return ts;
   }
   std::string why;
-  auto r = root.resolve(mapDir, source, why);
+  auto r = root.resolve(mapDir, source, why, folders);
   if (!r) {
     ts.whyNot = "refers to " + why;
     return ts;
@@ -272,7 +274,7 @@ Tileset loadTileset(const json& entry, const fs::path& mapDir, const AssetRoot& 
     ts.whyNot = "is not a Tiled tileset";
     return ts;
   }
-  readTileset(ts, j, r->absolute.parent_path(), root, msgs);
+  readTileset(ts, j, r->absolute.parent_path(), root, msgs, folders);
   return ts;
 }
 

@@ -89,8 +89,9 @@ struct Tileset {
 };
 
 // Reads one tileset, embedded (j is the map's entry) or from its file. Never throws;
-// a tileset that cannot be read comes back with ok false and whyNot set.
+// a tileset that cannot be read comes back with ok false and whyNot set. `folders`, when
+// given, keeps what the read learns of the folders for the caller's next looks.
 Tileset loadTileset(const json& entry, const std::filesystem::path& mapDir, const AssetRoot& root,
-                    const std::string& mapFile, DocumentMessages& msgs);
+                    const std::string& mapFile, DocumentMessages& msgs, AssetRoot::Folders* folders = nullptr);
 
 }  // namespace engine::tiled
