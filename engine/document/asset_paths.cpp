@@ -59,9 +59,18 @@ std::optional<fs::file_type> AssetRoot::Folders::typeIn(const fs::path& folder, 
     if (!ec) {
       listing.emplace();
       for (const fs::directory_iterator end; !ec && entries != end; entries.increment(ec)) {
+        // The listing's own word on each kind, with no look at the file (which a status
+        // would take); a kind it does not say is left to the caller's look.
+        const fs::directory_entry& e = *entries;
         std::error_code typeEc;
-        const fs::file_type type = entries->symlink_status(typeEc).type();
-        listing->emplace(entries->path().filename().string(), typeEc ? fs::file_type::unknown : type);
+        fs::file_type type = fs::file_type::unknown;
+        if (e.is_symlink(typeEc))
+          type = fs::file_type::symlink;
+        else if (!typeEc && e.is_regular_file(typeEc))
+          type = fs::file_type::regular;
+        else if (!typeEc && e.is_directory(typeEc))
+          type = fs::file_type::directory;
+        listing->emplace(e.path().filename().string(), typeEc ? fs::file_type::unknown : type);
       }
       if (ec) listing.reset();
     }
