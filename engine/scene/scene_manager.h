@@ -33,8 +33,8 @@ class SceneManager {
   // removed when the name is unknown.
   void gotoSceneRemovingLeft(const std::string& name, Effect effect = Effect::none, double ms = 0);
   // What a scene reads when it is prepared and built, for expect(): its level document,
-  // its short sounds (its music streams cost nothing ahead) and the images its code draws
-  // beside the document's (a level's backdrop).
+  // its short sounds, its music streams (only checked ahead; the page's browser decodes them)
+  // and the images its code draws beside the document's (a level's backdrop).
   struct Ahead {
     std::string document;
     std::vector<std::string> sounds;
