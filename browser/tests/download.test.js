@@ -240,15 +240,20 @@ describe('the page on a phone', { skip: onlyChromium }, () => {
       await t.waitForLine(page, new RegExp(`^waiting for ${w.scene}$`), 60000);
       await t.sleep(3000);
       assert.equal((await state(page)).scene, w.waitsIn, `${w.scene} waits in ${w.waitsIn}`);
-      // Once the scene's other packs are in, the one held back is all it waits for.
       const pack = packs.find((x) => x.url.includes('-hd.')) || packs[0];
       const want = `Waiting for the network: ${w.what}, 0 kB of ${kB(pack.encoded.br)}`;
       const line = () => page.$eval('#waiting', (e) => (e.hidden ? '' : e.textContent));
-      if (w.held) {
-        // A pack in the middle of the order: what is still to come beside it depends on
-        // the machine's pace, so only the words are checked.
-        assert.ok((await line()).startsWith(`Waiting for the network: ${w.what}, `), await line());
+      if (w.waitsIn === 'titlescreen') {
+        // The title waits for several groups (the story's and the first level's shared ones):
+        // what is still to come beside the pack held depends on the machine's pace, so the
+        // words are checked, and that the total holds at least the pack held.
+        const got = await line();
+        assert.ok(got.startsWith(`Waiting for the network: ${w.what}, `), got);
+        const total = / of ([\d.]+) (kB|MB)$/.exec(got);
+        const totalKB = total ? Number(total[1]) * (total[2] === 'MB' ? 1024 : 1) : 0;
+        assert.ok(totalKB >= Number(kB(pack.encoded.br).split(' ')[0]), got);
       } else {
+        // Once the scene's other packs are in, the one held back is all it waits for.
         await t.eventually(async () => (await line()) === want, 'the waiting line', 60000).catch(() => {});
         assert.equal(await line(), want);
       }
