@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -127,6 +128,7 @@ void Renderer::attach(SDL_Renderer* r) {
 void Renderer::release() {
   if (sdl_) SDL_DelEventWatch(watchResets, this);
   dropLeftPicture();
+  dropSpare();
   cache_.reset();  // textures go before their renderer
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -207,8 +209,10 @@ void Renderer::draw() {
   SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
   verticesHanded_ = 0;
   const SceneManager& scenes = engine_.scenes();
-  if (targetsLost_.exchange(false) || !scenes.showingLeftPicture()) {
+  const bool lost = targetsLost_.exchange(false);
+  if (lost || !scenes.showingLeftPicture()) {
     dropLeftPicture();
+    if (lost) dropSpare();
     forgetLeftTree();
   } else if (!leftTurns_.empty() && (!left_ || leftW_ != outW_ || leftH_ != outH_)) {
     // Resized or turned in the first half: the picture left as a launch at this size shows it.
@@ -276,6 +280,7 @@ void Renderer::keepPicture() {
   // A copy made from here on holds what it should; one kept before may not.
   if (targetsLost_.exchange(false)) {
     dropLeftPicture();
+    dropSpare();
     shownLeft_ = false;
   }
   // Only a renderer that has drawn keeps one: tools that never draw pay nothing.
@@ -289,11 +294,26 @@ void Renderer::keepPicture() {
 }
 
 SDL_Texture* Renderer::beginLeftPicture() {
-  SDL_Texture* made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+  SDL_Texture* made = nullptr;
+  const bool reused = spare_ && spareW_ == outW_ && spareH_ == outH_;
+  if (reused) {
+    made = std::exchange(spare_, nullptr);
+  } else {
+    dropSpare();
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+  }
   if (!made || SDL_SetRenderTarget(sdl_, made) != 0) {
     if (made) SDL_DestroyTexture(made);
     dropLeftPicture();
     return nullptr;
+  }
+  if (reused) {
+    // Cleared as a new target starts, so nothing of the last fade's picture shows through.
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(sdl_, &r, &g, &b, &a);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawColor(sdl_, r, g, b, a);
   }
   return made;
 }
@@ -373,9 +393,20 @@ void Renderer::drawLeftTurns() {
 }
 
 void Renderer::dropLeftPicture() {
-  if (left_) SDL_DestroyTexture(left_);
+  if (left_) {
+    dropSpare();
+    spare_ = left_;
+    spareW_ = leftW_;
+    spareH_ = leftH_;
+  }
   left_ = nullptr;
   leftW_ = leftH_ = 0;
+}
+
+void Renderer::dropSpare() {
+  if (spare_) SDL_DestroyTexture(spare_);
+  spare_ = nullptr;
+  spareW_ = spareH_ = 0;
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha) {

@@ -97,7 +97,10 @@ class Renderer {
   // Keeps the picture a fade leaves, which its first half darkens.
   void keepPicture();
   void drawLeftScene();
+  // The picture left is kept as the spare target for the next fade at the same size: a
+  // browser's WebGL makes a full-screen target slowly, a frame's worth on some.
   void dropLeftPicture();
+  void dropSpare();
   // The picture left drawn again at the output's new size, where the new layout puts what is
   // still on the stage and where it stood what the leaving scene has removed since.
   void redrawLeftPicture();
@@ -144,6 +147,8 @@ class Renderer {
   std::unique_ptr<TextureCache> cache_;
   std::uint64_t collectHook_ = 0, fadeHook_ = 0;
   SDL_Texture* left_ = nullptr;  // the picture a fade leaves
+  SDL_Texture* spare_ = nullptr;
+  int spareW_ = 0, spareH_ = 0;
   int leftW_ = 0, leftH_ = 0;
   // The shown part of the tree the fade left, kept alive through the first half so the picture
   // left can be drawn again at another size: each node after the parent it had then; the
