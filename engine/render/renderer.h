@@ -94,6 +94,8 @@ class Renderer {
   void drawPicture();
   // The fade's darkening over the whole output.
   void drawCover(double cover);
+  // A colour's part (0 to 1) as SDL's byte.
+  static std::uint8_t toByte(double v);
   // Keeps the picture a fade leaves, which its first half darkens.
   void keepPicture();
   void drawLeftScene();
