@@ -2,19 +2,39 @@
 // again at a new output size while the first half lasts, and the target kept for the next fade.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <utility>
 
 #include "engine/display/draw_order.h"
 #include "engine/engine.h"
+#include "engine/platform/background_worker.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
+
+namespace {
+// Not among a launch's first frames, the costliest.
+constexpr std::uint64_t kSpareAfterDraws = 10;
+// Made only while most of the frame's budget is unspent.
+constexpr auto kSpareForeseen = std::chrono::microseconds(2000);
+
+// The target drawn into cleared to transparent, the draw colour kept.
+void clearToNothing(SDL_Renderer* sdl) {
+  Uint8 r, g, b, a;
+  SDL_GetRenderDrawColor(sdl, &r, &g, &b, &a);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+  SDL_RenderClear(sdl);
+  SDL_SetRenderDrawColor(sdl, r, g, b, a);
+}
+}  // namespace
 
 void Renderer::keepPicture() {
   // A copy made from here on holds what it should; one kept before may not.
   if (targetsLost_.exchange(false)) {
     dropLeftPicture();
     dropSpare();
+    aheadTriedW_ = aheadTriedH_ = 0;
     shownLeft_ = false;
   }
   // Only a renderer that has drawn keeps one: tools that never draw pay nothing.
@@ -43,11 +63,7 @@ SDL_Texture* Renderer::beginLeftPicture() {
   }
   if (reused) {
     // Cleared as a new target starts, so nothing of the last fade's picture shows through.
-    Uint8 r, g, b, a;
-    SDL_GetRenderDrawColor(sdl_, &r, &g, &b, &a);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawColor(sdl_, r, g, b, a);
+    clearToNothing(sdl_);
   }
   return made;
 }
@@ -135,6 +151,29 @@ void Renderer::dropLeftPicture() {
   }
   left_ = nullptr;
   leftW_ = leftH_ = 0;
+}
+
+void Renderer::makeSpareAhead() {
+  if (left_ || engine_.scenes().showingLeftPicture() || draws_ < kSpareAfterDraws) return;
+  if (spare_ && spareW_ == outW_ && spareH_ == outH_) return;
+  if (aheadTriedW_ == outW_ && aheadTriedH_ == outH_) return;
+  if (!platform::frame_budget::allows(kSpareForeseen)) return;
+  aheadTriedW_ = outW_;
+  aheadTriedH_ = outH_;
+  platform::frame_budget::Spending spending;
+  dropSpare();
+  SDL_Texture* made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+  if (!made) return;
+  // Drawn into once too: some browsers make the target's framebuffer only then.
+  if (SDL_SetRenderTarget(sdl_, made) != 0) {
+    SDL_DestroyTexture(made);
+    return;
+  }
+  clearToNothing(sdl_);
+  SDL_SetRenderTarget(sdl_, nullptr);
+  spare_ = made;
+  spareW_ = outW_;
+  spareH_ = outH_;
 }
 
 void Renderer::dropSpare() {

@@ -212,7 +212,10 @@ void Renderer::draw() {
   const bool lost = targetsLost_.exchange(false);
   if (lost || !scenes.showingLeftPicture()) {
     dropLeftPicture();
-    if (lost) dropSpare();
+    if (lost) {
+      dropSpare();
+      aheadTriedW_ = aheadTriedH_ = 0;
+    }
     forgetLeftTree();
   } else if (!leftTurns_.empty() && (!left_ || leftW_ != outW_ || leftH_ != outH_)) {
     // Resized or turned in the first half: the picture left as a launch at this size shows it.
@@ -243,7 +246,10 @@ void Renderer::draw() {
   }
   layer_ = Layer::all;
   drawBars();
-  if (cache_->usesFrameBudget()) loadAhead();
+  if (cache_->usesFrameBudget()) {
+    makeSpareAhead();
+    loadAhead();
+  }
   if (++draws_ % kSweepEvery == 0) sweepTextures();
 }
 

@@ -70,6 +70,8 @@ class Renderer {
   std::uint64_t pictureDraws() const { return pictureDraws_; }
   // Whether the copy of the picture a fade leaves is held (only through the fade's first half).
   bool holdsLeftPicture() const { return left_ != nullptr; }
+  // Whether a target for the next fade's picture is ready at the output's size.
+  bool holdsFadeTarget() const { return spare_ && spareW_ == outW_ && spareH_ == outH_; }
   // The vertices the last draw handed to SDL as triangles (copies and rectangles not counted).
   std::size_t verticesHanded() const { return verticesHanded_; }
 
@@ -103,6 +105,9 @@ class Renderer {
   // browser's WebGL makes a full-screen target slowly, a frame's worth on some.
   void dropLeftPicture();
   void dropSpare();
+  // The spare made before the first fade needs it, in a frame whose budget is unspent, so
+  // that the first entry does not pay for it.
+  void makeSpareAhead();
   // The picture left drawn again at the output's new size, where the new layout puts what is
   // still on the stage and where it stood what the leaving scene has removed since.
   void redrawLeftPicture();
@@ -151,6 +156,7 @@ class Renderer {
   SDL_Texture* left_ = nullptr;  // the picture a fade leaves
   SDL_Texture* spare_ = nullptr;
   int spareW_ = 0, spareH_ = 0;
+  int aheadTriedW_ = 0, aheadTriedH_ = 0;  // one try at each size
   int leftW_ = 0, leftH_ = 0;
   // The shown part of the tree the fade left, kept alive through the first half so the picture
   // left can be drawn again at another size: each node after the parent it had then; the

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <optional>
 
+#include "engine/platform/background_worker.h"
 #include "engine/platform/gpu_window.h"
 #include "engine/engine.h"
 #include "tests/engine/render/image_files.h"
@@ -515,6 +516,40 @@ TEST_F(WindowFadeFixture, WithoutACopyOfThePictureLeftTheFirstHalfIsBlack) {
     e.scenes().removeScene("entered");
     e.endOfEvent();
   }
+}
+
+// A window's renderer makes the first fade's target ahead, in a frame whose budget is unspent,
+// so that the entry does not pay for it; at each size the window takes; and the fade begun
+// then draws the picture left into it, nothing of an earlier picture showing.
+TEST_F(WindowFadeFixture, TheFirstFadesTargetIsMadeAheadInAFrameWithBudgetToSpare) {
+  namespace budget = engine::platform::frame_budget;
+  r->textures().useFrameBudget();
+  e.scenes().gotoScene("left");
+  e.endOfEvent();
+  auto drawFrames = [&](int n, bool spent) {
+    for (int i = 0; i < n; ++i) {
+      budget::beginPass(budget::Clock::now());
+      if (spent) budget::charge(budget::kMost);
+      r->draw();
+      budget::endPass();
+    }
+  };
+  drawFrames(30, true);
+  EXPECT_FALSE(r->holdsFadeTarget()) << "made in a frame whose budget was spent";
+  drawFrames(30, false);
+  EXPECT_TRUE(r->holdsFadeTarget());
+  SDL_SetWindowSize(window, 240, 120);
+  SDL_PumpEvents();
+  drawFrames(1, false);
+  EXPECT_TRUE(r->holdsFadeTarget()) << "at the window's new size";
+  e.scenes().gotoScene("entered", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  r->draw();
+  EXPECT_FALSE(r->holdsFadeTarget()) << "the fade took it";
+  const auto left = at(25, 25);
+  EXPECT_GT(left.r, 200) << "the left scene's white square";
+  EXPECT_TRUE(left.r == left.g && left.g == left.b) << "nothing of the green one";
+  EXPECT_TRUE(near(at(75, 25), kBackground)) << "nothing of the scene entered";
 }
 
 }  // namespace
