@@ -89,11 +89,12 @@ std::shared_ptr<const std::string> openMap(const DocumentConfig& config, const s
   AssetRoot root(config.assetsRoot);
   const fs::path dir = config.documentsDir.empty() ? root.path() / "documents" : fs::absolute(config.documentsDir);
   std::string why;
+  AssetRoot::Folders folders;  // the links on the way followed once, for both checks
   const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-  const auto resolved = plain ? root.resolve(dir, name + ".tmj", why) : std::nullopt;
+  const auto resolved = plain ? root.resolve(dir, name + ".tmj", why, &folders) : std::nullopt;
   if (!resolved) return nullptr;
   const fs::path file = fs::absolute(resolved->absolute).lexically_normal();
-  if (!root.contains(file)) return nullptr;
+  if (!root.contains(file, &folders)) return nullptr;
   auto stamp = stampOf(file);
   auto text = stamp ? readSmallFile(file, kMaxDocumentBytes, why) : std::nullopt;
   if (!text) return nullptr;
@@ -229,13 +230,17 @@ void DocumentAhead::runStep(Job& job, std::size_t step, std::optional<std::chron
       std::lock_guard lock(mutex_);
       part = std::move(job.mapPart);
     }
+    bool opened = false;
     if (!part) {
       part = std::make_unique<Job::MapPart>();
       part->text = openMap(config, job.name, part->parsed, part->display);
       if (part->text) part->cutter.emplace(part->text, "objects", kSliceBytes);
+      opened = true;
     }
     ok = part->text != nullptr;
-    if (ok && !part->cutter->advance(until)) {
+    // An opening that took the frame's share is this frame's part: the scan begins in the next.
+    const bool spent = opened && until && std::chrono::steady_clock::now() >= *until;
+    if (ok && (spent || !part->cutter->advance(until))) {
       // Left for the next part; of two runs the one further on is kept.
       {
         std::lock_guard lock(mutex_);

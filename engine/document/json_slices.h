@@ -44,8 +44,9 @@ class JsonSlices {
    private:
     std::unique_ptr<Scan> scan_;
   };
-  // What an advance reads between two looks at the clock: well under a millisecond.
-  static constexpr std::size_t kScanBytes = 16 * 1024;
+  // What an advance reads between two looks at the clock: well under a millisecond, in a
+  // phone's page too (16 KB took 4 ms there).
+  static constexpr std::size_t kScanBytes = 4 * 1024;
 
   std::size_t slices() const { return sliceStart_.size(); }
   // The `k`-th slice's elements, parsed; nothing when one is not JSON (the whole is not).

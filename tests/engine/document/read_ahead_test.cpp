@@ -194,8 +194,9 @@ TEST_F(ReadAheadTest, AMapOfManyPiecesReadInStepsBuildsWhatAnOrdinaryLoadBuilds)
     ASSERT_TRUE(parsed);
     EXPECT_GT(frames, static_cast<int>(parsed->tilesets.size()) + 4) << "its sprites in several pieces";
     if (pressed) {
-      EXPECT_GE(frames, stepsWhole + static_cast<int>(fs::file_size(map) / engine::JsonSlices::kScanBytes) - 1)
-          << "and its map's step in parts";
+      // The map's step: its opening a part of its own, then a piece of its text a part.
+      const auto pieces = (fs::file_size(map) + engine::JsonSlices::kScanBytes - 1) / engine::JsonSlices::kScanBytes;
+      EXPECT_GE(frames, stepsWhole + static_cast<int>(pieces) + 1) << "and its map's step in parts";
     }
     stepsWhole = frames;
     console.clear();
