@@ -536,8 +536,9 @@ TEST_F(WindowFadeFixture, TheFirstFadesTargetIsMadeAheadInAFrameWithBudgetToSpar
   };
   drawFrames(30, true);
   EXPECT_FALSE(r->holdsFadeTarget()) << "made in a frame whose budget was spent";
-  drawFrames(30, false);
+  drawFrames(1, false);
   EXPECT_TRUE(r->holdsFadeTarget());
+  EXPECT_TRUE(near(at(25, 25), kWhite)) << "the frame it was made in lost its picture";
   SDL_SetWindowSize(window, 240, 120);
   SDL_PumpEvents();
   drawFrames(1, false);
