@@ -19,11 +19,18 @@ void registerAllScenes(engine::SceneManager& scenes) {
 
 std::vector<SceneDocument> sceneDocuments() {
   std::vector<SceneDocument> out;
+  // Each scene's music too: in the page its check reads the file and the browser decodes it,
+  // which the frames before the entry do off the entry's frame.
   out.push_back({"titlescreen", kTitleDocument, [] { return titleRequirements(); },
-                 {kIntroSounds.begin(), kIntroSounds.end()}});
-  out.push_back({"spc1", worldmap::kMapDocument, [] { return worldmap::mapRequirements(); }, {worldmap::kSwitchSound}});
-  for (const story::CutSceneScript* script : story::allStoryScripts())
-    out.push_back({script->scene, script->document, [script] { return story::requirementsOf(*script); }, {}});
+                 {kIntroSounds.begin(), kIntroSounds.end()}, {}, {kTitleMusic}});
+  out.push_back({"spc1", worldmap::kMapDocument, [] { return worldmap::mapRequirements(); }, {worldmap::kSwitchSound}, {},
+                 {worldmap::kMapMusic}});
+  for (const story::CutSceneScript* script : story::allStoryScripts()) {
+    std::vector<std::string> streams;
+    if (!script->music.empty()) streams.push_back(script->music);
+    out.push_back({script->scene, script->document, [script] { return story::requirementsOf(*script); }, {}, {},
+                   std::move(streams)});
+  }
   for (const auto& config : levels::allLevelConfigs()) {
     std::vector<std::string> sounds, streams;
     for (const auto& s : config->sounds) (s.music ? streams : sounds).push_back(s.file);

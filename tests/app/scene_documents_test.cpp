@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/scene_registry.h"
+#include "app/title/title_scene.h"
+#include "engine/audio/recording_backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "map/map_scene.h"
 #include "runtime/sprite_tag.h"
+#include "story/story_scene.h"
 
 namespace {
 
@@ -38,6 +44,28 @@ TEST(SceneDocuments, EachDocumentHoldsWhatItsSceneDeclares) {
   engine::setLogSink({});
   for (const char* expected : {"titlescreen", "spc1", "story1", "story5finalbegin", "dt2", "dt2chall"})
     EXPECT_TRUE(scenes.count(expected)) << expected;
+}
+
+// A scene expected ahead has its music checked in the frames before its entry, so that its
+// entry only holds what the check found (in the page the check reads the whole file and the
+// browser decodes it): the title's, the map's and every story's as a level's.
+TEST(SceneDocuments, AnExpectedScenesMusicIsCheckedBeforeItsEntry) {
+  std::vector<std::pair<std::string, std::string>> cases{{"titlescreen", game::kTitleMusic},
+                                                         {"spc1", worldmap::kMapMusic}};
+  for (const story::CutSceneScript* script : story::allStoryScripts()) cases.emplace_back(script->scene, script->music);
+  for (const auto& [scene, music] : cases) {
+    SCOPED_TRACE(scene);
+    engine::Engine e;
+    e.audio().useRecorder();
+    game::registerAllScenes(e.scenes());
+    e.scenes().expect(scene);
+    e.runFrames(30);
+    const auto& checked = e.audio().recorder()->checkedAhead();
+    const bool found = std::any_of(checked.begin(), checked.end(), [&](const auto& c) {
+      return c.second && std::filesystem::path(c.first).filename() == music;
+    });
+    EXPECT_TRUE(found) << music << " was not checked ahead as a stream";
+  }
 }
 
 }  // namespace
