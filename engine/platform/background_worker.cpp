@@ -103,6 +103,7 @@ struct Budget {
   Clock::time_point stopAt = Clock::time_point::max();
   Clock::duration spent{};
   bool inPass = false;
+  int framesInPass = 0;
   int spending = 0;              // Spendings alive
   Clock::time_point pieceStart;  // the outermost one's
 } budget;
@@ -121,13 +122,19 @@ Clock::duration spentNow(Clock::time_point now) {
 void beginPass(Clock::time_point start, Clock::duration interval) {
   begin(start, interval);
   budget.inPass = true;
+  budget.framesInPass = 0;
 }
 
 void beginFrame() {
-  if (!budget.inPass) begin(Clock::now(), kFrame);
+  if (budget.inPass)
+    ++budget.framesInPass;
+  else
+    begin(Clock::now(), kFrame);
 }
 
 void endPass() { budget.inPass = false; }
+
+bool catchingUp() { return budget.inPass && budget.framesInPass > 1; }
 
 bool allows(Clock::duration foreseen) {
   const auto now = Clock::now();

@@ -72,6 +72,10 @@ void beginPass(Clock::time_point start, Clock::duration interval = kFrame);
 // between beginPass and endPass, whose budget runs on past the pass's end).
 void beginFrame();
 void endPass();
+// A frame of a pass after its first (a late pass runs several to catch up): the one piece of
+// each kind a frame is owed to the pass's first frame only, so that a late pass is not made
+// later still by a piece in each of its frames.
+bool catchingUp();
 // The work may take `foreseen` more.
 bool allows(Clock::duration foreseen = Clock::duration::zero());
 // When the work must stop: the latest time a piece under way may run to.

@@ -206,6 +206,33 @@ TEST_F(ReadAheadTest, AMapOfManyPiecesReadInStepsBuildsWhatAnOrdinaryLoadBuilds)
   }
 }
 
+// A late pass runs several frames to catch up: only its first takes a step past the budget,
+// so a pass with no time to spare is not made later by a step in each of its frames.
+TEST_F(ReadAheadTest, APassCatchingUpTakesOneStepPastItsBudgetNotOneAFrame) {
+  namespace budget = engine::platform::frame_budget;
+  auto& config = engine.documents().config();
+  auto passes = [&](int framesEach) {
+    engine::DocumentAhead ahead(false);
+    ahead.start(config, "order");
+    int count = 0;
+    for (bool worked = true; worked; ++count) {
+      EXPECT_LT(count, 1000);
+      if (count >= 1000) break;
+      budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(20));
+      for (int frame = 0; frame < framesEach; ++frame) {
+        budget::beginFrame();
+        const bool did = ahead.frameWork();
+        if (frame == 0) worked = did;
+        else EXPECT_FALSE(did) << "pass " << count << ", frame " << frame;
+      }
+      budget::endPass();
+    }
+    EXPECT_TRUE(ahead.take(config, "order"));
+    return count;
+  };
+  EXPECT_EQ(passes(3), passes(1));
+}
+
 TEST_F(ReadAheadTest, ALoadWhileTheWorkerReadsTheMapTakesTheTilesetsItFrees) {
   // Taken at once, the worker is most often still on the map's step: the load must hear that
   // step end and read the tilesets it freed, not wait for a worker that no longer sees them.
