@@ -50,7 +50,7 @@ class BackgroundWorker {
 // One budget a frame for all the work beside the game that runs on the game's own thread:
 // the documents read and built ahead, the textures replaced, and where the workers run on
 // the loop their steps. Each piece of that work runs while the budget allows it (at least
-// one piece of each kind a frame, so that all of it ends), and a piece that can be cut
+// one piece of each kind a pass, so that all of it ends), and a piece that can be cut
 // (a sound decoded in blocks, a map scanned in parts) checks `until()` inside itself.
 // The budget is what is left before the frame is due, less what the frame's own work and
 // drawing keep (kKept), and never more than kMost spent in all; it belongs to the loop's
