@@ -213,8 +213,8 @@ void DocumentLoader::frameWork() {
     built_ = DocumentBuilder::beginAhead(engine_, config_, finished->first, std::move(finished->second));
     return;
   }
-  // Within what the frame's work beside the game has left; an object at least (but in a pass's
-  // catching-up frames).
+  // Within what the frame's work beside the game has left; an object at least, but none past
+  // the budget in a pass's catching-up frames.
   if (!built_ || built_->walked) return;
   if (platform::frame_budget::catchingUp() && !platform::frame_budget::allows()) return;
   if (DocumentBuilder::stepAhead(*built_, platform::frame_budget::until())) return;
