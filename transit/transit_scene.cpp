@@ -27,8 +27,9 @@ void TransitScene::stop() {
 }
 
 void TransitScene::enterNext() {
-  if (!engine().scenes().filesHere(std::string(row_.nextScene))) {
-    // A browser still fetching the next scene's files: the transit waits, its spinner on.
+  if (!engine().scenes().readyToEnter(std::string(row_.nextScene))) {
+    // A browser still fetching the next scene's files: the transit waits, its spinner on, and
+    // then for their read ahead.
     engine().setActivityIndicator(true);
     timers().after(kFilesPollMs, [this] { enterNext(); });
     return;

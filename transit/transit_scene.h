@@ -19,7 +19,7 @@ class TransitScene : public engine::Scene {
   const TransitRow& row() const { return row_; }
 
  private:
-  static constexpr int kFilesPollMs = 250;
+  static constexpr int kFilesPollMs = 100;
   void enterNext();
   const TransitRow& row_;
 };

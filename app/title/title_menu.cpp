@@ -154,9 +154,9 @@ bool TitleScene::playFromTitle(const engine::TouchEvent&) {
 }
 
 void TitleScene::leaveFor(const char* next) {
-  if (!engine().scenes().filesHere(next)) {
+  if (!engine().scenes().readyToEnter(next)) {
     // The opening story follows without a transit: in a browser still fetching its files the
-    // title waits for them itself, spinner on.
+    // title waits for them itself, spinner on, and for their read ahead once they are in.
     engine().setActivityIndicator(true);
     timers().after(kFilesPollMs, [this, next] { leaveFor(next); });
     return;

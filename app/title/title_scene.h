@@ -136,7 +136,7 @@ class TitleScene : public engine::Scene, public Inspectable, public KeyControlle
   // menu
   bool playFromTitle(const engine::TouchEvent& ev);
   void leaveFor(const char* next);
-  static constexpr int kFilesPollMs = 250;
+  static constexpr int kFilesPollMs = 100;
   bool confirmErase(const engine::TouchEvent& ev);
   // A control with a press and a release action.
   void control(std::size_t position, std::function<void()> press, std::function<void()> release);

@@ -229,6 +229,8 @@ const std::vector<std::string>& DocumentLoader::imagesAhead() const {
 
 bool DocumentLoader::builtAhead(const std::string& name) const { return built_ && built_->name == name; }
 
+bool DocumentLoader::readyAhead(const std::string& name) const { return builtAhead(name) && built_->walked; }
+
 std::size_t DocumentLoader::readAheadPending() const { return (ahead_ ? ahead_->pending() : 0) + (built_ ? 1 : 0); }
 
 void DocumentLoader::finishReadingAhead() {

@@ -204,6 +204,8 @@ class DocumentLoader {
   std::size_t readAheadPending() const;
   // Whether NAME's document is being built ahead by the frames, or is built, for its load.
   bool builtAhead(const std::string& name) const;
+  // Whether NAME's build ahead has made all it makes: its load only puts it on the stage.
+  bool readyAhead(const std::string& name) const;
   // The image files the document built ahead shows, once its sprites are all made (a window
   // loads them ahead, within the frame's budget); none else.
   const std::vector<std::string>& imagesAhead() const;

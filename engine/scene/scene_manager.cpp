@@ -23,22 +23,45 @@ void SceneManager::gotoSceneRemovingLeft(const std::string& name, Effect effect,
   requests_.push_back(Request{false, name, effect, ms, true});
 }
 
-void SceneManager::expect(const std::string& name) {
+bool SceneManager::expect(const std::string& name) {
   // A scene that stays loaded is entered without its prepare and build, so it reads nothing;
   // one about to be removed (a transit expects the scene it removes and enters afresh) will.
   const bool removed = std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) { return r.remove && r.name == name; });
-  if (find(name) && !removed) return;
+  if (find(name) && !removed) return false;
   auto it = ahead_.find(name);
-  if (it == ahead_.end()) return;
+  if (it == ahead_.end()) return false;
   if (!it->second.document.empty()) engine_.documents().readAhead(it->second.document);
   for (const auto& sound : it->second.sounds) engine_.audio().loadAhead(sound);
   for (const auto& stream : it->second.streams) engine_.audio().loadAhead(stream, true);
   imagesAhead_ = it->second.images;
+  return !it->second.document.empty();
 }
 
 bool SceneManager::filesHere(const std::string& name) const {
   auto it = ahead_.find(name);
-  return it == ahead_.end() || it->second.document.empty() || platform::filesHere(it->second.document);
+  if (it == ahead_.end() || it->second.document.empty()) return true;
+  return filesCheck_ ? filesCheck_(it->second.document) : platform::filesHere(it->second.document);
+}
+
+bool SceneManager::readyToEnter(const std::string& name) {
+  if (!filesHere(name)) {
+    late_.try_emplace(name);
+    return false;
+  }
+  auto late = late_.find(name);
+  if (late == late_.end()) return true;
+  if (!late->second) {
+    if (!expect(name)) {
+      late_.erase(late);
+      return true;
+    }
+    late->second = engine_.clock().nowUs();
+    return false;
+  }
+  const bool built = engine_.documents().readyAhead(ahead_.at(name).document);
+  if (!built && engine_.clock().nowUs() - *late->second < msToUs(kLateAheadMs)) return false;
+  late_.erase(late);
+  return true;
 }
 
 SceneManager::HookId SceneManager::onFadeStart(std::function<void()> hook) {
@@ -104,6 +127,7 @@ void SceneManager::enter(const Request& r) {
     return;
   }
   if (r.name == current_ && !fade_.active) return;
+  late_.erase(r.name);
   // A new entry while a fade runs: the running one is completed at once first.
   if (fade_.active) finishFade();
   const bool fading = r.effect == Effect::fade && r.ms > 0;

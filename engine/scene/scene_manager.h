@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,22 @@ class SceneManager {
   // document): a browser fetches them while the game plays, so whatever enters a scene waits
   // while this is false. True for a scene without a document.
   bool filesHere(const std::string& name) const;
+  // Where filesHere looks: engine::platform::filesHere unless a test fakes a browser's fetch.
+  void setFilesCheck(std::function<bool(const std::string& document)> check) { filesCheck_ = std::move(check); }
+  // For whatever waits to enter `name` (a menu, a transit) and asks again until it may: false
+  // while its files are still fetched. Files that came late are read ahead then (expect), and
+  // the entry waits for its document to be built ahead, at most kLateAheadMs, so that it only
+  // builds, as it would have with its files there in time.
+  bool readyToEnter(const std::string& name);
+  static constexpr double kLateAheadMs = 2000;
   // The images of the scene expected last, for the renderer to load ahead.
   const std::vector<std::string>& imagesAhead() const { return imagesAhead_; }
   // The scene is to be entered soon (a transit waits to enter it, a menu or a level is
   // about to leave for it): its document is read and parsed, and its sounds decoded, on
   // worker threads meanwhile, so that its entry only builds. Nothing for a scene without,
   // nor for one that is loaded and stays (its entry builds nothing).
-  void expect(const std::string& name);
+  // True when a document is to be read ahead.
+  bool expect(const std::string& name);
   void removeScene(const std::string& name);
 
   const std::string& current() const { return current_; }
@@ -116,6 +126,9 @@ class SceneManager {
   Engine& engine_;
   std::map<std::string, SceneFactory> factories_;
   std::map<std::string, Ahead> ahead_;
+  std::function<bool(const std::string&)> filesCheck_;
+  // Scenes whose entry waited for their files: since when their document is read ahead.
+  std::map<std::string, std::optional<TimeUs>> late_;
   std::vector<std::string> imagesAhead_;
   std::map<std::string, std::unique_ptr<Scene>> loaded_;
   std::deque<Request> requests_;
