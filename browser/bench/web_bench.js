@@ -4,9 +4,11 @@
 //   - each scene entry of those runs and of two through the map, the stories and the title: its
 //     worst frame's wall time, undrawn, in the page against the native runner's
 //     (`--entry-times`, `?scenario=…&entries=1`), and the worst of each kind of scene entered;
-//   - a player's way in paced and drawn (the title's 10 s, Play into story1, its skip into
-//     urb1): the longest pass of the game's loop on the page's thread in each, and on Chromium
-//     the same at 4x CPU throttling;
+//   - a player's scenes paced and drawn: a new player's way in (the title's 10 s, Play into
+//     story1, its skip into urb1) and a returning player's round through the map (Play into
+//     the map, a level by its load transit, its restart, its quit back to the map): the longest
+//     pass of the game's loop on the page's thread in each, and on Chromium the same at 4x CPU
+//     throttling;
 //   - page load to the title's first frame on 127.0.0.1 (the median of three fresh browsers);
 //   - the bytes the page fetched before the title's first frame, as the engine counts them;
 //   - on Chromium, what a phone downloads: the bytes on the wire before the title and for the
@@ -15,7 +17,7 @@
 //   - on Chromium on that 3G profile, a new player who skips the opening story: Play to the
 //     first level's first frame, and how long its transit waits past its own second.
 // WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each;
-// --paced: the player's way in alone.
+// --paced: the paced scenes alone.
 // A figure is a row of `figures`: it reads what `measure` gathered for one engine.
 'use strict';
 const { spawnSync } = require('node:child_process');
@@ -94,19 +96,18 @@ async function titleLoad(name, server) {
   }
 }
 
-// A player's way in, paced by the browser's frames and drawn, at the phone's screen: the
-// title for 10 s (its intro's meteors come at 7 s), Play into story1, its skip into urb1, and
-// urb1 for 2 s. Every pass of the game's loop is timed on the page's thread (each frame callback
-// from the title on); each stretch gives its longest.
+// A player's scenes paced by the browser's frames and drawn, at the phone's screen. Every pass
+// of the game's loop is timed on the page's thread (each frame callback once the route
+// begins, the work beside the game that the pass does after it included); `route` plays and
+// marks where each stretch begins, and each stretch gives its longest pass.
 // `throttle`: Chromium's CPU slowed so many times, as a phone's.
-async function pacedEntries(name, server, throttle) {
+async function pacedRun(name, server, throttle, route) {
   const browser = await t.launch(name);
   try {
     const page = await t.openPage(browser, server, { screen: t.screens.phone, query: '?log=scenes' });
     if (throttle) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await t.waitForScene(page, 'titlescreen', 300000);
-    // The game's loop runs on the browser's frame callback: each callback it asks for from
-    // here on is timed, the work beside the game that the pass does after it included.
+    if (route.before) await route.before(page);
     await page.evaluate(() => {
       const passes = window.skyrunPasses = [];
       const ask = window.requestAnimationFrame.bind(window);
@@ -115,26 +116,104 @@ async function pacedEntries(name, server, throttle) {
         try { return callback(at); } finally { passes.push([begun, performance.now() - begun]); }
       });
     });
-    const now = () => page.evaluate(() => performance.now());
-    const marks = { title: await now() };
-    await t.sleep(10000);
-    marks.play = await now();
-    await t.takePlay(page);
-    await t.waitForScene(page, 'story1', 300000);
-    await t.sleep(2500);
-    marks.skip = await now();
-    await t.skipStory(page);
-    await t.waitForScene(page, 'urb1', 300000);
-    await t.waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting', 300000);
-    await t.sleep(2000);
-    marks.end = await now();
+    const marks = [];
+    const mark = async (key) => marks.push([key, await page.evaluate(() => performance.now())]);
+    await route.play(page, mark);
+    await mark('end');
     const passes = await page.evaluate(() => window.skyrunPasses);
-    const worst = (from, to) => Math.max(0, ...passes.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
-    return { title: worst(marks.title, marks.play), story1: worst(marks.play, marks.skip), urb1: worst(marks.skip, marks.end) };
+    const out = {};
+    for (let i = 0; i + 1 < marks.length; ++i) {
+      const [key, from] = marks[i], to = marks[i + 1][1];
+      out[key] = Math.max(0, ...passes.filter(([at]) => at >= from && at < to).map(([, ms]) => ms));
+    }
+    return out;
   } finally {
     await browser.close();
   }
 }
+
+// Waits for the scene entered after now (an earlier entry of the same scene does not count).
+async function enteredAgain(page, scene) {
+  await t.readLines(page);
+  page.lines.length = 0;
+  return () => t.waitForScene(page, scene, 300000);
+}
+
+// A new player's way in: the title for 10 s (its intro's meteors come at 7 s), Play into
+// story1, its skip into urb1, and urb1 for 2 s.
+const wayIn = {
+  async play(page, mark) {
+    await mark('title');
+    await t.sleep(10000);
+    await mark('story1');
+    await t.takePlay(page);
+    await t.waitForScene(page, 'story1', 300000);
+    await t.sleep(2500);
+    await mark('urb1');
+    await t.skipStory(page);
+    await t.waitForScene(page, 'urb1', 300000);
+    await t.waitForState(page, (s) => s.phase === 'phasePlaying', 'urb1 starting', 300000);
+    await t.sleep(2000);
+  },
+};
+
+// A returning player's round through the map (the progress of map-dt2-roundtrip.json, the
+// opening story seen): Play into the map, the map's level (dt2) by its load transit, the
+// pause menu's restart by the reload transit, its quit by the way back to the map.
+const hud = { pause: 10, restart: 13, quit: 15 };
+const mapRound = {
+  async before(page) {
+    const progress = JSON.parse(fs.readFileSync(path.join(scenarios, 'map-dt2-roundtrip.json')))[0].setSave;
+    await page.evaluate(() => { Module.onSaved = (ok) => { window.synced = ok; }; });
+    await page.evaluate((keys) => Module.ccall('skyrun_commit_saves', 'number', ['string'], [keys]),
+                        JSON.stringify({ ...progress, scene1true: false }));
+    await page.waitForFunction(() => window.synced !== undefined, { timeout: 60000 });
+    const back = await enteredAgain(page, 'titlescreen');
+    await t.reload(page);
+    await back();
+    await t.sleep(3000);
+  },
+  async play(page, mark) {
+    const playing = () => t.waitForState(page, (s) => s.phase === 'phasePlaying' && !s.menuUp, 'dt2 playing', 300000);
+    const fromMenu = async (button) => {
+      await t.tapSprite(page, 'BUTTON', hud.pause, 60000);
+      await t.waitForState(page, (s) => s.menuUp, 'the pause menu', 60000);
+      await t.tapSprite(page, 'BUTTON', button, 60000);
+    };
+    await mark('map');
+    await t.takePlay(page);
+    await t.waitForScene(page, 'spc1', 300000);
+    await t.sleep(3000);
+    await mark('level');
+    await t.tapSprite(page, 'BUTTON', 2, 60000);
+    await t.waitForScene(page, 'dt2', 300000);
+    await playing();
+    await t.sleep(2000);
+    await mark('reload');
+    let entered = await enteredAgain(page, 'dt2');
+    await fromMenu(hud.restart);
+    await entered();
+    await playing();
+    await t.sleep(2000);
+    await mark('back');
+    entered = await enteredAgain(page, 'spc1');
+    await fromMenu(hud.quit);
+    await entered();
+    await t.sleep(3000);
+  },
+};
+
+// The way in and the round through the map, paced; on Chromium at 4x too.
+async function pacedEntries(name, server) {
+  const got = { ...(await pacedRun(name, server, 0, wayIn)), ...(await pacedRun(name, server, 0, mapRound)) };
+  if (name !== 'chromium') return { paced: got, paced4x: null };
+  return { paced: got, paced4x: { ...(await pacedRun(name, server, 4, wayIn)), ...(await pacedRun(name, server, 4, mapRound)) } };
+}
+
+// The stretches paced, as the tables name them.
+const pacedRows = [['title', "the title's 10 s"], ['story1', 'Play into story1'], ['urb1', "story1's skip into urb1"],
+                   ['map', "a returning player's Play into the map"], ['level', "the map's level (dt2) by its load transit"],
+                   ['reload', "its restart by the reload transit"], ['back', "its quit by the way back to the map"]];
 
 async function measure(name, server, nativeLevels, nativeOthers) {
   const browser = await t.launch(name);
@@ -153,9 +232,7 @@ async function measure(name, server, nativeLevels, nativeOthers) {
   }
   const loads = [];
   for (let i = 0; i < (smoke ? 1 : 3); ++i) loads.push(await titleLoad(name, server));
-  const paced = await pacedEntries(name, server, 0);
-  const paced4x = name === 'chromium' ? await pacedEntries(name, server, 4) : null;
-  return { levels, others, loads, paced, paced4x };
+  return { levels, others, loads, ...(await pacedEntries(name, server)) };
 }
 
 const mb = (n) => (n / 1048576).toFixed(1);
@@ -164,11 +241,9 @@ const figures = [
   { name: "web / native, the median level's", show: (m) => (m.levels.length ? median(m.levels.map((r) => r.web / r.native)).toFixed(2) : '-') },
   { name: 'the worst frame of any scene entry (ms, undrawn)',
     show: (m) => (m.levels.length ? Math.max(...m.levels.concat(m.others).flatMap((r) => r.webEntries.map((e) => e.worstMs))).toFixed(1) : '-') },
-  { name: 'the worst frame of the title visit, paced and drawn: its 10 s (ms)', show: (m) => m.paced.title.toFixed(1) },
-  { name: "the worst frame of Play into story1, paced and drawn (ms)", show: (m) => m.paced.story1.toFixed(1) },
-  { name: "the worst frame of story1's skip into urb1, paced and drawn (ms)", show: (m) => m.paced.urb1.toFixed(1) },
-  { name: 'the same three at 4x CPU throttling (ms)',
-    show: (m) => (m.paced4x ? [m.paced4x.title, m.paced4x.story1, m.paced4x.urb1].map((x) => x.toFixed(1)).join(' / ') : '-') },
+  ...pacedRows.map(([k, what]) => ({ name: `the worst frame of ${what}, paced and drawn (ms)`, show: (m) => m.paced[k].toFixed(1) })),
+  { name: `the same at 4x CPU throttling (ms): ${pacedRows.map(([k]) => k).join(' / ')}`,
+    show: (m) => (m.paced4x ? pacedRows.map(([k]) => m.paced4x[k].toFixed(1)).join(' / ') : '-') },
   { name: "page load to the title's first frame (ms, median of fresh browsers)", show: (m) => String(median(m.loads.map((l) => l.ms))) },
   { name: 'bytes fetched before the title (MB)', show: (m) => mb(median(m.loads.map((l) => l.bytes))) },
 ];
@@ -257,18 +332,17 @@ async function downloadRows(browser, server) {
               `a wait of ${sec(Math.max(0, first.transit - quick.transit))})`);
 }
 
-// --paced: only the player's way in, paced, on each engine (no native runner needed).
+// --paced: only the paced scenes, on each engine (no native runner needed).
 async function pacedOnly() {
   const server = await t.startServer();
   try {
     console.log(`| the worst frame, paced and drawn (ms) | ${engines.join(' | ')} |`);
     console.log(`|---|${engines.map(() => '---').join('|')}|`);
     const got = {};
-    for (const name of engines) got[name] = await pacedEntries(name, server, 0);
-    const fast = engines.includes('chromium') ? await pacedEntries('chromium', server, 4) : null;
-    for (const [k, what] of [['title', "the title's 10 s"], ['story1', 'Play into story1'], ['urb1', "story1's skip into urb1"]]) {
-      console.log(`| ${what} | ${engines.map((e) => got[e][k].toFixed(1)).join(' | ')} |`);
-      if (fast) console.log(`| ${what}, Chromium at 4x | ${engines.map((e) => (e === 'chromium' ? fast[k].toFixed(1) : '-')).join(' | ')} |`);
+    for (const name of engines) got[name] = await pacedEntries(name, server);
+    for (const [k, what] of pacedRows) {
+      console.log(`| ${what} | ${engines.map((e) => got[e].paced[k].toFixed(1)).join(' | ')} |`);
+      if (got.chromium) console.log(`| ${what}, Chromium at 4x | ${engines.map((e) => (e === 'chromium' ? got[e].paced4x[k].toFixed(1) : '-')).join(' | ')} |`);
     }
   } finally {
     server.stop();
