@@ -50,6 +50,14 @@ void collectStageImages(const DisplayObject& obj, std::set<std::string>& seen, s
   if (obj.isGroup())
     for (const auto& c : static_cast<const Group&>(obj).children()) collectStageImages(*c, seen, out);
 }
+// The images the next draw draws, in its order.
+void collectShownImages(const DisplayObject& root, std::set<std::string>& seen, std::vector<std::string>& out) {
+  walkDrawOrder(root, Affine{}, 1.0, [&](const DrawTurn& turn) {
+    if (!turn.shown) return;
+    if (auto* img = dynamic_cast<const Image*>(&turn.object); img && !img->file().empty() && seen.insert(img->file()).second)
+      out.push_back(img->file());
+  });
+}
 constexpr std::uint64_t kLookAgain = 30;
 
 // Textures not named by the tree for this many drawn frames are freed even without a
@@ -101,11 +109,21 @@ std::uint8_t Renderer::toByte(double v) { return static_cast<std::uint8_t>(std::
 Renderer::Renderer(Engine& engine) : engine_(engine) {
   collectHook_ = engine_.onCollect([this] { sweepTextures(); });
   fadeHook_ = engine_.scenes().onFadeStart([this] { keepPicture(); });
+  engine_.scenes().setPictureCheck([this] { return pictureReady(); });
+}
+
+bool Renderer::pictureReady() const {
+  if (!cache_ || !cache_->usesFrameBudget()) return true;  // no loads ahead: the draw loads
+  std::set<std::string> seen;
+  std::vector<std::string> shown;
+  collectShownImages(engine_.stage().root(), seen, shown);
+  return std::all_of(shown.begin(), shown.end(), [this](const std::string& name) { return cache_->settled(name); });
 }
 
 Renderer::~Renderer() {
   engine_.removeCollectHook(collectHook_);
   engine_.scenes().removeFadeStartHook(fadeHook_);
+  engine_.scenes().setPictureCheck({});
   release();
 }
 
@@ -183,6 +201,7 @@ void Renderer::loadAhead() {
     stageLookDue_ = false;
     std::set<std::string> seen;
     stageImages_.clear();
+    collectShownImages(engine_.stage().root(), seen, stageImages_);
     collectStageImages(engine_.stage().root(), seen, stageImages_);
   }
   bool worked = false;

@@ -87,7 +87,11 @@ class Renderer {
  private:
   // Loads ahead what the next scene's document shows (a window's renderer, within the frame's budget).
   void loadAhead();
-  // The stage's images and their animations' frames, drawn or not yet, in the tree's order:
+  // Whether every image the next draw draws is loaded (or not to be had): a fade waits at
+  // black for the scene it enters until it is, while loadAhead brings them in.
+  bool pictureReady() const;
+  // The stage's images drawn now first, then the rest and their animations' frames, drawn or
+  // not yet, in the tree's order:
   // looked at again every kLookAgain draws and when the scene changes.
   std::vector<std::string> stageImages_;
   std::string stageScene_;

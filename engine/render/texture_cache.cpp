@@ -433,7 +433,10 @@ bool TextureCache::loadAhead(const std::string& name, double contentScale, const
     if (staged_.size() >= kMostAhead) return false;
     Staged s;
     s.path = firstFile(name, contentScale, suffixes, s.density);
-    if (s.path.empty()) return true;  // refused: get reports it
+    if (s.path.empty()) {
+      aheadFailed_.insert(name);  // refused: get reports it
+      return true;
+    }
     s.scale = contentScale;
     s.ticket = platform::decodeImageBeside(s.path);
     if (!s.ticket && !platform::frame_budget::allows()) return false;

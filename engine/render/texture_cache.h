@@ -117,6 +117,10 @@ class TextureCache {
   // The loaded textures' pixels, 4 bytes each, and the texels kept beside them.
   std::size_t bytes() const;
   bool loaded(const std::string& name) const { return loaded_.count(name) != 0; }
+  // Loaded, or tried and not to be had ahead (its draw tries again and says why).
+  bool settled(const std::string& name) const {
+    return loaded_.count(name) || failed_.count(name) || aheadFailed_.count(name);
+  }
   // The file each loaded texture was read from.
   std::vector<std::string> files() const;
   // Loads from disk so far (a texture kept in the cache is not loaded again).

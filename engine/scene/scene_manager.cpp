@@ -213,6 +213,16 @@ void SceneManager::update() {
     fade_.cover = fade_.half > 0 ? static_cast<double>(t) / static_cast<double>(fade_.half) : 1;
     return;
   }
+  // The picture one frame would otherwise load whole (a slow device's browser decodes its
+  // images off the page's thread) comes in over the frames at black; the entered scene's
+  // start waits with it, as it does for a menu's hold.
+  if (fade_.leaving && pictureCheck_ && Clock::usOfFrame(fade_.pictureWait) < msToUs(kMostPictureWaitMs) &&
+      !pictureCheck_()) {
+    ++fade_.heldFrames;
+    ++fade_.pictureWait;
+    fade_.cover = 1;
+    return;
+  }
   fade_.leaving = false;
   if (old) old->view_->setVisible(false);
   if (t < 2 * fade_.half) {

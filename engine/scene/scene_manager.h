@@ -89,6 +89,12 @@ class SceneManager {
   void continueFade();
   bool fadeHeld() const { return fade_.active && fade_.held; }
 
+  // Whether what the entered scene shows first is ready to draw (a window's renderer loads
+  // it ahead): a fade stands at black at its midpoint while this says no, a frame at a time,
+  // at most kMostPictureWaitMs, and then runs its second half whole.
+  void setPictureCheck(std::function<bool()> check) { pictureCheck_ = std::move(check); }
+  static constexpr double kMostPictureWaitMs = 1500;
+
   // Runs every loaded scene's relayout step, the current one last.
   void relayout();
 
@@ -115,6 +121,7 @@ class SceneManager {
     // Frames the fade stood held, counted off the clock; whole frames, so nothing rounds.
     std::int64_t heldFrames = 0, heldSince = 0;
     bool held = false;
+    std::int64_t pictureWait = 0;  // frames it stood at black for the entered scene's picture
     bool removeFrom = false;
     bool leaving = false;
     double cover = 0;
@@ -127,6 +134,7 @@ class SceneManager {
   std::map<std::string, SceneFactory> factories_;
   std::map<std::string, Ahead> ahead_;
   std::function<bool(const std::string&)> filesCheck_;
+  std::function<bool()> pictureCheck_;
   // Scenes whose entry waited for their files: since when their document is read ahead.
   std::map<std::string, std::optional<TimeUs>> late_;
   std::vector<std::string> imagesAhead_;

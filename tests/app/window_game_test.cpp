@@ -25,8 +25,12 @@ TEST(GameWindow, ResizedItsControlsAreDrawnWholeAndAClickAtThemTakesThem) {
   game::startGame(e, {.saveFolder = saves.path, .randomSeed = 1});
   e.scenes().gotoScene("urb1load");
   e.endOfEvent();
+  // Drawn too: a fade waits for the pictures its window loads ahead as it draws.
   auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) e.runFrame();
+    for (int i = 0; i < n; ++i) {
+      e.runFrame();
+      win->renderer().draw();
+    }
   };
   frames(150);
   auto* lv = dynamic_cast<game::LevelScene*>(e.scenes().find("urb1"));

@@ -553,6 +553,55 @@ TEST_F(WindowFadeFixture, TheFirstFadesTargetIsMadeAheadInAFrameWithBudgetToSpar
   EXPECT_TRUE(near(at(75, 25), kBackground)) << "nothing of the scene entered";
 }
 
+// A scene of twenty big images side by side: more than the fade's first half loads ahead on a
+// slow device, a piece a frame.
+class PicturedScene : public engine::Scene {
+ public:
+  using Scene::Scene;
+  static constexpr int kImages = 20;
+  void build(engine::Group& view) override {
+    for (int i = 0; i < kImages; ++i) view.make<engine::Image>("big" + std::to_string(i) + ".png", 5, 40)->setPosition(2.5 + 5 * i, 25);
+  }
+};
+
+// A window's renderer loads the entered scene's images ahead while its fade stands at black at
+// the midpoint, so that no frame loads them at once: the first frame that shows the scene
+// finds every image it draws loaded, and draws them.
+TEST_F(WindowFadeFixture, AFadeWaitsAtBlackWhileTheEnteredScenesImagesLoadAhead) {
+  namespace budget = engine::platform::frame_budget;
+  display_test::AssetsFolder assets;
+  for (int i = 0; i < PicturedScene::kImages; ++i) assets.solid("images/big" + std::to_string(i) + ".png", 600, 600, kRed);
+  r->setAssetsRoot(assets.root());
+  r->textures().useFrameBudget();
+  e.scenes().registerScene("pictured", [](engine::Engine& en) { return std::make_unique<PicturedScene>(en); });
+  e.scenes().gotoScene("left");
+  e.endOfEvent();
+  r->draw();
+  e.scenes().gotoScene("pictured", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  int atBlack = 0, frames = 0;
+  bool shown = false;
+  while (e.scenes().transitioning() && ++frames < 400) {
+    // A slow device's frames: three in four with the budget spent before the work beside the game.
+    budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(frames % 4 ? 20 : 0));
+    e.runFrame();
+    if (e.scenes().showingLeftPicture() && e.scenes().fadeCover() == 1) ++atBlack;
+    const bool first = !shown && !e.scenes().showingLeftPicture();
+    if (first) {
+      shown = true;
+      for (int i = 0; i < PicturedScene::kImages; ++i)
+        EXPECT_TRUE(r->textures().loaded("big" + std::to_string(i) + ".png")) << "big" << i << " left to the frame that shows it";
+    }
+    r->draw();
+    budget::endPass();
+    if (first) e.runFrames(30);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_GT(atBlack, 1) << "the images came in within the first half: the case shows nothing";
+  r->draw();
+  EXPECT_TRUE(near(at(50, 25), kRed)) << "the entered scene drawn";
+}
+
 }  // namespace
 
 // --- quads at the output's edges and beyond ------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +206,45 @@ TEST_F(SceneFixture, AHeldFadeStandsAndEndsAsLateAsTheHoldLasted) {
   EXPECT_FALSE(sm().transitioning());
   EXPECT_EQ(journal.back(), "b.start@" + std::to_string(60 + late));
   EXPECT_FALSE(sm().holdFadeInto("b")) << "no fade runs";
+}
+
+// A fade whose entered picture is not ready stands at black at its midpoint, the left view
+// gone and the entered scene not started, until it is (a while at most), then runs its second
+// half whole: its end comes as many frames late as it stood.
+TEST_F(SceneFixture, AFadeStandsAtBlackUntilTheEnteredPictureIsReadyAndThenRunsItsSecondHalf) {
+  const int most = static_cast<int>(engine::SceneManager::kMostPictureWaitMs * 60 / 1000);
+  struct Case {
+    const char* name;
+    int readyAfter;  // frames past the midpoint; past `most`: never
+    int stood;
+  };
+  for (const Case& c : {Case{"ready at once", 0, 0}, Case{"ready after 20 frames", 20, 20},
+                        Case{"never ready", 100000, most}}) {
+    SCOPED_TRACE(c.name);
+    Scenes s;
+    int asked = 0;
+    s.sm().setPictureCheck([&] { return asked++ >= c.readyAfter; });
+    s.fadeFromAIntoB();
+    auto a = s.sm().find("a")->view().lock();
+    auto started = [&] {
+      return std::find_if(s.journal.begin(), s.journal.end(), [](const std::string& l) { return l.rfind("b.start@", 0) == 0; });
+    };
+    s.e.runFrames(29 + c.stood);
+    EXPECT_TRUE(a->visible()) << "the picture left, darkening or at black";
+    EXPECT_TRUE(s.sm().showingLeftPicture());
+    if (c.stood > 0) {
+      EXPECT_DOUBLE_EQ(s.sm().fadeCover(), 1);
+    }
+    s.e.runFrames(1);
+    EXPECT_FALSE(a->visible());
+    EXPECT_FALSE(s.sm().showingLeftPicture());
+    s.e.runFrames(29);
+    EXPECT_TRUE(s.sm().transitioning());
+    EXPECT_EQ(started(), s.journal.end());
+    s.e.runFrames(1);
+    ASSERT_NE(started(), s.journal.end());
+    EXPECT_EQ(*started(), "b.start@" + std::to_string(60 + c.stood));
+  }
 }
 
 // A fade held and never continued still gives way to the next entry, which ends it first.
