@@ -183,6 +183,13 @@ void MapScene::build(engine::Group& view) {
   buttons_ = take(SpriteTag::BUTTON, false);
   nameButtons();
 
+  // The rest in two frames after this one, while the fade still shows the scene left: on a
+  // phone the whole build was two frames' work in one.
+  buildLater([this] { buildSpots(); });
+  buildLater([this] { buildPlay(); });
+}
+
+void MapScene::buildSpots() {
   normalocations_ = take(SpriteTag::NORMAL, true);
   for (const SensorRow& row : sensorTable())
     if (auto s = normalocations_.at(row.sensor)) s->fields().set("myName", row.name);
@@ -217,7 +224,9 @@ void MapScene::build(engine::Group& view) {
   jumpbridge_ = false;
   jumpBtnVisible_ = false;
   takeMarks();
+}
 
+void MapScene::buildPlay() {
   if (auto c = crate_.at(1))
     world_->setContactListener(*c, engine::physics::ListenerKind::table,
                                [this](const engine::physics::ContactEvent& ev) { onContact(ev); });

@@ -127,6 +127,9 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   void followCamera();
 
  private:
+  // The build's later parts: the spots' and the panel's state, then the controls and what plays.
+  void buildSpots();
+  void buildPlay();
   // build
   engine::SpriteList take(game::SpriteTag tag, bool intoView);
   void setUpCharacter();
