@@ -256,7 +256,7 @@ void Renderer::draw() {
   // A fade darkens the whole picture as one: backdrop, level, overlays and HUD alike.
   shownCover_ = scenes.fadeCover();
   drawCover(shownCover_);
-  if (engine_.activityIndicator()) drawIndicator();
+  if (engine_.activityIndicator() || scenes.pictureWaitShown()) drawIndicator();
   // A menu holding the fade stands above it and the indicator, whichever half it holds.
   if (scenes.fadeHeld()) {
     layer_ = Layer::menu;

@@ -93,7 +93,12 @@ class SceneManager {
   // it ahead): a fade stands at black at its midpoint while this says no, a frame at a time,
   // at most kMostPictureWaitMs, and then runs its second half whole.
   void setPictureCheck(std::function<bool()> check) { pictureCheck_ = std::move(check); }
-  static constexpr double kMostPictureWaitMs = 1500;
+  static constexpr double kMostPictureWaitMs = 1000;
+  // A wait at black that has lasted kPictureWaitShownMs: the activity indicator is drawn over it.
+  bool pictureWaitShown() const {
+    return fade_.active && fade_.leaving && Clock::usOfFrame(fade_.pictureWait) >= msToUs(kPictureWaitShownMs);
+  }
+  static constexpr double kPictureWaitShownMs = 200;
 
   // Runs every loaded scene's relayout step, the current one last.
   void relayout();

@@ -210,7 +210,8 @@ TEST_F(SceneFixture, AHeldFadeStandsAndEndsAsLateAsTheHoldLasted) {
 
 // A fade whose entered picture is not ready stands at black at its midpoint, the left view
 // gone and the entered scene not started, until it is (a while at most), then runs its second
-// half whole: its end comes as many frames late as it stood.
+// half whole: its end comes as many frames late as it stood. A wait that lasts shows the
+// activity indicator.
 TEST_F(SceneFixture, AFadeStandsAtBlackUntilTheEnteredPictureIsReadyAndThenRunsItsSecondHalf) {
   const int most = static_cast<int>(engine::SceneManager::kMostPictureWaitMs * 60 / 1000);
   struct Case {
@@ -229,15 +230,22 @@ TEST_F(SceneFixture, AFadeStandsAtBlackUntilTheEnteredPictureIsReadyAndThenRunsI
     auto started = [&] {
       return std::find_if(s.journal.begin(), s.journal.end(), [](const std::string& l) { return l.rfind("b.start@", 0) == 0; });
     };
-    s.e.runFrames(29 + c.stood);
+    // A wait that lasts is shown as one, with the activity indicator over the black.
+    const int shownAfter = static_cast<int>(engine::SceneManager::kPictureWaitShownMs * 60 / 1000);
+    const int quiet = std::min(c.stood, shownAfter - 1);
+    s.e.runFrames(29 + quiet);
+    EXPECT_FALSE(s.sm().pictureWaitShown());
+    s.e.runFrames(c.stood - quiet);
     EXPECT_TRUE(a->visible()) << "the picture left, darkening or at black";
     EXPECT_TRUE(s.sm().showingLeftPicture());
+    EXPECT_EQ(s.sm().pictureWaitShown(), c.stood >= shownAfter);
     if (c.stood > 0) {
       EXPECT_DOUBLE_EQ(s.sm().fadeCover(), 1);
     }
     s.e.runFrames(1);
     EXPECT_FALSE(a->visible());
     EXPECT_FALSE(s.sm().showingLeftPicture());
+    EXPECT_FALSE(s.sm().pictureWaitShown());
     s.e.runFrames(29);
     EXPECT_TRUE(s.sm().transitioning());
     EXPECT_EQ(started(), s.journal.end());
