@@ -100,8 +100,8 @@ namespace frame_budget {
 
 namespace {
 struct Budget {
-  Clock::time_point stopAt = Clock::time_point::max();
-  Clock::duration spent{};
+  Clock::time_point due = Clock::time_point::max(), stopAt = Clock::time_point::max();
+  Clock::duration spent{}, most = kMost;
   bool inPass = false;
   int framesInPass = 0;
   int spending = 0;              // Spendings alive
@@ -109,8 +109,10 @@ struct Budget {
 } budget;
 
 void begin(Clock::time_point start, Clock::duration interval) {
-  budget.stopAt = start + interval - kKept;
+  budget.due = start + interval;
+  budget.stopAt = budget.due - kKept;
   budget.spent = {};
+  budget.most = kMost;
 }
 
 // Spent, the piece under way included.
@@ -134,16 +136,21 @@ void beginFrame() {
 
 void endPass() { budget.inPass = false; }
 
+void atBlack() {
+  budget.stopAt = std::max(budget.stopAt, budget.due - kKeptAtBlack);
+  budget.most = std::max(budget.most, kMostAtBlack);
+}
+
 bool catchingUp() { return budget.inPass && budget.framesInPass > 1; }
 
 bool allows(Clock::duration foreseen) {
   const auto now = Clock::now();
-  return spentNow(now) + foreseen < kMost && now + foreseen < budget.stopAt;
+  return spentNow(now) + foreseen < budget.most && now + foreseen < budget.stopAt;
 }
 
 Clock::time_point until() {
   const auto now = Clock::now();
-  return std::min(budget.stopAt, now + std::max(Clock::duration{}, kMost - spentNow(now)));
+  return std::min(budget.stopAt, now + std::max(Clock::duration{}, budget.most - spentNow(now)));
 }
 
 Clock::duration spent() { return spentNow(Clock::now()); }

@@ -53,8 +53,8 @@ class BackgroundWorker {
 // one piece of each kind a pass, so that all of it ends), and a piece that can be cut
 // (a sound decoded in blocks, a map scanned in parts) checks `until()` inside itself.
 // The budget is what is left before the frame is due, less what the frame's own work and
-// drawing keep (kKept), and never more than kMost spent in all; it belongs to the loop's
-// thread.
+// drawing keep (kKept), and never more than kMost spent in all (a frame at black, below, more);
+// it belongs to the loop's thread.
 namespace frame_budget {
 using Clock = std::chrono::steady_clock;
 // Spent at most in a frame: a phone's CPU takes four times as long, and a frame of 60 Hz
@@ -64,6 +64,10 @@ inline constexpr Clock::duration kMost = std::chrono::microseconds(3000);
 inline constexpr Clock::duration kKept = std::chrono::microseconds(8000);
 // Of a display of 60 Hz, where the loop does not say.
 inline constexpr Clock::duration kFrame = std::chrono::microseconds(16667);
+// A frame that shows only black (a fade waiting for the entered scene's pictures) can come late
+// unseen: the work may take it to kKeptAtBlack before it is due, kMostAtBlack in all.
+inline constexpr Clock::duration kMostAtBlack = std::chrono::microseconds(10000);
+inline constexpr Clock::duration kKeptAtBlack = std::chrono::microseconds(4000);
 
 // A pass of the loop begins at `start`, due `interval` after it: every frame it runs shares
 // this budget, and so does the work after it, until the next pass.
@@ -72,6 +76,8 @@ void beginPass(Clock::time_point start, Clock::duration interval = kFrame);
 // between beginPass and endPass, whose budget runs on past the pass's end).
 void beginFrame();
 void endPass();
+// The rest of this frame's budget is that of a frame at black.
+void atBlack();
 // A frame of a pass after its first (a late pass runs several to catch up): the one piece of
 // each kind a frame is owed to the pass's first frame only, so that a late pass is not made
 // later still by a piece in each of its frames.

@@ -267,6 +267,8 @@ void Renderer::draw() {
   drawBars();
   if (cache_->usesFrameBudget()) {
     makeSpareAhead();
+    // At black, waiting for the entered scene's pictures, the frame has no picture of its own.
+    if (scenes.showingLeftPicture() && scenes.fadeCover() >= 1) platform::frame_budget::atBlack();
     loadAhead();
   }
   if (++draws_ % kSweepEvery == 0) sweepTextures();

@@ -196,6 +196,44 @@ TEST(FrameBudgetTest, OnlyWhatIsLeftBeforeTheFrameIsDueAndNoMoreThanItsMostIsSpe
   EXPECT_LE(budget::spent(), budget::Clock::now() - begin) << "a piece inside another is counted once";
 }
 
+// A frame at black shows nothing late: its work may take the frame to kKeptAtBlack before it is
+// due, but a pass past that, or past its due time, still stops the work at once.
+TEST(FrameBudgetTest, AFrameAtBlackTakesMoreOfItsFrameButNothingPastItsDueTime) {
+  struct Case {
+    const char* what;
+    budget::Clock::duration begunAgo;
+    bool allowsAtFirst;
+  };
+  const Case cases[] = {
+      {"a pass just begun", 0ms, true},
+      {"a pass whose own work took most of a playing frame's share", 10ms, true},
+      {"a pass whose own work left less than its keep", 14ms, false},
+      {"a pass past its due time", 40ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    passBegunAgo(c.begunAgo);
+    const auto due = budget::Clock::now() - c.begunAgo + budget::kFrame;
+    spend(1);
+    budget::atBlack();
+    EXPECT_EQ(budget::allows(), c.allowsAtFirst);
+    EXPECT_LE(budget::until(), std::max(budget::Clock::now(), due - budget::kKeptAtBlack));
+    int pieces = 0;
+    while (budget::allows()) {
+      spend(0.5);
+      ASSERT_LT(++pieces, 100);
+    }
+    if (c.begunAgo == 0ms) {
+      EXPECT_GE(budget::spent(), budget::kMostAtBlack) << "more than a playing frame's most";
+    }
+    budget::endPass();
+  }
+  passBegunAgo(0ms);
+  spend(std::chrono::duration<double, std::milli>(budget::kMost).count() + 0.1);
+  EXPECT_FALSE(budget::allows()) << "the next pass is a playing frame's again";
+  budget::endPass();
+}
+
 TEST(FrameBudgetTest, TheWorkersOnTheLoopTakeWhatTheFrameLeavesAndAtLeastAStep) {
   OnLoop onLoop;
   struct Case {

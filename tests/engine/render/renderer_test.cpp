@@ -566,7 +566,7 @@ class PicturedScene : public engine::Scene {
 
 // A window's renderer loads the entered scene's images ahead while its fade stands at black at
 // the midpoint, so that no frame loads them at once: the first frame that shows the scene
-// finds every image it draws loaded, and draws them.
+// finds every image it draws loaded, and draws them. A frame at black takes its larger budget.
 TEST_F(WindowFadeFixture, AFadeWaitsAtBlackWhileTheEnteredScenesImagesLoadAhead) {
   namespace budget = engine::platform::frame_budget;
   display_test::AssetsFolder assets;
@@ -581,11 +581,13 @@ TEST_F(WindowFadeFixture, AFadeWaitsAtBlackWhileTheEnteredScenesImagesLoadAhead)
   e.endOfEvent();
   int atBlack = 0, frames = 0;
   bool shown = false;
+  budget::Clock::duration mostAtBlack{};
   while (e.scenes().transitioning() && ++frames < 400) {
     // A slow device's frames: three in four with the budget spent before the work beside the game.
     budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(frames % 4 ? 20 : 0));
     e.runFrame();
-    if (e.scenes().showingLeftPicture() && e.scenes().fadeCover() == 1) ++atBlack;
+    const bool black = e.scenes().showingLeftPicture() && e.scenes().fadeCover() == 1;
+    if (black) ++atBlack;
     const bool first = !shown && !e.scenes().showingLeftPicture();
     if (first) {
       shown = true;
@@ -593,11 +595,15 @@ TEST_F(WindowFadeFixture, AFadeWaitsAtBlackWhileTheEnteredScenesImagesLoadAhead)
         EXPECT_TRUE(r->textures().loaded("big" + std::to_string(i) + ".png")) << "big" << i << " left to the frame that shows it";
     }
     r->draw();
+    int left = 0;
+    for (int i = 0; i < PicturedScene::kImages; ++i) left += !r->textures().loaded("big" + std::to_string(i) + ".png");
+    if (black && left > 0) mostAtBlack = std::max(mostAtBlack, budget::spent());
     budget::endPass();
     if (first) e.runFrames(30);
   }
   EXPECT_TRUE(shown);
   EXPECT_GT(atBlack, 1) << "the images came in within the first half: the case shows nothing";
+  EXPECT_GE(mostAtBlack, budget::kMostAtBlack) << "a frame at black, which shows nothing late, loads no more than one that plays";
   r->draw();
   EXPECT_TRUE(near(at(50, 25), kRed)) << "the entered scene drawn";
 }
