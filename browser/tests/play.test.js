@@ -13,10 +13,9 @@ async function playToUrb1(page, label) {
   await t.playToUrb1(page, label);
 }
 
-// How many distinct colours the page shows: a picture of sprites has hundreds, a cleared
-// canvas one. Counted from the screenshot's PNG here (8-bit RGB or RGBA, as the engines
+// The page's screenshot as pixels, read from its PNG here (8-bit RGB or RGBA, as the engines
 // write it): a page's own 2D canvas reads back blank in WebKitGTK.
-async function colours(page) {
+async function screenPixels(page) {
   const png = Buffer.from(await page.screenshot({ encoding: 'base64' }), 'base64');
   let at = 8, width = 0, height = 0, channels = 0;
   const data = [];
@@ -33,7 +32,7 @@ async function colours(page) {
     at += 12 + len;
   }
   const raw = require('node:zlib').inflateSync(Buffer.concat(data));
-  const stride = width * channels, px = Buffer.alloc(stride * height), seen = new Set();
+  const stride = width * channels, px = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
@@ -44,8 +43,23 @@ async function colours(page) {
       px[y * stride + x] = (row[x] + predicted) & 255;
     }
   }
+  return { width, height, channels, px };
+}
+
+// How many distinct colours the page shows: a picture of sprites has hundreds, a cleared
+// canvas one.
+async function colours(page) {
+  const { channels, px } = await screenPixels(page), seen = new Set();
   for (let i = 0; i < px.length; i += channels * 4) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
   return seen.size;
+}
+
+// The colour at a point of the page (CSS pixels): [r, g, b].
+async function colourAt(page, x, y) {
+  const shot = await screenPixels(page);
+  const scale = shot.width / (await page.evaluate(() => window.innerWidth));
+  const at = Math.round(y * scale) * shot.width * shot.channels + Math.round(x * scale) * shot.channels;
+  return [...shot.px.subarray(at, at + 3)];
 }
 
 describe(`the game in a page (${t.engine})`, () => {
@@ -72,6 +86,10 @@ describe(`the game in a page (${t.engine})`, () => {
            assert.ok(images.started, 'the page asked the browser to decode pictures ahead');
            if (images.offscreen !== 'undefined') assert.ok(images.usable && images.decoded > 0, `decoded beside: ${JSON.stringify(images)}`);
            assert.ok((await colours(page)) > 50, 'the level shows its pictures');
+           // Between the pause button's bars, its blue: each channel where the file has it.
+           const pause = await t.spriteAt(page, 'BUTTON', 10);
+           const [r, g, b] = await colourAt(page, pause.x, pause.y);
+           assert.ok(b > r + 40 && b > g + 20, `the pause button is blue: ${[r, g, b]}`);
          } finally {
            await browser.close();
          }

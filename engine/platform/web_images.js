@@ -75,7 +75,9 @@ var LibrarySkyrunImages = {
     var bytes;
     try {
       var data = FS.readFile(UTF8ToString(pathPtr));
-      bytes = data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
+      // The file system reads it into an array of its own: handed over as it is.
+      var whole = data.byteOffset === 0 && data.byteLength === data.buffer.byteLength;
+      bytes = whole ? data.buffer : data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
     } catch (e) {
       return 0;
     }

@@ -127,6 +127,11 @@ void spreadIntoClear(void* pixels, int pitch, int width, int height, int firstRo
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
   };
   if (endRow < 0 || endRow > height) endRow = height;
+  if (width <= 0) return;
+  // Whether a column has art in the row above, this one or the one below (one either side
+  // of the row kept clear): most clear texels have none in their three columns, and nothing
+  // to take, and are passed over at that.
+  std::vector<std::uint8_t> art(static_cast<std::size_t>(width) + 2, 0);
   for (int y = std::max(0, firstRow); y < endRow; ++y) {
     std::uint32_t* here = row(y);
     // Most rows of most pictures have no clear texel: one pass that vectorises says so.
@@ -134,8 +139,12 @@ void spreadIntoClear(void* pixels, int pitch, int width, int height, int firstRo
     for (int x = 0; x < width; ++x) all &= here[x] | 0x00FFFFFFu;
     if ((all >> 24) != 0) continue;
     const std::uint32_t* rows[3] = {y > 0 ? row(y - 1) : nullptr, here, y + 1 < height ? row(y + 1) : nullptr};
+    const std::uint32_t *above = rows[0] ? rows[0] : here, *below = rows[2] ? rows[2] : here;
+    for (int x = 0; x < width; ++x) art[static_cast<std::size_t>(x) + 1] = ((above[x] | here[x] | below[x]) >> 24) != 0;
     for (int x = 0; x < width; ++x) {
       if (here[x] >> 24) continue;
+      const std::size_t c = static_cast<std::size_t>(x);
+      if (!(art[c] | art[c + 1] | art[c + 2])) continue;
       // Texels given a colour here stay clear, so they never count as a neighbour.
       std::uint32_t r = 0, g = 0, b = 0, weight = 0;
       for (const std::uint32_t* line : rows) {

@@ -256,7 +256,6 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
     }
     ++loads_;
     loadMs_ += took;
-    loadedBytes_ += static_cast<double>(std::filesystem::file_size(c.path, ec));
     loadedPixels_ += double(t.fileWidth) * t.fileHeight;
     if (kept == loaded_.end()) return &loaded_.emplace(name, std::move(t)).first->second;
     // The texture replaced goes once its replacement is made.
@@ -330,6 +329,13 @@ bool TextureCache::stepStaged(Staged& s) {
       }
       if (!s.file) platform::forgetDecodedImage(s.ticket);
       s.ticket = 0;  // failed there: decoded here, in a piece of its own
+      if (s.file && !readable) {
+        // A GPU takes these as they stand and the spread keeps each channel in its place: no
+        // conversion (the texels read by the software renderer's copies are ARGB).
+        s.argb = std::exchange(s.file, nullptr);
+        s.argbPixels = std::move(s.filePixels);
+        s.converted = h;
+      }
       return false;
     }
     s.file = IMG_Load(s.path.c_str());
@@ -378,7 +384,7 @@ bool TextureCache::stepStaged(Staged& s) {
   }
   if (readable) return true;
   if (!s.texture) {
-    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    s.texture = SDL_CreateTexture(renderer_, s.argb->format->format, SDL_TEXTUREACCESS_STATIC, w, h);
     return !s.texture;
   }
   if (s.uploaded < h) {
@@ -411,8 +417,6 @@ const TextureCache::Texture* TextureCache::finishStaged(const std::string& name)
     if (ok) {
       ++loads_;
       loadMs_ += s.ms;
-      std::error_code ec;
-      loadedBytes_ += static_cast<double>(std::filesystem::file_size(s.path, ec));
       loadedPixels_ += double(w) * h;
       auto kept = loaded_.find(name);
       if (kept != loaded_.end()) SDL_DestroyTexture(kept->second.texture);

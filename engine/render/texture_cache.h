@@ -157,7 +157,7 @@ class TextureCache {
     double density = 1, scale = 0;
     int ticket = 0;                 // the platform's decode beside, under way
     SDL_Surface* file = nullptr;    // decoded, in the decoder's format
-    SDL_Surface* argb = nullptr;    // as the texture keeps them
+    SDL_Surface* argb = nullptr;    // as the texture keeps them: ARGB, or for a GPU the browser's RGBA
     int converted = 0, spread = 0, uploaded = 0;  // rows done of each
     SDL_Texture* texture = nullptr;
     double ms = 0;  // spent on it so far
@@ -190,7 +190,6 @@ class TextureCache {
   double frameMs_ = 0;   // spent this frame on loading and enlarging
   int frameWorks_ = 0;  // textures replaced or enlarged this frame
   double loadMs_ = 0, loadedPixels_ = 0;        // every load so far
-  double loadedBytes_ = 0;                      // their files' sizes
   double enlargeMs_ = 0, enlargedPixels_ = 0;  // every enlargement so far
 };
 

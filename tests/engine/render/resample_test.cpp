@@ -111,4 +111,50 @@ TEST(SpreadIntoClear, GivesTheClearTexelsBesideArtItsColourAndNothingElse) {
   EXPECT_TRUE(std::all_of(alone.begin(), alone.end(), [](std::uint32_t p) { return p == 0x00FFFFFFu; }));
 }
 
+// Each clear texel from its eight neighbours, the whole picture at once: what the spread must
+// give, however it skips clear ground.
+std::vector<std::uint32_t> spreadPlainly(std::vector<std::uint32_t> px, int w, int h) {
+  const std::vector<std::uint32_t> before = px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (before[static_cast<std::size_t>(y * w + x)] >> 24) continue;
+      std::uint32_t r = 0, g = 0, b = 0, weight = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          const std::uint32_t p = before[static_cast<std::size_t>(ny * w + nx)], a = p >> 24;
+          r += ((p >> 16) & 255) * a;
+          g += ((p >> 8) & 255) * a;
+          b += (p & 255) * a;
+          weight += a;
+        }
+      if (weight == 0) continue;
+      px[static_cast<std::size_t>(y * w + x)] = (r + weight / 2) / weight << 16 | (g + weight / 2) / weight << 8 | (b + weight / 2) / weight;
+    }
+  return px;
+}
+
+// Sprites' shapes: art in patches on clear ground, at the edges too, and strips of one texel.
+TEST(SpreadIntoClear, SpreadInPiecesOfRowsItGivesEveryClearTexelItsNeighboursColour) {
+  struct Case {
+    int w, h, piece;
+  };
+  const Case cases[] = {{1, 1, 1}, {1, 9, 2}, {9, 1, 1}, {2, 2, 1}, {37, 23, 5}, {64, 64, 64}, {3, 50, 7}};
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(c.w * c.h), 0);
+    for (int patch = 0; patch < 1 + c.w * c.h / 40; ++patch) {
+      const int x0 = static_cast<int>(next() % c.w), y0 = static_cast<int>(next() % c.h);
+      for (int y = y0; y < std::min(c.h, y0 + 3); ++y)
+        for (int x = x0; x < std::min(c.w, x0 + 2); ++x) px[static_cast<std::size_t>(y * c.w + x)] = next() | 0x01000000u;
+    }
+    const std::vector<std::uint32_t> want = spreadPlainly(px, c.w, c.h);
+    // The rows in pieces, last first, as a load spread over frames may take them.
+    for (int first = (c.h - 1) / c.piece * c.piece; first >= 0; first -= c.piece)
+      engine::spreadIntoClear(px.data(), c.w * 4, c.w, c.h, first, first + c.piece);
+    EXPECT_EQ(px, want);
+  }
+}
+
 }  // namespace
