@@ -76,6 +76,10 @@ struct DocumentAhead::Job {
     std::optional<JsonSlices::Cutter> cutter;
   };
   std::unique_ptr<MapPart> mapPart;
+  // The folders its tilesets and their images lie in, listed once for them all (in the page
+  // each listing is slow), by one step at a time.
+  std::mutex foldersMutex;
+  AssetRoot::Folders folders;
 
   bool begun() const { return steps[0] != Step::free || mapPart; }
 };
@@ -121,14 +125,14 @@ const nlohmann::json* tilesetList(const nlohmann::json* map) { return map ? tile
 const nlohmann::json* tilesetList(const ParsedDocument& parsed) { return tilesetList(parsed.map.get()); }
 
 // The map's k-th tileset (0-based) of `list` (its "tilesets"), as the load would read it,
-// with the file it came from.
+// with the file it came from; the folders it looks in are listed in `folders` once.
 std::pair<ReadTileset, std::optional<ParsedDocument::Stamp>> readTilesetOf(const AssetRoot& root,
                                                                            const ParsedDocument& parsed,
                                                                            const nlohmann::json& list,
-                                                                           const std::string& display, std::size_t k) {
+                                                                           const std::string& display, std::size_t k,
+                                                                           AssetRoot::Folders& folders) {
   const nlohmann::json& entry = list[k];
   DocumentMessages lines(display, true);
-  AssetRoot::Folders folders;  // the tileset's own file and its images looked up once each
   tiled::Tileset tileset = tiled::loadTileset(entry, parsed.file.parent_path(), root, display, lines, &folders);
   std::optional<ParsedDocument::Stamp> stamp;
   const std::string source = tiled::str(entry, "source");
@@ -147,8 +151,9 @@ std::optional<ParsedDocument> parseDocument(const DocumentConfig& config, const 
   const auto* list = tilesetList(parsed);
   const std::size_t n = list ? list->size() : 0;
   const AssetRoot root(config.assetsRoot);
+  AssetRoot::Folders folders;
   for (std::size_t k = 0; k < n; ++k) {
-    auto [tileset, stamp] = readTilesetOf(root, parsed, *list, display, k);
+    auto [tileset, stamp] = readTilesetOf(root, parsed, *list, display, k, folders);
     if (stamp) parsed.files.push_back(*stamp);
     parsed.tilesets.push_back(std::move(tileset));
   }
@@ -264,7 +269,8 @@ void DocumentAhead::runStep(Job& job, std::size_t step, std::optional<std::chron
     slice = slices->parseSlice(step - 1);
     ok = slice.has_value();
   } else {
-    tileset = readTilesetOf(*root, parsed, *list, display, step - 1 - sliceCount);
+    std::lock_guard folders(job.foldersMutex);
+    tileset = readTilesetOf(*root, parsed, *list, display, step - 1 - sliceCount, job.folders);
   }
   std::lock_guard lock(mutex_);
   if (job.steps[step] != Job::Step::finished && !job.done) {

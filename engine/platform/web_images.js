@@ -1,5 +1,5 @@
 // The browser's side of platform::decodeImageBeside (engine/platform/platform_web.cpp): an
-// image file is decoded by the browser on a worker of its own, so that a large picture costs
+// image file is decoded by the browser on workers of its own, so that a large picture costs
 // the page's one thread only the copy of its pixels. Where a browser lacks what the worker
 // needs, or a file fails there, the game decodes the file itself as before.
 var LibrarySkyrunImages = {
@@ -12,7 +12,7 @@ var LibrarySkyrunImages = {
 
     start: function () {
       Module.skyrunImages = skyrunImages;
-      if (skyrunImages.worker || !skyrunImages.usable) return skyrunImages.worker;
+      if (skyrunImages.workers || !skyrunImages.usable) return skyrunImages.workers;
       if (typeof Worker === 'undefined' || typeof Blob === 'undefined' || typeof URL === 'undefined') {
         skyrunImages.usable = false;
         return null;
@@ -38,15 +38,9 @@ var LibrarySkyrunImages = {
         '    })\n' +
         '    .catch(function (err) { postMessage({ ticket: m.ticket, error: String(err) }); });\n' +
         '};\n';
-      try {
-        var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-        skyrunImages.worker = new Worker(url);
-      } catch (e) {
-        skyrunImages.usable = false;
-        return null;
-      }
-      skyrunImages.worker.onmessage = function (e) {
+      var onmessage = function (e) {
         var m = e.data, t = skyrunImages.tickets[m.ticket];
+        this.pending--;
         if (m.error === 'unsupported') skyrunImages.usable = false;
         if (!t) return;  // forgotten while it decoded
         if (m.error) {
@@ -59,19 +53,45 @@ var LibrarySkyrunImages = {
         skyrunImages.decoded++;
       };
       // A worker that cannot start (a page's policy, say) decodes nothing: each ticket fails.
-      skyrunImages.worker.onerror = function () {
+      var onerror = function () {
         skyrunImages.usable = false;
         for (var k in skyrunImages.tickets) if (!skyrunImages.tickets[k].pixels) skyrunImages.tickets[k].error = 'no worker';
       };
-      return skyrunImages.worker;
+      // A scene's pictures come by the dozen: one decoder a core, but for the page's own and
+      // one more, and at most three.
+      var cores = (typeof navigator !== 'undefined' && navigator.hardwareConcurrency) || 2;
+      var count = Math.max(1, Math.min(3, cores - 2));
+      try {
+        var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+        skyrunImages.workers = [];
+        for (var i = 0; i < count; ++i) {
+          var worker = new Worker(url);
+          worker.pending = 0;
+          worker.onmessage = onmessage;
+          worker.onerror = onerror;
+          skyrunImages.workers.push(worker);
+        }
+      } catch (e) {
+        skyrunImages.workers = null;
+        skyrunImages.usable = false;
+        return null;
+      }
+      return skyrunImages.workers;
+    },
+
+    // The decoder with the fewest files in hand.
+    idlest: function () {
+      var w = skyrunImages.workers;
+      var best = w[0];
+      for (var i = 1; i < w.length; ++i) if (w[i].pending < best.pending) best = w[i];
+      return best;
     },
   },
 
   // A ticket, or 0 where the browser will not decode it (the game decodes it itself).
   skyrun_image_decode__deps: ['$skyrunImages', '$FS'],
   skyrun_image_decode: function (pathPtr) {
-    var worker = skyrunImages.start();
-    if (!worker) return 0;
+    if (!skyrunImages.start()) return 0;
     var bytes;
     try {
       var data = FS.readFile(UTF8ToString(pathPtr));
@@ -83,6 +103,8 @@ var LibrarySkyrunImages = {
     }
     var ticket = skyrunImages.next++;
     skyrunImages.tickets[ticket] = { width: 0, height: 0, pixels: null, error: null };
+    var worker = skyrunImages.idlest();
+    worker.pending++;
     worker.postMessage({ ticket: ticket, bytes: bytes }, [bytes]);
     return ticket;
   },

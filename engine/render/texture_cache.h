@@ -108,7 +108,7 @@ class TextureCache {
   // Whether the last loadAhead did a piece of work, not only a look at a decode under way.
   bool aheadWorked() const { return worked_; }
   static constexpr int kStripPixels = 1 << 16;  // converted, spread or uploaded in a piece
-  static constexpr std::size_t kMostAhead = 4;  // loads under way at once
+  static constexpr std::size_t kMostAhead = 8;  // loads under way at once (a browser decodes several)
 
   // Frees every texture whose name is not in use.
   void keepOnly(const std::set<std::string>& inUse);
