@@ -174,6 +174,14 @@ void MapScene::build(engine::Group& view) {
   crate_ = take(SpriteTag::MAINCHAR, true);
   setUpCharacter();
 
+  // The rest in three frames after this one, while the fade still shows the scene left: on a
+  // phone the whole build was two frames' work in one.
+  buildLater([this] { buildFront(); });
+  buildLater([this] { buildSpots(); });
+  buildLater([this] { buildPlay(); });
+}
+
+void MapScene::buildFront() {
   take(SpriteTag::FG, true);
   more_ = take(SpriteTag::MORE, true);
   take(SpriteTag::FG2, true);
@@ -182,11 +190,6 @@ void MapScene::build(engine::Group& view) {
 
   buttons_ = take(SpriteTag::BUTTON, false);
   nameButtons();
-
-  // The rest in two frames after this one, while the fade still shows the scene left: on a
-  // phone the whole build was two frames' work in one.
-  buildLater([this] { buildSpots(); });
-  buildLater([this] { buildPlay(); });
 }
 
 void MapScene::buildSpots() {

@@ -34,6 +34,8 @@ class MapTest : public game_testing::GameTest {
     }
     builtAt_ = game().nowMs();
     game().runFrames(2);
+    // Under a fade the build comes in parts, a frame each.
+    while (map().building()) game().runFrames(1);
     return map();
   }
   worldmap::MapScene& map() {
