@@ -269,8 +269,11 @@ void DocumentAhead::runStep(Job& job, std::size_t step, std::optional<std::chron
     slice = slices->parseSlice(step - 1);
     ok = slice.has_value();
   } else {
-    std::lock_guard folders(job.foldersMutex);
-    tileset = readTilesetOf(*root, parsed, *list, display, step - 1 - sliceCount, job.folders);
+    // Never waited for: a step another thread has under way keeps the shared listing, and
+    // this one lists for itself.
+    std::unique_lock shared(job.foldersMutex, std::try_to_lock);
+    AssetRoot::Folders own;
+    tileset = readTilesetOf(*root, parsed, *list, display, step - 1 - sliceCount, shared.owns_lock() ? job.folders : own);
   }
   std::lock_guard lock(mutex_);
   if (job.steps[step] != Job::Step::finished && !job.done) {
