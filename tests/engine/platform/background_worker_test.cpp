@@ -151,25 +151,37 @@ budget::Clock::duration spend(double ms) {
   return budget::Clock::now() - begin;
 }
 
+// A frame at black shows nothing late: its work may take the frame to kKeptAtBlack before it is
+// due and kMostAtBlack in all, but a pass past that still stops the work at once.
 TEST(FrameBudgetTest, OnlyWhatIsLeftBeforeTheFrameIsDueAndNoMoreThanItsMostIsSpent) {
   struct Case {
     const char* what;
     budget::Clock::duration begunAgo;
-    bool allowsAtFirst;
+    bool atBlack, allowsAtFirst;
   };
   const Case cases[] = {
-      {"a pass just begun", 0ms, true},
-      {"a pass whose own work took most of its frame", 10ms, false},
-      {"a pass past its due time", 40ms, false},
+      {"a pass just begun", 0ms, false, true},
+      {"a pass whose own work took most of its frame", 10ms, false, false},
+      {"a pass past its due time", 40ms, false, false},
+      {"a pass at black just begun", 0ms, true, true},
+      {"a pass at black whose own work took most of a playing frame's share", 10ms, true, true},
+      {"a pass at black whose own work left less than its keep", 14ms, true, false},
+      {"a pass at black past its due time", 40ms, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     passBegunAgo(c.begunAgo);
+    const auto due = budget::Clock::now() - c.begunAgo + budget::kFrame;
+    if (c.atBlack) budget::atBlack();
+    const auto most = c.atBlack ? budget::kMostAtBlack : budget::kMost;
+    const auto kept = c.atBlack ? budget::kKeptAtBlack : budget::kKept;
     EXPECT_EQ(budget::allows(), c.allowsAtFirst);
     const auto until = budget::until();
-    EXPECT_LE(until, budget::Clock::now() + budget::kMost);
+    EXPECT_LE(until, budget::Clock::now() + most);
+    EXPECT_LE(until, std::max(budget::Clock::now(), due - kept));
     if (!c.allowsAtFirst) {
       EXPECT_LE(until, budget::Clock::now()) << "a piece under way stops at once";
+      budget::endPass();
       continue;
     }
     int pieces = 0;
@@ -178,12 +190,17 @@ TEST(FrameBudgetTest, OnlyWhatIsLeftBeforeTheFrameIsDueAndNoMoreThanItsMostIsSpe
       last = spend(0.5);
       ASSERT_LT(++pieces, 100);
     }
-    EXPECT_GE(budget::spent(), budget::kMost);
-    EXPECT_LT(budget::spent() - last, budget::kMost) << "no piece began once it was spent";
+    if (c.begunAgo == 0ms) {
+      EXPECT_GE(budget::spent(), most);
+    }
+    EXPECT_LT(budget::spent() - last, most) << "no piece began once it was spent";
     budget::beginFrame();
     EXPECT_FALSE(budget::allows()) << "a frame inside the pass shares the pass's budget";
     budget::endPass();
   }
+  passBegunAgo(0ms);
+  spend(std::chrono::duration<double, std::milli>(budget::kMost).count() + 0.1);
+  EXPECT_FALSE(budget::allows()) << "the pass after one at black plays again";
   budget::endPass();
   budget::beginFrame();
   EXPECT_TRUE(budget::allows()) << "a frame outside a pass has a budget of its own";
@@ -194,44 +211,6 @@ TEST(FrameBudgetTest, OnlyWhatIsLeftBeforeTheFrameIsDueAndNoMoreThanItsMostIsSpe
     EXPECT_GE(budget::spent(), 1ms) << "the piece under way counts";
   }
   EXPECT_LE(budget::spent(), budget::Clock::now() - begin) << "a piece inside another is counted once";
-}
-
-// A frame at black shows nothing late: its work may take the frame to kKeptAtBlack before it is
-// due, but a pass past that, or past its due time, still stops the work at once.
-TEST(FrameBudgetTest, AFrameAtBlackTakesMoreOfItsFrameButNothingPastItsDueTime) {
-  struct Case {
-    const char* what;
-    budget::Clock::duration begunAgo;
-    bool allowsAtFirst;
-  };
-  const Case cases[] = {
-      {"a pass just begun", 0ms, true},
-      {"a pass whose own work took most of a playing frame's share", 10ms, true},
-      {"a pass whose own work left less than its keep", 14ms, false},
-      {"a pass past its due time", 40ms, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    passBegunAgo(c.begunAgo);
-    const auto due = budget::Clock::now() - c.begunAgo + budget::kFrame;
-    spend(1);
-    budget::atBlack();
-    EXPECT_EQ(budget::allows(), c.allowsAtFirst);
-    EXPECT_LE(budget::until(), std::max(budget::Clock::now(), due - budget::kKeptAtBlack));
-    int pieces = 0;
-    while (budget::allows()) {
-      spend(0.5);
-      ASSERT_LT(++pieces, 100);
-    }
-    if (c.begunAgo == 0ms) {
-      EXPECT_GE(budget::spent(), budget::kMostAtBlack) << "more than a playing frame's most";
-    }
-    budget::endPass();
-  }
-  passBegunAgo(0ms);
-  spend(std::chrono::duration<double, std::milli>(budget::kMost).count() + 0.1);
-  EXPECT_FALSE(budget::allows()) << "the next pass is a playing frame's again";
-  budget::endPass();
 }
 
 TEST(FrameBudgetTest, TheWorkersOnTheLoopTakeWhatTheFrameLeavesAndAtLeastAStep) {
