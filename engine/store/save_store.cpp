@@ -170,8 +170,21 @@ struct StoreCore {
   }
 
   void persist(const std::string& box, const Box& values) {
+    if (holdsAlready(box, values)) return;
     device[box] = values;
     pending[box] = values;
+  }
+
+  // A box written again as the file holds it costs a transaction for nothing (a level's
+  // entry rewrites every restart spot, one of them changed): in the page that is a long
+  // frame. Not while a write is under way or after one failed, whose outcome the device
+  // does not yet show.
+  bool holdsAlready(const std::string& box, const Box& values) {
+    if (!db || pending.count(box)) return false;
+    const auto held = device.find(box);
+    if (held == device.end() || held->second != values) return false;
+    std::lock_guard lock(mutex);
+    return queue.empty() && !writing && !unsaved.count(box);
   }
 
   void startWriter() {

@@ -152,6 +152,28 @@ TEST(SaveStoreInMemory, AHandleOutlivingItsStoreIsHarmless) {
   nothing.commitValue("k", true);
 }
 
+// Rewriting what the file holds would cost a transaction (and in a browser a copy to its
+// storage) for nothing; a value changed and changed back within one event is still written.
+TEST_F(SaveBoxFixture, ACommitOfWhatTheFileHoldsIsNoWrite) {
+  engine::SaveBox box = store.openSaveBox("spot");
+  box.commitValue("spot", true);
+  store.flush();
+  ASSERT_EQ(store.writesDone(), 1u);
+
+  store.openSaveBox("spot").commitValue("spot", true);
+  EXPECT_EQ(store.pendingBoxes(), 0u);
+  store.flush();
+  EXPECT_EQ(store.writesDone(), 1u);
+
+  box.commitValue("spot", false);
+  box.commitValue("spot", true);
+  EXPECT_EQ(device(), (std::map<std::string, bool>{{"spot", true}}));
+
+  // A box the file has never held is written, whatever its value.
+  store.openSaveBox("fresh").commitValue("fresh", false);
+  EXPECT_EQ(device(), (std::map<std::string, bool>{{"fresh", false}, {"spot", true}}));
+}
+
 // A browser copies the files out after each batch the writer finishes: one count per
 // batch, none for a flush with nothing queued or for a store that has no file.
 TEST_F(SaveBoxFixture, WritesDoneCountsEachBatchTheWriterFinished) {
