@@ -146,6 +146,15 @@ void MapScene::build(engine::Group& view) {
   if (!missing_.empty()) engine::logLine("map: " + missing_);
   if (!game::goOnOnlyWith(engine(), *mapLoader_, "map")) return;
 
+  // The rest in four frames after this one, while the fade still shows the scene left: on a
+  // phone the document's load and the whole roster were two frames' work in one.
+  buildLater([this] { buildBack(); });
+  buildLater([this] { buildFront(); });
+  buildLater([this] { buildSpots(); });
+  buildLater([this] { buildPlay(); });
+}
+
+void MapScene::buildBack() {
   engine().audio().play(1, music_, engine::Loops::endless());
   engine().audio().resume(1);
 
@@ -173,12 +182,6 @@ void MapScene::build(engine::Group& view) {
 
   crate_ = take(SpriteTag::MAINCHAR, true);
   setUpCharacter();
-
-  // The rest in three frames after this one, while the fade still shows the scene left: on a
-  // phone the whole build was two frames' work in one.
-  buildLater([this] { buildFront(); });
-  buildLater([this] { buildSpots(); });
-  buildLater([this] { buildPlay(); });
 }
 
 void MapScene::buildFront() {

@@ -127,8 +127,9 @@ class MapScene : public engine::Scene, public game::Inspectable, public game::Ke
   void followCamera();
 
  private:
-  // The build's later parts: the roster's front and the buttons, the spots' and the panel's
-  // state, then the controls and what plays.
+  // The build's later parts: the music and the roster up to the character, its front and the
+  // buttons, the spots' and the panel's state, then the controls and what plays.
+  void buildBack();
   void buildFront();
   void buildSpots();
   void buildPlay();
