@@ -175,9 +175,9 @@ struct StoreCore {
     pending[box] = values;
   }
 
-  // A box written again as the file holds it costs a transaction for nothing (a level's
-  // entry rewrites every restart spot, one of them changed): in the page that is a long
-  // frame. Not while a write is under way or after one failed, whose outcome the device
+  // A box written again as the file holds it costs a transaction for nothing (the map's launch
+  // of a level rewrites every restart spot, one or two of them changed): in the page that was
+  // a long frame. Not while a write is under way or after one failed, whose outcome the device
   // does not yet show.
   bool holdsAlready(const std::string& box, const Box& values) {
     if (!db || pending.count(box)) return false;
