@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "runtime/level_scene.h"
 #include "runtime/scene_report.h"
 #include "tools/scenario/scenario_file.h"
+#include "transit/transit_table.h"
 
 namespace {
 
@@ -108,6 +110,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrun_state() {
     for (const auto& f : window_->renderer().textures().files()) ++(f.find("-hd.") != std::string::npos ? hd : plain);
     j["images"] = {{"hd", hd}, {"plain", plain}};
   }
+  // Standing where a road ends: no fade under way and no transit current.
+  j["settled"] = !engine_->scenes().transitioning() && !transit::findTransit(engine_->scenes().current());
   if (auto* level = dynamic_cast<game::LevelScene*>(engine_->scenes().currentScene())) {
     j["phase"] = std::string(game::phaseName(level->phase()));
     j["menuUp"] = level->state().menuUp;
@@ -131,6 +135,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE int skyrun_commit_saves(const char* json) {
   engine_->store().flush();
   engine::platform::afterPass(*engine_);
   return static_cast<int>(values.size());
+}
+
+// A road of the paced benchmark, as the native one takes it: "enter TRANSIT" (with the map's
+// fade), or the current level's "restart" or "quit". It starts in the next frame, as a touch
+// would, so that its cost counts in the page's passes; 0 for a road that cannot be taken.
+extern "C" EMSCRIPTEN_KEEPALIVE int skyrun_take_road(const char* road) {
+  if (!engine_) return 0;
+  const std::string r(road);
+  std::function<void()> start;
+  if (r.rfind("enter ", 0) == 0) {
+    const std::string scene = r.substr(6);
+    if (!transit::findTransit(scene)) return 0;
+    start = [scene] { engine_->scenes().gotoScene(scene, engine::Effect::fade, 1000); };
+  } else if (r == "restart" || r == "quit") {
+    auto* level = dynamic_cast<game::LevelScene*>(engine_->scenes().currentScene());
+    if (!level) return 0;
+    const std::string scene = level->name();
+    start = [scene, quit = r == "quit"] {
+      auto* l = dynamic_cast<game::LevelScene*>(engine_->scenes().find(scene));
+      if (!l) return;
+      if (quit)
+        l->quitLevelToMap();
+      else
+        l->restartLevel();
+    };
+  } else {
+    return 0;
+  }
+  engine_->timers().schedule(0, std::move(start));
+  return 1;
 }
 
 // The page gives the WebGL context back after a loss: everything drawn is made again.

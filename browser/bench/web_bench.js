@@ -17,7 +17,7 @@
 //   - on Chromium on that 3G profile, a new player who skips the opening story: Play to the
 //     first level's first frame, and how long its transit waits past its own second.
 // WEB_BENCH_ENGINES=REGEX picks engines, WEB_BENCH_LEVELS=REGEX levels; --smoke: one of each;
-// --paced: the paced scenes alone.
+// --paced: the paced scenes alone; --every-level: every level's load, restart and quit, paced.
 // A figure is a row of `figures`: it reads what `measure` gathered for one engine.
 'use strict';
 const { spawnSync } = require('node:child_process');
@@ -203,6 +203,84 @@ const mapRound = {
   },
 };
 
+// Every level the clear runs name (a run's first step enters its load transit), each from the
+// map's side by its load transit (as the map enters it), then its restart by its reload
+// transit, then its quit by its return transit, one road after the other in one page as
+// `--only entry` takes them natively; a level the page does not have is passed over.
+function everyLevel() {
+  return fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort()
+    .map((f) => ({ level: f.replace(/-clear\.json$/, ''), load: (JSON.parse(fs.readFileSync(path.join(scenarios, f)))[0] || {}).enter }))
+    .filter((l) => typeof l.load === 'string' && !l.level.includes('-'));  // dt2-keys: dt2 played by keys
+}
+
+const levelRoads = {
+  before: mapRound.before,
+  async play(page, mark) {
+    const road = (r) => page.evaluate((x) => Module.ccall('skyrun_take_road', 'number', ['string'], [x]), r);
+    const settledIn = (pred, what) => t.waitForState(page, (s) => s.settled && pred(s), what, 300000);
+    await t.takePlay(page);
+    await t.waitForScene(page, 'spc1', 300000);
+    await t.sleep(2000);
+    for (const { level, load } of everyLevel()) {
+      await mark(`${level} load`);
+      if (!(await road(`enter ${load}`))) {
+        await mark(`${level} none`);
+        continue;
+      }
+      await settledIn((s) => s.scene === level, `${level} by ${load}`);
+      await t.sleep(1000);
+      await mark(`${level} reload`);
+      await road('restart');
+      await t.waitForState(page, (s) => s.scene !== level, `${level} left for its restart`, 300000);
+      await settledIn((s) => s.scene === level, `${level} restarted`);
+      await t.sleep(1000);
+      await mark(`${level} back`);
+      await road('quit');
+      await settledIn((s) => s.scene !== level, `${level} quit`);
+      await t.sleep(1000);
+    }
+  },
+};
+
+// The worst of each road over every level, and the level it was in.
+function worstRoads(got) {
+  const out = {};
+  for (const [key, ms] of Object.entries(got)) {
+    const [level, road] = key.split(' ');
+    if (road === 'none' || `${level} none` in got) continue;  // a level the page does not have
+    if (!out[road] || ms > out[road].ms) out[road] = { ms, level };
+  }
+  return out;
+}
+
+// --paced --every-level: each level's three roads, paced, on each engine and Chromium at 4x.
+async function everyLevelOnly() {
+  const server = await t.startServer();
+  try {
+    const cols = engines.flatMap((e) => (e === 'chromium' ? ['chromium', 'chromium at 4x'] : [e]));
+    console.log(`| the worst frame over every level, paced and drawn (ms, the level) | ${cols.join(' | ')} |`);
+    console.log(`|---|${cols.map(() => '---').join('|')}|`);
+    const runs = [];
+    for (const name of engines) {
+      runs.push(await pacedRun(name, server, 0, levelRoads));
+      if (name === 'chromium') runs.push(await pacedRun(name, server, 4, levelRoads));
+    }
+    const got = runs.map(worstRoads);
+    const rows = [['load', 'by its load transit'], ['reload', 'its restart by its reload transit'], ['back', 'its quit by its return transit']];
+    for (const [k, what] of rows)
+      console.log(`| ${what} | ${got.map((g) => (g[k] ? `${g[k].ms.toFixed(1)} (${g[k].level})` : '-')).join(' | ')} |`);
+    // Each level's three, as load / restart / quit.
+    console.log(`\n| level | ${cols.join(' | ')} |`);
+    console.log(`|---|${cols.map(() => '---').join('|')}|`);
+    for (const { level } of everyLevel()) {
+      const cell = (run) => rows.map(([k]) => (run[`${level} ${k}`] === undefined ? '-' : run[`${level} ${k}`].toFixed(1))).join(' / ');
+      if (runs.some((run) => run[`${level} load`] !== undefined && run[`${level} none`] === undefined)) console.log(`| ${level} | ${runs.map(cell).join(' | ')} |`);
+    }
+  } finally {
+    server.stop();
+  }
+}
+
 // The way in and the round through the map, paced; on Chromium at 4x too.
 async function pacedEntries(name, server) {
   const got = { ...(await pacedRun(name, server, 0, wayIn)), ...(await pacedRun(name, server, 0, mapRound)) };
@@ -350,6 +428,7 @@ async function pacedOnly() {
 }
 
 async function main() {
+  if (process.argv.includes('--every-level')) return everyLevelOnly();
   if (process.argv.includes('--paced')) return pacedOnly();
   let runs = fs.readdirSync(scenarios).filter((f) => f.endsWith('-clear.json') && (!only || only.test(f))).sort();
   if (smoke) runs = runs.slice(0, 1);
