@@ -200,6 +200,9 @@ void Engine::runFrame() {
   timers_.fireDue();
   bus_.dispatch("frame", FrameEvent{clock_.frame(), clock_.nowMs()});
   endOfEvent();
+  // A frame that builds a part of the scene entered has its own work: the work beside the
+  // game, in the systems and the drawing, keeps to what its budget leaves.
+  if (scenes_->buildPartDue()) platform::frame_budget::buildsPart();
   // Systems removed during the pass are skipped and swept after it; systems added
   // during the pass (a scene built by a request adds its world) join afterwards.
   inSystemPass_ = true;

@@ -118,7 +118,7 @@ void Audio::checkAhead() {
   // In the page a check reads the whole file, several milliseconds on a phone: made in the
   // frames before the entry, the entry's own loads find them kept.
   namespace budget = platform::frame_budget;
-  for (bool first = !budget::catchingUp(); !checksAhead_.empty() && (first || budget::allows()); first = false) {
+  for (bool first = budget::owedAPiece(); !checksAhead_.empty() && (first || budget::allows()); first = false) {
     const CheckAhead check = checksAhead_.front();
     checksAhead_.pop_front();
     budget::Spending spending;

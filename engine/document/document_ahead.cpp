@@ -386,7 +386,7 @@ bool DocumentAhead::work() { return workOne(true); }
 
 bool DocumentAhead::frameWork() {
   if (std::exchange(loaded_, false)) return false;
-  if (platform::frame_budget::catchingUp() && !platform::frame_budget::allows()) return false;
+  if (!platform::frame_budget::owedAPiece() && !platform::frame_budget::allows()) return false;
   platform::frame_budget::Spending spending;
   if (!workOne(true, platform::frame_budget::until())) return false;
   while (platform::frame_budget::allows() && workOne(false, platform::frame_budget::until())) {

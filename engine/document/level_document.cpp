@@ -214,9 +214,9 @@ void DocumentLoader::frameWork() {
     return;
   }
   // Within what the frame's work beside the game has left; an object at least, but none past
-  // the budget in a pass's catching-up frames.
+  // the budget in a frame owed no piece.
   if (!built_ || built_->walked) return;
-  if (platform::frame_budget::catchingUp() && !platform::frame_budget::allows()) return;
+  if (!platform::frame_budget::owedAPiece() && !platform::frame_budget::allows()) return;
   if (DocumentBuilder::stepAhead(*built_, platform::frame_budget::until())) return;
   built_->walked = true;
   built_->images = DocumentBuilder::imagesOf(*built_);

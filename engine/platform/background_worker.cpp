@@ -102,7 +102,7 @@ namespace {
 struct Budget {
   Clock::time_point due = Clock::time_point::max(), stopAt = Clock::time_point::max();
   Clock::duration spent{}, most = kMost;
-  bool inPass = false;
+  bool inPass = false, building = false;
   int framesInPass = 0;
   int spending = 0;              // Spendings alive
   Clock::time_point pieceStart;  // the outermost one's
@@ -125,13 +125,16 @@ void beginPass(Clock::time_point start, Clock::duration interval) {
   begin(start, interval);
   budget.inPass = true;
   budget.framesInPass = 0;
+  budget.building = false;
 }
 
 void beginFrame() {
-  if (budget.inPass)
+  if (budget.inPass) {
     ++budget.framesInPass;
-  else
+  } else {
     begin(Clock::now(), kFrame);
+    budget.building = false;
+  }
 }
 
 void endPass() { budget.inPass = false; }
@@ -141,7 +144,9 @@ void atBlack() {
   budget.most = std::max(budget.most, kMostAtBlack);
 }
 
-bool catchingUp() { return budget.inPass && budget.framesInPass > 1; }
+void buildsPart() { budget.building = true; }
+
+bool owedAPiece() { return !(budget.inPass && budget.framesInPass > 1) && !budget.building; }
 
 bool allows(Clock::duration foreseen) {
   const auto now = Clock::now();

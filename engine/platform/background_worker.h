@@ -78,10 +78,13 @@ void beginFrame();
 void endPass();
 // The rest of this frame's budget is that of a frame at black.
 void atBlack();
-// A frame of a pass after its first (a late pass runs several to catch up): the one piece of
-// each kind a frame is owed to the pass's first frame only, so that a late pass is not made
-// later still by a piece in each of its frames.
-bool catchingUp();
+// This pass builds a part of a scene (`Scene::buildLater`): that is the frame's own work.
+void buildsPart();
+// Whether this frame is owed one piece of each kind of work beside the game even past its
+// budget, so that a slow device's frames still get there. Not a frame of a pass after its
+// first (a late pass runs several to catch up: one piece in each would make it later still),
+// nor one of a pass that builds a part of a scene (an entry's costliest frames but its own).
+bool owedAPiece();
 // The work may take `foreseen` more.
 bool allows(Clock::duration foreseen = Clock::duration::zero());
 // When the work must stop: the latest time a piece under way may run to.

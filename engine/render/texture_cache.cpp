@@ -144,7 +144,7 @@ void TextureCache::beginFrame() {
 }
 
 bool TextureCache::mayWork(double foreseenMs) const {
-  if (frameWorks_ == 0) return true;
+  if (frameWorks_ == 0 && (!frameBudget_ || platform::frame_budget::owedAPiece())) return true;
   if (frameBudget_)
     return platform::frame_budget::allows(std::chrono::duration_cast<platform::frame_budget::Clock::duration>(
         std::chrono::duration<double, std::milli>(foreseenMs)));

@@ -201,10 +201,15 @@ void SceneManager::continueFade() {
   fade_.heldFrames += engine_.clock().frame() - fade_.heldSince;
 }
 
+bool SceneManager::buildPartDue() const {
+  const Scene* s = currentScene();
+  return s && s->building() && engine_.clock().frame() > s->builtInFrame_;
+}
+
 void SceneManager::update() {
   // One part of a long build a frame, from the frame after its entry's; a held fade holds
   // the scene's start, not its build.
-  if (Scene* s = currentScene(); s && s->building() && engine_.clock().frame() > s->builtInFrame_) s->buildNextPart();
+  if (buildPartDue()) currentScene()->buildNextPart();
   if (!fade_.active || fade_.held) return;
   TimeUs t = Clock::usOfFrame(engine_.clock().frame() - fade_.heldFrames) - fade_.begin;
   Scene* old = find(fade_.from);

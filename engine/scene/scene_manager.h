@@ -67,6 +67,8 @@ class SceneManager {
 
   const std::string& current() const { return current_; }
   Scene* currentScene() const;
+  // Whether this frame's update runs a part of the current scene's build.
+  bool buildPartDue() const;
   Scene* find(const std::string& name) const;
   std::vector<std::string> loaded() const;
   bool transitioning() const { return fade_.active; }

@@ -233,6 +233,24 @@ TEST_F(ReadAheadTest, APassCatchingUpTakesOneStepPastItsBudgetNotOneAFrame) {
   EXPECT_EQ(passes(3), passes(1));
 }
 
+// A pass that builds a part of the scene entered has its own work: no step past its budget.
+TEST_F(ReadAheadTest, APassThatBuildsAPartOfASceneTakesNoStepPastItsBudget) {
+  namespace budget = engine::platform::frame_budget;
+  engine::DocumentAhead ahead(false);
+  ahead.start(engine.documents().config(), "order");
+  auto pass = [&](bool building) {
+    budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(20));
+    budget::beginFrame();
+    if (building) budget::buildsPart();
+    const bool did = ahead.frameWork();
+    budget::endPass();
+    return did;
+  };
+  EXPECT_FALSE(pass(true));
+  EXPECT_EQ(ahead.pending(), 1u);
+  EXPECT_TRUE(pass(false)) << "the next pass is owed its step";
+}
+
 TEST_F(ReadAheadTest, ALoadWhileTheWorkerReadsTheMapTakesTheTilesetsItFrees) {
   // Taken at once, the worker is most often still on the map's step: the load must hear that
   // step end and read the tilesets it freed, not wait for a worker that no longer sees them.

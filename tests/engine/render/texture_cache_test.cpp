@@ -449,15 +449,19 @@ TEST_F(WindowSwapFixture, AResizeThatTakesOtherFilesReplacesThemWithinTheBudgetA
     double budget;  // negative: the frame's one budget, its pass begun `ago`
     std::chrono::milliseconds ago;
     std::vector<std::string> frames;  // the faces' colours, a frame after another from the resize
+    std::size_t building = 0;         // of those, the first so many build a part of a scene
   };
+  const auto ms20 = std::chrono::milliseconds(20);
   const Case cases[] = {
       {"nothing to spare: one a frame", 0, {}, {"brrr", "bbrr", "bbbr", "bbbb"}},
       {"time to spare: all at once", 1e9, {}, {"bbbb"}},
-      {"the frame's budget, none of it left: one a frame", -1, std::chrono::milliseconds(20), {"brrr", "bbrr", "bbbr", "bbbb"}},
+      {"the frame's budget, none of it left: one a frame", -1, ms20, {"brrr", "bbrr", "bbbr", "bbbb"}},
+      {"none left, frames that build a part: none in those", -1, ms20, {"rrrr", "rrrr", "brrr", "bbrr", "bbbr", "bbbb"}, 2},
   };
   auto& cache = r->textures();
-  auto draw = [&](const Case& c) {
+  auto draw = [&](const Case& c, bool building = false) {
     budget::beginPass(budget::Clock::now() - c.ago);
+    if (building) budget::buildsPart();
     r->draw();
     budget::endPass();
   };
@@ -474,7 +478,7 @@ TEST_F(WindowSwapFixture, AResizeThatTakesOtherFilesReplacesThemWithinTheBudgetA
     const int loads = cache.loadCount();
     resize(200, 100);
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
-      draw(c);
+      draw(c, i < c.building);
       const auto replaced = static_cast<int>(std::count(c.frames[i].begin(), c.frames[i].end(), 'b'));
       EXPECT_EQ(colours(), c.frames[i]) << "frame " << i;
       EXPECT_EQ(cache.loadCount(), loads + replaced) << "frame " << i;

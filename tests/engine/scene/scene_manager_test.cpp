@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/platform/background_worker.h"
 
 namespace {
 
@@ -106,6 +107,19 @@ TEST_F(SceneFixture, ABuildsLaterPartsRunOneAFrameBeforeTheStart) {
   EXPECT_EQ(journal, (std::vector<std::string>{"p.prepare", "p.build", "a.stop", "p.part1@1", "p.part2@2", "p.timer@6",
                                                 "p.start@60"}));
   EXPECT_FALSE(sm().find("p")->building());
+}
+
+// The frames that build a part tell the work beside the game so, before it runs (the frame
+// systems), and only those.
+TEST_F(SceneFixture, OnlyTheFramesThatBuildAPartOweNoPieceOfTheWorkBesideTheGame) {
+  std::vector<bool> owed;
+  e.addFrameSystem(0, [&] { owed.push_back(engine::platform::frame_budget::owedAPiece()); });
+  sm().gotoScene("a");
+  e.endOfEvent();
+  sm().gotoScene("p", engine::Effect::fade, 1000);
+  e.endOfEvent();
+  e.runFrames(4);
+  EXPECT_EQ(owed, (std::vector<bool>{false, false, true, true}));
 }
 
 // Whatever needs the scene whole before its parts' frames came runs them first.
