@@ -82,8 +82,8 @@ class DocumentAhead {
   bool work();
   // The game's share, once a frame: steps as work() takes them, while the frame's budget
   // for the work beside the game allows (at least one, but none past the budget in a frame
-  // owed no piece, `frame_budget::owedAPiece`), and none in a frame that loaded a document (it has had its cost;
-  // what it left to free waits for the next). False when it took none.
+  // owed no piece, `frame_budget::owedAPiece`), and none in a frame that loaded a document
+  // (it has had its cost; what it left to free waits for the next). False when it took none.
   bool frameWork();
   void noteLoad() { loaded_ = true; }
   // Reads started and not yet taken.

@@ -190,7 +190,7 @@ void Renderer::sweepTextures() {
 void Renderer::loadAhead() {
   // The next scene's document, built ahead off the stage: its files are loaded in the frames
   // before its entry, with what the frame's budget leaves, rather than all in its first.
-  // Each is loaded a piece at a time, one piece a frame at least (but in a frame that builds
+  // Each is loaded a piece at a time, one piece a frame at least (except in a frame that builds
   // a part of a scene), so that a slow device's frames, past their budget already, still get
   // there before the entry. First what the
   // stage holds and has not drawn yet (a layout shown later, an animation's next frames).
