@@ -47,8 +47,10 @@ int decodeImageBeside(const std::string& file);
 // 1 when the ticket's pixels are ready (their size given), 0 while it decodes, -1 when it
 // failed: the game decodes the file itself then.
 int decodedImage(int ticket, int& width, int& height);
-// Its pixels, RGBA in bytes, width * height * 4 of them, copied to `into`; the ticket ends.
-bool takeDecodedImage(int ticket, void* into);
+// Rows [firstRow, firstRow + rows) of its pixels, RGBA in bytes (width * 4 a row), copied to
+// the same place in `into` (width * height * 4 bytes): a large picture is taken a strip at a
+// time. The ticket stays until forgotten.
+bool takeDecodedRows(int ticket, void* into, int firstRow, int rows);
 void forgetDecodedImage(int ticket);
 
 // --- the window ------------------------------------------------------------------------------

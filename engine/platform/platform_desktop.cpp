@@ -26,7 +26,7 @@ bool filesHere(const std::string&) { return true; }
 // Its own decoder, in the frames' budget.
 int decodeImageBeside(const std::string&) { return 0; }
 int decodedImage(int, int&, int&) { return -1; }
-bool takeDecodedImage(int, void*) { return false; }
+bool takeDecodedRows(int, void*, int, int) { return false; }
 void forgetDecodedImage(int) {}
 
 // SDL's own app events carry a desktop's life; the window hands them on.

@@ -12,7 +12,7 @@ extern "C" {
 // engine/platform/web_images.js
 int skyrun_image_decode(const char* path);
 int skyrun_image_state(int ticket, int* width, int* height);
-int skyrun_image_take(int ticket, void* into);
+int skyrun_image_take(int ticket, void* into, int firstRow, int rows);
 void skyrun_image_forget(int ticket);
 }
 
@@ -67,7 +67,9 @@ bool filesHere(const std::string& document) {
 
 int decodeImageBeside(const std::string& file) { return skyrun_image_decode(file.c_str()); }
 int decodedImage(int ticket, int& width, int& height) { return skyrun_image_state(ticket, &width, &height); }
-bool takeDecodedImage(int ticket, void* into) { return skyrun_image_take(ticket, into) != 0; }
+bool takeDecodedRows(int ticket, void* into, int firstRow, int rows) {
+  return skyrun_image_take(ticket, into, firstRow, rows) != 0;
+}
 void forgetDecodedImage(int ticket) { skyrun_image_forget(ticket); }
 
 void watchLife(Engine& engine, Life life) {

@@ -94,10 +94,7 @@ var LibrarySkyrunImages = {
     if (!skyrunImages.start()) return 0;
     var bytes;
     try {
-      var data = FS.readFile(UTF8ToString(pathPtr));
-      // The file system reads it into an array of its own: handed over as it is.
-      var whole = data.byteOffset === 0 && data.byteLength === data.buffer.byteLength;
-      bytes = whole ? data.buffer : data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
+      bytes = FS.readFile(UTF8ToString(pathPtr));
     } catch (e) {
       return 0;
     }
@@ -105,7 +102,10 @@ var LibrarySkyrunImages = {
     skyrunImages.tickets[ticket] = { width: 0, height: 0, pixels: null, error: null };
     var worker = skyrunImages.idlest();
     worker.pending++;
-    worker.postMessage({ ticket: ticket, bytes: bytes }, [bytes]);
+    // Copied, not transferred: on a throttled CPU Chromium's transfer of even a small file's
+    // buffer now and then held the page's thread for 10 to 45 ms, where the copy of a file
+    // costs a fraction of a millisecond.
+    worker.postMessage({ ticket: ticket, bytes: bytes });
     return ticket;
   },
 
@@ -120,13 +120,14 @@ var LibrarySkyrunImages = {
     return 1;
   },
 
-  // Its RGBA pixels to `into` (width * height * 4 bytes); the ticket is forgotten.
+  // Rows of its RGBA pixels to their place in `into` (width * height * 4 bytes), so that a
+  // large picture's copy is spread over pieces; the ticket stays until forgotten.
   skyrun_image_take__deps: ['$skyrunImages'],
-  skyrun_image_take: function (ticket, into) {
+  skyrun_image_take: function (ticket, into, firstRow, rows) {
     var t = skyrunImages.tickets[ticket];
-    delete skyrunImages.tickets[ticket];
-    if (!t || !t.pixels) return 0;
-    HEAPU8.set(t.pixels, into);
+    if (!t || !t.pixels || firstRow < 0 || rows < 0 || firstRow + rows > t.height) return 0;
+    var from = firstRow * t.width * 4, to = (firstRow + rows) * t.width * 4;
+    HEAPU8.set(t.pixels.subarray(from, to), into + from);
     return 1;
   },
 

@@ -19,7 +19,11 @@
 namespace engine {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, bool smooth)
-    : renderer_(renderer), root_(std::move(assetsRoot)), smooth_(smooth), resample_(!smooth) {}
+    : renderer_(renderer),
+      beside_{platform::decodeImageBeside, platform::decodedImage, platform::takeDecodedRows, platform::forgetDecodedImage},
+      root_(std::move(assetsRoot)),
+      smooth_(smooth),
+      resample_(!smooth) {}
 
 int TextureCache::scaleMode() const {
   // SDL's software renderer filters a scaled copy linearly when the texture asks for it.
@@ -176,7 +180,7 @@ const TextureCache::Texture* TextureCache::get(const std::string& name, double c
   if (auto staged = staged_.find(name); staged != staged_.end()) {
     // Drawn before its pieces were all done: the rest now, its pixels in hand; else it loads
     // as any other.
-    if (staged->second.file || staged->second.argb) {
+    if (staged->second.file || staged->second.argb || staged->second.filePixels) {
       finishStaged(name);
     } else {
       dropStaged(staged->second);
@@ -290,7 +294,7 @@ std::string TextureCache::firstFile(const std::string& name, double contentScale
 }
 
 void TextureCache::dropStaged(Staged& s) const {
-  if (s.ticket) platform::forgetDecodedImage(s.ticket);
+  if (s.ticket) beside_.forget(s.ticket);
   // The surfaces first: some stand on the pixels the load holds.
   if (s.file) SDL_FreeSurface(s.file);
   if (s.argb) SDL_FreeSurface(s.argb);
@@ -314,27 +318,37 @@ bool TextureCache::stepStaged(Staged& s) {
   const bool readable = !smooth_ && resample_;
   if (!s.file && !s.argb) {
     if (s.ticket) {
-      int w = 0, h = 0;
-      const int state = platform::decodedImage(s.ticket, w, h);
-      if (state == 0) {
-        worked_ = false;  // a look, not a piece
-        return false;
+      if (!s.filePixels) {
+        int w = 0, h = 0;
+        const int state = beside_.state(s.ticket, w, h);
+        if (state == 0) {
+          worked_ = false;  // a look, not a piece
+          return false;
+        }
+        // Every row is written by the take before it is read: not cleared first.
+        if (state > 0 && w > 0 && h > 0 && w <= kMostSide && h <= kMostSide)
+          s.filePixels.reset(new (std::nothrow) Uint8[static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4]);
+        s.besideWidth = w;
+        s.besideHeight = h;
+        s.taken = 0;
       }
-      if (state > 0 && w > 0 && h > 0 && w <= kMostSide && h <= kMostSide) {
-        // Written whole at once: not cleared first, as SDL's own surfaces are.
-        s.filePixels.reset(new (std::nothrow) Uint8[static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4]);
-        if (s.filePixels && platform::takeDecodedImage(s.ticket, s.filePixels.get()))
-          s.file = SDL_CreateRGBSurfaceWithFormatFrom(s.filePixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!s.file) s.filePixels.reset();
+      // A strip a piece: a large picture's copy whole was a long piece of its own.
+      const int n = s.filePixels ? std::min(std::max(1, kStripPixels / s.besideWidth), s.besideHeight - s.taken) : 0;
+      if (s.filePixels && beside_.takeRows(s.ticket, s.filePixels.get(), s.taken, n)) {
+        s.taken += n;
+        if (s.taken < s.besideHeight) return false;
+        s.file = SDL_CreateRGBSurfaceWithFormatFrom(s.filePixels.get(), s.besideWidth, s.besideHeight, 32, s.besideWidth * 4,
+                                                    SDL_PIXELFORMAT_RGBA32);
       }
-      if (!s.file) platform::forgetDecodedImage(s.ticket);
+      if (!s.file) s.filePixels.reset();
+      beside_.forget(s.ticket);
       s.ticket = 0;  // failed there: decoded here, in a piece of its own
       if (s.file && !readable) {
         // A GPU takes these as they stand and the spread keeps each channel in its place: no
         // conversion (the texels read by the software renderer's copies are ARGB).
         s.argb = std::exchange(s.file, nullptr);
         s.argbPixels = std::move(s.filePixels);
-        s.converted = h;
+        s.converted = s.besideHeight;
       }
       return false;
     }
@@ -400,7 +414,7 @@ const TextureCache::Texture* TextureCache::finishStaged(const std::string& name)
   auto it = staged_.find(name);
   if (it == staged_.end()) return nullptr;
   Staged& s = it->second;
-  while (!s.ticket && !stepStaged(s)) {
+  while ((!s.ticket || s.filePixels) && !stepStaged(s)) {
   }
   const Texture* made = nullptr;
   const int h = s.argb ? s.argb->h : 0;
@@ -442,7 +456,7 @@ bool TextureCache::loadAhead(const std::string& name, double contentScale, const
       return true;
     }
     s.scale = contentScale;
-    s.ticket = platform::decodeImageBeside(s.path);
+    s.ticket = beside_.decode(s.path);
     if (!s.ticket && !platform::frame_budget::allows()) return false;
     it = staged_.emplace(name, std::move(s)).first;
     if (it->second.ticket) return false;  // handed to the browser: the next name meanwhile
@@ -453,12 +467,12 @@ bool TextureCache::loadAhead(const std::string& name, double contentScale, const
   for (bool first = true;; first = false) {
     if (!first && !platform::frame_budget::allows()) return false;
     if (!s.ticket && !s.file && !s.argb && !platform::frame_budget::allows()) return false;
-    const bool waited = s.ticket != 0, decodes = !s.ticket && !s.file && !s.argb;
+    const bool decodes = !s.ticket && !s.file && !s.argb;
     if (stepStaged(s)) {
       finishStaged(name);
       return true;
     }
-    if (waited && s.ticket) return false;  // the browser's decode is not done
+    if (!worked_) return false;  // the browser's decode is not done
     if (decodes) return false;             // the costliest piece: the rest in later frames
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,21 +94,31 @@ class TextureCache {
   // the game (platform::frame_budget), shared with the documents read ahead.
   void useFrameBudget() { frameBudget_ = true; }
   bool usesFrameBudget() const { return frameBudget_; }
+  // The decoder beside the game that loadAhead hands files to: the platform's (a browser's;
+  // none on a desktop) unless a test stands one in.
+  struct DecoderBeside {
+    std::function<int(const std::string& file)> decode;  // a ticket, or 0: not taken
+    std::function<int(int ticket, int& width, int& height)> state;  // 1 ready, 0 under way, -1 failed
+    std::function<bool(int ticket, void* into, int firstRow, int rows)> takeRows;
+    std::function<void(int ticket)> forget;
+  };
+  void useDecoderBeside(DecoderBeside decoder) { beside_ = std::move(decoder); }
   // A frame begins: its budget is whole again.
   void beginFrame();
   // Textures drawn at a content scale whose file they do not have yet.
   std::size_t waiting() const;
   // Loads a name not loaded yet, as get would, a piece at a time, each call doing what the
   // frame's budget leaves (one piece at least): the file decoded (by the browser, off the
-  // page's thread, where the platform can; else here, a piece alone in a frame with budget
-  // left), then its rows converted, spread and handed to the texture a strip at a time. A few are under way at once. True once loaded
+  // page's thread, where the platform can, its rows then taken a strip at a time; else here,
+  // a piece alone in a frame with budget left), then its rows converted, spread and handed to
+  // the texture a strip at a time. A few are under way at once. True once loaded
   // (or failed: get reports it), false while under way or left for a later frame.
   bool loadAhead(const std::string& name, double contentScale, const std::vector<ImageSuffix>& suffixes);
   // Loads under way in parts.
   std::size_t loadingAhead() const { return staged_.size(); }
   // Whether the last loadAhead did a piece of work, not only a look at a decode under way.
   bool aheadWorked() const { return worked_; }
-  static constexpr int kStripPixels = 1 << 16;  // converted, spread or uploaded in a piece
+  static constexpr int kStripPixels = 1 << 16;  // taken, converted, spread or uploaded in a piece
   static constexpr std::size_t kMostAhead = 8;  // loads under way at once (a browser decodes several)
 
   // Frees every texture whose name is not in use.
@@ -158,6 +169,7 @@ class TextureCache {
     int ticket = 0;                 // the platform's decode beside, under way
     SDL_Surface* file = nullptr;    // decoded, in the decoder's format
     SDL_Surface* argb = nullptr;    // as the texture keeps them: ARGB, or for a GPU the browser's RGBA
+    int besideWidth = 0, besideHeight = 0, taken = 0;  // the decoded picture, its rows taken so far
     int converted = 0, spread = 0, uploaded = 0;  // rows done of each
     SDL_Texture* texture = nullptr;
     double ms = 0;  // spent on it so far
@@ -176,6 +188,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   std::map<std::string, Staged> staged_;
+  DecoderBeside beside_;
   std::set<std::string> aheadFailed_;  // staged loads that failed
   bool worked_ = false;
   std::string root_;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -590,9 +593,59 @@ struct DirectCache {
 };
 }  // namespace
 
+namespace {
+// The most any channel of a pixel differs between two pictures of one size.
+int mostApart(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  int most = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    for (int shift = 0; shift < 32; shift += 8)
+      most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+  return a.size() == b.size() ? most : 255;
+}
+
+// A browser's decoder as the cache meets it: the file's RGBA pixels ready at the first look,
+// each take's rows counted.
+struct StandInDecoder {
+  std::map<int, SDL_Surface*> decoded;
+  int next = 1, mostRows = 0, takes = 0;
+  ~StandInDecoder() {
+    for (auto& [t, s] : decoded) SDL_FreeSurface(s);
+  }
+  engine::TextureCache::DecoderBeside beside() {
+    return {[this](const std::string& file) {
+              SDL_Surface* f = IMG_Load(file.c_str());
+              if (!f) return 0;
+              decoded[next] = SDL_ConvertSurfaceFormat(f, SDL_PIXELFORMAT_RGBA32, 0);
+              SDL_FreeSurface(f);
+              return next++;
+            },
+            [this](int t, int& w, int& h) {
+              if (!decoded.count(t)) return -1;
+              w = decoded[t]->w;
+              h = decoded[t]->h;
+              return 1;
+            },
+            [this](int t, void* into, int first, int rows) {
+              SDL_Surface* s = decoded.at(t);
+              for (int y = first; y < first + rows; ++y)
+                std::memcpy(static_cast<Uint8*>(into) + y * s->w * 4, static_cast<Uint8*>(s->pixels) + y * s->pitch, s->w * 4);
+              mostRows = std::max(mostRows, rows);
+              ++takes;
+              return true;
+            },
+            [this](int t) {
+              if (!decoded.count(t)) return;
+              SDL_FreeSurface(decoded[t]);
+              decoded.erase(t);
+            }};
+  }
+};
+}  // namespace
+
 // The next scene's picture loaded ahead a piece at a time (no time to spare: one piece a
 // call) is the picture a whole load gives, texel for texel, whatever the file's format and
-// whichever renderer keeps it; asked for halfway, the rest is done at once.
+// whichever renderer keeps it, decoded here or by a decoder beside the game (its pixels
+// taken a strip a piece); asked for halfway, the rest is done at once.
 TEST(TextureCacheAhead, APictureLoadedInPiecesIsThePictureAWholeLoadGives) {
   namespace budget = engine::platform::frame_budget;
   display_test::AssetsFolder assets;
@@ -616,44 +669,58 @@ TEST(TextureCacheAhead, APictureLoadedInPiecesIsThePictureAWholeLoadGives) {
   const std::vector<engine::ImageSuffix> suffixes;
   for (const bool smooth : {false, true})
     for (const char* name : {"clear.png", "opaque.png", "paletted.png"})
-      for (const int askedAfter : {-1, 3}) {
-        SCOPED_TRACE(std::string(name) + (smooth ? ", a GPU's way" : ", the software renderer's way") +
-                     (askedAfter < 0 ? "" : ", asked for after 3 pieces"));
-        DirectCache whole(assets.root(), smooth, kW, kH), ahead(assets.root(), smooth, kW, kH);
-        const auto* wanted = whole.cache.get(name, 1, suffixes);
-        ASSERT_NE(wanted, nullptr);
-        ahead.cache.useFrameBudget();
-        int pieces = 0;
-        bool done = false;
-        while (!done && pieces < 1000 && pieces != askedAfter) {
-          // The decode in a frame with time for it, the rest in frames with none to spare.
-          budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(pieces == 0 ? 0 : 20));
-          done = ahead.cache.loadAhead(name, 1, suffixes);
-          budget::endPass();
-          ++pieces;
+      for (const int askedAfter : {-1, 3})
+        for (const bool besideTheGame : {false, true}) {
+          SCOPED_TRACE(std::string(name) + (smooth ? ", a GPU's way" : ", the software renderer's way") +
+                       (besideTheGame ? ", decoded beside the game" : "") + (askedAfter < 0 ? "" : ", asked for after 3 pieces"));
+          DirectCache whole(assets.root(), smooth, kW, kH), ahead(assets.root(), smooth, kW, kH);
+          const auto* wanted = whole.cache.get(name, 1, suffixes);
+          ASSERT_NE(wanted, nullptr);
+          ahead.cache.useFrameBudget();
+          StandInDecoder decoder;
+          if (besideTheGame) ahead.cache.useDecoderBeside(decoder.beside());
+          int pieces = 0;
+          bool done = false;
+          while (!done && pieces < 1000 && pieces != askedAfter) {
+            // The decode in a frame with time for it, the rest in frames with none to spare.
+            budget::beginPass(budget::Clock::now() - std::chrono::milliseconds(pieces == 0 ? 0 : 20));
+            done = ahead.cache.loadAhead(name, 1, suffixes);
+            budget::endPass();
+            ++pieces;
+          }
+          const int loads = ahead.cache.loadCount();
+          if (besideTheGame) {
+            EXPECT_EQ(decoder.mostRows, engine::TextureCache::kStripPixels / kW) << "taken a strip a piece";
+            EXPECT_EQ(decoder.takes, askedAfter < 0 ? 3 : 2);
+          }
+          if (askedAfter < 0) {
+            EXPECT_TRUE(done);
+            EXPECT_GT(pieces, 4) << "decoded, then in strips";
+            EXPECT_TRUE(ahead.cache.loaded(name));
+          } else {
+            EXPECT_FALSE(done);
+            EXPECT_FALSE(ahead.cache.loaded(name));
+            EXPECT_EQ(ahead.cache.loadingAhead(), 1u);
+          }
+          const auto* got = ahead.cache.get(name, 1, suffixes);
+          ASSERT_NE(got, nullptr);
+          EXPECT_EQ(ahead.cache.loadCount(), askedAfter < 0 ? loads : loads + 1) << "loaded once";
+          EXPECT_EQ(ahead.cache.loadingAhead(), 0u);
+          EXPECT_EQ(got->width, kW);
+          EXPECT_EQ(got->readable(), wanted->readable());
+          if (wanted->readable()) {
+            EXPECT_TRUE(*got->texels == *wanted->texels);
+            EXPECT_EQ(got->opaque, wanted->opaque);
+          }
+          // SDL's software blend rounds a texture of the browser's byte order by a step or two
+          // apart from one of its own: a row out of place would be far more.
+          const int within = besideTheGame && smooth ? 2 : 0;
+          EXPECT_LE(mostApart(ahead.drawn(*got), whole.drawn(*wanted)), within);
+          if (besideTheGame) {
+            EXPECT_EQ(decoder.takes, 3) << "the rest taken, not decoded again";
+            EXPECT_TRUE(decoder.decoded.empty()) << "every ticket forgotten";
+          }
         }
-        const int loads = ahead.cache.loadCount();
-        if (askedAfter < 0) {
-          EXPECT_TRUE(done);
-          EXPECT_GT(pieces, 4) << "decoded, then in strips";
-          EXPECT_TRUE(ahead.cache.loaded(name));
-        } else {
-          EXPECT_FALSE(done);
-          EXPECT_FALSE(ahead.cache.loaded(name));
-          EXPECT_EQ(ahead.cache.loadingAhead(), 1u);
-        }
-        const auto* got = ahead.cache.get(name, 1, suffixes);
-        ASSERT_NE(got, nullptr);
-        EXPECT_EQ(ahead.cache.loadCount(), askedAfter < 0 ? loads : loads + 1) << "loaded once";
-        EXPECT_EQ(ahead.cache.loadingAhead(), 0u);
-        EXPECT_EQ(got->width, kW);
-        EXPECT_EQ(got->readable(), wanted->readable());
-        if (wanted->readable()) {
-          EXPECT_TRUE(*got->texels == *wanted->texels);
-          EXPECT_EQ(got->opaque, wanted->opaque);
-        }
-        EXPECT_TRUE(ahead.drawn(*got) == whole.drawn(*wanted));
-      }
 }
 
 // What is under way goes with the names no longer wanted, and a file that cannot be read
