@@ -194,10 +194,13 @@ void Renderer::loadAhead() {
   // a part of a scene), so that a slow device's frames, past their budget already, still get
   // there before the entry. First what the
   // stage holds and has not drawn yet (a layout shown later, an animation's next frames).
-  // Not in an entry's own frame, the costliest of all: the one after it.
+  // Not in an entry's own frame, the costliest of all, nor in one that builds a part of the
+  // scene (a level's whole tree looked through is a part's worth on a phone): the first after.
   if (stageScene_ != engine_.scenes().current()) {
     stageScene_ = engine_.scenes().current();
     stageLookDue_ = true;
+  } else if (!platform::frame_budget::owedAPiece()) {
+    stageLookDue_ = stageLookDue_ || draws_ % kLookAgain == 0;
   } else if (stageLookDue_ || draws_ % kLookAgain == 0) {
     stageLookDue_ = false;
     std::set<std::string> seen;

@@ -608,6 +608,40 @@ TEST_F(WindowFadeFixture, AFadeWaitsAtBlackWhileTheEnteredScenesImagesLoadAhead)
   EXPECT_TRUE(near(at(50, 25), kRed)) << "the entered scene drawn";
 }
 
+// A scene whose tree holds a picture it does not show yet (a layout shown later).
+class LaterPictureScene : public engine::Scene {
+ public:
+  using Scene::Scene;
+  void build(engine::Group& view) override { view.make<engine::Image>("later.png", 5, 5)->setVisible(false); }
+};
+
+// What the stage holds and has not drawn is looked for and loaded ahead after the entry, but
+// not in a frame that builds a part of the scene: looking through a level's whole tree is a
+// part's worth of work on a phone.
+TEST_F(WindowFadeFixture, TheStageIsLookedThroughForItsPicturesOnlyInAFrameThatBuildsNoPart) {
+  namespace budget = engine::platform::frame_budget;
+  display_test::AssetsFolder assets;
+  assets.solid("images/later.png", 20, 20, kRed);
+  r->setAssetsRoot(assets.root());
+  r->textures().useFrameBudget();
+  e.scenes().registerScene("later", [](engine::Engine& en) { return std::make_unique<LaterPictureScene>(en); });
+  e.scenes().gotoScene("later");
+  e.endOfEvent();
+  auto drawFrame = [&](bool buildsPart) {
+    budget::beginPass(budget::Clock::now());
+    if (buildsPart) budget::buildsPart();
+    r->draw();
+    budget::endPass();
+  };
+  auto sought = [&] { return r->textures().loaded("later.png") || r->textures().loadingAhead() > 0; };
+  drawFrame(false);
+  EXPECT_FALSE(sought()) << "in the entry's own frame";
+  for (int i = 0; i < 3; ++i) drawFrame(true);
+  EXPECT_FALSE(sought()) << "in a frame that builds a part";
+  drawFrame(false);
+  EXPECT_TRUE(sought()) << "in the first frame after the parts";
+}
+
 }  // namespace
 
 // --- quads at the output's edges and beyond ------------------------------------------
