@@ -345,9 +345,11 @@ std::vector<std::string> DocumentBuilder::imagesOf(const BuildAhead& b) {
   // What the entry draws first, then the frames its animations come to.
   for (const auto& s : b.run->doc->sprites())
     if (!s->file().empty() && seen.insert(s->file()).second) out.push_back(s->file());
+  std::set<const tiled::AnimationSet*> setsSeen;
   for (const auto& s : b.run->doc->sprites())
-    for (const auto& f : s->animationFiles())
-      if (seen.insert(f).second) out.push_back(f);
+    if (setsSeen.insert(s->animationSet()).second)
+      for (const auto& f : s->animationFiles())
+        if (seen.insert(f).second) out.push_back(f);
   return out;
 }
 

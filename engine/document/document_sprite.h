@@ -26,6 +26,8 @@ class DocumentSprite : public Image {
   std::vector<std::string> animationNames() const;
   // Every frame's file of its animations, each once, in the order they come.
   std::vector<std::string> animationFiles() const;
+  // Its animations, shared by every sprite of its tile: their files need a look once (null: none).
+  const tiled::AnimationSet* animationSet() const { return animations_.get(); }
   // Selects the animation and plays it from its first frame, also when it is playing.
   void runAnimation(const std::string& name);
   // Pauses the current animation on its frame.

@@ -39,16 +39,18 @@ void collectImageNames(const DisplayObject& obj, std::set<std::string>& out) {
     for (const auto& c : static_cast<const Group&>(obj).children()) collectImageNames(*c, out);
 }
 
-// ...and the frames of their animations, each once, in the tree's order.
-void collectStageImages(const DisplayObject& obj, std::set<std::string>& seen, std::vector<std::string>& out) {
+// ...and the frames of their animations, each once, in the tree's order. A level's sprites
+// share a few animation sets: each set's files are looked at once.
+void collectStageImages(const DisplayObject& obj, std::set<std::string>& seen, std::set<const tiled::AnimationSet*>& setsSeen,
+                        std::vector<std::string>& out) {
   if (auto* img = dynamic_cast<const Image*>(&obj)) {
     if (!img->file().empty() && seen.insert(img->file()).second) out.push_back(img->file());
-    if (auto* sprite = dynamic_cast<const DocumentSprite*>(img))
+    if (auto* sprite = dynamic_cast<const DocumentSprite*>(img); sprite && setsSeen.insert(sprite->animationSet()).second)
       for (const auto& f : sprite->animationFiles())
         if (seen.insert(f).second) out.push_back(f);
   }
   if (obj.isGroup())
-    for (const auto& c : static_cast<const Group&>(obj).children()) collectStageImages(*c, seen, out);
+    for (const auto& c : static_cast<const Group&>(obj).children()) collectStageImages(*c, seen, setsSeen, out);
 }
 // The images the next draw draws, in its order.
 void collectShownImages(const DisplayObject& root, std::set<std::string>& seen, std::vector<std::string>& out) {
@@ -204,9 +206,10 @@ void Renderer::loadAhead() {
   } else if (stageLookDue_ || draws_ % kLookAgain == 0) {
     stageLookDue_ = false;
     std::set<std::string> seen;
+    std::set<const tiled::AnimationSet*> setsSeen;
     stageImages_.clear();
     collectShownImages(engine_.stage().root(), seen, stageImages_);
-    collectStageImages(engine_.stage().root(), seen, stageImages_);
+    collectStageImages(engine_.stage().root(), seen, setsSeen, stageImages_);
   }
   bool worked = false;
   const std::vector<std::string>* lists[] = {&stageImages_, &engine_.scenes().imagesAhead(), &engine_.documents().imagesAhead()};
