@@ -473,7 +473,7 @@ bool TextureCache::loadAhead(const std::string& name, double contentScale, const
       return true;
     }
     if (!worked_) return false;  // the browser's decode is not done
-    if (decodes) return false;             // the costliest piece: the rest in later frames
+    if (decodes) return false;   // the costliest piece: the rest in later frames
   }
 }
 
